@@ -1,0 +1,162 @@
+#include "Render/log/corelog.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <vector>
+
+#include "Render/Core/CLocaleScope.h"
+#include "Render/log/EasyloggingSettings.h"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wdeprecated-copy"
+#include <easylogging++.h>
+#pragma GCC diagnostic pop
+
+namespace KYVideoEngine::Core {
+namespace {
+
+constexpr const char* kLoggerId = "KYVideoEngineCore";
+// The buffer a message is formatted into first; longer ones get a heap buffer.
+constexpr size_t kFormatBufferSize = 4096;
+
+std::atomic<int> gMinimumLevel{kLogTrace};
+std::atomic<bool> gLoggerInitialized{false};
+std::atomic<LogSink*> gSink{nullptr};
+std::once_flag gInitOnce;
+
+const char* levelText(int level) {
+    switch (level) {
+        case kLogTrace: return " [TRACE] [KYVideoEngineCore]: ";
+        case kLogDebug: return " [DEBUG] [KYVideoEngineCore]: ";
+        case kLogWarn: return " [WARN] [KYVideoEngineCore]: ";
+        case kLogError: return " [ERROR] [KYVideoEngineCore]: ";
+        case kLogFatal: return " [FATAL] [KYVideoEngineCore]: ";
+        default: return " [INFO] [KYVideoEngineCore]: ";
+    }
+}
+
+// The debugger output channel of this platform: the whole line in one write,
+// so lines of different threads never interleave.
+void writeToStandardError(const std::string& line) {
+    const char* data = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        ssize_t written = ::write(STDERR_FILENO, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+}
+
+void configureEasylogging() {
+    el::Configurations defaultConf;
+    defaultConf.setToDefault();
+    el::Loggers::addFlag(el::LoggingFlag::AutoSpacing);
+    defaultConf.setGlobally(el::ConfigurationType::Format, "%datetime [%level] [%logger] : %msg");
+    defaultConf.setGlobally(el::ConfigurationType::Filename, "/dev/null");
+    // The engine's lines bypass easylogging++; its own record never goes to a file.
+    defaultConf.setGlobally(el::ConfigurationType::ToFile, "false");
+    el::Loggers::reconfigureLogger(kLoggerId, defaultConf);
+    CLOG(INFO, kLoggerId) << "Logger init";
+}
+
+void logWithLevel(int level, const char* format, va_list args) KY_PRINTF_FORMAT(2, 0);
+void logWithLevel(int level, const char* format, va_list args) { logMessage(level, format, args); }
+
+}  // namespace
+
+void initLogger() {
+    std::call_once(gInitOnce, [] {
+        gLoggerInitialized.store(true);
+        configureEasylogging();
+    });
+}
+
+bool loggerInitialized() { return gLoggerInitialized.load(); }
+
+void setLogLevel(int level) {
+    if (level > kLogFatal) level = kLogFatal;
+    if (level < kLogOff) level = kLogOff;
+    gMinimumLevel.store(level);
+}
+
+int logLevel() { return gMinimumLevel.load(); }
+
+LogSink* setLogSink(LogSink* sink) { return gSink.exchange(sink); }
+
+std::string formatMessage(const char* format, va_list args) {
+    CLocaleScope cLocale;
+    char buffer[kFormatBufferSize];
+    va_list copy;
+    va_copy(copy, args);
+    int needed = std::vsnprintf(buffer, sizeof buffer, format, copy);
+    va_end(copy);
+    if (needed < 0) return std::string();
+    if (static_cast<size_t>(needed) < sizeof buffer) return std::string(buffer, static_cast<size_t>(needed));
+    std::vector<char> large(static_cast<size_t>(needed) + 1);
+    std::vsnprintf(large.data(), large.size(), format, args);
+    return std::string(large.data(), static_cast<size_t>(needed));
+}
+
+std::string formatLogLine(int level, const std::string& message,
+                          std::chrono::system_clock::time_point now) {
+    using namespace std::chrono;
+    const auto sinceEpoch = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    long long ms = sinceEpoch % 1000;
+    long long wholeSeconds = sinceEpoch / 1000;
+    if (ms < 0) {  // times before 1970 still print three positive digits
+        ms += 1000;
+        wholeSeconds -= 1;
+    }
+    std::time_t inTimeT = static_cast<std::time_t>(wholeSeconds);
+    std::tm local{};
+    localtime_r(&inTimeT, &local);
+    char stamp[64];
+    size_t stampLength = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    char millis[8];
+    std::snprintf(millis, sizeof millis, ".%03lld", ms);
+
+    std::string line;
+    line.reserve(stampLength + 40 + message.size());
+    line.append(stamp, stampLength).append(millis).append(levelText(level)).append(message).append("\n");
+    return line;
+}
+
+void logMessage(int level, const char* format, va_list args) {
+    const int minimum = gMinimumLevel.load(std::memory_order_relaxed);
+    if (minimum == kLogOff || level < minimum) return;
+    initLogger();
+    std::string line = formatLogLine(level, formatMessage(format, args), std::chrono::system_clock::now());
+    if (LogSink* sink = gSink.load()) {
+        sink->write(line);
+    } else {
+        writeToStandardError(line);
+    }
+}
+
+#define KY_DEFINE_LOG_FUNCTION(name, level) \
+    void name(const char* format, ...) {    \
+        va_list args;                       \
+        va_start(args, format);             \
+        logWithLevel(level, format, args);  \
+        va_end(args);                       \
+    }
+
+KY_DEFINE_LOG_FUNCTION(logTrace, kLogTrace)
+KY_DEFINE_LOG_FUNCTION(logDebug, kLogDebug)
+KY_DEFINE_LOG_FUNCTION(logInfo, kLogInfo)
+KY_DEFINE_LOG_FUNCTION(logWarn, kLogWarn)
+KY_DEFINE_LOG_FUNCTION(logError, kLogError)
+KY_DEFINE_LOG_FUNCTION(logFatal, kLogFatal)
+
+#undef KY_DEFINE_LOG_FUNCTION
+
+}  // namespace KYVideoEngine::Core

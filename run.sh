@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and starts the editor.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+if [[ ! -f build/build.ninja ]]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_SANITIZE=
+fi
+cmake --build build -- -j "$(nproc)"
+
+if [[ -x build/editor/Reelwick ]]; then
+    if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+        echo "Reelwick is a desktop program and needs a display: run it in a desktop session," >&2
+        echo "or under a virtual one: xvfb-run -a ./run.sh" >&2
+        exit 1
+    fi
+    exec build/editor/Reelwick "$@"
+fi
+
+echo "Built: the engine library build/libKYEdit.so, its tests (build/tests/*_tests)"
+echo "and its benchmarks (build/bench/*_bench)."
+echo "The editor program Reelwick is not there yet: only the engine is built so far."
+echo "Run ./test.sh to run the tests."

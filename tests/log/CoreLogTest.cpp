@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <regex>
+#include <string>
+
+#include "Render/log/corelog.h"
+#include "tests/support/LogCapture.h"
+
+using namespace KYVideoEngine::Core;
+
+namespace {
+
+std::chrono::system_clock::time_point localTime(int year, int month, int day, int h, int m, int s, int ms) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = h;
+    tm.tm_min = m;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(ms);
+}
+
+class LevelGuard {
+public:
+    LevelGuard() : mLevel(logLevel()) {}
+    ~LevelGuard() { setLogLevel(mLevel); }
+
+private:
+    int mLevel;
+};
+
+}  // namespace
+
+TEST(CoreLog, LineFormatHasStampLevelAndLogger) {
+    const auto when = localTime(2026, 3, 7, 9, 4, 2, 5);
+    EXPECT_EQ(formatLogLine(kLogWarn, "hello", when), "2026-03-07 09:04:02.005 [WARN] [KYVideoEngineCore]: hello\n");
+    EXPECT_EQ(formatLogLine(kLogTrace, "", when), "2026-03-07 09:04:02.005 [TRACE] [KYVideoEngineCore]: \n");
+    const struct {
+        int level;
+        const char* tag;
+    } tags[] = {{1, "[TRACE]"}, {2, "[DEBUG]"}, {3, "[INFO]"}, {4, "[WARN]"},
+                {5, "[ERROR]"}, {6, "[FATAL]"}, {0, "[INFO]"},  {42, "[INFO]"}};
+    for (const auto& t : tags) {
+        EXPECT_NE(formatLogLine(t.level, "m", when).find(std::string(" ") + t.tag + " [KYVideoEngineCore]: m"),
+                  std::string::npos)
+            << t.level;
+    }
+    EXPECT_NE(formatLogLine(kLogInfo, "x", localTime(2026, 1, 1, 0, 0, 0, 999)).find(".999 "), std::string::npos);
+    EXPECT_NE(formatLogLine(kLogInfo, "x", localTime(2026, 1, 1, 0, 0, 0, 0)).find(".000 "), std::string::npos);
+}
+
+TEST(CoreLog, MinimumLevelFiltersAndClamps) {
+    LevelGuard guard;
+    kytest::LogCapture capture;
+    setLogLevel(1);
+    logTrace("t1");
+    setLogLevel(4);
+    logTrace("t2");
+    logDebug("d2");
+    logInfo("i2");
+    logWarn("w2");
+    logError("e2");
+    logFatal("f2");
+    setLogLevel(9);
+    EXPECT_EQ(logLevel(), 6);
+    logError("e3");
+    logFatal("f3");
+    setLogLevel(-3);
+    EXPECT_EQ(logLevel(), 0);
+    logFatal("f4");
+    std::string all;
+    for (const auto& line : capture.lines()) all += line;
+    for (const char* kept : {"TRACE] [KYVideoEngineCore]: t1", "w2\n", "e2\n", "f2\n", "f3\n"})
+        EXPECT_NE(all.find(kept), std::string::npos) << kept;
+    for (const char* dropped : {"t2", "d2", "i2", "e3", "f4"}) EXPECT_EQ(all.find(dropped), std::string::npos) << dropped;
+}
+
+TEST(CoreLog, FormatsArgumentsAndLongMessages) {
+    kytest::LogCapture capture;
+    logInfo("plain %% text");
+    logInfo("value %d", 3);
+    const std::string big(10000, 'x');
+    logInfo("<%s>", big.c_str());
+    auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("]: plain % text\n"), std::string::npos);
+    EXPECT_NE(lines[1].find("]: value 3\n"), std::string::npos);
+    EXPECT_NE(lines[2].find("]: <" + big + ">\n"), std::string::npos);
+}
+
+TEST(CoreLog, NumbersUseThePointUnderACommaLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 locale is not installed";
+    char probe[32];
+    std::snprintf(probe, sizeof probe, "%f", 0.5);
+    EXPECT_STREQ(probe, "0,500000");  // the locale is really active
+    {
+        kytest::LogCapture capture;
+        logInfo("%f", 0.5);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_NE(capture.lines()[0].find("]: 0.500000\n"), std::string::npos);
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+// Each line reaches standard error in one write: on a SOCK_SEQPACKET socket
+// every write is one message, so each received message must be one whole line.
+TEST(CoreLog, EachLineIsOneWriteToStandardError) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds), 0);
+    const int savedErr = dup(STDERR_FILENO);
+    dup2(fds[0], STDERR_FILENO);
+    const std::string big(3000, 'y');
+    logWarn("first");
+    logError("second %s", big.c_str());
+    fflush(stderr);
+    dup2(savedErr, STDERR_FILENO);
+    close(savedErr);
+    std::string messages[2];
+    for (auto& message : messages) {
+        char buffer[8192];
+        ssize_t n = recv(fds[1], buffer, sizeof buffer, MSG_DONTWAIT);
+        ASSERT_GT(n, 0);
+        message.assign(buffer, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    close(fds[1]);
+    const std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(WARN|ERROR)\] \[KYVideoEngineCore\]: .*\n)");
+    EXPECT_TRUE(std::regex_match(messages[0], line)) << messages[0];
+    EXPECT_TRUE(std::regex_match(messages[1], line));
+    EXPECT_NE(messages[0].find("]: first\n"), std::string::npos);
+    EXPECT_NE(messages[1].find("]: second " + big + "\n"), std::string::npos);
+}
+
+// The cases below need a process in which nothing has logged yet.
+class CoreLogFreshProcess : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(CoreLogFreshProcess, LevelZeroNeverInitialisesTheLogger) {
+    EXPECT_EXIT(
+        {
+            setLogLevel(0);
+            logFatal("nothing");
+            std::exit(loggerInitialized() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CoreLogFreshProcess, FirstAcceptedLineWritesLoggerInitOnce) {
+    EXPECT_EXIT(
+        {
+            kytest::LogCapture capture;
+            bool before = loggerInitialized();
+            logInfo("one");
+            logInfo("two");
+            std::exit(!before && loggerInitialized() && capture.lines().size() == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -1,0 +1,26 @@
+// Default options of the sanitizers, compiled into every test binary so that
+// a test run by hand behaves as under ctest. Unused in a normal build.
+extern "C" {
+
+const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
+// Mesa and LLVM keep some allocations for the life of the process. Only
+// outside libraries are named here, never the project's own code.
+const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libgallium\n"
+           "leak:libglapi.so\n";
+}
+
+const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+
+const char* __tsan_default_suppressions() {
+    return "race:libgallium\n"
+           "race:swrast_dri.so\n";
+}
+}
