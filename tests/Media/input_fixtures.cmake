@@ -61,3 +61,7 @@ ky_media_fixture(marker.jpg -f lavfi -i color=c=black:s=48x24,drawbox=x=0:y=0:w=
     -frames:v 1 -q:v 2)
 ky_media_fixture(picture.tiff -f lavfi -i testsrc2=s=32x16 -frames:v 1)
 ky_media_fixture(picture.gif -f lavfi -i testsrc2=s=32x16:r=5:d=1)
+
+# Items of a video sequence: 2 s of blue at 320x240, 3 s of green at 160x120.
+ky_media_fixture(seq_blue_2s.mp4 -f lavfi -i color=c=blue:s=320x240:r=25:d=2 -c:v libx264 -pix_fmt yuv420p -g 25)
+ky_media_fixture(seq_green_3s.mp4 -f lavfi -i color=c=green:s=160x120:r=25:d=3 -c:v libx264 -pix_fmt yuv420p -g 25)
