@@ -23,7 +23,9 @@ constexpr int kDecoderThreads = 4;
 // Targets at most this many frames ahead are decoded to instead of sought.
 constexpr double kForwardDecodeFrames = 4.0;
 
-bool nearZero(double value) { return std::fabs(static_cast<float>(value)) <= 1e-6f; }
+bool nearZero(double value) {
+    return std::fabs(static_cast<float>(value)) <= 1e-6f;
+}
 
 // FFmpeg's log level is process-wide; set it once instead of on every open,
 // so that readers made on several threads never race on it.
@@ -133,7 +135,8 @@ void FFVideoReader::fillMetadata() {
     m.mBitRate = codec->bit_rate;
     m.mTimeBase = TimeUnit(codec->time_base);
     const AVRational aspect = stream->sample_aspect_ratio;
-    m.mSampleAspect = aspect.den != 0 ? static_cast<float>(static_cast<double>(aspect.num) / aspect.den) : 0.0f;
+    m.mSampleAspect =
+        aspect.den != 0 ? static_cast<float>(static_cast<double>(aspect.num) / aspect.den) : 0.0f;
 
     // Fill in what the container left out; a missing rate or duration stays
     // 0 rather than becoming a division by zero.
@@ -142,7 +145,8 @@ void FFVideoReader::fillMetadata() {
     } else if (m.mFrameRate == 0.0) {
         m.mFrameRate = static_cast<double>(m.mFrameCount) / m.mDuration;
     }
-    if (nearZero(static_cast<double>(m.mFrameCount))) m.mFrameCount = truncateToInt64(m.mDuration * m.mFrameRate);
+    if (nearZero(static_cast<double>(m.mFrameCount)))
+        m.mFrameCount = truncateToInt64(m.mDuration * m.mFrameRate);
 }
 
 int64_t FFVideoReader::durationMicros() const {
@@ -304,10 +308,9 @@ bool FFVideoReader::setupConversion() {
     // The cached context is reused while the decoded frames keep their size
     // and format and made again when a stream changes them mid-way; frames
     // are always scaled to the size the metadata announces.
-    SwsContext* scaler = sws_getCachedContext(mScaler.release(), frame->width, frame->height,
-                                              static_cast<AVPixelFormat>(frame->format), width, height,
-                                              static_cast<AVPixelFormat>(mOutputFormat), flags, nullptr,
-                                              nullptr, nullptr);
+    SwsContext* scaler = sws_getCachedContext(
+        mScaler.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
+        height, static_cast<AVPixelFormat>(mOutputFormat), flags, nullptr, nullptr, nullptr);
     mScaler.reset(scaler);
     if (!scaler) return false;
     if (!mConvertedFrame) {
@@ -328,8 +331,8 @@ AVFrame* FFVideoReader::convertedFrame() {
     FFDecodedFrame& current = *mCurrent;
     AVFrame* frame = current.mFrame.get();
     if (!current.mHasFrame || mRequestedFormat == 0) return frame;
-    const bool asDecoded =
-        frame->format == mOutputFormat && frame->width == mMetadata.mWidth && frame->height == mMetadata.mHeight;
+    const bool asDecoded = frame->format == mOutputFormat && frame->width == mMetadata.mWidth &&
+                           frame->height == mMetadata.mHeight;
     if (asDecoded) return frame;
     if (!current.mNeedsConversion && mConvertedFrame) return mConvertedFrame.get();
     if (!setupConversion()) return frame;

@@ -11,9 +11,9 @@ extern "C" {
 
 #include "Render/Core/TimeUnit.h"
 #include "Render/Media/FFDecodedFrame.h"
+#include "Render/Media/FFDeleter.h"
 #include "Render/Media/FFStreamContext.h"
 #include "Render/Media/FFStreamProbe.h"
-#include "Render/Media/FFDeleter.h"
 #include "Render/Media/VideoSourceMetadata.h"
 
 namespace KYVideoEngine::Core {

@@ -18,12 +18,14 @@ uint32_t toRgba(const GifColorType& color) {
            static_cast<uint32_t>(color.Blue) << 16 | 0xFF000000u;
 }
 
-bool isCleared(int disposalMode) { return disposalMode == DISPOSE_BACKGROUND || disposalMode == DISPOSE_PREVIOUS; }
+bool isCleared(int disposalMode) {
+    return disposalMode == DISPOSE_BACKGROUND || disposalMode == DISPOSE_PREVIOUS;
+}
 
 bool isLoopExtension(const ExtensionBlock& application, const ExtensionBlock& data) {
     return application.Function == APPLICATION_EXT_FUNC_CODE && application.ByteCount == 11 &&
-           std::memcmp(application.Bytes, "NETSCAPE2.0", 11) == 0 && data.Function == CONTINUE_EXT_FUNC_CODE &&
-           data.ByteCount == 3 && data.Bytes[0] == 1;
+           std::memcmp(application.Bytes, "NETSCAPE2.0", 11) == 0 &&
+           data.Function == CONTINUE_EXT_FUNC_CODE && data.ByteCount == 3 && data.Bytes[0] == 1;
 }
 
 }  // namespace
@@ -60,7 +62,8 @@ void GifDecoder::readFrameInfo() {
         const SavedImage& image = mGif->SavedImages[i];
         for (int j = 0; j + 1 < image.ExtensionBlockCount; ++j) {
             const ExtensionBlock& data = image.ExtensionBlocks[j + 1];
-            if (isLoopExtension(image.ExtensionBlocks[j], data)) mLoopCount = data.Bytes[1] | data.Bytes[2] << 8;
+            if (isLoopExtension(image.ExtensionBlocks[j], data))
+                mLoopCount = data.Bytes[1] | data.Bytes[2] << 8;
         }
         const GraphicsControlBlock gcb = controlBlock(i);
         mDelays[i] = gcb.DelayTime * 10;
@@ -121,8 +124,9 @@ void GifDecoder::disposePrevious(int frame, uint32_t* canvas) {
     if (!isCleared(previous.DisposalMode)) return;
     const GifImageDesc& last = mGif->SavedImages[frame - 1].ImageDesc;
     const GifImageDesc& next = mGif->SavedImages[frame].ImageDesc;
-    const bool covered = controlBlock(frame).TransparentColor == NO_TRANSPARENT_COLOR && next.Left <= last.Left &&
-                         next.Top <= last.Top && next.Left + next.Width >= last.Left + last.Width &&
+    const bool covered = controlBlock(frame).TransparentColor == NO_TRANSPARENT_COLOR &&
+                         next.Left <= last.Left && next.Top <= last.Top &&
+                         next.Left + next.Width >= last.Left + last.Width &&
                          next.Top + next.Height >= last.Top + last.Height;
     if (covered) return;
     if (previous.DisposalMode == DISPOSE_BACKGROUND) {
@@ -130,7 +134,8 @@ void GifDecoder::disposePrevious(int frame, uint32_t* canvas) {
         const int top = std::clamp(last.Top, 0, height());
         const int right = std::clamp(last.Left + last.Width, left, width());
         const int bottom = std::clamp(last.Top + last.Height, top, height());
-        for (int y = top; y < bottom; ++y) std::fill(canvas + y * width() + left, canvas + y * width() + right, 0u);
+        for (int y = top; y < bottom; ++y)
+            std::fill(canvas + y * width() + left, canvas + y * width() + right, 0u);
         return;
     }
     if (mPreserveBuffer.empty()) {

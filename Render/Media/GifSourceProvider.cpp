@@ -71,7 +71,9 @@ bool GifSourceProvider::renderFrame(int64_t index) {
     return true;
 }
 
-bool GifSourceProvider::nextFrame(RenderManager* /*context*/) { return renderFrame(mCurrentFrame + 1); }
+bool GifSourceProvider::nextFrame(RenderManager* /*context*/) {
+    return renderFrame(mCurrentFrame + 1);
+}
 
 bool GifSourceProvider::seekTo(RenderManager* /*context*/, const TimeUnit& time) {
     return seekToMicros(static_cast<int64_t>(std::clamp(time.seconds() * 1000000.0, -9.2e18, 9.2e18)));
@@ -105,7 +107,8 @@ bool GifSourceProvider::uploadTexture(RenderManager* /*context*/, GLTexture& tex
     if (id != 0) {
         gl->glBindTexture(GL_TEXTURE_2D, id);
         if (mCanvas)
-            gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, mCanvas.get());
+            gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                mCanvas.get());
     } else {
         gl->glGenTextures(1, &id);
         gl->glBindTexture(GL_TEXTURE_2D, id);
@@ -113,7 +116,8 @@ bool GifSourceProvider::uploadTexture(RenderManager* /*context*/, GLTexture& tex
         gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, mCanvas.get());
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         mCanvas.get());
     }
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     texture = GLTexture(id, true);

@@ -23,7 +23,9 @@ constexpr int kExifOrientationTag = 0x0112;
 std::mutex gInstanceMutex;
 ImageLoader* gInstance = nullptr;
 
-Bitmap noBitmap() { return Bitmap(nullptr, FreeImage_Unload); }
+Bitmap noBitmap() {
+    return Bitmap(nullptr, FreeImage_Unload);
+}
 
 FREE_IMAGE_FORMAT detectFormat(const std::string& path) {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
@@ -39,7 +41,9 @@ MemoryStream openMemory(const uint8_t* data, size_t size) {
     return MemoryStream(stream, FreeImage_CloseMemory);
 }
 
-bool isExifRotatable(FREE_IMAGE_FORMAT format) { return format == FIF_JPEG || format == FIF_JP2; }
+bool isExifRotatable(FREE_IMAGE_FORMAT format) {
+    return format == FIF_JPEG || format == FIF_JP2;
+}
 
 // EXIF orientations 5 to 8 turn the picture a quarter, so the displayed
 // width is the stored height.
@@ -106,13 +110,20 @@ ImageLoader::~ImageLoader() {
 
 int ImageLoader::imageType(const std::string& path) {
     switch (detectFormat(path)) {
-        case FIF_UNKNOWN: return kNotImage;
-        case FIF_JPEG: return kJpeg;
-        case FIF_JP2: return kJpeg2000;
-        case FIF_BMP: return kBmp;
-        case FIF_GIF: return kGif;
-        case FIF_PNG: return kPng;
-        default: return kOtherImage;
+        case FIF_UNKNOWN:
+            return kNotImage;
+        case FIF_JPEG:
+            return kJpeg;
+        case FIF_JP2:
+            return kJpeg2000;
+        case FIF_BMP:
+            return kBmp;
+        case FIF_GIF:
+            return kGif;
+        case FIF_PNG:
+            return kPng;
+        default:
+            return kOtherImage;
     }
 }
 
@@ -120,7 +131,8 @@ bool ImageLoader::readSize(const std::string& path, int& width, int& height) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
     if (format == FIF_UNKNOWN) return false;
     Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format)) bitmap.reset(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+    if (FreeImage_FIFSupportsReading(format))
+        bitmap.reset(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
     if (!bitmap) {
         logError("image(%s) load failed!", path.c_str());
         return false;
@@ -169,15 +181,16 @@ uint8_t* ImageLoader::load(const std::string& path, int& width, int& height, int
     return pixels;
 }
 
-uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& width, int& height, int& pixelFormat,
-                                     bool& rowsBottomUp) {
+uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& width, int& height,
+                                     int& pixelFormat, bool& rowsBottomUp) {
     MemoryStream stream = openMemory(data, size);
     if (!stream) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
     if (format == FIF_UNKNOWN) return nullptr;
     Bitmap bitmap = noBitmap();
     if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(FreeImage_LoadFromMemory(format, stream.get(), format == FIF_JPEG ? JPEG_EXIFROTATE : 0));
+        bitmap.reset(
+            FreeImage_LoadFromMemory(format, stream.get(), format == FIF_JPEG ? JPEG_EXIFROTATE : 0));
     if (!bitmap) {
         logError("image load from memory failed!");
         return nullptr;
@@ -215,7 +228,8 @@ uint8_t* ImageLoader::loadScaled(const std::string& path, int& pixelFormat, int 
         return nullptr;
     }
     if (width != targetWidth || height != targetHeight) {
-        const float scale = std::max(static_cast<float>(targetWidth) / width, static_cast<float>(targetHeight) / height);
+        const float scale =
+            std::max(static_cast<float>(targetWidth) / width, static_cast<float>(targetHeight) / height);
         const float spanX = targetWidth / scale;
         const float spanY = targetHeight / scale;
         const int left = static_cast<int>((width - spanX) / 2);

@@ -107,7 +107,8 @@ bool VideoSequenceProvider::uploadTexture(RenderManager* context, GLTexture& tex
         return false;
     }
     const VideoSourceMetadata* item = mCurrent->metadata();
-    const bool sizeChanged = !mTexture.isEmpty() && (item->mWidth != mTextureWidth || item->mHeight != mTextureHeight);
+    const bool sizeChanged =
+        !mTexture.isEmpty() && (item->mWidth != mTextureWidth || item->mHeight != mTextureHeight);
     // Items of another size get the texture made again at their size: drawn
     // into the first item's texture they would not fit.
     if (!mCurrent->ownsTexture() && ((texture.isEmpty() && mTexture.isEmpty()) || sizeChanged))
@@ -116,10 +117,16 @@ bool VideoSequenceProvider::uploadTexture(RenderManager* context, GLTexture& tex
     return mCurrent->uploadTexture(context, texture);
 }
 
-uint8_t* VideoSequenceProvider::copyPixels() { return mCurrent ? mCurrent->copyPixels() : nullptr; }
+uint8_t* VideoSequenceProvider::copyPixels() {
+    return mCurrent ? mCurrent->copyPixels() : nullptr;
+}
 
-TimeUnit VideoSequenceProvider::currentTime() const { return TimeUnit(mCurrentTime, mMetadata.mFrameRate); }
+TimeUnit VideoSequenceProvider::currentTime() const {
+    return TimeUnit(mCurrentTime, mMetadata.mFrameRate);
+}
 
-int32_t VideoSequenceProvider::pixelFormat() const { return kPixelFormatRGBA; }
+int32_t VideoSequenceProvider::pixelFormat() const {
+    return kPixelFormatRGBA;
+}
 
 }  // namespace KYVideoEngine::Core

@@ -15,11 +15,17 @@ VideoSourceProvider::VideoSourceProvider(const std::string& path, void* /*contex
 
 VideoSourceProvider::~VideoSourceProvider() = default;
 
-bool VideoSourceProvider::nextFrame(RenderManager* /*context*/) { return isValid() && mReader->decodeNextFrame(); }
+bool VideoSourceProvider::nextFrame(RenderManager* /*context*/) {
+    return isValid() && mReader->decodeNextFrame();
+}
 
-bool VideoSourceProvider::seekTo(RenderManager* /*context*/, const TimeUnit& time) { return mReader->seekTo(time); }
+bool VideoSourceProvider::seekTo(RenderManager* /*context*/, const TimeUnit& time) {
+    return mReader->seekTo(time);
+}
 
-int32_t VideoSourceProvider::pixelFormat() const { return isValid() ? kPixelFormatRGBA : kPixelFormatNone; }
+int32_t VideoSourceProvider::pixelFormat() const {
+    return isValid() ? kPixelFormatRGBA : kPixelFormatNone;
+}
 
 TimeUnit VideoSourceProvider::currentTime() const {
     if (!isValid() || !mReader->current()->mHasFrame) return TimeUnit();
@@ -37,7 +43,8 @@ uint8_t* VideoSourceProvider::copyPixels() {
     auto* copy = static_cast<uint8_t*>(std::malloc(rowBytes * frame->height));
     if (!copy) return nullptr;
     for (int y = 0; y < frame->height; ++y)
-        std::memcpy(copy + y * rowBytes, frame->data[0] + static_cast<size_t>(y) * frame->linesize[0], rowBytes);
+        std::memcpy(copy + y * rowBytes, frame->data[0] + static_cast<size_t>(y) * frame->linesize[0],
+                    rowBytes);
     return copy;
 }
 

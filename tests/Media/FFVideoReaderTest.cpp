@@ -16,14 +16,16 @@ extern "C" {
 #include "tests/support/LogCapture.h"
 #include "tests/support/RgbaImage.h"
 
+using kytest::RgbaImage;
 using KYVideoEngine::Core::FFVideoReader;
 using KYVideoEngine::Core::TimeUnit;
 using KYVideoEngine::Core::VideoSourceMetadata;
-using kytest::RgbaImage;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(KY_FIXTURE_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(KY_FIXTURE_DIR) + "/" + name;
+}
 
 double parseRational(const char* text) {
     int num = 0, den = 0;
@@ -31,7 +33,9 @@ double parseRational(const char* text) {
     return static_cast<double>(num) / den;
 }
 
-double normalisedDegrees(double theta) { return theta - 360.0 * std::floor(theta / 360.0 + 0.0025); }
+double normalisedDegrees(double theta) {
+    return theta - 360.0 * std::floor(theta / 360.0 + 0.0025);
+}
 
 // The reader's metadata as ffprobe reports the file, mapped as the reader
 // maps it.
@@ -78,9 +82,13 @@ ProbedVideo probe(const std::string& path) {
 }
 
 // Frame index of the reader's current frame at 25 fps in a 1/12800 stream.
-int64_t currentFrameIndex(const FFVideoReader& reader) { return reader.current()->mPts / 512; }
+int64_t currentFrameIndex(const FFVideoReader& reader) {
+    return reader.current()->mPts / 512;
+}
 
-TimeUnit frameTime(int frame) { return TimeUnit(static_cast<int64_t>(frame), 25.0); }
+TimeUnit frameTime(int frame) {
+    return TimeUnit(static_cast<int64_t>(frame), 25.0);
+}
 
 }  // namespace
 
@@ -92,9 +100,14 @@ TEST(FFVideoReader, MetadataMatchesFFprobe) {
     // ffmpeg 5.1 writes the rotate tag as a display matrix that turns the
     // other way, and Matroska keeps the tag itself.
     const Case cases[] = {
-        {"clip320.mp4", 0},          {"clip320_rotate90.mp4", 270}, {"clip320_rotate180.mp4", 180},
-        {"clip320_rotate270.mp4", 90}, {"clip320_tag450.mkv", 90},  {"clip320.ts", 0},
-        {"clip2997.mp4", 0},         {"long_gop_1080p.mp4", 0},
+        {"clip320.mp4", 0},
+        {"clip320_rotate90.mp4", 270},
+        {"clip320_rotate180.mp4", 180},
+        {"clip320_rotate270.mp4", 90},
+        {"clip320_tag450.mkv", 90},
+        {"clip320.ts", 0},
+        {"clip2997.mp4", 0},
+        {"long_gop_1080p.mp4", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -127,9 +140,10 @@ TEST(FFVideoReader, StreamRotationReadsTheTagInTheCLocaleThenTheDisplayMatrix) {
         double expected;
     };
     const Case cases[] = {
-        {"90", false, 0, 90},      {"-90", false, 0, 270},  {"450", false, 0, 90},  {"90.5", false, 0, 90.5},
-        {"359.5", false, 0, -0.5}, {"90abc", true, 270, 270}, {"0", true, 90, 90},  {"90abc", false, 0, 0},
-        {nullptr, true, 90, 90},   {"180", true, 90, 180},  {nullptr, false, 0, 0},
+        {"90", false, 0, 90},     {"-90", false, 0, 270},    {"450", false, 0, 90},
+        {"90.5", false, 0, 90.5}, {"359.5", false, 0, -0.5}, {"90abc", true, 270, 270},
+        {"0", true, 90, 90},      {"90abc", false, 0, 0},    {nullptr, true, 90, 90},
+        {"180", true, 90, 180},   {nullptr, false, 0, 0},
     };
     // A host locale with a decimal comma must not change what the tag says.
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
@@ -236,7 +250,8 @@ TEST(FFVideoReader, RotationTurnsThePictureAsPlayersDo) {
             RgbaImage::fromFFmpeg("-i " + kytest::shellQuote(fixture(c.file)), shown.width(), shown.height());
         ASSERT_FALSE(theirs.empty());
         EXPECT_LE(shown.meanAbsDiff(theirs), 2.0);
-        const uint8_t* marker = shown.at(c.markerX ? shown.width() - 10 : 10, c.markerY ? shown.height() - 10 : 10);
+        const uint8_t* marker =
+            shown.at(c.markerX ? shown.width() - 10 : 10, c.markerY ? shown.height() - 10 : 10);
         EXPECT_GT(marker[0], 200);
         EXPECT_LT(marker[1], 60);
         EXPECT_LT(marker[2], 60);
@@ -262,9 +277,10 @@ TEST(FFVideoReader, ResolutionChangeIsScaledToTheMetadataSize) {
     EXPECT_EQ(frames, 50);
     EXPECT_EQ(smallFrames, 25);
     // Frame 34 (the tenth small one), scaled up by ffmpeg to the same size.
-    const RgbaImage theirs = RgbaImage::fromFFmpeg(
-        "-i " + kytest::shellQuote(fixture("size_change_b.ts")) + " -vf " + kytest::shellQuote("select=eq(n\\,9),scale=320:240") + " -vsync 0",
-        320, 240);
+    const RgbaImage theirs =
+        RgbaImage::fromFFmpeg("-i " + kytest::shellQuote(fixture("size_change_b.ts")) + " -vf " +
+                                  kytest::shellQuote("select=eq(n\\,9),scale=320:240") + " -vsync 0",
+                              320, 240);
     ASSERT_FALSE(theirs.empty());
     EXPECT_LE(smallFrame.meanAbsDiff(theirs), 6.0);
 }

@@ -13,9 +13,9 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+using kytest::GifWriter;
 using KYVideoEngine::Core::GifSourceProvider;
 using KYVideoEngine::Core::TimeUnit;
-using kytest::GifWriter;
 
 namespace {
 
@@ -58,7 +58,9 @@ GifWriter threeColours() {
     return gif;
 }
 
-TimeUnit at(double seconds) { return TimeUnit(seconds, 6000.0); }
+TimeUnit at(double seconds) {
+    return TimeUnit(seconds, 6000.0);
+}
 
 }  // namespace
 
@@ -84,8 +86,8 @@ TEST(GifSourceProvider, LoopCountMultipliesPasses) {
         double seconds;
         int frame;
     } seeks[] = {
-        {0.0, 0}, {0.040, 0}, {0.041, 1}, {0.119, 2}, {0.121, 0},  // into the second pass
-        {0.281, 1}, {0.36, 2}, {5.0, 2},                          // the end stays on the last frame
+        {0.0, 0},   {0.040, 0}, {0.041, 1}, {0.119, 2}, {0.121, 0},  // into the second pass
+        {0.281, 1}, {0.36, 2},  {5.0, 2},                            // the end stays on the last frame
     };
     for (const auto& s : seeks) {
         triple.seekTo(nullptr, at(s.seconds));
@@ -192,7 +194,8 @@ TEST(GifSourceProvider, SeekingBackRedrawsTheSameBytesAsAFreshDecode) {
     GifWriter gif(3, 2, kPalette);
     gif.addFilledFrame(kWhite, 4, 1);
     const int disposals[] = {1, 3, 2, 1, 3, 1};
-    for (int i = 0; i < 6; ++i) gif.addFrame(pixelFrame(i % 3, i % 2, static_cast<uint8_t>(i % 3), disposals[i], 4));
+    for (int i = 0; i < 6; ++i)
+        gif.addFrame(pixelFrame(i % 3, i % 2, static_cast<uint8_t>(i % 3), disposals[i], 4));
     ASSERT_TRUE(gif.write(dir.file("mixed.gif")));
 
     for (int target = 0; target < 7; ++target) {
@@ -227,10 +230,11 @@ TEST(GifSourceProvider, OddFramesAreClippedAndBadIndicesSkipped) {
 
     // Written by hand: a two-colour palette (red, green; green is the
     // background) and one pixel of index 3, which giflib's writer would mask.
-    static const char kFile[] = "GIF89a\x02\x00\x02\x00\x80\x01\x00"
-                                "\xff\x00\x00\x00\xff\x00"
-                                "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
-                                "\x02\x02\x5c\x01\x00\x3b";
+    static const char kFile[] =
+        "GIF89a\x02\x00\x02\x00\x80\x01\x00"
+        "\xff\x00\x00\x00\xff\x00"
+        "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+        "\x02\x02\x5c\x01\x00\x3b";
     const std::string bytes(kFile, sizeof kFile - 1);
     GifSourceProvider badIndex(dir.write("index.gif", bytes), true);
     ASSERT_TRUE(badIndex.isValid());

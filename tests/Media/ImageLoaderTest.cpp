@@ -17,7 +17,9 @@ using KYVideoEngine::Core::ImageLoader;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(KY_FIXTURE_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(KY_FIXTURE_DIR) + "/" + name;
+}
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,7 +102,8 @@ TEST(ImageLoader, PalettePictureDecodesToItsColoursWithAlpha255) {
         for (int x = 0; x < 64; ++x) {
             const uint8_t* ours = d.shown(x, y);
             const uint8_t* theirs = reference.at(x, y);
-            if (ours[0] != theirs[2] || ours[1] != theirs[1] || ours[2] != theirs[0] || ours[3] != 255) ++mismatches;
+            if (ours[0] != theirs[2] || ours[1] != theirs[1] || ours[2] != theirs[0] || ours[3] != 255)
+                ++mismatches;
         }
     }
     EXPECT_EQ(mismatches, 0);
@@ -125,9 +128,8 @@ TEST(ImageLoader, ExifOrientationTurnsSizeAndPixels) {
 
     Decoded fromFile = load(path);
     Decoded fromMemory;
-    fromMemory.pixels.reset(ImageLoader::instance()->loadFromMemory(bytes, jpeg.size(), fromMemory.width,
-                                                                    fromMemory.height, fromMemory.format,
-                                                                    fromMemory.bottomUp));
+    fromMemory.pixels.reset(ImageLoader::instance()->loadFromMemory(
+        bytes, jpeg.size(), fromMemory.width, fromMemory.height, fromMemory.format, fromMemory.bottomUp));
     for (const Decoded* d : {&fromFile, &fromMemory}) {
         ASSERT_TRUE(d->pixels);
         EXPECT_EQ(d->width, 24);
@@ -161,9 +163,11 @@ TEST(ImageLoader, CorruptAndUnknownFiles) {
         const uint8_t noise[] = {1, 2, 3, 4, 5, 6, 7, 8};
         int format = 0;
         bool bottomUp = false;
-        EXPECT_EQ(ImageLoader::instance()->loadFromMemory(noise, sizeof noise, width, height, format, bottomUp),
+        EXPECT_EQ(
+            ImageLoader::instance()->loadFromMemory(noise, sizeof noise, width, height, format, bottomUp),
+            nullptr);
+        EXPECT_EQ(ImageLoader::instance()->loadFromMemory(nullptr, 0, width, height, format, bottomUp),
                   nullptr);
-        EXPECT_EQ(ImageLoader::instance()->loadFromMemory(nullptr, 0, width, height, format, bottomUp), nullptr);
         EXPECT_TRUE(log.lines().empty());
     }
     // A PNG cut short.
@@ -178,17 +182,18 @@ TEST(ImageLoader, LoadScaledCoversTheTargetAndCropsTheOverflow) {
     int format = 0;
     bool bottomUp = false;
     // 32x16 into 8x8: scaled by a half, the middle 16x16 of the picture kept.
-    Pixels pixels(ImageLoader::instance()->loadScaled(fixture("two_tone.png"), format, 8, 8, bottomUp), &std::free);
+    Pixels pixels(ImageLoader::instance()->loadScaled(fixture("two_tone.png"), format, 8, 8, bottomUp),
+                  &std::free);
     ASSERT_TRUE(pixels);
     EXPECT_EQ(format, 2);
     expectBgra(pixels.get() + (7 * 8 + 0) * 4, 0, 0, 255, 255);  // top row red
-    expectBgra(pixels.get(), 255, 0, 0, 255);                   // bottom row blue
+    expectBgra(pixels.get(), 255, 0, 0, 255);                    // bottom row blue
 }
 
 TEST(ImageLoader, SavePngWritesTopDownRgba) {
     kytest::TempDir dir;
-    const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 128,  // top row: red, half-transparent green
-                            0, 0, 255, 255, 10, 20, 30, 40};
+    const uint8_t rgba[] = {255, 0, 0,   255, 0,  255, 0,  128,  // top row: red, half-transparent green
+                            0,   0, 255, 255, 10, 20,  30, 40};
     const std::string path = dir.file("out.png");
     ASSERT_TRUE(ImageLoader::instance()->savePng(rgba, 2, 2, 8, path));
     const Decoded d = load(path);

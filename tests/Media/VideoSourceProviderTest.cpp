@@ -21,7 +21,9 @@ using KYVideoEngine::Core::VideoSourceProvider;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(KY_FIXTURE_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(KY_FIXTURE_DIR) + "/" + name;
+}
 
 std::vector<uint8_t> pixelsOf(KYVideoEngine::Core::BaseVideoSourceProvider& provider, size_t size) {
     std::unique_ptr<uint8_t, decltype(&std::free)> copy(provider.copyPixels(), &std::free);
@@ -173,8 +175,8 @@ TEST(VideoSequenceProvider, TimesMapOntoItemsAndTheirOffsets) {
         const char* file;
         double offset;
     } cases[] = {
-        {0.0, "seq_blue_2s.mp4", 0.0},         {2.0, "clip320_faststart.mp4", 0.0},
-        {4.5, "clip320_faststart.mp4", 2.5},   {6.0, "clip320_faststart.mp4", 4.0},  // the reader clamps
+        {0.0, "seq_blue_2s.mp4", 0.0},       {2.0, "clip320_faststart.mp4", 0.0},
+        {4.5, "clip320_faststart.mp4", 2.5}, {6.0, "clip320_faststart.mp4", 4.0},  // the reader clamps
         {-1.0, "seq_blue_2s.mp4", 0.0},
     };
     for (const auto& c : cases) {
@@ -201,8 +203,9 @@ TEST(VideoSequenceProvider, DelegateIsAskedWhenItemsChangeOnly) {
     const std::string blue = fixture("seq_blue_2s.mp4");
     const std::string clip = fixture("clip320_faststart.mp4");
     const std::vector<std::string> expected = {
-        "prepare " + blue + " 0.500000", "release " + blue, "prepare " + clip + " 0.500000",
-        "release " + clip,               "prepare " + blue + " 1.500000", "close",
+        "prepare " + blue + " 0.500000", "release " + blue,
+        "prepare " + clip + " 0.500000", "release " + clip,
+        "prepare " + blue + " 1.500000", "close",
     };
     EXPECT_EQ(delegate.calls, expected);
 }
@@ -242,6 +245,7 @@ TEST(VideoSequenceProvider, DelegateMayPointAnItemAtAnotherFileOrRefuseIt) {
     EXPECT_TRUE(sequence.seekTo(nullptr, TimeUnit(2.6, 25.0)));
     const std::vector<std::string> tail(delegate.calls.begin() + 1, delegate.calls.end());
     const std::string blue = fixture("seq_blue_2s.mp4");
-    EXPECT_EQ(tail, (std::vector<std::string>{"release " + delegate.replacement, "prepare " + blue + " 0.500000",
-                                              "prepare " + blue + " 0.600000"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"release " + delegate.replacement, "prepare " + blue + " 0.500000",
+                                        "prepare " + blue + " 0.600000"}));
 }

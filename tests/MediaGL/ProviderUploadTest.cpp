@@ -20,7 +20,9 @@ using kytest::GLCallCounter;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(KY_FIXTURE_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(KY_FIXTURE_DIR) + "/" + name;
+}
 
 // The texture's rows as stored, first row first.
 kytest::RgbaImage readTexture(const GLTexture& texture, int width, int height) {

@@ -25,7 +25,10 @@ ColorMap makeColorMap(const GifWriter::Palette& palette) {
 }  // namespace
 
 GifWriter::GifWriter(int width, int height, Palette globalPalette, int backgroundIndex)
-    : mWidth(width), mHeight(height), mGlobalPalette(std::move(globalPalette)), mBackgroundIndex(backgroundIndex) {}
+    : mWidth(width),
+      mHeight(height),
+      mGlobalPalette(std::move(globalPalette)),
+      mBackgroundIndex(backgroundIndex) {}
 
 void GifWriter::addFilledFrame(uint8_t index, int delayCentiseconds, int disposal, int transparentIndex) {
     Frame frame;
@@ -52,7 +55,8 @@ bool GifWriter::write(const std::string& path) const {
                                      static_cast<GifByteType>(mLoopCount >> 8)};
         ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
              EGifPutExtensionBlock(gif, sizeof application, application) == GIF_OK &&
-             EGifPutExtensionBlock(gif, sizeof loops, loops) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+             EGifPutExtensionBlock(gif, sizeof loops, loops) == GIF_OK &&
+             EGifPutExtensionTrailer(gif) == GIF_OK;
     }
     for (const Frame& frame : mFrames) {
         if (!ok) break;
@@ -61,10 +65,12 @@ bool GifWriter::write(const std::string& path) const {
         const size_t length = EGifGCBToExtension(&gcb, extension);
         ColorMap local = makeColorMap(frame.localPalette);
         ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
-             EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, false, local.get()) == GIF_OK;
+             EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, false, local.get()) ==
+                 GIF_OK;
         std::vector<GifPixelType> row(frame.width);
         for (int y = 0; ok && y < frame.height; ++y) {
-            for (int x = 0; x < frame.width; ++x) row[x] = frame.indices[static_cast<size_t>(y) * frame.width + x];
+            for (int x = 0; x < frame.width; ++x)
+                row[x] = frame.indices[static_cast<size_t>(y) * frame.width + x];
             ok = EGifPutLine(gif, row.data(), frame.width) == GIF_OK;
         }
     }

@@ -18,8 +18,8 @@ RgbaImage::RgbaImage(int width, int height, std::vector<uint8_t> pixels)
 RgbaImage RgbaImage::fromRows(const uint8_t* data, int width, int height, int stride) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y)
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * width * 4, data + static_cast<size_t>(y) * stride,
-                    static_cast<size_t>(width) * 4);
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * width * 4,
+                    data + static_cast<size_t>(y) * stride, static_cast<size_t>(width) * 4);
     return RgbaImage(width, height, std::move(pixels));
 }
 
@@ -30,9 +30,9 @@ RgbaImage RgbaImage::fromFrame(const AVFrame* frame) {
 
 RgbaImage RgbaImage::fromFFmpeg(const std::string& arguments, int width, int height) {
     int status = 0;
-    const std::string bytes = commandOutput(
-        "ffmpeg -nostdin -hide_banner -loglevel error " + arguments + " -frames:v 1 -f rawvideo -pix_fmt rgba -",
-        &status);
+    const std::string bytes = commandOutput("ffmpeg -nostdin -hide_banner -loglevel error " + arguments +
+                                                " -frames:v 1 -f rawvideo -pix_fmt rgba -",
+                                            &status);
     if (status != 0 || bytes.size() != static_cast<size_t>(width) * height * 4) return {};
     return RgbaImage(width, height, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }

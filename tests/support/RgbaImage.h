@@ -28,7 +28,9 @@ public:
     int height() const { return mHeight; }
     bool empty() const { return mPixels.empty(); }
     const std::vector<uint8_t>& pixels() const { return mPixels; }
-    const uint8_t* at(int x, int y) const { return mPixels.data() + (static_cast<size_t>(y) * mWidth + x) * 4; }
+    const uint8_t* at(int x, int y) const {
+        return mPixels.data() + (static_cast<size_t>(y) * mWidth + x) * 4;
+    }
 
     // Turned clockwise by quarterTurns times 90 degrees.
     RgbaImage rotatedClockwise(int quarterTurns) const;
