@@ -3,7 +3,13 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
+#include "Render/Core/AABB.h"
+#include "Render/Core/Affine.h"
+#include "Render/Core/Color.h"
+#include "Render/Core/Mat4.h"
+#include "Render/Core/Rect.h"
 #include "Render/Core/Vec2.h"
 #include "Render/Core/Vec2i.h"
 #include "Render/Core/Vec3.h"
@@ -11,6 +17,14 @@
 #include "tests/support/MathPrinters.h"
 
 using namespace KYVideoEngine::Core;
+
+// Plain values with their floats side by side: arrays of them are handed to GL as float arrays.
+template <typename T, size_t floats>
+constexpr bool isPackedValue = std::is_trivially_copyable_v<T> && sizeof(T) == floats * sizeof(float);
+static_assert(isPackedValue<Vec2, 2> && isPackedValue<Vec3, 3> && isPackedValue<Vec4, 4> &&
+              isPackedValue<Rect, 4>);
+static_assert(isPackedValue<Color, 4> && isPackedValue<Affine, 6> && isPackedValue<Mat4, 16>);
+static_assert(isPackedValue<Quaternion, 4> && isPackedValue<AABB, 6> && isPackedValue<Vec2i, 2>);
 
 TEST(Vector, EqualityIsPerComponentExceptForVec4WhichTestsDistance) {
     // Inclusive per component for Vec2 and Vec3.
