@@ -182,7 +182,8 @@ TEST(Bezier, HitTestAndNearestPoint) {
     EXPECT_NEAR(distance, 0.25f, 1e-3);
     EXPECT_NEAR(t, 0.5f, 1e-3);
 
-    std::unique_ptr<Line> copy(arch.split(0.5f).left);
+    const LinePair halves = arch.split(0.5f);
+    std::unique_ptr<Line> copy(halves.left), other(halves.right);
     std::unique_ptr<Line> sub(copy->clone());  // a curve's clone starts its range over
     EXPECT_EQ(sub->tEnd(), 1.0f);
 }
