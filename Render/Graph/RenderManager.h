@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Render/GL/GLTexture.h"
+
 namespace KYVideoEngine::Core {
 
 class RenderSettings;
@@ -10,6 +12,9 @@ class RenderManager {
 public:
     // The root's own copy of the render settings.
     RenderSettings* renderSettings();
+    // The root's 10 x 10 fully transparent texture, handed out in place of a
+    // picture a source does not have.
+    GLTexture blankTexture();
 };
 
 }  // namespace KYVideoEngine::Core
