@@ -2,10 +2,15 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Core/TimeUnit.h"
+#include "Render/Graph/RenderComp.h"
+#include "Render/Graph/RenderLayer.h"
 #include "Render/Shape/Bezier.h"
 #include "Render/Shape/Line.h"
 #include "Render/Shape/Path.h"
@@ -81,7 +86,37 @@ void TimeRemapper::setFrameTable(const std::vector<double>& table, int64_t start
     takeTable(startFrame, table);
 }
 
-void TimeRemapper::load(const rapidjson::Value& value, RenderLayer* /*layer*/) {
+void TimeRemapper::takeCroppedTable(RenderLayer& layer, int64_t dataStart, const std::vector<double>& data) {
+    const RenderComp* comp = layer.parentComp();
+    const int64_t frames = comp ? static_cast<int64_t>(std::min<uint64_t>(comp->frameCount(), INT64_MAX)) : 0;
+    int64_t in = std::clamp<int64_t>(layer.inPoint().frame(), 0, frames);
+    int64_t out = std::clamp<int64_t>(layer.outPoint().frame(), 0, frames);
+    if (out < in) std::swap(in, out);
+    const int64_t count = static_cast<int64_t>(data.size());
+    const int64_t lo = std::max(dataStart, in);
+    // The last data frame, without overflowing for a start near the top.
+    const int64_t dataEnd = dataStart > INT64_MAX - (count - 1) ? INT64_MAX : dataStart + (count - 1);
+    const int64_t hi = std::min(dataEnd, out);
+    if (hi < lo) {
+        takeTable(0, {});
+        return;
+    }
+    const double compRate = comp ? comp->frameRate() : 0.0;
+    const double rate = compRate > 0.0 ? compRate : mFrameRate;
+    auto localFrame = [&](int64_t compFrame) { return layer.toLocalTime(TimeUnit(compFrame, rate)).frame(); };
+    auto value = [&](int64_t compFrame) { return data[static_cast<size_t>(compFrame - dataStart)]; };
+    std::vector<double> table;
+    table.reserve(static_cast<size_t>(hi - lo + 1));
+    if (layer.isReversed()) {
+        for (int64_t f = hi; f >= lo; --f) table.push_back(value(f));
+        takeTable(localFrame(hi), std::move(table));
+    } else {
+        for (int64_t f = lo; f <= hi; ++f) table.push_back(value(f));
+        takeTable(localFrame(lo), std::move(table));
+    }
+}
+
+void TimeRemapper::load(const rapidjson::Value& value, RenderLayer* layer) {
     reset();
     int64_t dataStart = 0;
     std::vector<double> data;
@@ -106,8 +141,11 @@ void TimeRemapper::load(const rapidjson::Value& value, RenderLayer* /*layer*/) {
                 logWarn("TimeRemapper::load: skipped %zu remap values that are not numbers", skipped);
         }
     }
-    // Every frame of the data is kept, whatever the layer's visible range.
-    takeTable(dataStart, std::move(data));
+    if (layer && !data.empty()) {
+        takeCroppedTable(*layer, dataStart, data);
+    } else {
+        takeTable(dataStart, std::move(data));
+    }
 }
 
 void TimeRemapper::setLimit(int32_t mode, double seconds) {

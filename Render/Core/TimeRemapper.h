@@ -102,6 +102,10 @@ private:
     double mapTable(double localTime) const;
     void setLimit(int32_t mode, double seconds);
     void takeTable(int64_t startFrame, std::vector<double> table);
+    // Keeps the data of the frames where the layer is visible, starting at
+    // the layer-local frame of the first kept one (reversed for a layer that
+    // plays backwards).
+    void takeCroppedTable(RenderLayer& layer, int64_t dataStart, const std::vector<double>& data);
     // Starts mode 1 with a copy of the curve and returns the frame count of the
     // duration after the speed change; -1 (mode 0 again) when it is unusable.
     int64_t beginSpeedCurve(const Path& curve, double clipDuration, double newDuration);

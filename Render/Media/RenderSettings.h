@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Render/Core/Mat4.h"
 #include "Render/Core/Vec2i.h"
 
 namespace KYVideoEngine::Core {
@@ -37,6 +38,11 @@ public:
     float scaleFloat(float value) const;
     // Each component times scale / 100, truncated toward zero.
     Vec2i scaleSize(const Vec2i& size) const;
+    // m unchanged at 100. Otherwise, with s = scale / 100: translationOnly
+    // (a pixel-space matrix) multiplies the translation (elements 12 to 14)
+    // by s; a GL-space matrix of a width x height area is taken to pixel
+    // space, scaled the same way and brought back for the scaled area.
+    Mat4 scaleMatrix(const Mat4& m, float width, float height, bool translationOnly) const;
     // Scales the shape in place by scale / 100 on both axes (nothing at 100).
     void scaleShape(Shape& shape) const;
 
