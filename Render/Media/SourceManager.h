@@ -35,6 +35,10 @@ public:
     void removeSource(const std::string& key);
     void refreshQueue();
     void setCurrentFrame(int64_t frame);
+    // Drops the queued decode tasks and joins the pool once the running ones
+    // end; afterwards nothing is decoded ahead. The render root calls it
+    // before it deletes its sources.
+    void stop();
     void setPredictedFrame(int64_t frame);
     void setPlayMode(int32_t mode);
     void reset();
