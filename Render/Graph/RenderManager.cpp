@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "Render/Audio/AudioTrackManager.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/GL/OpenGLSuite.h"
+#include "Render/Graph/RenderManagerCacheHost.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/Media/TextureUpload.h"
@@ -120,7 +122,7 @@ void RenderManager::initialize() {}
 void RenderManager::startSourceManager() {
     if (!mValid || mSourceManager || !mRenderSettings.sourceManagerEnabled()) return;
     mSourceManager = new SourceManager(mRenderSettings.cacheBytes());
-    mSourceManager->start(this);
+    mSourceManager->start(std::make_unique<RenderManagerCacheHost>(this));
 }
 
 // ---- frames ----
@@ -361,7 +363,7 @@ void RenderManager::replaceSource(AVSource* old, AVSource* replacement) {
     old->setKey(replacementKey);
     addSource(replacement);
     if (mSourceManager) {
-        mSourceManager->sourceData(replacement);
+        mSourceManager->sourceData(replacement->cacheInfo());
         mSourceManager->refreshQueue();
     }
     for (RenderLayer* user : old->users()) {
