@@ -1,0 +1,7 @@
+#include "Render/GL/GLBase.h"
+
+namespace KYVideoEngine::Core {
+
+GLBase::~GLBase() = default;
+
+}  // namespace KYVideoEngine::Core

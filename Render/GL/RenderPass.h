@@ -1,0 +1,75 @@
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include "Render/GL/GLBase.h"
+#include "Render/GL/GLTexture.h"
+
+namespace KYVideoEngine::Core {
+
+class Config;
+class GLRenderDestination;
+class RenderLayer;
+class TimeUnit;
+
+// The base of everything that draws: layers, compositions, effects, layer
+// styles and passes. A pass has a size (0 = its owner's), an owner layer and,
+// when it renders offscreen, a destination of its own made on its first
+// render. render() runs one frame: update, bind and clear the own destination
+// when offscreen, draw, unbind.
+class RenderPass : public GLBase {
+public:
+    RenderPass(RenderLayer* owner, bool offscreen, int width, int height);
+    // Copies the size, owner and offscreen flag; a copy never shares the
+    // destination.
+    RenderPass(const RenderPass& other);
+    RenderPass& operator=(const RenderPass&) = delete;
+    ~RenderPass() override;
+
+    // Draws into the framebuffer bound at the call.
+    virtual void draw(GLTexture input, const TimeUnit& time);
+    virtual void setOwner(RenderLayer* owner);
+    // The own destination; null until the first offscreen render.
+    virtual GLRenderDestination* destination();
+    // Runs once the render graph is loaded.
+    virtual void setup();
+    // Deletes the own destination; the next offscreen render makes a new one.
+    virtual void release();
+    // Per-frame state before drawing.
+    virtual void update(const TimeUnit& time);
+    // Reads the pass's JSON description; file names inside it are resolved
+    // through the template configuration.
+    virtual void load(const rapidjson::Value& description, Config* config);
+    // Without an owner the own size, also when scaled; own size 0 asks the
+    // owner; scaled sizes are at the preview scale of the owner's root.
+    virtual int width(bool scaled) const;
+    virtual int height(bool scaled) const;
+    // Offscreen: the own destination's texture (empty while there is none);
+    // otherwise the texture of the current render.
+    virtual GLTexture outputTexture() const;
+    virtual GLTexture inputTexture() const;
+    virtual void render(GLTexture input, const TimeUnit& time);
+    // Whether the output changes from frame to frame.
+    virtual bool isAnimated() const;
+
+    RenderLayer* owner() const { return mOwner; }
+    bool isOffscreen() const { return mOffscreen; }
+    // Neither makes nor deletes the destination.
+    void setOffscreen(bool offscreen) { mOffscreen = offscreen; }
+    // An existing destination keeps its size until release().
+    void setWidth(int width) { mWidth = width; }
+    void setHeight(int height) { mHeight = height; }
+
+private:
+    int scaledSize(int own, bool scaled) const;
+
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    RenderLayer* mOwner = nullptr;
+    bool mOffscreen = false;
+    GLTexture mInput;
+    GLRenderDestination* mDestination = nullptr;
+    bool mMissingTargetReported = false;
+};
+
+}  // namespace KYVideoEngine::Core

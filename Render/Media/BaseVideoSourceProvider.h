@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Render/Core/TimeUnit.h"
+#include "Render/GL/GLTexture.h"
+#include "Render/Media/VideoSourceMetadata.h"
+
+namespace KYVideoEngine::Core {
+
+class RenderManager;
+
+// A frame provider turns a time into a picture in a GL texture and describes
+// its media in a metadata record. The context is the render manager of the
+// media source that drives the provider. Used by one thread at a time.
+class BaseVideoSourceProvider {
+public:
+    BaseVideoSourceProvider() = default;
+    BaseVideoSourceProvider(const BaseVideoSourceProvider&) = delete;
+    BaseVideoSourceProvider& operator=(const BaseVideoSourceProvider&) = delete;
+
+    virtual bool isValid() const = 0;
+    // The path of the media being played.
+    virtual std::string path() const = 0;
+    // Decodes the frame after the current one.
+    virtual bool nextFrame(RenderManager* context) = 0;
+    // True when a new frame is ready for upload.
+    virtual bool seekTo(RenderManager* context, const TimeUnit& time);
+    // Uploads the current frame into the texture, making one when its name is
+    // 0; sets the texture's flipped flag for top-down rows.
+    virtual bool uploadTexture(RenderManager* context, GLTexture& texture) = 0;
+    // The texture handed out belongs to the provider: its user must not
+    // delete it.
+    virtual bool ownsTexture() const;
+    // A malloc'ed copy of the current frame's pixels, freed by the caller with
+    // free, or null.
+    virtual uint8_t* copyPixels() = 0;
+    virtual TimeUnit currentTime() const;
+    // Engine pixel-format code of the frames.
+    virtual int32_t pixelFormat() const = 0;
+    virtual ~BaseVideoSourceProvider();
+
+    // Callers copy the record by value.
+    VideoSourceMetadata* metadata() { return &mMetadata; }
+
+protected:
+    VideoSourceMetadata mMetadata;
+};
+
+}  // namespace KYVideoEngine::Core

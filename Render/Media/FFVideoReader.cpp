@@ -1,0 +1,474 @@
+#include "Render/Media/FFVideoReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+extern "C" {
+#include <libavutil/display.h>
+#include <libavutil/imgutils.h>
+}
+
+#include "Render/Core/CLocaleScope.h"
+#include "Render/Core/TimeFunctions.h"
+#include "Render/Media/PixelFormatCodes.h"
+#include "Render/log/corelog.h"
+
+namespace KYVideoEngine::Core {
+namespace {
+
+constexpr int kDecoderThreads = 4;
+// Targets at most this many frames ahead are decoded to instead of sought.
+constexpr double kForwardDecodeFrames = 4.0;
+
+bool nearZero(double value) {
+    return std::fabs(static_cast<float>(value)) <= 1e-6f;
+}
+
+// FFmpeg's log level is process-wide; set it once instead of on every open,
+// so that readers made on several threads never race on it.
+void limitFFmpegLog() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+int64_t startTimeOf(const AVStream* stream) {
+    return stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+}
+
+// Truncation to int64 of a value that may be out of range or not a number.
+int64_t truncateToInt64(double value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= 9.2e18) return INT64_MAX;
+    if (value <= -9.2e18) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
+
+}  // namespace
+
+FFVideoReader::FFVideoReader(const std::string& path, int32_t requestedFormat)
+    : mRequestedFormat(requestedFormat), mDecodeFrame(av_frame_alloc()), mPath(path) {
+    limitFFmpegLog();
+    open();
+}
+
+FFVideoReader::~FFVideoReader() {
+    mStream.reset();
+    mCurrent.reset();
+    mFormat.reset();
+    mScaler.reset();
+    mConvertedFrame.reset();
+    mDecodeFrame.reset();
+}
+
+bool FFVideoReader::open() {
+    AVFormatContext* format = nullptr;
+    int result = avformat_open_input(&format, mPath.c_str(), nullptr, nullptr);
+    if (result < 0) {
+        logError("Could not open source file %s error: %d", mPath.c_str(), result);
+        return false;
+    }
+    mFormat.reset(format);
+    result = avformat_find_stream_info(format, nullptr);
+    if (result < 0) {
+        logError("Could not find stream file %s error: %d", mPath.c_str(), result);
+        return false;
+    }
+    result = openCodecContext();
+    if (result < 0) {
+        logError("Could not open codec file %s error: %d", mPath.c_str(), result);
+        return false;
+    }
+    fillMetadata();
+    return true;
+}
+
+int FFVideoReader::openCodecContext() {
+    const AVCodec* decoder = nullptr;
+    const int index = av_find_best_stream(mFormat.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (index < 0) return index;
+    const char* kind = av_get_media_type_string(AVMEDIA_TYPE_VIDEO);
+    AVCodecContextPtr codec(avcodec_alloc_context3(decoder));
+    if (!codec) {
+        logError("Failed to allocate the %s codec context\n", kind);
+        return AVERROR(ENOMEM);
+    }
+    AVStream* stream = mFormat->streams[index];
+    int result = avcodec_parameters_to_context(codec.get(), stream->codecpar);
+    if (result < 0) {
+        logError("Failed to copy %s codec parameters to decoder context\n", kind);
+        return result;
+    }
+    codec->thread_count = kDecoderThreads;
+    result = avcodec_open2(codec.get(), decoder, nullptr);
+    if (result < 0) {
+        logWarn("Failed to open %s codec", kind);
+        return result;
+    }
+    // A picture without a size cannot be converted or uploaded.
+    if (codec->width <= 0 || codec->height <= 0) return AVERROR_INVALIDDATA;
+
+    mSourceFormat = codec->pix_fmt;
+    mOutputFormat = mRequestedFormat == 0 ? mSourceFormat : toAVPixelFormat(mRequestedFormat);
+    mCurrent = std::make_unique<FFDecodedFrame>();
+    mStream = std::make_unique<FFStreamContext>();
+    mStream->mIndex = index;
+    mStream->mCodec = std::move(codec);
+    mStream->mStream = stream;
+    return index;
+}
+
+void FFVideoReader::fillMetadata() {
+    const AVStream* stream = mStream->mStream;
+    const AVCodecContext* codec = mStream->mCodec.get();
+    VideoSourceMetadata& m = mMetadata;
+    if (stream->nb_frames != 0) m.mFrameCount = stream->nb_frames;
+    m.mValid = true;
+    m.mFrameRate = streamFrameRate(stream);
+    m.mDuration = static_cast<double>(durationMicros()) / 1000000.0;
+    m.mRotation = streamRotation(stream);
+    m.mWidth = codec->width;
+    m.mHeight = codec->height;
+    m.mPixelFormat = toEngineFormat(mOutputFormat);
+    m.mBitRate = codec->bit_rate;
+    m.mTimeBase = TimeUnit(codec->time_base);
+    const AVRational aspect = stream->sample_aspect_ratio;
+    m.mSampleAspect =
+        aspect.den != 0 ? static_cast<float>(static_cast<double>(aspect.num) / aspect.den) : 0.0f;
+
+    // Fill in what the container left out; a missing rate or duration stays
+    // 0 rather than becoming a division by zero.
+    if (nearZero(m.mDuration)) {
+        if (m.mFrameRate > 0.0) m.mDuration = static_cast<double>(m.mFrameCount) / m.mFrameRate;
+    } else if (m.mFrameRate == 0.0) {
+        m.mFrameRate = static_cast<double>(m.mFrameCount) / m.mDuration;
+    }
+    if (nearZero(static_cast<double>(m.mFrameCount)))
+        m.mFrameCount = truncateToInt64(m.mDuration * m.mFrameRate);
+}
+
+int64_t FFVideoReader::durationMicros() const {
+    int64_t start = mFormat->start_time;
+    if (start <= 0 || start == AV_NOPTS_VALUE) start = 0;
+    const int64_t duration = mFormat->duration;
+    if (duration < 0 || duration < start) return 0;
+    return duration - start;
+}
+
+double FFVideoReader::streamFrameRate(const AVStream* stream) {
+    const AVRational avg = stream->avg_frame_rate;
+    if (avg.num != 0 && avg.den != 0) return av_q2d(avg);
+    const AVRational real = stream->r_frame_rate;
+    if (real.num != 0 && real.den != 0) return av_q2d(real);
+    const AVRational base = stream->time_base;
+    if (base.num != 0 && base.den != 0) return av_q2d(av_inv_q(base));
+    return 0.0;
+}
+
+double FFVideoReader::streamRotation(const AVStream* stream) {
+    double theta = 0.0;
+    const AVDictionaryEntry* tag = av_dict_get(stream->metadata, "rotate", nullptr, 0);
+    if (tag && tag->value[0] != '\0' && std::string_view(tag->value) != "0") {
+        CLocaleScope cLocale;
+        char* end = nullptr;
+        theta = std::strtod(tag->value, &end);
+        if (*end != '\0' || !std::isfinite(theta)) theta = 0.0;
+    }
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (matrix && theta == 0.0) {
+        theta = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+        if (!std::isfinite(theta)) theta = 0.0;
+    }
+    return theta - 360.0 * std::floor(theta / 360.0 + 0.0025);
+}
+
+bool FFVideoReader::sendNextPacket() {
+    AVPacket* packet = mCurrent->mPacket.get();
+    if (!mPacketPending) {
+        while (true) {
+            if (av_read_frame(mFormat.get(), packet) < 0) {
+                // End of the file (or a read error): an empty packet drains
+                // the decoder.
+                av_packet_unref(packet);
+                packet->stream_index = mStream->mIndex;
+                mInputExhausted = true;
+                break;
+            }
+            if (packet->size != 0 && packet->stream_index == mStream->mIndex) break;
+            av_packet_unref(packet);
+        }
+    }
+    const int result = avcodec_send_packet(mStream->mCodec.get(), mInputExhausted ? nullptr : packet);
+    // A decoder with frames waiting refuses input until they are read; the
+    // packet is kept and sent again after the next frame.
+    mPacketPending = result == AVERROR(EAGAIN) && !mInputExhausted;
+    if (!mPacketPending) av_packet_unref(packet);
+    if (result < 0 && !mPacketPending) {
+        logWarn("Error sending a packet for decoding");
+        return false;
+    }
+    return true;
+}
+
+bool FFVideoReader::decodeNextFrame() {
+    if (!isValid() || mDecoderDrained) return false;
+    AVCodecContext* codec = mStream->mCodec.get();
+    while (true) {
+        if (!mInputExhausted && !sendNextPacket()) return false;
+        const int result = avcodec_receive_frame(codec, mDecodeFrame.get());
+        if (result == AVERROR_EOF) {
+            mDecoderDrained = true;
+            av_frame_unref(mDecodeFrame.get());
+            return false;
+        }
+        if (result == AVERROR(EAGAIN)) {
+            av_frame_unref(mDecodeFrame.get());
+            if (mInputExhausted) {  // nothing more can come out
+                mDecoderDrained = true;
+                return false;
+            }
+            continue;
+        }
+        if (result < 0) {
+            av_frame_unref(mDecodeFrame.get());
+            logWarn("Error during decoding video, %d", result);
+            return false;
+        }
+        takeDecodedFrame();
+        return true;
+    }
+}
+
+void FFVideoReader::takeDecodedFrame() {
+    AVFrame* frame = mDecodeFrame.get();
+    FFDecodedFrame& current = *mCurrent;
+    int64_t pts = frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE) pts = frame->pts;
+    if (pts == AV_NOPTS_VALUE) pts = current.mHasFrame ? current.mPts + current.mDuration : 0;
+    frame->pts = pts;
+    current.mSeconds = static_cast<double>(pts) * av_q2d(mStream->mStream->time_base);
+    av_frame_unref(current.mFrame.get());
+    av_frame_move_ref(current.mFrame.get(), frame);
+    current.mHasFrame = true;
+    current.mNeedsConversion = true;
+    current.mPts = pts;
+    current.mDuration = current.mFrame->pkt_duration;
+}
+
+int64_t FFVideoReader::frameSpanTicks(double frames) const {
+    return truncateToInt64(std::round((frames / mMetadata.mFrameRate) / av_q2d(mStream->mStream->time_base)));
+}
+
+bool FFVideoReader::seekTo(const TimeUnit& time) {
+    if (!isValid()) return false;
+    const AVStream* stream = mStream->mStream;
+    const double t = timeClamp(time.seconds(), 0.0, mMetadata.mDuration);
+    const int64_t target = truncateToInt64(std::round(t / av_q2d(stream->time_base))) + startTimeOf(stream);
+    const FFDecodedFrame& current = *mCurrent;
+    if (current.mPts <= target && target < current.mPts + current.mDuration) return false;
+
+    // Steady playback steps a frame at a time: decoding on is far cheaper
+    // than a seek back to the keyframe. Without a frame rate there is no
+    // step size, so such streams always seek.
+    if (mMetadata.mFrameRate > 0.0 && target > current.mPts &&
+        target - current.mPts <= frameSpanTicks(kForwardDecodeFrames)) {
+        while (current.mPts + current.mDuration <= target && decodeNextFrame()) {
+        }
+        return true;
+    }
+    return seekToPts(target);
+}
+
+bool FFVideoReader::seekToPts(int64_t target) {
+    mDecoderDrained = false;
+    mInputExhausted = false;
+    mPacketPending = false;
+    av_packet_unref(mCurrent->mPacket.get());
+    ++mSeekCount;
+    if (av_seek_frame(mFormat.get(), mStream->mIndex, target, AVSEEK_FLAG_BACKWARD) < 0) {
+        logError("av_seek_frame failed.\n");
+        return false;
+    }
+    avcodec_flush_buffers(mStream->mCodec.get());
+    const FFDecodedFrame& current = *mCurrent;
+    bool decoded = decodeNextFrame();
+    while (decoded && current.mPts + current.mDuration <= target) decoded = decodeNextFrame();
+    return true;
+}
+
+bool FFVideoReader::setupConversion() {
+    const AVFrame* frame = mCurrent->mFrame.get();
+    const int width = mMetadata.mWidth;
+    const int height = mMetadata.mHeight;
+    if (frame->format == AV_PIX_FMT_NONE || mOutputFormat == AV_PIX_FMT_NONE) return false;
+    int flags = SWS_FAST_BILINEAR;
+    if (width % 8 != 0 || height % 8 != 0) flags |= SWS_ACCURATE_RND;
+    // The cached context is reused while the decoded frames keep their size
+    // and format and made again when a stream changes them mid-way; frames
+    // are always scaled to the size the metadata announces.
+    SwsContext* scaler = sws_getCachedContext(
+        mScaler.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
+        height, static_cast<AVPixelFormat>(mOutputFormat), flags, nullptr, nullptr, nullptr);
+    mScaler.reset(scaler);
+    if (!scaler) return false;
+    if (!mConvertedFrame) {
+        AVFramePtr converted(av_frame_alloc());
+        if (!converted) return false;
+        converted->width = width;
+        converted->height = height;
+        converted->format = mOutputFormat;
+        // Alignment 1: rows are packed, so the picture uploads in one call.
+        if (av_frame_get_buffer(converted.get(), 1) < 0) return false;
+        mConvertedFrame = std::move(converted);
+    }
+    return true;
+}
+
+AVFrame* FFVideoReader::convertedFrame() {
+    if (!isValid()) return nullptr;
+    FFDecodedFrame& current = *mCurrent;
+    AVFrame* frame = current.mFrame.get();
+    if (!current.mHasFrame || mRequestedFormat == 0) return frame;
+    const bool asDecoded = frame->format == mOutputFormat && frame->width == mMetadata.mWidth &&
+                           frame->height == mMetadata.mHeight;
+    if (asDecoded) return frame;
+    if (!current.mNeedsConversion && mConvertedFrame) return mConvertedFrame.get();
+    if (!setupConversion()) return frame;
+    sws_scale(mScaler.get(), frame->data, frame->linesize, 0, frame->height, mConvertedFrame->data,
+              mConvertedFrame->linesize);
+    current.mNeedsConversion = false;
+    return mConvertedFrame.get();
+}
+
+bool FFVideoReader::seekMicros(int64_t micros) {
+    if (!isValid()) return false;
+    const AVStream* stream = mStream->mStream;
+    const int64_t start = av_rescale_q(startTimeOf(stream), stream->time_base, AV_TIME_BASE_Q);
+    ++mSeekCount;
+    if (av_seek_frame(mFormat.get(), -1, std::max<int64_t>(micros, 0) + start, AVSEEK_FLAG_BACKWARD) < 0) {
+        logWarn("av_seek_frame failed.\n");
+        return false;
+    }
+    avcodec_flush_buffers(mStream->mCodec.get());
+    return true;
+}
+
+bool FFVideoReader::seekToFrame(int64_t frameIndex) {
+    if (!isValid()) return false;
+    VideoSourceMetadata metadata = mMetadata;
+    const double micros = static_cast<double>(frameIndex) / metadata.frameRate() * 1000000.0;
+    if (!std::isfinite(micros)) return false;
+    return seekExact(truncateToInt64(micros));
+}
+
+bool FFVideoReader::seekExact(int64_t target) {
+    if (!isValid()) return false;
+    VideoSourceMetadata metadata = mMetadata;
+    const double frameRate = metadata.frameRate();
+    const int64_t limit = truncateToInt64(metadata.duration() * 1000000.0 - 1000000.0);
+    const double tolerance = 500.0 / frameRate;
+    int64_t seekPos = target;
+    int64_t lastTime = target;
+    int attempts = 0;
+    int64_t backoff = 2;
+    while (attempts < 10) {
+        // Every attempt starts a fresh decode: one that ran into the end of
+        // the file must not leave the next attempt drained.
+        mDecoderDrained = false;
+        mInputExhausted = false;
+        mPacketPending = false;
+        seekMicros(seekPos);
+        if (!decodeNextFrame()) {
+            if (target > limit) {
+                seekPos -= 500000;
+                ++attempts;
+                continue;
+            }
+            return false;
+        }
+        int64_t time = mCurrent->micros();
+        bool undershot = time < target;
+        double distance = std::fabs(static_cast<double>(time - target));
+        if (time == lastTime) ++attempts;
+        if (time <= target) {
+            if (distance <= tolerance) return true;
+            do {
+                if (!decodeNextFrame()) return false;
+                time = mCurrent->micros();
+                undershot = time < target;
+                distance = std::fabs(static_cast<double>(time - target));
+                if (time == lastTime) ++attempts;
+            } while (time < target && distance > tolerance && attempts < 10);
+        }
+        if (time > target && distance > tolerance && !undershot) {
+            seekPos -= backoff * (time - target);
+            ++backoff;
+        } else {
+            return true;
+        }
+        lastTime = time;
+    }
+    return true;
+}
+
+FFStreamProbe FFVideoReader::streamProbe() const {
+    FFStreamProbe probe;
+    if (!mStream) return probe;
+    const AVStream* stream = mStream->mStream;
+    probe.mIndex = mStream->mIndex;
+    probe.mStream = mStream->mStream;
+    probe.mCodec = mStream->mCodec.get();
+    const AVRational avg = stream->avg_frame_rate;
+    probe.mFrameRate = (avg.num != 0 && avg.den != 0) ? avg : stream->r_frame_rate;
+    probe.mStartPts = startTimeOf(stream);
+    return probe;
+}
+
+int64_t FFVideoReader::streamStartPts(const FFStreamProbe& record) {
+    if (!isValid() || !record.mStream) return 0;
+    if (record.mStream->start_time != AV_NOPTS_VALUE) return record.mStream->start_time;
+    avcodec_flush_buffers(record.mCodec);
+    av_seek_frame(mFormat.get(), record.mIndex, 0, 0);
+    AVPacketPtr packet(av_packet_alloc());
+    while (av_read_frame(mFormat.get(), packet.get()) >= 0) {
+        const bool found = packet->stream_index == record.mIndex && packet->pts != AV_NOPTS_VALUE;
+        const int64_t pts = packet->pts;
+        av_packet_unref(packet.get());
+        if (found) return pts;
+    }
+    return 0;
+}
+
+int64_t FFVideoReader::countFramesByScan(const FFStreamProbe& record) {
+    if (!isValid() || !record.mStream) return 0;
+    const AVRational base = record.mStream->time_base;
+    const AVRational rate = record.mFrameRate;
+    const int64_t ticksDivisor = static_cast<int64_t>(rate.num) * base.num;
+    const int64_t indexDivisor = static_cast<int64_t>(base.den) * rate.den;
+    if (ticksDivisor == 0 || indexDivisor == 0) return 0;
+    int64_t maxPts = record.mStartPts;
+    avcodec_flush_buffers(record.mCodec);
+    const int64_t farFrame = int64_t{1} << 29;
+    const int64_t seekPts = farFrame * rate.den * base.den / ticksDivisor + record.mStartPts;
+    ++mSeekCount;
+    av_seek_frame(mFormat.get(), record.mIndex, seekPts, AVSEEK_FLAG_BACKWARD);
+    AVPacketPtr packet(av_packet_alloc());
+    while (av_read_frame(mFormat.get(), packet.get()) >= 0) {
+        if (packet->stream_index == record.mIndex && packet->pts != AV_NOPTS_VALUE)
+            maxPts = std::max(maxPts, packet->pts);
+        av_packet_unref(packet.get());
+    }
+    const int64_t count = (maxPts - record.mStartPts) * base.num * rate.num / indexDivisor + 1;
+    // Back to the start, with nothing of the scan left in the decoder.
+    ++mSeekCount;
+    av_seek_frame(mFormat.get(), record.mIndex, 0, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(mStream->mCodec.get());
+    mDecoderDrained = false;
+    mInputExhausted = false;
+    mPacketPending = false;
+    return count;
+}
+
+}  // namespace KYVideoEngine::Core

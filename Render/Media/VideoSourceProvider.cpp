@@ -1,0 +1,81 @@
+#include "Render/Media/VideoSourceProvider.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Render/GL/OpenGLSuite.h"
+#include "Render/Media/PixelFormatCodes.h"
+
+namespace KYVideoEngine::Core {
+
+VideoSourceProvider::VideoSourceProvider(const std::string& path, void* /*contextHandle*/)
+    : mReader(std::make_unique<FFVideoReader>(path, kPixelFormatRGBA)) {
+    mMetadata = mReader->metadata();
+}
+
+VideoSourceProvider::~VideoSourceProvider() = default;
+
+bool VideoSourceProvider::nextFrame(RenderManager* /*context*/) {
+    return isValid() && mReader->decodeNextFrame();
+}
+
+bool VideoSourceProvider::seekTo(RenderManager* /*context*/, const TimeUnit& time) {
+    return mReader->seekTo(time);
+}
+
+int32_t VideoSourceProvider::pixelFormat() const {
+    return isValid() ? kPixelFormatRGBA : kPixelFormatNone;
+}
+
+TimeUnit VideoSourceProvider::currentTime() const {
+    if (!isValid() || !mReader->current()->mHasFrame) return TimeUnit();
+    VideoSourceMetadata metadata = mReader->metadata();
+    return TimeUnit(mReader->current()->mSeconds, metadata.frameRate());
+}
+
+uint8_t* VideoSourceProvider::copyPixels() {
+    if (!isValid() || !mReader->current()->mHasFrame) return nullptr;
+    const AVFrame* frame = mReader->convertedFrame();
+    if (!frame || !frame->data[0] || frame->format != AV_PIX_FMT_RGBA) return nullptr;
+    // Row by row: a frame decoded as RGBA keeps the decoder's padded rows,
+    // while users of the copy count exactly 4 bytes per pixel.
+    const size_t rowBytes = static_cast<size_t>(frame->width) * 4;
+    auto* copy = static_cast<uint8_t*>(std::malloc(rowBytes * frame->height));
+    if (!copy) return nullptr;
+    for (int y = 0; y < frame->height; ++y)
+        std::memcpy(copy + y * rowBytes, frame->data[0] + static_cast<size_t>(y) * frame->linesize[0],
+                    rowBytes);
+    return copy;
+}
+
+bool VideoSourceProvider::uploadTexture(RenderManager* /*context*/, GLTexture& texture) {
+    if (!isValid() || !mReader->current()->mHasFrame) return false;
+    const AVFrame* frame = mReader->convertedFrame();
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl || !frame || !frame->data[0] || frame->format != AV_PIX_FMT_RGBA) return false;
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, frame->linesize[0] / 4);
+    gl->glActiveTexture(GL_TEXTURE0);
+    GLuint id = texture.id();
+    // The frame's own size, which the reader keeps at the metadata size.
+    if (id != 0) {
+        gl->glBindTexture(GL_TEXTURE_2D, id);
+        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame->width, frame->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            frame->data[0]);
+    } else {
+        gl->glGenTextures(1, &id);
+        gl->glBindTexture(GL_TEXTURE_2D, id);
+        gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frame->width, frame->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         frame->data[0]);
+    }
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    texture = GLTexture(id, true);
+    return true;
+}
+
+}  // namespace KYVideoEngine::Core

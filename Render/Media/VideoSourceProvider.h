@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Render/Media/BaseVideoSourceProvider.h"
+#include "Render/Media/FFVideoReader.h"
+
+namespace KYVideoEngine::Core {
+
+// Plays one video file through an FFVideoReader that hands out RGBA frames.
+// The context handle is accepted for the callers that pass one and not used.
+class VideoSourceProvider : public BaseVideoSourceProvider {
+public:
+    explicit VideoSourceProvider(const std::string& path, void* contextHandle = nullptr);
+    ~VideoSourceProvider() override;
+
+    bool isValid() const override { return mReader->isValid(); }
+    std::string path() const override { return mReader->path(); }
+    bool nextFrame(RenderManager* context) override;
+    bool seekTo(RenderManager* context, const TimeUnit& time) override;
+    bool uploadTexture(RenderManager* context, GLTexture& texture) override;
+    // The current picture, rows packed (4 bytes per pixel, no padding).
+    uint8_t* copyPixels() override;
+    TimeUnit currentTime() const override;
+    int32_t pixelFormat() const override;
+
+    FFVideoReader* reader() const { return mReader.get(); }
+
+private:
+    std::unique_ptr<FFVideoReader> mReader;
+};
+
+}  // namespace KYVideoEngine::Core

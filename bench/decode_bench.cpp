@@ -1,0 +1,152 @@
+// Video decoding through FFVideoReader beside the ffmpeg program on the same
+// file, in the same run: decode plus RGBA conversion of a 1080p clip (frames
+// per second, both with 4 decoder threads) and the latency of random seeks on
+// its long GOP (p50 and p95 in milliseconds; the peer's figure includes
+// starting the program).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Render/Media/FFVideoReader.h"
+#include "bench/support/PeerCommand.h"
+#include "bench/support/RatioReporter.h"
+
+using KYVideoEngine::Core::FFVideoReader;
+using KYVideoEngine::Core::TimeUnit;
+
+namespace {
+
+const std::string kClip = std::string(KY_FIXTURE_DIR) + "/long_gop_1080p.mp4";
+constexpr int kThreads = 4;  // the reader's decoder threads
+constexpr int kSeeks = 30;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same seek targets for both sides.
+std::vector<double> seekTargets() {
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<double> seconds(0.0, 9.9);
+    std::vector<double> targets(kSeeks);
+    for (double& t : targets) t = seconds(random);
+    return targets;
+}
+
+void reportPercentiles(benchmark::State& state, std::vector<double> millis) {
+    std::sort(millis.begin(), millis.end());
+    auto at = [&](double q) { return millis[static_cast<size_t>(q * (millis.size() - 1) + 0.5)]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
+}
+
+void BM_ReaderDecodeRgba1080p(benchmark::State& state) {
+    int64_t frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        FFVideoReader reader(kClip, 2);
+        if (!reader.isValid()) {
+            state.SkipWithError("fixture long_gop_1080p.mp4 missing");
+            return;
+        }
+        while (reader.decodeNextFrame()) {
+            benchmark::DoNotOptimize(reader.convertedFrame()->data[0]);
+            ++frames;
+        }
+        seconds += secondsSince(start);
+        state.SetIterationTime(secondsSince(start));
+    }
+    state.counters["frames/s"] = static_cast<double>(frames) / seconds;
+}
+BENCHMARK(BM_ReaderDecodeRgba1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FFmpegDecodeRgba1080p(benchmark::State& state) {
+    if (!kybench::haveProgram("ffmpeg")) {
+        state.SkipWithError("ffmpeg not installed");
+        return;
+    }
+    const std::string command = "ffmpeg -nostdin -v error -threads " + std::to_string(kThreads) + " -i '" +
+                                kClip + "' -pix_fmt rgba -f null -";
+    double seconds = 0;
+    for (auto _ : state) {
+        const double elapsed = kybench::runPeerCommand(command);
+        if (elapsed < 0) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    FFVideoReader probe(kClip, 0);
+    state.counters["frames/s"] =
+        static_cast<double>(probe.metadata().mFrameCount) * state.iterations() / seconds;
+}
+BENCHMARK(BM_FFmpegDecodeRgba1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderRandomSeek(benchmark::State& state) {
+    FFVideoReader reader(kClip, 2);
+    if (!reader.isValid()) {
+        state.SkipWithError("fixture long_gop_1080p.mp4 missing");
+        return;
+    }
+    const std::vector<double> targets = seekTargets();
+    std::vector<double> millis;
+    size_t next = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        reader.seekTo(TimeUnit(targets[next++ % targets.size()], 25.0));
+        benchmark::DoNotOptimize(reader.convertedFrame()->data[0]);
+        const double elapsed = secondsSince(start);
+        millis.push_back(elapsed * 1000.0);
+        state.SetIterationTime(elapsed);
+    }
+    reportPercentiles(state, millis);
+}
+BENCHMARK(BM_ReaderRandomSeek)->UseManualTime()->Iterations(kSeeks)->Unit(benchmark::kMillisecond);
+
+void BM_FFmpegRandomSeek(benchmark::State& state) {
+    if (!kybench::haveProgram("ffmpeg")) {
+        state.SkipWithError("ffmpeg not installed");
+        return;
+    }
+    const std::vector<double> targets = seekTargets();
+    std::vector<double> millis;
+    size_t next = 0;
+    for (auto _ : state) {
+        char seek[32];
+        std::snprintf(seek, sizeof seek, "%.3f", targets[next++ % targets.size()]);
+        const double elapsed = kybench::runPeerCommand("ffmpeg -nostdin -v error -ss " + std::string(seek) +
+                                                       " -i '" + kClip + "' -frames:v 1 -f null -");
+        if (elapsed < 0) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+        millis.push_back(elapsed * 1000.0);
+        state.SetIterationTime(elapsed);
+    }
+    reportPercentiles(state, millis);
+}
+BENCHMARK(BM_FFmpegRandomSeek)->UseManualTime()->Iterations(kSeeks)->Unit(benchmark::kMillisecond);
+
+const bool kRatios = [] {
+    kybench::RatioReporter::addRatio("decode+RGBA 1080p frames/s (reader / ffmpeg)",
+                                     "BM_ReaderDecodeRgba1080p/iterations:3/manual_time",
+                                     "BM_FFmpegDecodeRgba1080p/iterations:3/manual_time", "frames/s");
+    kybench::RatioReporter::addRatio("random seek p50 ms (reader / ffmpeg)",
+                                     "BM_ReaderRandomSeek/iterations:30/manual_time",
+                                     "BM_FFmpegRandomSeek/iterations:30/manual_time", "p50_ms");
+    kybench::RatioReporter::addRatio("random seek p95 ms (reader / ffmpeg)",
+                                     "BM_ReaderRandomSeek/iterations:30/manual_time",
+                                     "BM_FFmpegRandomSeek/iterations:30/manual_time", "p95_ms");
+    return true;
+}();
+
+}  // namespace
+
+KY_BENCHMARK_MAIN()

@@ -1,0 +1,214 @@
+#include "Render/Media/ImageLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "tests/support/CommandOutput.h"
+#include "tests/support/ExifJpeg.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RgbaImage.h"
+#include "tests/support/TempDir.h"
+
+using KYVideoEngine::Core::ImageLoader;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(KY_FIXTURE_DIR) + "/" + name;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+using Pixels = std::unique_ptr<uint8_t, decltype(&std::free)>;
+
+// A decoded picture with its reported layout.
+struct Decoded {
+    Pixels pixels{nullptr, &std::free};
+    int width = 0, height = 0, format = 0;
+    bool bottomUp = false;
+    // Blue, green, red, alpha of a pixel counted from the top of the picture.
+    const uint8_t* shown(int x, int y) const {
+        return pixels.get() + (static_cast<size_t>(bottomUp ? height - 1 - y : y) * width + x) * 4;
+    }
+};
+
+Decoded load(const std::string& path) {
+    Decoded d;
+    d.pixels.reset(ImageLoader::instance()->load(path, d.width, d.height, d.format, d.bottomUp));
+    return d;
+}
+
+void expectBgra(const uint8_t* pixel, int b, int g, int r, int a) {
+    EXPECT_NEAR(pixel[0], b, 3);
+    EXPECT_NEAR(pixel[1], g, 3);
+    EXPECT_NEAR(pixel[2], r, 3);
+    EXPECT_EQ(pixel[3], a);
+}
+
+}  // namespace
+
+TEST(ImageLoader, ImageTypeByContentThenByExtension) {
+    kytest::TempDir dir;
+    const struct {
+        std::string path;
+        int kind;
+    } cases[] = {
+        {fixture("marker.jpg"), ImageLoader::kJpeg},
+        {fixture("two_tone.bmp"), ImageLoader::kBmp},
+        {fixture("picture.gif"), ImageLoader::kGif},
+        {fixture("two_tone.png"), ImageLoader::kPng},
+        {fixture("picture.tiff"), ImageLoader::kOtherImage},
+        {fixture("clip320.mp4"), ImageLoader::kNotImage},
+        {dir.write("notes.xyz", "plain words"), ImageLoader::kNotImage},
+        // Unreadable content falls back to the name.
+        {dir.write("notes.png", "plain words"), ImageLoader::kPng},
+        {fixture("missing.jpg"), ImageLoader::kJpeg},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImageLoader::instance()->imageType(c.path), c.kind) << c.path;
+}
+
+TEST(ImageLoader, DecodesToBgraRowsBottomUpWithOpaqueAlpha) {
+    // Top half red, bottom half blue; the BMP has no alpha of its own.
+    for (const char* name : {"two_tone.png", "two_tone.bmp"}) {
+        SCOPED_TRACE(name);
+        const Decoded d = load(fixture(name));
+        ASSERT_TRUE(d.pixels);
+        EXPECT_EQ(d.width, 32);
+        EXPECT_EQ(d.height, 16);
+        EXPECT_EQ(d.format, 2);
+        EXPECT_TRUE(d.bottomUp);
+        // The first row of the buffer is the bottom of the picture.
+        expectBgra(d.pixels.get(), 255, 0, 0, 255);
+        expectBgra(d.shown(0, 0), 0, 0, 255, 255);
+        expectBgra(d.shown(31, 15), 255, 0, 0, 255);
+    }
+}
+
+TEST(ImageLoader, PalettePictureDecodesToItsColoursWithAlpha255) {
+    const Decoded d = load(fixture("palette.png"));
+    ASSERT_TRUE(d.pixels);
+    const kytest::RgbaImage reference =
+        kytest::RgbaImage::fromFFmpeg("-i " + kytest::shellQuote(fixture("palette.png")), 64, 48);
+    ASSERT_FALSE(reference.empty());
+    int mismatches = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const uint8_t* ours = d.shown(x, y);
+            const uint8_t* theirs = reference.at(x, y);
+            if (ours[0] != theirs[2] || ours[1] != theirs[1] || ours[2] != theirs[0] || ours[3] != 255)
+                ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ImageLoader, ExifOrientationTurnsSizeAndPixels) {
+    // A 48x24 JPEG with a red square top left, marked "turn a quarter
+    // clockwise to show" (orientation 6): it shows 24x48, square top right.
+    kytest::TempDir dir;
+    const std::string jpeg = kytest::withExifOrientation(readBytes(fixture("marker.jpg")), 6);
+    ASSERT_FALSE(jpeg.empty());
+    const std::string path = dir.write("portrait.jpg", jpeg);
+
+    int width = 0, height = 0;
+    ASSERT_TRUE(ImageLoader::instance()->readSize(path, width, height));
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(height, 48);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(jpeg.data());
+    ASSERT_TRUE(ImageLoader::instance()->readSizeFromMemory(bytes, jpeg.size(), width, height));
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(height, 48);
+
+    Decoded fromFile = load(path);
+    Decoded fromMemory;
+    fromMemory.pixels.reset(ImageLoader::instance()->loadFromMemory(
+        bytes, jpeg.size(), fromMemory.width, fromMemory.height, fromMemory.format, fromMemory.bottomUp));
+    for (const Decoded* d : {&fromFile, &fromMemory}) {
+        ASSERT_TRUE(d->pixels);
+        EXPECT_EQ(d->width, 24);
+        EXPECT_EQ(d->height, 48);
+        expectBgra(d->shown(24 - 6, 6), 0, 0, 254, 255);  // the square, top right
+        expectBgra(d->shown(6, 6), 0, 0, 0, 255);
+        expectBgra(d->shown(24 - 6, 48 - 6), 0, 0, 0, 255);
+    }
+    // Without the tag nothing turns.
+    ASSERT_TRUE(ImageLoader::instance()->readSize(fixture("marker.jpg"), width, height));
+    EXPECT_EQ(width, 48);
+    EXPECT_EQ(height, 24);
+}
+
+TEST(ImageLoader, CorruptAndUnknownFiles) {
+    kytest::TempDir dir;
+    const std::string fake = dir.write("broken.png", "plain words, no picture");
+    int width = -1, height = -1;
+    {
+        kytest::LogCapture log;
+        EXPECT_EQ(load(fake).pixels, nullptr);
+        EXPECT_FALSE(ImageLoader::instance()->readSize(fake, width, height));
+        EXPECT_EQ(log.count("[ERROR] [KYVideoEngineCore]: image(" + fake + ") load failed!"), 2u);
+    }
+    {
+        // Not an image at all: refused without a word.
+        kytest::LogCapture log;
+        const std::string unknown = dir.write("noise.xyz", std::string("\x13\x97\xfe\x01garbage", 11));
+        EXPECT_EQ(load(unknown).pixels, nullptr);
+        EXPECT_FALSE(ImageLoader::instance()->readSize(unknown, width, height));
+        const uint8_t noise[] = {1, 2, 3, 4, 5, 6, 7, 8};
+        int format = 0;
+        bool bottomUp = false;
+        EXPECT_EQ(
+            ImageLoader::instance()->loadFromMemory(noise, sizeof noise, width, height, format, bottomUp),
+            nullptr);
+        EXPECT_EQ(ImageLoader::instance()->loadFromMemory(nullptr, 0, width, height, format, bottomUp),
+                  nullptr);
+        EXPECT_TRUE(log.lines().empty());
+    }
+    // A PNG cut short.
+    const std::string png = readBytes(fixture("palette.png"));
+    const std::string cut = dir.write("cut.png", png.substr(0, png.size() / 2));
+    kytest::LogCapture log;
+    EXPECT_EQ(load(cut).pixels, nullptr);
+    EXPECT_TRUE(log.contains("image(" + cut + ") load failed!"));
+}
+
+TEST(ImageLoader, LoadScaledCoversTheTargetAndCropsTheOverflow) {
+    int format = 0;
+    bool bottomUp = false;
+    // 32x16 into 8x8: scaled by a half, the middle 16x16 of the picture kept.
+    Pixels pixels(ImageLoader::instance()->loadScaled(fixture("two_tone.png"), format, 8, 8, bottomUp),
+                  &std::free);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(format, 2);
+    expectBgra(pixels.get() + (7 * 8 + 0) * 4, 0, 0, 255, 255);  // top row red
+    expectBgra(pixels.get(), 255, 0, 0, 255);                    // bottom row blue
+}
+
+TEST(ImageLoader, SavePngWritesTopDownRgba) {
+    kytest::TempDir dir;
+    const uint8_t rgba[] = {255, 0, 0,   255, 0,  255, 0,  128,  // top row: red, half-transparent green
+                            0,   0, 255, 255, 10, 20,  30, 40};
+    const std::string path = dir.file("out.png");
+    ASSERT_TRUE(ImageLoader::instance()->savePng(rgba, 2, 2, 8, path));
+    const Decoded d = load(path);
+    ASSERT_TRUE(d.pixels);
+    expectBgra(d.shown(0, 0), 0, 0, 255, 255);
+    expectBgra(d.shown(1, 0), 0, 255, 0, 128);
+    expectBgra(d.shown(0, 1), 255, 0, 0, 255);
+    expectBgra(d.shown(1, 1), 30, 20, 10, 40);
+}
+
+TEST(ImageLoader, InstanceIsRemadeAfterDeletion) {
+    ImageLoader* first = ImageLoader::instance();
+    EXPECT_EQ(ImageLoader::instance(), first);
+    delete first;
+    ImageLoader* second = ImageLoader::instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->imageType(fixture("two_tone.png")), ImageLoader::kPng);
+}

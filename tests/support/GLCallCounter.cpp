@@ -1,0 +1,169 @@
+#include "tests/support/GLCallCounter.h"
+
+#include <stdexcept>
+
+#include "Render/GL/OpenGLSuite.h"
+
+namespace kytest {
+namespace {
+
+using KYVideoEngine::Core::OpenGLSuite;
+
+GLCallCounter* gActive = nullptr;
+// The table's entries before the counter replaced them.
+OpenGLSuite* gTable = nullptr;
+
+struct Saved {
+    decltype(OpenGLSuite::glGenTextures) genTextures;
+    decltype(OpenGLSuite::glDeleteTextures) deleteTextures;
+    decltype(OpenGLSuite::glGenFramebuffers) genFramebuffers;
+    decltype(OpenGLSuite::glDeleteFramebuffers) deleteFramebuffers;
+    decltype(OpenGLSuite::glGenRenderbuffers) genRenderbuffers;
+    decltype(OpenGLSuite::glDeleteRenderbuffers) deleteRenderbuffers;
+    decltype(OpenGLSuite::glGenBuffers) genBuffers;
+    decltype(OpenGLSuite::glDeleteBuffers) deleteBuffers;
+    decltype(OpenGLSuite::glGenVertexArrays) genVertexArrays;
+    decltype(OpenGLSuite::glDeleteVertexArrays) deleteVertexArrays;
+    decltype(OpenGLSuite::glGenQueries) genQueries;
+    decltype(OpenGLSuite::glDeleteQueries) deleteQueries;
+    decltype(OpenGLSuite::glCreateProgram) createProgram;
+    decltype(OpenGLSuite::glDeleteProgram) deleteProgram;
+    decltype(OpenGLSuite::glCreateShader) createShader;
+    decltype(OpenGLSuite::glDeleteShader) deleteShader;
+    decltype(OpenGLSuite::glCompileShader) compileShader;
+    decltype(OpenGLSuite::glLinkProgram) linkProgram;
+} gSaved;
+
+void madeAll(GLCallCounter::Kind kind, GLsizei n, const GLuint* names) {
+    for (GLsizei i = 0; i < n; ++i) gActive->made(kind, names[i]);
+}
+
+void goneAll(GLCallCounter::Kind kind, GLsizei n, const GLuint* names) {
+    for (GLsizei i = 0; i < n; ++i) gActive->gone(kind, names[i]);
+}
+
+#define KY_COUNT_GEN_DELETE(Name, kind, genField, deleteField)     \
+    void GLAPIENTRY gen##Name(GLsizei n, GLuint* names) {          \
+        gSaved.genField(n, names);                                 \
+        madeAll(kind, n, names);                                   \
+    }                                                              \
+    void GLAPIENTRY delete##Name(GLsizei n, const GLuint* names) { \
+        goneAll(kind, n, names);                                   \
+        gSaved.deleteField(n, names);                              \
+    }
+
+KY_COUNT_GEN_DELETE(Textures, GLCallCounter::Texture, genTextures, deleteTextures)
+KY_COUNT_GEN_DELETE(Framebuffers, GLCallCounter::Framebuffer, genFramebuffers, deleteFramebuffers)
+KY_COUNT_GEN_DELETE(Renderbuffers, GLCallCounter::Renderbuffer, genRenderbuffers, deleteRenderbuffers)
+KY_COUNT_GEN_DELETE(Buffers, GLCallCounter::Buffer, genBuffers, deleteBuffers)
+KY_COUNT_GEN_DELETE(VertexArrays, GLCallCounter::VertexArray, genVertexArrays, deleteVertexArrays)
+KY_COUNT_GEN_DELETE(Queries, GLCallCounter::Query, genQueries, deleteQueries)
+#undef KY_COUNT_GEN_DELETE
+
+GLuint GLAPIENTRY createProgram() {
+    const GLuint name = gSaved.createProgram();
+    gActive->made(GLCallCounter::Program, name);
+    return name;
+}
+
+void GLAPIENTRY deleteProgram(GLuint name) {
+    gActive->gone(GLCallCounter::Program, name);
+    gSaved.deleteProgram(name);
+}
+
+GLuint GLAPIENTRY createShader(GLenum type) {
+    const GLuint name = gSaved.createShader(type);
+    gActive->made(GLCallCounter::Shader, name);
+    return name;
+}
+
+void GLAPIENTRY deleteShader(GLuint name) {
+    gActive->gone(GLCallCounter::Shader, name);
+    gSaved.deleteShader(name);
+}
+
+void GLAPIENTRY compileShader(GLuint name) {
+    gActive->compiled();
+    gSaved.compileShader(name);
+}
+
+void GLAPIENTRY linkProgram(GLuint name) {
+    gActive->linked();
+    gSaved.linkProgram(name);
+}
+
+template <typename Entry>
+void swapEntry(Entry& entry, Entry& saved, Entry replacement) {
+    saved = entry;
+    entry = replacement;
+}
+
+}  // namespace
+
+GLCallCounter::GLCallCounter() {
+    if (gActive) throw std::logic_error("one GLCallCounter at a time");
+    OpenGLSuite* gl = KYVideoEngine::Core::openGLSuite();
+    if (!gl || !gl->isLoaded()) throw std::logic_error("GLCallCounter needs a loaded GL table");
+    gActive = this;
+    gTable = gl;
+    swapEntry(gl->glGenTextures, gSaved.genTextures, &genTextures);
+    swapEntry(gl->glDeleteTextures, gSaved.deleteTextures, &deleteTextures);
+    swapEntry(gl->glGenFramebuffers, gSaved.genFramebuffers, &genFramebuffers);
+    swapEntry(gl->glDeleteFramebuffers, gSaved.deleteFramebuffers, &deleteFramebuffers);
+    swapEntry(gl->glGenRenderbuffers, gSaved.genRenderbuffers, &genRenderbuffers);
+    swapEntry(gl->glDeleteRenderbuffers, gSaved.deleteRenderbuffers, &deleteRenderbuffers);
+    swapEntry(gl->glGenBuffers, gSaved.genBuffers, &genBuffers);
+    swapEntry(gl->glDeleteBuffers, gSaved.deleteBuffers, &deleteBuffers);
+    swapEntry(gl->glGenVertexArrays, gSaved.genVertexArrays, &genVertexArrays);
+    swapEntry(gl->glDeleteVertexArrays, gSaved.deleteVertexArrays, &deleteVertexArrays);
+    swapEntry(gl->glGenQueries, gSaved.genQueries, &genQueries);
+    swapEntry(gl->glDeleteQueries, gSaved.deleteQueries, &deleteQueries);
+    swapEntry(gl->glCreateProgram, gSaved.createProgram, &createProgram);
+    swapEntry(gl->glDeleteProgram, gSaved.deleteProgram, &deleteProgram);
+    swapEntry(gl->glCreateShader, gSaved.createShader, &createShader);
+    swapEntry(gl->glDeleteShader, gSaved.deleteShader, &deleteShader);
+    swapEntry(gl->glCompileShader, gSaved.compileShader, &compileShader);
+    swapEntry(gl->glLinkProgram, gSaved.linkProgram, &linkProgram);
+}
+
+GLCallCounter::~GLCallCounter() {
+    OpenGLSuite* gl = gTable;
+    gl->glGenTextures = gSaved.genTextures;
+    gl->glDeleteTextures = gSaved.deleteTextures;
+    gl->glGenFramebuffers = gSaved.genFramebuffers;
+    gl->glDeleteFramebuffers = gSaved.deleteFramebuffers;
+    gl->glGenRenderbuffers = gSaved.genRenderbuffers;
+    gl->glDeleteRenderbuffers = gSaved.deleteRenderbuffers;
+    gl->glGenBuffers = gSaved.genBuffers;
+    gl->glDeleteBuffers = gSaved.deleteBuffers;
+    gl->glGenVertexArrays = gSaved.genVertexArrays;
+    gl->glDeleteVertexArrays = gSaved.deleteVertexArrays;
+    gl->glGenQueries = gSaved.genQueries;
+    gl->glDeleteQueries = gSaved.deleteQueries;
+    gl->glCreateProgram = gSaved.createProgram;
+    gl->glDeleteProgram = gSaved.deleteProgram;
+    gl->glCreateShader = gSaved.createShader;
+    gl->glDeleteShader = gSaved.deleteShader;
+    gl->glCompileShader = gSaved.compileShader;
+    gl->glLinkProgram = gSaved.linkProgram;
+    gActive = nullptr;
+    gTable = nullptr;
+}
+
+size_t GLCallCounter::liveTotal() const {
+    size_t total = 0;
+    for (const auto& names : mLive) total += names.size();
+    return total;
+}
+
+void GLCallCounter::made(Kind kind, GLuint name) {
+    if (name == 0) return;
+    ++mCreated[kind];
+    mLive[kind].insert(name);
+}
+
+void GLCallCounter::gone(Kind kind, GLuint name) {
+    if (mLive[kind].erase(name) > 0) ++mDeleted[kind];
+}
+
+}  // namespace kytest

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstddef>
+#include <set>
+
+namespace kytest {
+
+// Counts the GL object names made and deleted through the engine's GL table
+// while it lives, by putting counting wrappers into the table's entries (and
+// the previous entries back when it goes). One counter at a time.
+class GLCallCounter {
+public:
+    enum Kind { Texture, Framebuffer, Renderbuffer, Buffer, Program, Shader, VertexArray, Query, kKindCount };
+
+    GLCallCounter();
+    ~GLCallCounter();
+    GLCallCounter(const GLCallCounter&) = delete;
+    GLCallCounter& operator=(const GLCallCounter&) = delete;
+
+    // Names of the kind made while counting.
+    size_t created(Kind kind) const { return mCreated[kind]; }
+    // Of those, the ones deleted again.
+    size_t deleted(Kind kind) const { return mDeleted[kind]; }
+    // Made while counting and not deleted yet.
+    size_t live(Kind kind) const { return mLive[kind].size(); }
+    size_t liveTotal() const;
+    bool isLive(Kind kind, GLuint name) const { return mLive[kind].count(name) > 0; }
+    size_t compiles() const { return mCompiles; }
+    size_t links() const { return mLinks; }
+
+    // Called by the wrappers.
+    void made(Kind kind, GLuint name);
+    void gone(Kind kind, GLuint name);
+    void compiled() { ++mCompiles; }
+    void linked() { ++mLinks; }
+
+private:
+    std::array<size_t, kKindCount> mCreated{};
+    std::array<size_t, kKindCount> mDeleted{};
+    std::array<std::set<GLuint>, kKindCount> mLive;
+    size_t mCompiles = 0;
+    size_t mLinks = 0;
+};
+
+}  // namespace kytest
