@@ -91,9 +91,9 @@ Vec3 Mat4::projectPoint(const Vec3& v) const {
     return Vec3(v).applyProjection(*this);
 }
 
-bool Mat4::operator==(const Mat4& o) const {
+bool Mat4::fuzzyEquals(const Mat4& o, float tol) const {
     for (int i = 0; i < 16; ++i) {
-        if (!fuzzyEqual(mE[i], o.mE[i])) return false;
+        if (!(absf(mE[i] - o.mE[i]) <= tol)) return false;
     }
     return true;
 }

@@ -58,8 +58,10 @@ public:
     Vec3 projectPoint(const Vec3& v) const;
 
     // All sixteen within 1e-6, inclusive.
-    bool operator==(const Mat4& o) const;
+    bool operator==(const Mat4& o) const { return fuzzyEquals(o, epsilon()); }
     bool operator!=(const Mat4& o) const { return !(*this == o); }
+    // All sixteen within tol, inclusive.
+    bool fuzzyEquals(const Mat4& o, float tol) const;
 
     Mat4& setZero();
     Mat4& setIdentity();

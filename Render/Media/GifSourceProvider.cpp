@@ -1,6 +1,7 @@
 #include "Render/Media/GifSourceProvider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -76,7 +77,10 @@ bool GifSourceProvider::nextFrame(RenderManager* /*context*/) {
 }
 
 bool GifSourceProvider::seekTo(RenderManager* /*context*/, const TimeUnit& time) {
-    return seekToMicros(static_cast<int64_t>(std::clamp(time.seconds() * 1000000.0, -9.2e18, 9.2e18)));
+    const double micros = time.seconds() * 1000000.0;
+    // Times past the 64-bit range (and NaN) land on an end, never on a cast
+    // without a value.
+    return seekToMicros(std::isnan(micros) ? 0 : static_cast<int64_t>(std::clamp(micros, -9.2e18, 9.2e18)));
 }
 
 bool GifSourceProvider::seekToMicros(int64_t micros) {

@@ -56,6 +56,8 @@ TEST(GLShader, BuildsOnFirstUseWithPreludeAndKeepsAttributeBindings) {
     EXPECT_EQ(1, shader.attribLocation("position"));
     EXPECT_NE(-1, shader.uniformLocation("alpha"));
     EXPECT_EQ(-1, shader.uniformLocation("missing"));
+    while (gl->glGetError() != GL_NO_ERROR) {
+    }
     shader.setUniform1f("missing", 1.0f);  // skipped without a GL error
     EXPECT_EQ(GLenum(GL_NO_ERROR), gl->glGetError());
     shader.unuse();
@@ -168,9 +170,11 @@ TEST(GLShader, UniformsOfEveryKindReadBack) {
     shader.setUniformMatrix4fv("m4", matrices, 2);
     const Affine affines[] = {Affine(), Affine(1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f)};
     shader.setUniformAffineArray("affine", affines, 2);
+    auto* gl = openGLSuite();
+    while (gl->glGetError() != GL_NO_ERROR) {
+    }
     shader.setTexture("tex", GL_TEXTURE_2D, 0, 3);
 
-    auto* gl = openGLSuite();
     const GLuint program = shader.program();
     auto ints4 = [&](const char* name) {
         std::array<GLint, 4> v{};

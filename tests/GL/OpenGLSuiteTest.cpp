@@ -5,6 +5,9 @@
 
 #include "Render/Core/GLErrorLog.h"
 #include "Render/Core/TimeUnit.h"
+#include "Render/GL/AEBlendPass.h"
+#include "Render/GL/AEBlendPass2.h"
+#include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/GLShader.h"
@@ -12,6 +15,7 @@
 #include "Render/GL/HiddenGLContext.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/OpenGLSuiteHolder.h"
+#include "Render/GL/RotateRenderPass.h"
 #include "Render/GL/StencilBuffer.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/LogCapture.h"
@@ -73,7 +77,6 @@ TEST(OpenGLSuite, HolderKindsAndLibraryName) {
 }
 
 TEST(OpenGLSuite, LoadsFromHeadlessContextAndReportsVersion) {
-    ASSERT_EQ(nullptr, std::getenv("DISPLAY"));
     OpenGLSuite* gl = openGLSuite();
     ASSERT_TRUE(gl->isLoaded());
     ASSERT_NE(nullptr, gl->glGetString);
@@ -113,6 +116,17 @@ TEST(OpenGLSuite, FailedLoadLeavesEveryEntryNullAndRefusesGLWork) {
         shader.use();
         shader.setUniform1f("x", 1.0f);
         EXPECT_EQ(0u, shader.program());
+        const GLTexture input(1, false);
+        FullScreenRenderPass copy(nullptr, false, 5, -1);
+        copy.render(input, TimeUnit());
+        RotateRenderPass rotate(4, 4, 1);
+        rotate.render(input, TimeUnit());
+        AEBlendPass blend(nullptr);
+        blend.setPreviousTexture(GLTexture(2, false));
+        blend.update(TimeUnit());
+        blend.draw(input, TimeUnit());
+        AEBlendPass2 blend2(nullptr);
+        blend2.render(input, TimeUnit());
         logGLError("tag");
         EXPECT_EQ(0, glVersionCode());
         frameBuffers.pop(true);

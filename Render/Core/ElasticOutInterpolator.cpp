@@ -1,0 +1,13 @@
+#include "Render/Core/ElasticOutInterpolator.h"
+
+#include <cmath>
+
+#include "Render/Core/MathUtils.h"
+
+namespace KYVideoEngine::Core {
+
+float ElasticOutInterpolator::interpolate(float t) const {
+    return std::sin(-13.0f * halfPi() * (t + 1.0f)) * std::pow(2.0f, -10.0f * t) + 1.0f;
+}
+
+}  // namespace KYVideoEngine::Core

@@ -1,0 +1,38 @@
+#include "Render/GL/QuadGeometry.h"
+
+#include "Render/GL/GLShader.h"
+#include "Render/GL/OpenGLSuite.h"
+
+namespace KYVideoEngine::Core {
+
+uint32_t createQuadBuffer(const float (&vertices)[16]) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return 0;
+    GLuint buffer = 0;
+    gl->glGenBuffers(1, &buffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return buffer;
+}
+
+void deleteQuadBuffer(uint32_t& buffer) {
+    if (buffer == 0) return;
+    if (OpenGLSuite* gl = readyOpenGLSuite()) gl->glDeleteBuffers(1, &buffer);
+    buffer = 0;
+}
+
+void drawQuad(GLShader& shader, uint32_t buffer, uint32_t mode) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl || shader.program() == 0) return;
+    constexpr int kStride = 4 * sizeof(float);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    shader.setAttribPointer2f(0, nullptr, kStride);
+    shader.setAttribPointer2f(1, reinterpret_cast<const void*>(2 * sizeof(float)), kStride);
+    gl->glDrawArrays(mode, 0, 4);
+    shader.disableAttrib(0);
+    shader.disableAttrib(1);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+}  // namespace KYVideoEngine::Core

@@ -1,0 +1,222 @@
+#include "Render/Media/FFAudioReader.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+#include <algorithm>
+
+#include "Render/log/corelog.h"
+
+namespace KYVideoEngine::Core {
+namespace {
+
+// Every ADTS frame holds 1024 samples.
+constexpr int64_t kAdtsFrameSamples = 1024;
+
+int64_t microsecondsToMs(int64_t value) {
+    return av_rescale(value, 1000, AV_TIME_BASE);
+}
+
+}  // namespace
+
+FFAudioReader::FFAudioReader(const std::string& path) : mPath(path) {
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) {
+        logError("fail to open source file: %s", path.c_str());
+        return;
+    }
+    mFormat.reset(opened);
+    if (avformat_find_stream_info(mFormat.get(), nullptr) < 0) {
+        logWarn("FFMPEG ERR %s %s", "fail to find the audio stream info from :", path.c_str());
+        return;
+    }
+    if (!openAudioCodec()) return;
+
+    mCurrent = std::make_unique<FFAudioFrame>();
+    AVStream* stream = mFormat->streams[mStreamIndex];
+    mParameters = stream->codecpar;
+    if (mParameters->frame_size <= 0) {
+        logWarn("FFMPEG ERR %s %s", "invalid audio stream from :", path.c_str());
+        return;
+    }
+    mStream = stream;
+    mTimeBase = stream->time_base;
+    mBitRate = static_cast<uint32_t>(mParameters->bit_rate);
+    mSampleRate = static_cast<uint32_t>(mParameters->sample_rate);
+    mSampleFormat = mCodec->sample_fmt;
+    mBytesPerSample = static_cast<uint32_t>(std::max(0, av_get_bytes_per_sample(mCodec->sample_fmt)));
+    mChannelLayout =
+        mParameters->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? mParameters->ch_layout.u.mask : 0;
+    mChannels = static_cast<uint32_t>(std::max(0, mParameters->ch_layout.nb_channels));
+    mFrameSize = static_cast<uint64_t>(mParameters->frame_size);
+
+    if (mFormat->nb_streams < 2 && mCodec->codec_id == AV_CODEC_ID_AAC) mDurationMs = adtsDurationMs();
+    if (mDurationMs == 0) mDurationMs = containerDurationMs();
+}
+
+FFAudioReader::~FFAudioReader() = default;
+
+bool FFAudioReader::openAudioCodec() {
+    const char* type = av_get_media_type_string(AVMEDIA_TYPE_AUDIO);
+    const AVCodec* decoder = nullptr;
+    int index = av_find_best_stream(mFormat.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (index < 0 || !decoder) {
+        logWarn("Could not find %s stream in file", type);
+        return false;
+    }
+    mCodec.reset(avcodec_alloc_context3(decoder));
+    if (!mCodec) {
+        logWarn("Failed to allocate the %s codec context", type);
+        return false;
+    }
+    if (avcodec_parameters_to_context(mCodec.get(), mFormat->streams[index]->codecpar) < 0) {
+        logWarn("Failed to copy %s codec parameters to decoder context", type);
+        mCodec.reset();
+        return false;
+    }
+    if (avcodec_open2(mCodec.get(), decoder, nullptr) < 0) {
+        logWarn("Failed to open %s codec", type);
+        mCodec.reset();
+        return false;
+    }
+    mStreamIndex = index;
+    return true;
+}
+
+AVCodecID FFAudioReader::codecId() const {
+    return mCodec ? mCodec->codec_id : AV_CODEC_ID_FIRST_UNKNOWN;
+}
+
+int64_t FFAudioReader::containerDurationMs() const {
+    int64_t start = 0;
+    if (mFormat->start_time != AV_NOPTS_VALUE) start = microsecondsToMs(mFormat->start_time);
+    if (start < 1) start = 0;
+    if (mFormat->duration == AV_NOPTS_VALUE) return 0;
+    int64_t duration = microsecondsToMs(mFormat->duration);
+    if (duration < 0 || duration < start) return 0;
+    return duration - start;
+}
+
+int64_t FFAudioReader::adtsDurationMs() {
+    AVIOContext* io = mFormat->pb;
+    // Without a rate the frames have no length: the container's estimate stays.
+    if (!io || mSampleRate == 0) return 0;
+    const int64_t size = avio_size(io);
+    int64_t offset = 0;
+    int64_t frames = 0;
+    int64_t result = 0;
+    bool adts = true;
+    while (offset < size) {
+        int64_t length = adtsFrameLength(offset);
+        if (length == 0) {
+            adts = false;
+            break;
+        }
+        offset += length;
+        ++frames;
+    }
+    if (adts) {
+        const int64_t frameMicroseconds = (kAdtsFrameSamples * 1000000 + mSampleRate - 1) / mSampleRate;
+        result = frameMicroseconds * frames / 1000;
+    }
+    avio_seek(io, 0, SEEK_SET | AVSEEK_FORCE);
+    seekMs(0);
+    return result;
+}
+
+int64_t FFAudioReader::adtsFrameLength(int64_t offset) {
+    AVIOContext* io = mFormat->pb;
+    unsigned char head[2];
+    if (avio_seek(io, offset, SEEK_SET) < 0 || avio_read(io, head, 2) != 2) return 0;
+    // Sync word and MPEG layer 0.
+    if (head[0] != 0xFF || (head[1] & 0xF6) != 0xF0) return 0;
+    const bool protectionAbsent = head[1] & 1;
+    unsigned char sizes[3];
+    if (avio_seek(io, offset + 3, SEEK_SET) < 0 || avio_read(io, sizes, 3) != 3) return 0;
+    const int64_t length = int64_t(sizes[0] & 3) << 11 | int64_t(sizes[1]) << 3 | sizes[2] >> 5;
+    const int64_t headerLength = protectionAbsent ? 7 : 9;
+    return length >= headerLength ? length : 0;
+}
+
+bool FFAudioReader::seekMs(int64_t ms) {
+    if (!mStream) return false;
+    const AVRational base = mStream->time_base;
+    const auto target = static_cast<int64_t>(double(ms) * base.den / base.num / 1000.0);
+    if (av_seek_frame(mFormat.get(), mStreamIndex, target, AVSEEK_FLAG_ANY) < 0) {
+        logWarn("Failed to seek next audio frame");
+        return false;
+    }
+    // Frames of the old position must not come out after the seek.
+    avcodec_flush_buffers(mCodec.get());
+    mDraining = false;
+    return true;
+}
+
+bool FFAudioReader::setStartOffset(int64_t offsetMs) {
+    mStartOffsetMs = static_cast<float>(std::clamp<int64_t>(offsetMs, -mDurationMs, 0));
+    return seekMs(static_cast<int64_t>(-mStartOffsetMs));
+}
+
+void FFAudioReader::setEndTime(int64_t timeMs) {
+    mEndMs = std::clamp(static_cast<float>(timeMs) - mStartOffsetMs, 0.0f, static_cast<float>(mDurationMs));
+}
+
+bool FFAudioReader::readPacket() {
+    if (!mStream) return false;
+    mCurrent->clearDecoded();
+    AVPacket* packet = mCurrent->packet();
+    while (av_read_frame(mFormat.get(), packet) >= 0) {
+        if (packet->stream_index == mStreamIndex) return true;
+        av_packet_unref(packet);
+    }
+    av_packet_unref(packet);
+    packet->stream_index = mStreamIndex;
+    packet->data = nullptr;
+    packet->size = 0;
+    logDebug("Failed to read next audio frame");
+    return false;
+}
+
+bool FFAudioReader::decodeNextFrame() {
+    if (!mStream) return false;
+    AVFrame* frame = mCurrent->frame();
+    for (;;) {
+        int received = avcodec_receive_frame(mCodec.get(), frame);
+        if (received >= 0) break;
+        av_frame_unref(frame);
+        if (received == AVERROR_EOF) return false;
+        if (received != AVERROR(EAGAIN)) {
+            logWarn("Error during decoding video");
+            return false;
+        }
+        if (mDraining) return false;
+        if (!readPacket()) {
+            // The end of the file: the decoder gives back what it still holds.
+            mDraining = true;
+            avcodec_send_packet(mCodec.get(), nullptr);
+            continue;
+        }
+        AVPacket* packet = mCurrent->packet();
+        if (packet->pts != AV_NOPTS_VALUE && mEndMs > 0) {
+            const auto ms =
+                static_cast<int64_t>(double(packet->pts) * mTimeBase.num / mTimeBase.den * 1000.0);
+            if (ms > mEndMs) {
+                av_packet_unref(packet);
+                return false;
+            }
+        }
+        int sent = avcodec_send_packet(mCodec.get(), packet);
+        av_packet_unref(packet);
+        if (sent < 0) {
+            logWarn("Error sending a packet for decoding");
+            return false;
+        }
+    }
+    int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+    frame->pts = pts;
+    mCurrent->setDecoded(pts == AV_NOPTS_VALUE ? 0.0 : pts * av_q2d(mTimeBase));
+    return true;
+}
+
+}  // namespace KYVideoEngine::Core

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "Render/Media/FFEncoder.h"
+#include "Render/Media/FFOutputFile.h"
+#include "Render/Media/FFRgbaConverter.h"
+#include "Render/Media/MediaWriter.h"
+
+namespace KYVideoEngine::Core {
+
+// Writes an MP4 (or any container the file name selects) with H.264 video
+// made from RGBA frames and an optional AAC stream. Tuned for speed over
+// size: the "ultrafast" preset, 4 reference frames, one key frame per
+// second, a bit rate of factor bits per pixel and frame, and a bicubic
+// conversion into a preallocated YUV 4:2:0 frame.
+class FFMediaWriter : public MediaWriter {
+public:
+    static constexpr float kDefaultBitRateFactor = 0.25f;
+
+    explicit FFMediaWriter(const std::string& path);
+    ~FFMediaWriter() override;
+
+    void setBitRateFactor(float factor) override { mBitRateFactor = factor; }
+    bool addVideoStream(int32_t width, int32_t height, float fps, int32_t* error) override;
+    bool open() override;
+    int32_t finish() override;
+    int32_t unsupportedOperation(int32_t, int32_t, int32_t) override { return -1; }
+    int32_t writeVideoFrame(const uint8_t* rgba, int32_t pts, int32_t unused, int32_t* gotPacket) override;
+    // The same for a buffer of known size: -1 when it holds less than one picture.
+    int32_t writeVideoFrame(const uint8_t* rgba, size_t size, int32_t pts, int32_t unused,
+                            int32_t* gotPacket);
+
+    // An AAC stream fed with frames of the given sample format (the encoder's
+    // frame size, usually 1024 samples, per frame).
+    bool addAudioStream(int64_t bitRate, int32_t sampleRate, int32_t channels, AVRational timeBase,
+                        int32_t sampleFormat);
+    // Encodes one audio frame (null drains the encoder), its timestamps in
+    // the time base given to addAudioStream. 0 or an FFmpeg error; -1 without
+    // an open audio stream.
+    int32_t writeAudioFrame(const AVFrame* frame, int unused, int32_t* gotPacket);
+
+    // Remuxing: a stream that takes already encoded audio packets.
+    bool addStreamCopy(const AVCodecParameters* parameters);
+    // Writes one encoded packet of the copied stream; -1 while an audio
+    // encoder was added or before the header is written.
+    int32_t writeCopiedAudioPacket(AVPacket* packet, AVRational sourceTimeBase);
+
+    // Video packets written so far.
+    int32_t packetCount() const { return mNumPacket; }
+    // The bit rate asked of the video encoder: width * height * fps * factor
+    // bits per second (libx264 works in whole kbit/s and shows its own
+    // rounding in the codec context).
+    int64_t videoBitRate() const { return mVideoBitRate; }
+    // The opened encoders' contexts (null when none opened).
+    const AVCodecContext* videoCodecContext() const;
+    const AVCodecContext* audioCodecContext() const;
+
+private:
+    int32_t encodeVideo(const AVFrame* frame, int32_t* gotPacket);
+
+    FFOutputFile mOutput;
+    std::unique_ptr<FFRgbaConverter> mRgbaToYuv;
+    std::unique_ptr<FFEncoder> mVideoCodec;
+    std::unique_ptr<FFEncoder> mAudioCodec;
+    AVStream* mVideoStream = nullptr;
+    AVStream* mAudioStream = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    int32_t mNumPacket = 0;
+    bool mHasVideo = false;
+    bool mHasAudio = false;
+    float mBitRateFactor = kDefaultBitRateFactor;
+    int64_t mVideoBitRate = 0;
+};
+
+}  // namespace KYVideoEngine::Core

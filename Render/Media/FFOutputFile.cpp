@@ -1,0 +1,88 @@
+#include "Render/Media/FFOutputFile.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include "Render/log/corelog.h"
+
+namespace KYVideoEngine::Core {
+namespace {
+
+constexpr int kRoundNearPassMinMax = AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX;
+
+// MP4-family muxers carry the "movflags" option; faststart rewrites the file
+// at the trailer so that the index comes before the media data.
+void requestFastStart(AVFormatContext* context) {
+    if (!context->oformat->priv_class || !context->priv_data) return;
+    if (!av_opt_find(context->priv_data, "movflags", nullptr, 0, 0)) return;
+    av_opt_set(context->priv_data, "movflags", "+faststart", 0);
+}
+
+}  // namespace
+
+FFOutputFile::FFOutputFile(const std::string& path) : mPath(path) {
+    int result = avformat_alloc_output_context2(&mContext, nullptr, nullptr, path.c_str());
+    if (result < 0 || !mContext) {
+        logError("Could not create output context:%d", result);
+        mContext = nullptr;
+    }
+}
+
+FFOutputFile::~FFOutputFile() {
+    if (!mContext) return;
+    if (mFileOpened && !(mContext->oformat->flags & AVFMT_NOFILE)) avio_closep(&mContext->pb);
+    avformat_free_context(mContext);
+}
+
+AVStream* FFOutputFile::addStream(const AVCodec* codec) {
+    if (!mContext) return nullptr;
+    return avformat_new_stream(mContext, codec);
+}
+
+bool FFOutputFile::wantsGlobalHeader() const {
+    return mContext && (mContext->oformat->flags & AVFMT_GLOBALHEADER);
+}
+
+std::string FFOutputFile::formatName() const {
+    return mContext && mContext->oformat->name ? mContext->oformat->name : "";
+}
+
+bool FFOutputFile::open(bool fastStart) {
+    if (!mContext || mHeaderWritten) {
+        logInfo("Could not open output file");
+        return false;
+    }
+    if (!(mContext->oformat->flags & AVFMT_NOFILE) && !mFileOpened) {
+        if (avio_open(&mContext->pb, mPath.c_str(), AVIO_FLAG_WRITE) < 0) {
+            logInfo("Could not open output file");
+            return false;
+        }
+        mFileOpened = true;
+    }
+    if (fastStart) requestFastStart(mContext);
+    if (avformat_write_header(mContext, nullptr) < 0) {
+        logInfo("Error occurred when write media header to output file");
+        return false;
+    }
+    mHeaderWritten = true;
+    return true;
+}
+
+int FFOutputFile::writePacket(AVPacket* packet, AVRational codecTimeBase, const AVStream* stream) {
+    if (!writable() || !stream) return -1;
+    const auto rounding = static_cast<AVRounding>(kRoundNearPassMinMax);
+    packet->stream_index = stream->index;
+    packet->pts = av_rescale_q_rnd(packet->pts, codecTimeBase, stream->time_base, rounding);
+    packet->dts = av_rescale_q_rnd(packet->dts, codecTimeBase, stream->time_base, rounding);
+    packet->duration = av_rescale_q(packet->duration, codecTimeBase, stream->time_base);
+    return av_interleaved_write_frame(mContext, packet);
+}
+
+int FFOutputFile::writeTrailer() {
+    if (!mHeaderWritten || mTrailerWritten) return 1;
+    mTrailerWritten = true;
+    return av_write_trailer(mContext);
+}
+
+}  // namespace KYVideoEngine::Core

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace KYVideoEngine::Core {
+
+// The container side of a media writer: the output context chosen from the
+// file name, the file itself, the header and the trailer, and interleaved
+// packet writing. It knows what has been done, so that a writer whose file
+// never opened neither writes a trailer nor closes a file it does not hold.
+class FFOutputFile {
+public:
+    // Creates the output context from the path's extension; on failure logs
+    // "Could not create output context:%d" at error level and stays invalid.
+    explicit FFOutputFile(const std::string& path);
+    // Closes the file when it was opened and frees the context (with its
+    // streams). Writes no trailer.
+    ~FFOutputFile();
+    FFOutputFile(const FFOutputFile&) = delete;
+    FFOutputFile& operator=(const FFOutputFile&) = delete;
+
+    bool valid() const { return mContext != nullptr; }
+    AVFormatContext* context() const { return mContext; }
+    const std::string& path() const { return mPath; }
+
+    // A new stream for the encoder (null: a stream copied without encoder);
+    // null without a context or when FFmpeg refuses.
+    AVStream* addStream(const AVCodec* codec);
+    // Whether the container keeps codec headers out of band.
+    bool wantsGlobalHeader() const;
+    // The short name of the container format ("mp4", "mov", "webm", ...).
+    std::string formatName() const;
+
+    // Opens the file for writing (unless the format has no file), moves the
+    // index to the front of MP4-family files when asked, and writes the
+    // header. Logs "Could not open output file" or "Error occurred when write
+    // media header to output file" at info level and gives false on failure.
+    bool open(bool fastStart);
+    bool headerWritten() const { return mHeaderWritten; }
+    // Whether packets may be written: the header is written and the trailer
+    // is not.
+    bool writable() const { return mHeaderWritten && !mTrailerWritten; }
+
+    // Rescales the packet's pts and dts (nearest, min/max passed through) and
+    // duration from the codec time base to the stream's, sets its stream index
+    // and writes it interleaved. Returns FFmpeg's result, or -1 when the file
+    // is not writable.
+    int writePacket(AVPacket* packet, AVRational codecTimeBase, const AVStream* stream);
+    // av_write_trailer's result; 1 without writing anything when the header
+    // was never written or the trailer already was.
+    int writeTrailer();
+
+private:
+    std::string mPath;
+    AVFormatContext* mContext = nullptr;
+    bool mFileOpened = false;
+    bool mHeaderWritten = false;
+    bool mTrailerWritten = false;
+};
+
+}  // namespace KYVideoEngine::Core

@@ -1,0 +1,73 @@
+#include "Render/Media/FFRgbaConverter.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+}
+
+namespace KYVideoEngine::Core {
+namespace {
+
+// The caller owns the pixels; the wrapping buffer only borrows them.
+void keepPixels(void*, uint8_t*) {}
+
+SwsContextPtr makeScaler(int width, int height, AVPixelFormat target, int swsFlags) {
+    SwsContextPtr scaler(sws_alloc_context());
+    if (!scaler) return nullptr;
+    SwsContext* s = scaler.get();
+    av_opt_set_int(s, "srcw", width, 0);
+    av_opt_set_int(s, "srch", height, 0);
+    av_opt_set_int(s, "src_format", AV_PIX_FMT_RGBA, 0);
+    av_opt_set_int(s, "dstw", width, 0);
+    av_opt_set_int(s, "dsth", height, 0);
+    av_opt_set_int(s, "dst_format", target, 0);
+    av_opt_set_int(s, "sws_flags", swsFlags, 0);
+    // 0: one slice thread per core.
+    av_opt_set_int(s, "threads", 0, 0);
+    if (sws_init_context(s, nullptr, nullptr) < 0) return nullptr;
+    return scaler;
+}
+
+}  // namespace
+
+std::unique_ptr<FFRgbaConverter> FFRgbaConverter::create(int width, int height, AVPixelFormat target,
+                                                         int swsFlags) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SwsContextPtr scaler = makeScaler(width, height, target, swsFlags);
+    AVFramePtr source(av_frame_alloc());
+    AVFramePtr frame(av_frame_alloc());
+    if (!scaler || !source || !frame) return nullptr;
+    frame->format = target;
+    frame->width = width;
+    frame->height = height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+    return std::unique_ptr<FFRgbaConverter>(
+        new FFRgbaConverter(width, height, std::move(scaler), std::move(source), std::move(frame)));
+}
+
+FFRgbaConverter::FFRgbaConverter(int width, int height, SwsContextPtr scaler, AVFramePtr source,
+                                 AVFramePtr target)
+    : mWidth(width),
+      mHeight(height),
+      mScaler(std::move(scaler)),
+      mSource(std::move(source)),
+      mTarget(std::move(target)) {}
+
+AVFrame* FFRgbaConverter::convert(const uint8_t* rgba) {
+    // An encoder that keeps a reference to the previous picture gets to keep
+    // it untouched; the frame then moves to a new buffer.
+    if (av_frame_make_writable(mTarget.get()) < 0) return nullptr;
+    AVFrame* source = mSource.get();
+    source->format = AV_PIX_FMT_RGBA;
+    source->width = mWidth;
+    source->height = mHeight;
+    source->buf[0] = av_buffer_create(const_cast<uint8_t*>(rgba), static_cast<size_t>(rgbaBytes()),
+                                      keepPixels, nullptr, AV_BUFFER_FLAG_READONLY);
+    if (!source->buf[0]) return nullptr;
+    av_image_fill_arrays(source->data, source->linesize, rgba, AV_PIX_FMT_RGBA, mWidth, mHeight, 1);
+    const int scaled = sws_scale_frame(mScaler.get(), mTarget.get(), source);
+    av_frame_unref(source);
+    return scaled < 0 ? nullptr : mTarget.get();
+}
+
+}  // namespace KYVideoEngine::Core
