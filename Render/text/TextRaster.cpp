@@ -44,6 +44,10 @@ void blendSpans(int y, int count, const FT_Span* spans, void* user) {
         const uint32_t keep = 255u - c;
         const int x0 = spans[i].x < 0 ? 0 : spans[i].x;
         const int x1 = std::min(target->width, spans[i].x + static_cast<int>(spans[i].len));
+        if (c == 255u) {
+            std::fill(line + x0, line + std::max(x0, x1), src);
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
             const uint32_t dst = line[x];
             uint32_t out = 0;
