@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Render/Graph/TransformManager.h"
 #include "Render/Shape/Shape.h"
 
 namespace KYVideoEngine::Core {
@@ -34,6 +35,16 @@ float RenderSettings::scaleFloat(float value) const {
 Vec2i RenderSettings::scaleSize(const Vec2i& size) const {
     const float scale = static_cast<float>(mPreviewScale) / 100.0f;
     return {toInt32(static_cast<float>(size.x()) * scale), toInt32(static_cast<float>(size.y()) * scale)};
+}
+
+Mat4 RenderSettings::scaleMatrix(const Mat4& m, float width, float height, bool translationOnly) const {
+    if (mPreviewScale == 100) return m;
+    const float s = static_cast<float>(mPreviewScale) / 100.0f;
+    Mat4 p = translationOnly ? m : glToPixelMatrix(m, width, height);
+    p[12] *= s;
+    p[13] *= s;
+    p[14] *= s;
+    return translationOnly ? p : pixelToGLMatrix(p, scaleFloat(width), scaleFloat(height));
 }
 
 void RenderSettings::scaleShape(Shape& shape) const {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
+#include "Render/Core/Mat4.h"
 #include "Render/Core/Vec2i.h"
+#include "Render/Media/VideoSourceMetadata.h"
 
 namespace KYVideoEngine::Core {
 
@@ -37,14 +41,26 @@ public:
     float scaleFloat(float value) const;
     // Each component times scale / 100, truncated toward zero.
     Vec2i scaleSize(const Vec2i& size) const;
+    // m unchanged at 100. Otherwise, with s = scale / 100: translationOnly
+    // (a pixel-space matrix) multiplies the translation (elements 12 to 14)
+    // by s; a GL-space matrix of a width x height area is taken to pixel
+    // space, scaled the same way and brought back for the scaled area.
+    Mat4 scaleMatrix(const Mat4& m, float width, float height, bool translationOnly) const;
     // Scales the shape in place by scale / 100 on both axes (nothing at 100).
     void scaleShape(Shape& shape) const;
+
+    // The metadata of a video or GIF file, read once per path (a file that
+    // cannot be opened is kept as an invalid record); the record lives as
+    // long as these settings.
+    VideoSourceMetadata* videoMetadata(const std::string& path);
+    VideoSourceMetadata* gifMetadata(const std::string& path);
 
 private:
     bool mAudioEnabled = true;
     bool mSourceManagerEnabled = false;
     int64_t mCacheBytes = kDefaultCacheBytes;
     int32_t mPreviewScale = 100;
+    std::map<std::string, VideoSourceMetadata> mMetadataCache;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -6,10 +6,12 @@
 
 #include "Render/Core/FileUtils.h"
 #include "Render/GL/RotateRenderPass.h"
+#include "Render/Media/AVSource.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/KYPixelData.h"
 #include "Render/Media/PixelFormatCodes.h"
+#include "Render/Media/RenderManagerHost.h"
 #include "Render/Media/SemaphoreLock.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/VideoSequenceProvider.h"
@@ -49,6 +51,10 @@ SourceManager::~SourceManager() {
     mRecords.clear();
 }
 
+void SourceManager::start(RenderManager* manager) {
+    start(std::make_unique<RenderManagerHost>(manager));
+}
+
 void SourceManager::start(std::unique_ptr<SourceManagerHost> host) {
     mHost = std::move(host);
     mRenderContext = mHost ? mHost->renderContext() : nullptr;
@@ -70,6 +76,21 @@ int64_t SourceManager::timeKey(double seconds) {
 
 // ---------------------------------------------------------------------------
 // Registration
+
+SourceData* SourceManager::sourceData(AVSource* source) {
+    if (!source) return nullptr;
+    CacheSourceInfo info;
+    info.mKey = source->key();
+    info.mSourceType = source->sourceType();
+    info.mMediaType = source->mediaType();
+    info.mPath = source->filePath();
+    info.mImageFiles = source->imageFiles();
+    info.mImageData = source->imageData();
+    info.mImageDataSize = static_cast<size_t>(source->imageDataSize());
+    info.mVideoSequence = source->videoSequence();
+    info.mSequenceDelegate = source->sequenceDelegate();
+    return sourceData(info);
+}
 
 SourceData* SourceManager::sourceData(const CacheSourceInfo& source) {
     SemaphoreLock cache(mCacheLock);

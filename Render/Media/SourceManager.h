@@ -48,9 +48,13 @@ public:
     SourceManager& operator=(const SourceManager&) = delete;
 
     // Binds the cache to its root and positions it at frame 0.
+    void start(RenderManager* manager);
+    // The same for a root seen through its host interface.
     void start(std::unique_ptr<SourceManagerHost> host);
     // The cache's record of a file source, registering it on first request;
     // null for sources the cache does not handle.
+    SourceData* sourceData(AVSource* source);
+    // The same for a source described by value.
     SourceData* sourceData(const CacheSourceInfo& source);
     // The frame of a source at a source time (seconds; 0 for still images;
     // the file index for image sequences), decoded before it returns, or
