@@ -55,7 +55,8 @@ public:
     // A media file; fps overrides the file's rate when not 0.
     AVSource(const std::string& key, RenderManager* root, const std::string& path, double fps);
     // A text source from a text-property file.
-    AVSource(const std::string& key, RenderManager* root, const std::string& textPropertyPath, uint8_t textMode);
+    AVSource(const std::string& key, RenderManager* root, const std::string& textPropertyPath,
+             uint8_t textMode);
     // A text source over a provider it does not own.
     AVSource(const std::string& key, RenderManager* root, TextSourceProvider* provider);
     // An outside frame provider, not owned.
@@ -63,7 +64,8 @@ public:
     // An image sequence, one file per frame.
     AVSource(const std::string& key, RenderManager* root, const std::vector<std::string>& files, double fps);
     // An outside texture (not owned).
-    AVSource(const std::string& key, RenderManager* root, GLTexture texture, int pixelFormat, int width, int height);
+    AVSource(const std::string& key, RenderManager* root, GLTexture texture, int pixelFormat, int width,
+             int height);
     // The output of a composition.
     AVSource(const std::string& key, RenderManager* root, RenderComp* comp);
     // One colour at a size.

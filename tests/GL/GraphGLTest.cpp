@@ -61,7 +61,8 @@ TEST_F(GraphGLTest, BuildingCopyingAndDestroyingAGraphMakesNoGLCall) {
         kytest::GraphTestTemplate tpl(options);
         RenderManager& root = tpl.root();
         root.addSolidSource(Color(1, 0, 0, 1), 64, 64, "solid", "");
-        RenderComp* inner = tpl.loadComp(R"({"duration": 10, "layers": [{"type": 1, "source": "solid"}]})", "in");
+        RenderComp* inner =
+            tpl.loadComp(R"({"duration": 10, "layers": [{"type": 1, "source": "solid"}]})", "in");
         root.addCompSource(inner, "inner", "");
         RenderComp* comp = tpl.loadComp(kComposition);
         RenderComp::KeyMap keys;

@@ -34,7 +34,9 @@ protected:
                                 std::to_string(height) + "], \"layers\": [" + layers + "]}",
                             "av" + std::to_string(++count));
     }
-    static RenderAVLayer* at(RenderComp* c, size_t i) { return dynamic_cast<RenderAVLayer*>(c->layers().at(i)); }
+    static RenderAVLayer* at(RenderComp* c, size_t i) {
+        return dynamic_cast<RenderAVLayer*>(c->layers().at(i));
+    }
 
     kytest::GraphTestTemplate tpl;
     RenderManager& root = tpl.root();
@@ -95,7 +97,8 @@ TEST_F(AVLayerTest, TheTrackMatteIsTheNextLayerUnlessItIsACamera) {
 }
 
 TEST_F(AVLayerTest, MasksAreMadeOnlyForPathsAndAdjustmentMasksCoverTheComposition) {
-    RenderComp* c = comp(R"({"type": 1, "source": "solid", "mask": []}, {"type": 513, "uuid": "adj"})", 640, 360);
+    RenderComp* c =
+        comp(R"({"type": 1, "source": "solid", "mask": []}, {"type": 513, "uuid": "adj"})", 640, 360);
     RenderAVLayer* layer = at(c, 0);
     EXPECT_EQ(layer->mask(), nullptr);
     layer->setMaskPaths({}, false);
@@ -136,13 +139,16 @@ TEST_F(AVLayerTest, CornersAndHitTestsFollowTheLayerInItsComposition) {
     RenderAVLayer* layer = at(c, 0);
     Vec2 tl, tr, br, bl;
     layer->corners(tl, tr, br, bl, false);
-    const auto near = [](const Vec2& a, const Vec2& b) { return std::abs(a.x() - b.x()) < 1e-2f && std::abs(a.y() - b.y()) < 1e-2f; };
+    const auto near = [](const Vec2& a, const Vec2& b) {
+        return std::abs(a.x() - b.x()) < 1e-2f && std::abs(a.y() - b.y()) < 1e-2f;
+    };
     EXPECT_TRUE(near(tl, Vec2(760, 440))) << tl.x() << "," << tl.y();
     EXPECT_TRUE(near(tr, Vec2(1160, 440)));
     EXPECT_TRUE(near(br, Vec2(1160, 640)));
     EXPECT_TRUE(near(bl, Vec2(760, 640)));
     const Rect box = layer->boundsInComp(false);
-    EXPECT_TRUE(near(Vec2(box.x(), box.y()), Vec2(760, 440)) && near(Vec2(box.width(), box.height()), Vec2(400, 200)));
+    EXPECT_TRUE(near(Vec2(box.x(), box.y()), Vec2(760, 440)) &&
+                near(Vec2(box.width(), box.height()), Vec2(400, 200)));
     EXPECT_TRUE(layer->containsPoint(Vec2(960, 540), false));
     EXPECT_FALSE(layer->containsPoint(Vec2(1161, 540), false));
     EXPECT_FALSE(layer->containsPoint(Vec2(960, 439), false));

@@ -17,9 +17,10 @@ constexpr float kDegrees = 57.29578f;
 class CameraLayerTest : public ::testing::Test {
 protected:
     RenderCameraLayer* camera(const std::string& json, int width = 1280, int height = 720) {
-        RenderComp* comp = tpl.loadComp("{\"size\": [" + std::to_string(width) + ", " + std::to_string(height) +
-                                            "], \"duration\": 10, \"layers\": [" + json + "]}",
-                                        "cameras" + std::to_string(++count));
+        RenderComp* comp =
+            tpl.loadComp("{\"size\": [" + std::to_string(width) + ", " + std::to_string(height) +
+                             "], \"duration\": 10, \"layers\": [" + json + "]}",
+                         "cameras" + std::to_string(++count));
         return comp->cameras().empty() ? nullptr : comp->cameras().front();
     }
 

@@ -30,7 +30,8 @@ std::string order(const LayerManager& list) {
 
 std::string ends(LayerManager& list) {
     std::string text;
-    for (int g = 1; g <= 6; ++g) text += std::to_string(list.groupRange(static_cast<LayerGroupType>(g))[1]) + " ";
+    for (int g = 1; g <= 6; ++g)
+        text += std::to_string(list.groupRange(static_cast<LayerGroupType>(g))[1]) + " ";
     return text;
 }
 
@@ -109,8 +110,10 @@ TEST_F(LayerManagerTest, EveryWayInMovesALayerOutOfTheListThatOwnsIt) {
         const char* uuid;
         void (*put)(RenderComp*, RenderLayer*, RenderLayer*);
     } cases[] = {
-        {"a", [](RenderComp* c, RenderLayer* l, RenderLayer*) { c->addLayer(l, false, LayerGroupType::Content); }},
-        {"i", [](RenderComp* c, RenderLayer* l, RenderLayer*) { c->insertLayer(l, 0, LayerGroupType::Content); }},
+        {"a",
+         [](RenderComp* c, RenderLayer* l, RenderLayer*) { c->addLayer(l, false, LayerGroupType::Content); }},
+        {"i",
+         [](RenderComp* c, RenderLayer* l, RenderLayer*) { c->insertLayer(l, 0, LayerGroupType::Content); }},
         {"f", [](RenderComp* c, RenderLayer* l, RenderLayer* r) { c->insertLayerAfter(l, r); }},
         {"b", [](RenderComp* c, RenderLayer* l, RenderLayer* r) { c->insertLayerBefore(l, r); }},
     };

@@ -136,7 +136,8 @@ TEST_F(LayerMatricesTest, OuterMatricesScaleForThePreview) {
 }
 
 TEST_F(LayerMatricesTest, ACameraLooksThroughItsPixelPlacement) {
-    RenderComp* c = comp(R"({"type": 4, "uuid": "cam", "range": [0, 100], "transform": {"p": [960, 540, -1000]}})");
+    RenderComp* c =
+        comp(R"({"type": 4, "uuid": "cam", "range": [0, 100], "transform": {"p": [960, 540, -1000]}})");
     ASSERT_EQ(c->cameras().size(), 1u);
     RenderLayer* camera = c->cameras().front();
     ASSERT_TRUE(camera->isCamera());

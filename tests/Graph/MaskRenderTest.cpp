@@ -22,8 +22,8 @@ std::string square(int x, int side) {
     const std::string a = "[" + std::to_string(x) + ", 0]", b = "[" + std::to_string(x + side) + ", 0]",
                       c = "[" + std::to_string(x + side) + ", " + std::to_string(side) + "]",
                       d = "[" + std::to_string(x) + ", " + std::to_string(side) + "]";
-    return R"([{"lines": [[)" + a + "," + b + "], [" + b + "," + c + "], [" + c + "," + d + "], [" + d + "," + a +
-           "]]}]";
+    return R"([{"lines": [[)" + a + "," + b + "], [" + b + "," + c + "], [" + c + "," + d + "], [" + d + "," +
+           a + "]]}]";
 }
 
 rapidjson::Document json(const std::string& text) {
@@ -135,8 +135,8 @@ TEST_F(HalfScaleMaskTest, LoadedShapesAreScaledForThePreview) {
 
     kytest::GraphTestTemplate full;
     full.root().addSolidSource(Color(1, 1, 1, 1), 100, 100, "solid", "");
-    auto* fullLayer =
-        static_cast<RenderAVLayer*>(full.loadComp(R"({"layers": [{"type": 1, "source": "solid"}]})")->layers()[0]);
+    auto* fullLayer = static_cast<RenderAVLayer*>(
+        full.loadComp(R"({"layers": [{"type": 1, "source": "solid"}]})")->layers()[0]);
     MaskRender unscaled(fullLayer);
     unscaled.load(json("[" + square(0, 40) + "]"), &full.config());
     EXPECT_FLOAT_EQ(unscaled.paths()[0]->bounds().width(), 40.0f);

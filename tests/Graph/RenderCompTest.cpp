@@ -72,10 +72,8 @@ TEST_F(RenderCompTest, CurrentTimeIsClampedToTheComposition) {
         int64_t frame;
         double seconds;
     } cases[] = {
-        {TimeUnit(-0.5, 25.0), false, 0, 0.0},
-        {TimeUnit(int64_t{50}, 25.0), false, 49, 1.96},
-        {TimeUnit(int64_t{60}, 25.0), false, 49, 1.96},
-        {TimeUnit(1.5, 25.0), true, 37, 1.5},
+        {TimeUnit(-0.5, 25.0), false, 0, 0.0},          {TimeUnit(int64_t{50}, 25.0), false, 49, 1.96},
+        {TimeUnit(int64_t{60}, 25.0), false, 49, 1.96}, {TimeUnit(1.5, 25.0), true, 37, 1.5},
         {TimeUnit(int64_t{0}, 25.0), true, 0, 0.0},
     };
     for (const Case& c : cases) {
@@ -91,7 +89,8 @@ TEST_F(RenderCompTest, CurrentTimeIsClampedToTheComposition) {
 }
 
 TEST_F(RenderCompTest, ARateChangeKeepsEverySecond) {
-    RenderComp* comp = tpl.loadComp(R"({"fps": 25, "duration": 250, "layers": [{"type": 1024, "range": [25, 50]}]})");
+    RenderComp* comp =
+        tpl.loadComp(R"({"fps": 25, "duration": 250, "layers": [{"type": 1024, "range": [25, 50]}]})");
     comp->setCurrentTime(TimeUnit(2.5, 25.0));
     comp->setFrameRate(30);
     EXPECT_DOUBLE_EQ(comp->currentTime().seconds(), 2.5);
@@ -152,7 +151,8 @@ TEST_F(RenderCompTest, ACopyDuplicatesTheLayersAndTheirSources) {
 
 TEST_F(RenderCompTest, ADeepCloneCopiesSharedSourcesOnceAndNestedCompositionsOnce) {
     ASSERT_EQ(root.addSolidSource(Color(0, 1, 0, 1), 10, 10, "shared", ""), "shared");
-    RenderComp* inner = tpl.loadComp(R"({"duration": 10, "layers": [{"type": 1, "source": "shared"}]})", "inner");
+    RenderComp* inner =
+        tpl.loadComp(R"({"duration": 10, "layers": [{"type": 1, "source": "shared"}]})", "inner");
     ASSERT_EQ(root.addCompSource(inner, "innerSource", ""), "innerSource");
     RenderComp* outer = tpl.loadComp(R"({"duration": 10, "layers": [
         {"type": 1, "uuid": "s1", "source": "shared"}, {"type": 1, "uuid": "s2", "source": "shared"},
@@ -197,7 +197,8 @@ TEST_F(RenderCompTest, DynamicCompositionsAreClonedAsTheirKind) {
 }
 
 TEST_F(RenderCompTest, ARemovedCameraLeavesTheCameraList) {
-    RenderComp* comp = tpl.loadComp(R"({"size": [640, 360], "layers": [{"type": 4, "uuid": "cam"}, {"type": 1024}]})");
+    RenderComp* comp =
+        tpl.loadComp(R"({"size": [640, 360], "layers": [{"type": 4, "uuid": "cam"}, {"type": 1024}]})");
     RenderCameraLayer* camera = comp->cameras().at(0);
     comp->setActiveCamera(camera);
     ASSERT_TRUE(comp->removeLayer(camera));

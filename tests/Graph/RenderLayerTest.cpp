@@ -12,8 +12,8 @@
 #include "Render/Graph/RenderNullLayer.h"
 #include "tests/support/GraphTestTemplate.h"
 #include "tests/support/GrowEffect.h"
-#include "tests/support/LoneEffect.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoneEffect.h"
 #include "tests/support/MathPrinters.h"
 
 using namespace KYVideoEngine::Core;
@@ -55,7 +55,8 @@ TEST_F(RenderLayerTest, RangeSetsTheTimesAndActivityHasAMicrosecondTolerance) {
     struct Case {
         double t;
         bool active;
-    } cases[] = {{0.39, false}, {0.3999995, true}, {0.4, true}, {2.39, true}, {2.3999995, false}, {2.4, false}};
+    } cases[] = {{0.39, false}, {0.3999995, true},  {0.4, true},
+                 {2.39, true},  {2.3999995, false}, {2.4, false}};
     for (const Case& c : cases) EXPECT_EQ(layer->isActiveAt(at(c.t)), c.active) << c.t;
 
     // A negative duration reaches back from the in point.

@@ -92,7 +92,8 @@ TEST(RenderManager, RemovingASourceLetsItsLayersForgetIt) {
     EXPECT_NE(root.findSource(""), nullptr);
 
     ASSERT_EQ(root.addSolidSource(Color(1, 0, 0, 1), 10, 10, "gone", ""), "gone");
-    RenderComp* comp = tpl.loadComp(R"({"layers": [{"type": 1, "source": "gone"}, {"type": 1, "source": "gone"}]})");
+    RenderComp* comp =
+        tpl.loadComp(R"({"layers": [{"type": 1, "source": "gone"}, {"type": 1, "source": "gone"}]})");
     root.removeSource("missing", true);
     root.removeSource("gone", true);
     EXPECT_EQ(root.findSource("gone"), nullptr);

@@ -58,7 +58,8 @@ TEST(TransformManager, FramesInterpolateBetweenKeyframesAndClampOutsideThem) {
         float scaleX;
         float opacity;
     } cases[] = {
-        {-3, {0, 0, 0}, 1, 0}, {0, {0, 0, 0}, 1, 0}, {5, {50, 20, 5}, 2, 0.5f}, {10, {100, 40, 10}, 3, 1}, {12, {100, 40, 10}, 3, 1},
+        {-3, {0, 0, 0}, 1, 0},     {0, {0, 0, 0}, 1, 0},      {5, {50, 20, 5}, 2, 0.5f},
+        {10, {100, 40, 10}, 3, 1}, {12, {100, 40, 10}, 3, 1},
     };
     for (const Case& c : cases) {
         expectNear(track.positionAt(c.frame), c.position);

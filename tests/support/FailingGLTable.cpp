@@ -24,8 +24,8 @@ T nothing() {
 // The parameters are there only for the signatures.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
-#define KY_FAILING_ENTRY(ret, name, params) \
-    ret GLAPIENTRY failing_##name params {  \
+#define KY_FAILING_ENTRY(ret, name, params)  \
+    ret GLAPIENTRY failing_##name params {   \
         if (gActive) gActive->record(#name); \
         return nothing<ret>();               \
     }

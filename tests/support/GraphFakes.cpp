@@ -29,7 +29,8 @@ void GrowEffect::collectSourceFrames(const TimeUnit& time, FrameRequestMap& requ
 
 void GrowEffect::load(const rapidjson::Value& value, Config* /*config*/) {
     if (!value.IsObject()) return;
-    if (auto it = value.FindMember("margin"); it != value.MemberEnd() && it->value.IsInt()) mMargin = it->value.GetInt();
+    if (auto it = value.FindMember("margin"); it != value.MemberEnd() && it->value.IsInt())
+        mMargin = it->value.GetInt();
     if (auto it = value.FindMember("applicable"); it != value.MemberEnd() && it->value.IsBool())
         mApplicable = it->value.GetBool();
 }
@@ -38,7 +39,8 @@ TestLayerStyle::TestLayerStyle(RenderAVLayer* layer, int order, std::string name
     : RenderLayerStyle(layer, order), mName(std::move(name)) {}
 
 void TestLayerStyle::load(const rapidjson::Value& value, Config* /*config*/) {
-    if (auto it = value.FindMember("tag"); it != value.MemberEnd() && it->value.IsString()) mTag = it->value.GetString();
+    if (auto it = value.FindMember("tag"); it != value.MemberEnd() && it->value.IsString())
+        mTag = it->value.GetString();
 }
 
 namespace {
@@ -59,9 +61,11 @@ RenderLayerStyle* cloneStyle(RenderLayerStyle* source, RenderAVLayer* newLayer) 
 
 const bool stylesRegistered = [] {
     RenderLayerStyle::registerStyle(
-        "TEST_Early/enabled", [](RenderAVLayer* l) { return createStyle<2>(l, "TEST_Early/enabled"); }, &cloneStyle);
+        "TEST_Early/enabled", [](RenderAVLayer* l) { return createStyle<2>(l, "TEST_Early/enabled"); },
+        &cloneStyle);
     RenderLayerStyle::registerStyle(
-        "TEST_Late/enabled", [](RenderAVLayer* l) { return createStyle<9>(l, "TEST_Late/enabled"); }, &cloneStyle);
+        "TEST_Late/enabled", [](RenderAVLayer* l) { return createStyle<9>(l, "TEST_Late/enabled"); },
+        &cloneStyle);
     RenderLayerStyle::registerStyle(
         "TEST_LateToo/enabled", [](RenderAVLayer* l) { return createStyle<9>(l, "TEST_LateToo/enabled"); },
         &cloneStyle);

@@ -22,9 +22,9 @@ GraphTestTemplate::GraphTestTemplate(const Options& o) {
         fps = std::to_string(o.fps);
     }
     const std::string description = "{\"type\": 1, \"version\": \"" + o.version + "\", \"fps\": " + fps +
-                                     ", \"main\": \"main\", \"comps\": [{\"name\": \"main\", \"size\": [" +
-                                     std::to_string(o.width) + ", " + std::to_string(o.height) +
-                                     "], \"duration\": " + std::to_string(o.frames) + "}]}";
+                                    ", \"main\": \"main\", \"comps\": [{\"name\": \"main\", \"size\": [" +
+                                    std::to_string(o.width) + ", " + std::to_string(o.height) +
+                                    "], \"duration\": " + std::to_string(o.frames) + "}]}";
     mConfig = std::make_unique<Config>(description, mDir.path().string());
     mConfig->renderSettings()->setPreviewScale(o.previewScale);
     mRoot = std::make_unique<RenderManager>(mConfig.get(), false, 0, -1);

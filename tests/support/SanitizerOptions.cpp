@@ -2,7 +2,13 @@
 // a test run by hand behaves as under ctest. Unused in a normal build.
 extern "C" {
 
-const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+// intercept_tls_get_addr=0: with Mesa's dynamically loaded drivers the
+// sanitizer's record of dynamic TLS blocks can hold garbage under this glibc,
+// and the leak check's thread walk then crashes at exit; static TLS and the
+// threads' stacks are still scanned.
+const char* __asan_default_options() {
+    return "detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0";
+}
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 

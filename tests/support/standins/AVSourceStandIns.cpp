@@ -15,8 +15,13 @@ namespace KYVideoEngine::Core {
 
 AVSource::AVSource(const std::string& key, RenderManager* root, GLTexture texture, int pixelFormat, int width,
                    int height)
-    : mWidth(width), mHeight(height), mKey(key), mTexture(texture), mPixelFormat(pixelFormat),
-      mSourceType(kTypeTexture), mRenderManager(root) {
+    : mWidth(width),
+      mHeight(height),
+      mKey(key),
+      mTexture(texture),
+      mPixelFormat(pixelFormat),
+      mSourceType(kTypeTexture),
+      mRenderManager(root) {
     if (root) root->addSource(this);
 }
 
@@ -27,7 +32,11 @@ AVSource::AVSource(const std::string& key, RenderManager* root, RenderComp* comp
 }
 
 AVSource::AVSource(const std::string& key, RenderManager* root, const Color& color, int width, int height)
-    : mWidth(width), mHeight(height), mKey(key), mSourceType(kTypeSolid), mSolidColor(color),
+    : mWidth(width),
+      mHeight(height),
+      mKey(key),
+      mSourceType(kTypeSolid),
+      mSolidColor(color),
       mRenderManager(root) {
     if (root) root->addSource(this);
 }
@@ -106,7 +115,8 @@ void AVSource::release(bool /*releaseComp*/) {
     mLastTime = -1000.0;
 }
 
-void AVSource::collectFrameRequests(RenderLayer* /*layer*/, const TimeUnit& layerTime, FrameRequestMap& requests) {
+void AVSource::collectFrameRequests(RenderLayer* /*layer*/, const TimeUnit& layerTime,
+                                    FrameRequestMap& requests) {
     if (mSourceType == kTypeComp) {
         if (!mComp) return;
         const TimeUnit saved = mComp->currentTime();
@@ -124,7 +134,8 @@ GLTexture AVSource::texture() {
 
 TimeUnit AVSource::duration() const {
     if (mSourceType == kTypeComp && mComp) return TimeUnit(mComp->durationSeconds(), mComp->frameRate());
-    const double rate = mRenderManager && mRenderManager->frameRate() > 0.0 ? mRenderManager->frameRate() : 25.0;
+    const double rate =
+        mRenderManager && mRenderManager->frameRate() > 0.0 ? mRenderManager->frameRate() : 25.0;
     return TimeUnit(int64_t{1}, rate);
 }
 
