@@ -76,6 +76,9 @@ struct SourceData {
     // A decoding task is working through the wanted frames (video, GIF,
     // video sequence).
     std::atomic<bool> mLoading{false};
+    // An unload found the pool decoder busy: the task holding the pool lock
+    // lets it go, instead of the unload waiting for the decode.
+    std::atomic<bool> mPoolProviderStale{false};
     // Pixel-format code of decoded frames: 1 RGB, 2 RGBA.
     int32_t mPixelFormat = 0;
     // The decoder of the pool threads, and a second one of the same media

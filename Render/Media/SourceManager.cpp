@@ -261,6 +261,7 @@ void SourceManager::dropDelegate(SourceData& record, const std::string& key) {
     SemaphoreLock pool(record.mPoolLock);
     SemaphoreLock sync(record.mSyncLock);
     record.mPoolProvider.reset();
+    record.mPoolProviderStale.store(false);
     record.mLoading.store(false);
     record.mSyncProvider.reset();
     if (record.mUserDelegates.empty()) {
@@ -427,12 +428,16 @@ void SourceManager::addUsage(int64_t delta) {
 void SourceManager::unloadSource(SourceData& record) {
     for (auto& entry : record.mFrames) addUsage(-entry.second->byteSize());
     record.mFrames.clear();
-    {
-        // Under the decoder lock, so that a running task sees the unload
-        // before its next seek.
-        SemaphoreLock pool(record.mPoolLock);
+    // A running task sees the cleared mark before its next seek. The cache
+    // lock is held here, so the unload never waits for a pool decode (the
+    // thread that renders would wait behind it): a busy decoder is left to
+    // the task that uses it.
+    record.mLoading.store(false);
+    record.mPoolProviderStale.store(true);
+    if (record.mPoolLock.tryWait()) {
+        record.mPoolProviderStale.store(false);
         record.mPoolProvider.reset();
-        record.mLoading.store(false);
+        record.mPoolLock.signal(1);
     }
     SemaphoreLock sync(record.mSyncLock);
     record.mSyncProvider.reset();

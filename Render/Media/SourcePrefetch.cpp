@@ -35,6 +35,40 @@ private:
     std::shared_ptr<std::atomic<int64_t>> mCounter;
 };
 
+// Holds a record's pool decoder lock for a task. A decoder that an unload
+// found busy is marked stale instead of waited for: it goes as soon as the
+// lock is taken, and whoever lets the lock go drops one marked meanwhile.
+class PoolDecoderLock {
+public:
+    explicit PoolDecoderLock(SourceData& record) : mRecord(record) {
+        mRecord.mPoolLock.wait();
+        dropStale();
+    }
+    ~PoolDecoderLock() { unlock(); }
+    PoolDecoderLock(const PoolDecoderLock&) = delete;
+    PoolDecoderLock& operator=(const PoolDecoderLock&) = delete;
+
+    void unlock() {
+        if (!mHeld) return;
+        mHeld = false;
+        mRecord.mPoolLock.signal(1);
+        // The unload marks before it tries the lock, so a mark it could not
+        // act on is seen here.
+        while (mRecord.mPoolProviderStale.load() && mRecord.mPoolLock.tryWait()) {
+            dropStale();
+            mRecord.mPoolLock.signal(1);
+        }
+    }
+
+private:
+    void dropStale() {
+        if (mRecord.mPoolProviderStale.exchange(false)) mRecord.mPoolProvider.reset();
+    }
+
+    SourceData& mRecord;
+    bool mHeld = true;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -317,7 +351,7 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         int32_t width = record.mWidth;
         int32_t height = record.mHeight;
         {
-            SemaphoreLock pool(record.mPoolLock);
+            PoolDecoderLock pool(record);
             if (!record.mLoading.load()) return false;
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
             if (!record.mPoolProvider->isValid()) {
@@ -359,7 +393,7 @@ bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>
         uint8_t* pixels = nullptr;
         TimeUnit frameTime;
         {
-            SemaphoreLock pool(record.mPoolLock);
+            PoolDecoderLock pool(record);
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
             if (!record.mPoolProvider->isValid()) {
                 // The mark stays: no later task tries this record again

@@ -12,6 +12,7 @@
 
 #include "Render/GL/RotateRenderPass.h"
 #include "Render/Graph/RenderManager.h"
+#include "Render/Media/AVSource.h"
 #include "Render/Media/KYPixelData.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/VideoSequenceData.h"
@@ -371,6 +372,18 @@ TEST(SourceManagerOnARoot, FollowsTheRootsRateRequestsAndMetadata) {
     ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(30)));
     EXPECT_EQ(record->mFrames.size(), 5u);
     EXPECT_EQ(record->mFrames.count(SourceManager::timeKey(7 / 30.0)), 1u);
+}
+
+TEST(SourceManagerOnARoot, OnlyFileSourcesOfThePoolAreCached) {
+    Config config(320, 240, 30.0, 100, "root", 8);
+    RenderManager root(&config, false, 0, -1);
+    // Pooled: the root deletes it.
+    AVSource* solid = new AVSource("solid", &root, Color(0.0f, 0.0f, 1.0f, 1.0f), 16, 16);
+    SourceManager cache(0);
+    cache.start(&root);
+    EXPECT_EQ(cache.sourceData(solid), nullptr);
+    EXPECT_EQ(cache.sourceData(static_cast<AVSource*>(nullptr)), nullptr);
+    EXPECT_EQ(cache.recordOfKey("solid"), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -149,6 +150,36 @@ TEST_F(SourceManagerThreadsTest, AVideoTaskStopsWhenThePlayPositionMovedOn) {
     EXPECT_EQ(mCache->poolDecodeCount(), 0);
     EXPECT_FALSE(record->mLoading.load());
     for (const auto& frame : record->mFrames) EXPECT_FALSE(frame.second->isValid()) << frame.first;
+}
+
+TEST_F(SourceManagerThreadsTest, UnloadingARecordDoesNotWaitForItsDecodeUnderWay) {
+    const VideoSequenceData sequence = blueThenGreen();
+    SourceData* record = mCache->sourceData(kytest::sequenceInfo("s", sequence, &mDelegate));
+    ASSERT_NE(record, nullptr);
+    mRoot->show("s", FakeCacheRoot::at({1}, 0.5));
+    mCache->setCurrentFrame(1);
+    ASSERT_TRUE(mDelegate.waitForPoolEntry());
+
+    // At frame 40 nothing needs the sequence: the pass unloads it while its
+    // decoder is still held at the gate.
+    mRoot->hide("s");
+    std::atomic<bool> positioned{false};
+    std::thread renderer([&] {
+        mCache->setCurrentFrame(40);
+        positioned = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!positioned.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    const bool returnedBeforeTheDecode = positioned.load();
+    mDelegate.open();
+    renderer.join();
+    EXPECT_TRUE(returnedBeforeTheDecode);
+    ASSERT_TRUE(mCache->waitUntilIdle(30s));
+    // The task let the busy decoder go when it was done with it.
+    EXPECT_EQ(record->mPoolProvider, nullptr);
+    EXPECT_TRUE(record->mFrames.empty());
+    EXPECT_EQ(mCache->usage(), 0);
 }
 
 // Owns its cache like the render root: stops it, lets its sources go, then
@@ -360,7 +391,11 @@ public:
                 mFrame = pick(0, 1000);
                 break;
         }
-        if (mFrame < 0) mFrame = 0;
+        // Play turns round at the ends of a 1000-frame timeline.
+        if (mFrame < 0 || mFrame > 1000) {
+            mFrame = std::clamp<int64_t>(mFrame, 0, 1000);
+            mMode = mMode < 3 ? mMode + 3 : mMode - 3;
+        }
         mCache->setCurrentFrame(mFrame);
         mCache->setPlayMode(mMode);
         mCache->setPredictedFrame(mFrame + (mMode < 3 ? 1 : -1) * pick(0, 3));
