@@ -101,8 +101,13 @@ TEST_F(SourcePrefetchTest, ForwardPlayWeighsTheWindowAndDecodesItsFirstFiveFrame
     SourceData* everywhere = add("a", "clip320.mp4");
     SourceData* nextOnly = add("b", "clip2997.mp4");
     SourceData* unused = add("c", "two_tone.png");
+    SourceData* still = add("s", "marker.jpg");
+    SourceData* files = mCache->sourceData(kytest::imageListInfo(
+        "l", {fixture("two_tone.png"), fixture("palette.png"), fixture("cache_still1080.png")}));
     mRoot->show("a", [](int64_t frame) { return std::vector<double>{(frame - 100) / 25.0}; });
     mRoot->show("b", FakeCacheRoot::at({101}, 0.5));
+    mRoot->show("s", [](int64_t) { return std::vector<double>{0.0}; });
+    mRoot->show("l", [](int64_t frame) { return std::vector<double>{static_cast<double>(frame - 100)}; });
     mRoot->clearAsked();
     mCache->setPlayMode(PrefetchWindow::kForward);
     mCache->setCurrentFrame(100);
@@ -120,15 +125,22 @@ TEST_F(SourcePrefetchTest, ForwardPlayWeighsTheWindowAndDecodesItsFirstFiveFrame
     const auto buckets = mCache->bucketNames();
     ASSERT_EQ(buckets.size(), 3u);
     EXPECT_EQ(buckets[0],
-              std::make_pair((int64_t{1} << 21) - 2, std::vector<std::string>{fixture("clip320.mp4")}));
+              std::make_pair((int64_t{1} << 21) - 2,
+                             std::vector<std::string>{fixture("clip320.mp4"), fixture("marker.jpg"),
+                                                      fixture("two_tone.png") + "3"}));
     EXPECT_EQ(buckets[1], std::make_pair(int64_t{524288}, std::vector<std::string>{fixture("clip2997.mp4")}));
     EXPECT_EQ(buckets[2], std::make_pair(int64_t{0}, std::vector<std::string>{fixture("two_tone.png")}));
 
     idle();
     EXPECT_EQ(keysOf(*everywhere), everywhere->mWanted);
     EXPECT_EQ(keysOf(*nextOnly), nextOnly->mWanted);
+    EXPECT_EQ(keysOf(*still), std::vector<int64_t>{0});
+    // Indexes past the last file decode the last file.
+    EXPECT_EQ(keysOf(*files), (std::vector<int64_t>{0, 1000000, 2000000, 3000000, 4000000}));
+    EXPECT_EQ(files->mFrames.at(1000000)->width(), 64);
+    EXPECT_EQ(files->mFrames.at(4000000)->width(), 1920);
     EXPECT_TRUE(unused->mFrames.empty());
-    EXPECT_EQ(mCache->poolDecodeCount(), 6);
+    EXPECT_EQ(mCache->poolDecodeCount(), 12);
     // What was decoded ahead is found without a decode.
     EXPECT_NE(mCache->frameAt("a", 0.08), nullptr);
     EXPECT_EQ(mCache->missCount(), 0);
@@ -247,6 +259,24 @@ TEST_F(SourcePrefetchTest, MakingRoomTrimsOrUnloadsByWeight) {
             EXPECT_EQ(record->mSyncProvider != nullptr, c.kept) << c.what;
         }
     }
+}
+
+TEST_F(SourcePrefetchTest, StillsLargerThan50MiBAreDecodedOnlyOnRequest) {
+    // 4000 x 3500 pixels: 56000000 bytes decoded.
+    SourceData* large = add("big", "cache_still_14mp.png");
+    mRoot->show("big", [](int64_t) { return std::vector<double>{0.0}; });
+    mCache->setCurrentFrame(1);
+    idle();
+    EXPECT_EQ(large->mPriority, (int64_t{1} << 21) - 2);
+    EXPECT_TRUE(large->mFrames.empty());
+    std::shared_ptr<KYPixelData> frame = mCache->frameAt("big", 0.0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->byteSize(), 56000000);
+    EXPECT_EQ(mCache->poolDecodeCount(), 0);
+    // Its weight keeps it through the next pass, over the budget as it is.
+    mCache->setCurrentFrame(2);
+    idle();
+    EXPECT_EQ(large->mFrames.at(0), frame);
 }
 
 TEST_F(SourcePrefetchTest, UsageIsBackWithinTheBudgetAfterPassesAndTasks) {
