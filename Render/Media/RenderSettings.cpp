@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Render/Graph/TransformManager.h"
 #include "Render/Media/FontRegistry.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/VideoSourceProvider.h"
@@ -48,6 +49,16 @@ Affine RenderSettings::scaleAffine(const Affine& a) const {
     if (mPreviewScale == 100) return a;
     const float scale = static_cast<float>(mPreviewScale) / 100.0f;
     return Affine(a.a(), a.b(), a.c(), a.d(), a.tx() * scale, a.ty() * scale);
+}
+
+Mat4 RenderSettings::scaleMatrix(const Mat4& m, float width, float height, bool translationOnly) const {
+    if (mPreviewScale == 100) return m;
+    const float s = static_cast<float>(mPreviewScale) / 100.0f;
+    Mat4 p = translationOnly ? m : glToPixelMatrix(m, width, height);
+    p[12] *= s;
+    p[13] *= s;
+    p[14] *= s;
+    return translationOnly ? p : pixelToGLMatrix(p, scaleFloat(width), scaleFloat(height));
 }
 
 void RenderSettings::scaleShape(Shape& shape) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Render/Core/Affine.h"
+#include "Render/Core/Mat4.h"
 #include "Render/Core/Vec2.h"
 #include "Render/Core/Vec2i.h"
 #include "Render/Media/VideoSourceMetadata.h"
@@ -58,6 +59,11 @@ public:
     Vec2 scaleVec2(const Vec2& v) const;
     // At 100 the matrix itself; otherwise its translation times scale / 100.
     Affine scaleAffine(const Affine& a) const;
+    // m unchanged at 100. Otherwise, with s = scale / 100: translationOnly
+    // (a pixel-space matrix) multiplies the translation (elements 12 to 14)
+    // by s; a GL-space matrix of a width x height area is taken to pixel
+    // space, scaled the same way and brought back for the scaled area.
+    Mat4 scaleMatrix(const Mat4& m, float width, float height, bool translationOnly) const;
     // Scales the shape in place by scale / 100 on both axes (nothing at 100).
     void scaleShape(Shape& shape) const;
 

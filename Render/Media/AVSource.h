@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Render/Core/Color.h"
+#include "Render/Core/TimeUnit.h"
+#include "Render/Core/Vec2.h"
+#include "Render/GL/GLBase.h"
+#include "Render/GL/GLTexture.h"
+#include "Render/Graph/FrameRequestMap.h"
+#include "Render/Media/VideoSequenceData.h"
+#include "Render/Template/ZuReplaceableAssetInfo.h"
+
+namespace KYVideoEngine::Core {
+
+class BaseVideoSourceProvider;
+class RenderComp;
+class RenderLayer;
+class RenderManager;
+class RotateRenderPass;
+class TextChangeSet;
+class TextSourceProvider;
+class VideoSequenceDelegate;
+
+// One entry of a render root's source pool: the picture that one or more
+// layers show, with its key, source type and (for files) media kind, its
+// size, validity, users and playing settings, and the GL texture of its
+// current frame. Every constructor registers the source with its root under
+// its key; the pool owns it.
+class AVSource : public GLBase {
+public:
+    // Source types.
+    static constexpr int32_t kTypeFile = 1;
+    static constexpr int32_t kTypeTexture = 2;
+    static constexpr int32_t kTypeComp = 3;
+    static constexpr int32_t kTypeSolid = 4;
+    static constexpr int32_t kTypeProvider = 5;
+    static constexpr int32_t kTypeText = 6;
+    // Media kinds of file sources.
+    static constexpr int32_t kMediaNone = 0;
+    static constexpr int32_t kMediaVideo = 1;
+    static constexpr int32_t kMediaImage = 2;
+    static constexpr int32_t kMediaImageSequence = 3;
+    static constexpr int32_t kMediaGif = 4;
+    static constexpr int32_t kMediaVideoSequence = 5;
+
+    // Encoded image bytes held in a copy.
+    AVSource(const std::string& key, RenderManager* root, const unsigned char* bytes, size_t size);
+    // A media file; fps overrides the file's rate when not 0.
+    AVSource(const std::string& key, RenderManager* root, const std::string& path, double fps);
+    // A text source from a text-property file.
+    AVSource(const std::string& key, RenderManager* root, const std::string& textPropertyPath, uint8_t textMode);
+    // A text source over a provider it does not own.
+    AVSource(const std::string& key, RenderManager* root, TextSourceProvider* provider);
+    // An outside frame provider, not owned.
+    AVSource(const std::string& key, RenderManager* root, BaseVideoSourceProvider* provider, double fps);
+    // An image sequence, one file per frame.
+    AVSource(const std::string& key, RenderManager* root, const std::vector<std::string>& files, double fps);
+    // An outside texture (not owned).
+    AVSource(const std::string& key, RenderManager* root, GLTexture texture, int pixelFormat, int width, int height);
+    // The output of a composition.
+    AVSource(const std::string& key, RenderManager* root, RenderComp* comp);
+    // One colour at a size.
+    AVSource(const std::string& key, RenderManager* root, const Color& color, int width, int height);
+    // A video sequence over an own copy of the data.
+    AVSource(const std::string& key, RenderManager* root, const VideoSequenceData& sequence,
+             VideoSequenceDelegate* delegate);
+    // A new unique key, no users and no texture; a composition source shows
+    // a clone of the composition.
+    AVSource(const AVSource& other);
+    AVSource& operator=(const AVSource&) = delete;
+    ~AVSource() override;
+
+    // Inspects the media: kind, size, pixel format and validity.
+    void open();
+
+    bool isValid() const { return mValid; }
+    std::string key() const { return mKey; }
+    std::string filePath() const { return mPath; }
+    int32_t sourceType() const { return mSourceType; }
+    int32_t mediaType() const { return mMediaType; }
+    RenderManager* renderManager() const { return mRenderManager; }
+    RenderComp* comp() const { return mComp; }
+    std::string assetJson() const { return mAssetJson; }
+    const unsigned char* imageData() const { return mImageData.get(); }
+    uint64_t imageDataSize() const { return mImageDataSize; }
+    std::vector<std::string> imageFiles() const { return mImageFiles; }
+    const VideoSequenceData* videoSequence() const { return mVideoSequence.get(); }
+    VideoSequenceDelegate* sequenceDelegate() const { return mSequenceDelegate; }
+    double frameRate() const { return mFrameRateOverride; }
+    float pixelAspect() const { return mPixelAspect; }
+    Color solidColor() const { return mSolidColor; }
+    // Unscaled, or at the preview scale of the root's render settings.
+    int width(bool scaled) const;
+    int height(bool scaled) const;
+
+    void setAssetJson(const std::string& json) { mAssetJson = json; }
+    void setFrameRate(double fps) { mFrameRateOverride = fps; }
+    void setTimeOffset(double seconds) { mTimeOffset = seconds; }
+    ZuReplaceableAssetInfo* assetInfo() { return &mAssetInfo; }
+    // Copies the record, then clamps its clip range to the media duration.
+    void setAssetInfo(const ZuReplaceableAssetInfo& info);
+    void setFilePath(const std::string& path);
+    void setImageSequence(const std::vector<std::string>& files);
+    void setComp(RenderComp* comp);
+    void setTexture(GLTexture texture);
+    void setReverse(bool reverse);
+    TextSourceProvider* textProvider();
+    TextChangeSet* textData();
+    // The origin of a text source's text box; (0, 0) otherwise.
+    Vec2 textOrigin(bool scaled);
+
+    std::set<RenderLayer*> users() const { return mUsers; }
+    void addUser(RenderLayer* layer);
+    void removeUser(RenderLayer* layer);
+    bool hasNoUsers() const { return mUsers.empty(); }
+    // The layer went inactive; when every user has, the source lets its
+    // texture and owned provider go.
+    void deactivate(RenderLayer* layer);
+    // Frees the texture and owned provider (a composition source's
+    // composition too with releaseComp); the next frame fetches again.
+    void release(bool releaseComp);
+
+    // The per-frame entry of a layer's update: maps the layer time to a
+    // source frame and fetches, decodes or renders it when it changed.
+    void prepareFrame(RenderLayer* layer, const TimeUnit& layerTime, bool render);
+    // Records the source time the layer needs at layerTime under the key; a
+    // composition source asks its composition's layers instead.
+    void collectFrameRequests(RenderLayer* layer, const TimeUnit& layerTime, FrameRequestMap& requests);
+    // What a layer draws: the current frame, or the root's blank texture.
+    GLTexture texture();
+    TimeUnit duration() const;
+    bool isAnimated() const;
+    double sourceFrameRate() const;
+    // A composition source's cache of rendered frames by frame index.
+    void setFrameCache(bool on);
+
+private:
+    std::set<RenderLayer*> mInactiveUsers;
+    std::set<RenderLayer*> mUsers;
+    bool mFrameCacheEnabled = false;
+    std::map<int64_t, GLTexture> mFrameCache;
+    bool mReverse = false;
+    bool mValid = true;
+    ZuReplaceableAssetInfo mAssetInfo{0.0f};
+    double mTimeOffset = 0.0;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    double mFrameRateOverride = 0.0;
+    std::string mKey;
+    std::string mPath;
+    std::unique_ptr<unsigned char[]> mImageData;
+    uint64_t mImageDataSize = 0;
+    TextChangeSet* mTextChanges = nullptr;
+    std::string mAssetJson;
+    std::vector<std::string> mImageFiles;
+    std::unique_ptr<VideoSequenceData> mVideoSequence;
+    GLTexture mTexture;
+    int64_t mLastFrame = -1;
+    double mLastTime = -1000.0;
+    bool mOwnsProvider = true;
+    uint8_t mTextMode = 0;
+    BaseVideoSourceProvider* mProvider = nullptr;
+    RotateRenderPass* mRotatePass = nullptr;
+    int32_t mPixelFormat = 2;
+    int32_t mMediaType = kMediaNone;
+    int32_t mSourceType = kTypeFile;
+    Color mSolidColor{1.0f, 1.0f, 1.0f, 1.0f};
+    RenderComp* mComp = nullptr;
+    float mPixelAspect = 1.0f;
+    RenderManager* mRenderManager = nullptr;
+    VideoSequenceDelegate* mSequenceDelegate = nullptr;
+};
+
+}  // namespace KYVideoEngine::Core
