@@ -15,6 +15,7 @@
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
 #include "Render/Media/VideoSequenceData.h"
+#include "Render/Media/VideoSourceMetadata.h"
 #include "Render/Template/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
@@ -23,7 +24,9 @@ class BaseVideoSourceProvider;
 class RenderComp;
 class RenderLayer;
 class RenderManager;
+class RenderSettings;
 class RotateRenderPass;
+class SourceManager;
 class TextChangeSet;
 class TextSourceProvider;
 class VideoSequenceDelegate;
@@ -55,7 +58,8 @@ public:
     // A media file; fps overrides the file's rate when not 0.
     AVSource(const std::string& key, RenderManager* root, const std::string& path, double fps);
     // A text source from a text-property file.
-    AVSource(const std::string& key, RenderManager* root, const std::string& textPropertyPath, uint8_t textMode);
+    AVSource(const std::string& key, RenderManager* root, const std::string& textPropertyPath,
+             uint8_t textMode);
     // A text source over a provider it does not own.
     AVSource(const std::string& key, RenderManager* root, TextSourceProvider* provider);
     // An outside frame provider, not owned.
@@ -63,7 +67,8 @@ public:
     // An image sequence, one file per frame.
     AVSource(const std::string& key, RenderManager* root, const std::vector<std::string>& files, double fps);
     // An outside texture (not owned).
-    AVSource(const std::string& key, RenderManager* root, GLTexture texture, int pixelFormat, int width, int height);
+    AVSource(const std::string& key, RenderManager* root, GLTexture texture, int pixelFormat, int width,
+             int height);
     // The output of a composition.
     AVSource(const std::string& key, RenderManager* root, RenderComp* comp);
     // One colour at a size.
@@ -142,6 +147,71 @@ public:
     void setFrameCache(bool on);
 
 private:
+    // ---- inspection (open) ----
+    void openFile();
+    void openVideoSequence();
+    void openVideo();
+    void openGif();
+    void openImage();
+    void openProvider();
+    // Makes the pass that turns the metadata's rotation upright unless one
+    // exists or the rotation needs none; true when it made one.
+    bool createRotatePass(const VideoSourceMetadata& metadata);
+    // The displayed size: the metadata's, exchanged for a quarter or three
+    // quarters of a turn.
+    void takeRotatedSize(const VideoSourceMetadata& metadata);
+    // Clamps a clip range of the asset info into [0, duration].
+    void clampClipRange(double duration);
+    // The metadata of a video sequence: its size, rate, rotation and total
+    // duration.
+    VideoSourceMetadata sequenceMetadata() const;
+
+    // ---- frame fetch ----
+    void fetchFrame(RenderLayer* layer, const TimeUnit& time);
+    void fetchVideoFrame(RenderLayer* layer, const TimeUnit& time);
+    void fetchImageFrame(const TimeUnit& time);
+    void fetchImageSequenceFrame(RenderLayer* layer, const TimeUnit& time);
+    void fetchGifFrame(RenderLayer* layer, const TimeUnit& time);
+    void fetchSolidFrame();
+    void fetchCompFrame(RenderLayer* layer, const TimeUnit& time, bool dirty, bool render);
+    void fetchProviderFrame(const TimeUnit& time);
+    // Runs the rotate pass over the texture, keeping the bound destination.
+    void renderRotated(RenderLayer* layer);
+    // Renders the composition and copies its picture into target (a new
+    // blank texture when empty), which becomes the current texture.
+    void renderCompInto(GLTexture target, bool render);
+
+    // ---- time mapping ----
+    // The media time of a video, video-sequence or GIF source for a layer
+    // time: frame-rate override, clip range, loop and reverse.
+    TimeUnit mapMediaTime(RenderLayer* layer, const TimeUnit& time, VideoSourceMetadata metadata) const;
+    // The file of an image sequence that shows at a layer time; -1 when
+    // there is none.
+    int64_t imageSequenceIndex(RenderLayer* layer, const TimeUnit& time) const;
+    // A composition's time for a layer time (override, loop, reverse).
+    TimeUnit mapCompTime(const TimeUnit& time) const;
+    // The layer time plus the time offset, at the layer time's rate.
+    TimeUnit offsetTime(const TimeUnit& layerTime) const;
+
+    // ---- helpers ----
+    RenderSettings* settings() const;
+    SourceManager* cache() const;
+    // The rotate pass belongs to the cache's record of the media.
+    bool rotatePassIsBorrowed() const;
+    void deleteRotatePass();
+    // Deletes the current texture's GL name (not the texture of an outside
+    // source or one its provider owns) and forgets it.
+    void deleteTexture();
+    void clearFrameCache();
+    // The file of frame index: an image sequence's (the last one past its
+    // end), else the path.
+    std::string pathAt(int64_t index) const;
+    double rootFrameRate() const;
+    // The frame-rate override, or fallback when there is none.
+    double rateOr(double fallback) const;
+    bool hasFrameRateOverride() const;
+    void takeLoopSetting();
+
     std::set<RenderLayer*> mInactiveUsers;
     std::set<RenderLayer*> mUsers;
     bool mFrameCacheEnabled = false;

@@ -298,7 +298,7 @@ TEST_F(FontRegistryTest, TheDefaultFontFallsBackToTheFirstFileThenToDejaVuSans) 
 
     // A missing or empty font path falls back to the default, with a warning.
     EXPECT_EQ(bold, RenderSettings::fontFileOrDefault(bold));
-    for (const std::string path : {std::string(), std::string("/nonexistent/other.ttf")}) {
+    for (const std::string& path : {std::string(), std::string("/nonexistent/other.ttf")}) {
         kytest::LogCapture log;
         EXPECT_EQ(book, RenderSettings::fontFileOrDefault(path));
         EXPECT_EQ(1u, log.count("[WARN]")) << path;
