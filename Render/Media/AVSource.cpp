@@ -14,6 +14,7 @@
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/PixelFormatCodes.h"
 #include "Render/Media/RenderSettings.h"
+#include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/log/corelog.h"
 
@@ -38,11 +39,7 @@ AVSource::AVSource(const std::string& key, RenderManager* root, const unsigned c
     mImageData = std::make_unique<unsigned char[]>(size);
     std::memcpy(mImageData.get(), bytes, size);
     mImageDataSize = size;
-    if (!ImageLoader::instance()->readSizeFromMemory(mImageData.get(), size, mWidth, mHeight)) {
-        // The bytes are not tested here: the source stays valid at 0 x 0.
-        mWidth = 0;
-        mHeight = 0;
-    }
+    takeMemoryImageSize();
 }
 
 AVSource::AVSource(const std::string& key, RenderManager* root, const std::string& path, double fps)
@@ -153,7 +150,10 @@ AVSource::AVSource(const AVSource& other)
         mImageDataSize = other.mImageDataSize;
     }
     if (mRenderManager) mRenderManager->addSource(this);
-    if (mImageData) return;
+    if (mImageData) {
+        takeMemoryImageSize();
+        return;
+    }
     if (mSourceType == kTypeComp) {
         if (other.mComp && mRenderManager) {
             RenderComp::KeyMap keys;
@@ -194,7 +194,59 @@ void AVSource::open() {
     }
 }
 
+void AVSource::takeMemoryImageSize() {
+    if (SourceManager* manager = cache()) {
+        if (SourceData* record = manager->sourceData(cacheInfo())) {
+            mWidth = record->mWidth;
+            mHeight = record->mHeight;
+        }
+        return;
+    }
+    if (!ImageLoader::instance()->readSizeFromMemory(mImageData.get(), mImageDataSize, mWidth, mHeight)) {
+        // The bytes are not tested here: the source stays valid at 0 x 0.
+        mWidth = 0;
+        mHeight = 0;
+    }
+}
+
+CacheSourceInfo AVSource::cacheInfo() const {
+    CacheSourceInfo info;
+    info.mKey = mKey;
+    info.mSourceType = mSourceType;
+    info.mMediaType = mMediaType;
+    info.mPath = mPath;
+    info.mImageFiles = mImageFiles;
+    info.mImageData = mImageData.get();
+    info.mImageDataSize = mImageDataSize;
+    info.mVideoSequence = mVideoSequence.get();
+    info.mSequenceDelegate = mSequenceDelegate;
+    return info;
+}
+
+void AVSource::openFromCache() {
+    SourceData* record = cache()->sourceData(cacheInfo());
+    if (!record) {
+        mValid = false;
+        return;
+    }
+    mMediaType = record->mKind;
+    if (mMediaType == kMediaImage || mMediaType == kMediaImageSequence)
+        mMediaType = mImageFiles.empty() ? kMediaImage : kMediaImageSequence;
+    mPixelFormat = record->mPixelFormat;
+    mPixelAspect = record->mPixelAspect;
+    // The pass is the record's, lent to every source of the media.
+    mRotatePass = record->mRotatePass.get();
+    mWidth = mRotatePass ? mRotatePass->width(false) : record->mWidth;
+    mHeight = mRotatePass ? mRotatePass->height(false) : record->mHeight;
+    mValid = record->mValid;
+    clampClipRange(record->mDuration);
+}
+
 void AVSource::openFile() {
+    if (cache()) {
+        openFromCache();
+        return;
+    }
     if (mMediaType == kMediaVideoSequence) {
         openVideoSequence();
         return;
@@ -309,7 +361,8 @@ VideoSourceMetadata AVSource::sequenceMetadata() const {
 }
 
 bool AVSource::createRotatePass(const VideoSourceMetadata& metadata) {
-    if (mRotatePass || metadata.mRotation == 0.0) return false;
+    // With a cache the pass comes from its record, never from here.
+    if (mRotatePass || rotatePassIsBorrowed() || metadata.mRotation == 0.0) return false;
     const int quarterTurns = RotateRenderPass::quarterTurnsForDegrees(saturateToInt32(metadata.mRotation));
     if (quarterTurns == 0) return false;
     mRotatePass = new RotateRenderPass(metadata.mWidth, metadata.mHeight, quarterTurns);
@@ -442,7 +495,9 @@ bool AVSource::rotatePassIsBorrowed() const {
 }
 
 void AVSource::deleteRotatePass() {
-    if (!rotatePassIsBorrowed()) delete mRotatePass;
+    // A borrowed pass stays the record's and stays lent.
+    if (rotatePassIsBorrowed()) return;
+    delete mRotatePass;
     mRotatePass = nullptr;
 }
 

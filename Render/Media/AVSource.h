@@ -14,6 +14,7 @@
 #include "Render/GL/GLBase.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
+#include "Render/Media/CacheSourceInfo.h"
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Media/VideoSourceMetadata.h"
 #include "Render/Template/ZuReplaceableAssetInfo.h"
@@ -149,6 +150,14 @@ public:
 private:
     // ---- inspection (open) ----
     void openFile();
+    // A file source of a root with a decoded-frame cache takes what the
+    // cache's record of its media says.
+    void openFromCache();
+    // The size of encoded image bytes: the cache record's, else read from
+    // the bytes.
+    void takeMemoryImageSize();
+    // What the cache reads of the source when it registers it.
+    CacheSourceInfo cacheInfo() const;
     void openVideoSequence();
     void openVideo();
     void openGif();
@@ -175,6 +184,10 @@ private:
     void fetchSolidFrame();
     void fetchCompFrame(RenderLayer* layer, const TimeUnit& time, bool dirty, bool render);
     void fetchProviderFrame(const TimeUnit& time);
+    // The decoded frame of the cache at a source time, uploaded when it is
+    // another than the last one (video and GIF); false when the cache had
+    // none.
+    bool uploadCachedFrame(double seconds, bool onlyNewTimes, uint32_t externalFormat);
     // Runs the rotate pass over the texture, keeping the bound destination.
     void renderRotated(RenderLayer* layer);
     // Renders the composition and copies its picture into target (a new

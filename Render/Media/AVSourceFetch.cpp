@@ -14,7 +14,9 @@
 #include "Render/Media/AVSource.h"
 #include "Render/Media/BaseVideoSourceProvider.h"
 #include "Render/Media/GifSourceProvider.h"
+#include "Render/Media/KYPixelData.h"
 #include "Render/Media/RenderSettings.h"
+#include "Render/Media/SourceManager.h"
 #include "Render/Media/TextureUpload.h"
 #include "Render/Media/VideoSequenceProvider.h"
 #include "Render/Media/VideoSourceProvider.h"
@@ -157,7 +159,31 @@ TimeUnit AVSource::mapCompTime(const TimeUnit& time) const {
 
 // ---- fetch by kind ----
 
+bool AVSource::uploadCachedFrame(double seconds, bool onlyNewTimes, uint32_t externalFormat) {
+    const std::shared_ptr<KYPixelData> pixels = cache()->frameAt(mKey, seconds);
+    if (!pixels) return false;
+    if (onlyNewTimes) {
+        if (timeEqual(pixels->time().seconds(), mLastTime, true)) return true;
+        mLastTime = pixels->time().seconds();
+    }
+    uploadPixelData(pixels.get(), mTexture, nullptr, nullptr, externalFormat, GL_RGBA);
+    if (mRotatePass) renderRotated(nullptr);
+    return true;
+}
+
 void AVSource::fetchVideoFrame(RenderLayer* layer, const TimeUnit& time) {
+    if (cache()) {
+        const VideoSourceMetadata metadata =
+            mMediaType == kMediaVideoSequence ? sequenceMetadata() : *settings()->videoMetadata(mPath);
+        const TimeUnit mapped = mapMediaTime(layer, time, metadata);
+        if (!uploadCachedFrame(mapped.seconds(), true, GL_RGBA)) {
+            // Nothing to show: the layer falls back to the blank, and the
+            // next frame the cache delivers is uploaded whatever its time.
+            deleteTexture();
+            mLastTime = -1000.0;
+        }
+        return;
+    }
     if (!mProvider) {
         // The render root's context handle means nothing to the providers.
         if (mMediaType == kMediaVideoSequence) {
@@ -191,7 +217,9 @@ void AVSource::renderRotated(RenderLayer* layer) {
 void AVSource::fetchImageFrame(const TimeUnit& time) {
     // A still image is uploaded once per release.
     if (!mTexture.isEmpty()) return;
-    if (mPath.empty() && mImageData)
+    if (cache())
+        uploadCachedFrame(0.0, false, GL_BGRA);
+    else if (mPath.empty() && mImageData)
         uploadImageData(mImageData.get(), mImageDataSize, mTexture, nullptr, nullptr);
     else
         uploadImageFile(pathAt(time.frame()), mTexture, nullptr, nullptr);
@@ -200,11 +228,19 @@ void AVSource::fetchImageFrame(const TimeUnit& time) {
 void AVSource::fetchImageSequenceFrame(RenderLayer* layer, const TimeUnit& time) {
     const int64_t index = imageSequenceIndex(layer, time);
     if (index < 0 || static_cast<double>(index) == std::round(mLastTime)) return;
-    uploadImageFile(pathAt(index), mTexture, nullptr, nullptr);
+    if (cache())
+        uploadCachedFrame(static_cast<double>(index), false, GL_BGRA);
+    else
+        uploadImageFile(pathAt(index), mTexture, nullptr, nullptr);
     mLastTime = static_cast<double>(index);
 }
 
 void AVSource::fetchGifFrame(RenderLayer* layer, const TimeUnit& time) {
+    if (cache()) {
+        // Without a frame the GIF keeps what it shows.
+        uploadCachedFrame(mapMediaTime(layer, time, *settings()->gifMetadata(mPath)).seconds(), true, GL_RGBA);
+        return;
+    }
     if (!mProvider) {
         mProvider = new GifSourceProvider(pathAt(0), true);
         mOwnsProvider = true;

@@ -4,7 +4,9 @@
 
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Media/ImageLoader.h"
+#include "Render/Media/KYPixelData.h"
 #include "Render/Media/PixelFormatCodes.h"
+#include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -86,6 +88,22 @@ void uploadImageData(const unsigned char* bytes, size_t size, GLTexture& texture
     uint8_t* pixels =
         ImageLoader::instance()->loadFromMemory(bytes, size, width, height, pixelFormat, rowsBottomUp);
     uploadDecoded(pixels, width, height, pixelFormat, rowsBottomUp, false, texture, outWidth, outHeight);
+}
+
+void uploadPixelData(const KYPixelData* pixelData, GLTexture& texture, int32_t* outWidth, int32_t* outHeight,
+                     uint32_t externalFormat, uint32_t internalFormat) {
+    if (!pixelData) {
+        logError("invalid pixelData");
+        return;
+    }
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl || !pixelData->pixels()) return;
+    const bool rgb = pixelData->pixelFormat() == kPixelFormatRGB;
+    storeSize(pixelData->width(), pixelData->height(), outWidth, outHeight);
+    const Picture picture{pixelData->pixels(), pixelData->width(), pixelData->height(),
+                          rgb ? static_cast<GLenum>(GL_RGB) : externalFormat,
+                          rgb ? GL_RGB : static_cast<GLint>(internalFormat)};
+    uploadPicture(gl, picture, texture, pixelData->rowsBottomUp());
 }
 
 uint32_t createBlankTexture(int width, int height, bool rgba) {
