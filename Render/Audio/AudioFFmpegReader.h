@@ -15,7 +15,8 @@ public:
 
     // Whether the file opened.
     bool isValid() const override;
-    bool readInto(int** destChannels, int destCount, int destOffset, int64_t fileStart, int numSamples) override;
+    bool readInto(int** destChannels, int destCount, int destOffset, int64_t fileStart,
+                  int numSamples) override;
 };
 
 }  // namespace KYVideoEngine::Audio

@@ -16,7 +16,8 @@ public:
     virtual bool isValid() const = 0;
     // numSamples samples per destination channel from destOffset on; null
     // destination channels are skipped.
-    virtual bool readInto(int** destChannels, int destCount, int destOffset, int64_t fileStart, int numSamples) = 0;
+    virtual bool readInto(int** destChannels, int destCount, int destOffset, int64_t fileStart,
+                          int numSamples) = 0;
 };
 
 }  // namespace KYVideoEngine::Audio

@@ -11,8 +11,8 @@
 #include "Render/Core/TimeUnit.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderLayer.h"
-#include "Render/Shape/Line.h"
 #include "Render/Shape/Bezier.h"
+#include "Render/Shape/Line.h"
 #include "Render/Shape/Path.h"
 #include "Render/log/corelog.h"
 
@@ -169,9 +169,10 @@ void TimeRemapper::setMaximumTime(double seconds) {
 int64_t TimeRemapper::beginSpeedCurve(const Path& curve, double clipDuration, double newDuration) {
     const int64_t frames = speedCurveFrames(newDuration, mFrameRate);
     if (frames < 0) {
-        logWarn("TimeRemapper: the speed curve gives a duration of %g s at %g frames per second, "
-                "which no frame table can hold; the time stays unchanged",
-                newDuration, mFrameRate);
+        logWarn(
+            "TimeRemapper: the speed curve gives a duration of %g s at %g frames per second, "
+            "which no frame table can hold; the time stays unchanged",
+            newDuration, mFrameRate);
         reset();
         return -1;
     }
@@ -211,7 +212,8 @@ void TimeRemapper::setSpeedCurveWithRange(const Path& curve, double range, doubl
     const int64_t n = beginSpeedCurve(*own, clipDuration, newDuration);
     if (n < 0) return;
     const double startFrame = std::floor((offset * newDuration / clipDuration) * mFrameRate + 0.001);
-    mStartFrame = std::isfinite(startFrame) && std::abs(startFrame) < 9e18 ? static_cast<int64_t>(startFrame) : 0;
+    mStartFrame =
+        std::isfinite(startFrame) && std::abs(startFrame) < 9e18 ? static_cast<int64_t>(startFrame) : 0;
     double source = 0.0;
     for (float v : sampleSpeedCurve(*mCurve, n)) {
         mTable.push_back(source);
@@ -234,7 +236,8 @@ double TimeRemapper::speedCurveDuration(Path& curve, double clipDuration, double
     double sum = 0.0;
     for (int64_t i = 0; static_cast<double>(i) < frames; ++i) {
         float y = 0.0f;
-        if (curve.yAtX(static_cast<float>(b.x() + static_cast<double>(i) * step), &y, kCurveSamples)) speed = y;
+        if (curve.yAtX(static_cast<float>(b.x() + static_cast<double>(i) * step), &y, kCurveSamples))
+            speed = y;
         sum += (1.0 / frameRate) / effectiveSpeed(speed);
     }
     return sum;

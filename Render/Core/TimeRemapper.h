@@ -82,7 +82,8 @@ public:
     // Duration in seconds of a clip after the curve's speed change; not a
     // number when the clip has more than kMaxTableEntries frames.
     static double speedCurveDuration(Path& curve, double clipDuration, double frameRate);
-    static double speedCurveDurationWithRange(Path& curve, double range, double clipDuration, double frameRate);
+    static double speedCurveDurationWithRange(Path& curve, double range, double clipDuration,
+                                              double frameRate);
     // The curve's y at count evenly spaced x positions across its bounds; fewer
     // values when the positions pass the end of the last segment.
     static std::vector<float> sampleSpeedCurve(Path& curve, int64_t count);

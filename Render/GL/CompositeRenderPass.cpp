@@ -11,8 +11,8 @@
 
 namespace KYVideoEngine::Core {
 
-CompositeRenderPass::CompositeRenderPass(RenderLayer* owner, int32_t blendMode, int32_t matteMode, int32_t width,
-                                         int32_t height, bool screenSpaceSampling)
+CompositeRenderPass::CompositeRenderPass(RenderLayer* owner, int32_t blendMode, int32_t matteMode,
+                                         int32_t width, int32_t height, bool screenSpaceSampling)
     : RenderPass(owner, false, width, height),
       mBlendMode(blendMode),
       mMatteMode(matteMode),

@@ -29,8 +29,8 @@ public:
     static constexpr int32_t kBlendModeCount = 29;
     static constexpr int32_t kResampleModeCount = 4;
 
-    CompositeRenderPass(RenderLayer* owner, int32_t blendMode, int32_t matteMode, int32_t width, int32_t height,
-                        bool screenSpaceSampling);
+    CompositeRenderPass(RenderLayer* owner, int32_t blendMode, int32_t matteMode, int32_t width,
+                        int32_t height, bool screenSpaceSampling);
     ~CompositeRenderPass() override;
     CompositeRenderPass(const CompositeRenderPass&) = delete;
     CompositeRenderPass& operator=(const CompositeRenderPass&) = delete;

@@ -23,7 +23,9 @@ MaskRender::MaskRender(RenderLayer* owner) : RenderPass(owner, true, 0, 0) {
 }
 
 MaskRender::MaskRender(const MaskRender& other)
-    : RenderPass(other.owner(), other.isOffscreen(), 0, 0), mFirstFrame(other.mFirstFrame), mEnabled(other.mEnabled) {
+    : RenderPass(other.owner(), other.isOffscreen(), 0, 0),
+      mFirstFrame(other.mFirstFrame),
+      mEnabled(other.mEnabled) {
     for (const Shape* path : other.mPaths) mPaths.push_back(path->clone());
     makeMissingParts();
 }
@@ -101,7 +103,8 @@ void MaskRender::load(const rapidjson::Value& value, Config* config) {
     if (!value.IsString() || !config) return;
     rapidjson::Document document;
     if (!readJsonAssetFile(config->dataFilePath(value.GetString()), document) || !document.IsObject()) return;
-    if (const auto* index = jsonMember(document, "index"); index && index->IsInt()) mFirstFrame = index->GetInt();
+    if (const auto* index = jsonMember(document, "index"); index && index->IsInt())
+        mFirstFrame = index->GetInt();
     if (const auto* data = jsonMember(document, "data"); data && data->IsArray()) appendShapes(*data);
 }
 
@@ -136,7 +139,8 @@ void MaskRender::update(const TimeUnit& time) {
     const int64_t first = mFirstFrame;
     const int64_t count = static_cast<int64_t>(mPaths.size());
     Shape* pick = mPaths.front();
-    if (frame > first) pick = frame < first + count ? mPaths[static_cast<size_t>(frame - first)] : mPaths.back();
+    if (frame > first)
+        pick = frame < first + count ? mPaths[static_cast<size_t>(frame - first)] : mPaths.back();
     mShape->setShape(pick);
     RenderPass::update(time);
 }
@@ -144,10 +148,11 @@ void MaskRender::update(const TimeUnit& time) {
 void MaskRender::draw(GLTexture input, const TimeUnit& time) {
     if (!mShape || !mShape->shape()) return;
     GLRenderDestination* target = isOffscreen() ? destination() : nullptr;
-    const int32_t stencil = mLentStencil >= 0 ? mLentStencil : (mStencil ? static_cast<int32_t>(mStencil->id()) : -1);
+    const int32_t stencil =
+        mLentStencil >= 0 ? mLentStencil : (mStencil ? static_cast<int32_t>(mStencil->id()) : -1);
     if (target && stencil >= 0) target->attach(GLRenderDestination::Attachment::Stencil, stencil, false);
-    mFillBrush->setImagePattern(input, Vec2(static_cast<float>(width(true)), static_cast<float>(height(true))), Rect(),
-                                0.0f, 1.0f);
+    mFillBrush->setImagePattern(
+        input, Vec2(static_cast<float>(width(true)), static_cast<float>(height(true))), Rect(), 0.0f, 1.0f);
     mShape->render(input, time);
     if (target && stencil >= 0) target->detach(GLRenderDestination::Attachment::Stencil);
 }

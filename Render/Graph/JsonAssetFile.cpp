@@ -7,7 +7,8 @@ namespace KYVideoEngine::Core {
 
 bool readJsonAssetFile(const std::string& path, rapidjson::Document& document) {
     document.SetNull();
-    AssetFileReader reader(isEncryptedAssetFile(path) ? AssetFileReader::kScrambled : AssetFileReader::kPlain);
+    AssetFileReader reader(isEncryptedAssetFile(path) ? AssetFileReader::kScrambled
+                                                      : AssetFileReader::kPlain);
     if (!reader.read(path)) {
         logWarn("Can not read data file %s", path.c_str());
         return false;
@@ -15,7 +16,8 @@ bool readJsonAssetFile(const std::string& path, rapidjson::Document& document) {
     // The scrambled form keeps trailing bytes after the document; size()
     // is the document's own length in both forms.
     const size_t length = static_cast<size_t>(reader.size());
-    document.Parse(reader.content().c_str(), length <= reader.content().size() ? length : reader.content().size());
+    document.Parse(reader.content().c_str(),
+                   length <= reader.content().size() ? length : reader.content().size());
     if (document.HasParseError()) {
         logWarn("Data file %s is not valid JSON (error %d at offset %zu)", path.c_str(),
                 static_cast<int>(document.GetParseError()), document.GetErrorOffset());

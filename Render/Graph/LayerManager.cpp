@@ -22,6 +22,7 @@ void LayerManager::deleteLayers() {
     std::vector<RenderLayer*> layers;
     layers.swap(mLayers);
     resetGroups();
+    ++mRevision;
     for (RenderLayer* layer : layers) delete layer;
 }
 
@@ -31,8 +32,8 @@ void LayerManager::onLayerRemoved(RenderLayer* /*layer*/) {}
 
 void LayerManager::resetGroups() {
     mGroups.clear();
-    for (int32_t g = static_cast<int32_t>(LayerGroupType::Lowest); g <= static_cast<int32_t>(LayerGroupType::Overlay);
-         ++g) {
+    for (int32_t g = static_cast<int32_t>(LayerGroupType::Lowest);
+         g <= static_cast<int32_t>(LayerGroupType::Overlay); ++g) {
         mGroups[static_cast<LayerGroupType>(g)] = 0;
     }
 }
@@ -85,6 +86,7 @@ void LayerManager::detach(RenderLayer* layer) {
 
 void LayerManager::insertAt(RenderLayer* layer, size_t position, LayerGroupType group) {
     mLayers.insert(mLayers.begin() + static_cast<std::ptrdiff_t>(std::min(position, mLayers.size())), layer);
+    ++mRevision;
     onLayerAdded(layer);
     shiftGroups(group, 1);
 }
@@ -92,7 +94,8 @@ void LayerManager::insertAt(RenderLayer* layer, size_t position, LayerGroupType 
 void LayerManager::addLayer(RenderLayer* layer, bool atFront, LayerGroupType group) {
     if (!layer || group == LayerGroupType::NoGroup) return;
     if (!isLayerGroup(group)) {
-        logWarn("LayerManager: layer group %d is out of range, the layer is not added", static_cast<int>(group));
+        logWarn("LayerManager: layer group %d is out of range, the layer is not added",
+                static_cast<int>(group));
         return;
     }
     detach(layer);
@@ -103,7 +106,8 @@ void LayerManager::addLayer(RenderLayer* layer, bool atFront, LayerGroupType gro
 void LayerManager::insertLayer(RenderLayer* layer, uint64_t index, LayerGroupType group) {
     if (!layer || group == LayerGroupType::NoGroup) return;
     if (!isLayerGroup(group)) {
-        logWarn("LayerManager: layer group %d is out of range, the layer is not inserted", static_cast<int>(group));
+        logWarn("LayerManager: layer group %d is out of range, the layer is not inserted",
+                static_cast<int>(group));
         return;
     }
     // A layer can have one owner only: it leaves the list that holds it
@@ -138,6 +142,7 @@ bool LayerManager::removeLayer(RenderLayer* layer) {
     Place place;
     if (!placeOf(static_cast<size_t>(index), place)) return false;
     mLayers.erase(mLayers.begin() + index);
+    ++mRevision;
     onLayerRemoved(layer);
     shiftGroups(place.group, -1);
     return true;
@@ -148,11 +153,13 @@ void LayerManager::removeGroup(LayerGroupType group) {
     const std::vector<int> range = groupRange(group);
     if (range[1] <= range[0]) return;
     mLayers.erase(mLayers.begin() + range[0], mLayers.begin() + range[1]);
+    ++mRevision;
     shiftGroups(group, range[0] - range[1]);
 }
 
 void LayerManager::clearLayers() {
     mLayers.clear();
+    ++mRevision;
     resetGroups();
 }
 
@@ -161,12 +168,13 @@ void LayerManager::swapLayers(RenderLayer* a, RenderLayer* b) {
     const int j = indexOf(b);
     if (i < 0 || j < 0) return;
     std::swap(mLayers[static_cast<size_t>(i)], mLayers[static_cast<size_t>(j)]);
+    ++mRevision;
 }
 
 RenderLayer* LayerManager::findLayer(const std::string& uuid) const {
     if (uuid.empty()) return nullptr;
     for (RenderLayer* layer : mLayers) {
-        if (layer->uuid() == uuid) return layer;
+        if (layer->hasUuid(uuid)) return layer;
     }
     return nullptr;
 }
@@ -174,7 +182,7 @@ RenderLayer* LayerManager::findLayer(const std::string& uuid) const {
 RenderLayer* LayerManager::layerAfter(const std::string& uuid) const {
     if (uuid.empty()) return nullptr;
     for (size_t i = 0; i < mLayers.size(); ++i) {
-        if (mLayers[i]->uuid() == uuid) return i + 1 < mLayers.size() ? mLayers[i + 1] : nullptr;
+        if (mLayers[i]->hasUuid(uuid)) return i + 1 < mLayers.size() ? mLayers[i + 1] : nullptr;
     }
     return nullptr;
 }
@@ -182,7 +190,7 @@ RenderLayer* LayerManager::layerAfter(const std::string& uuid) const {
 RenderLayer* LayerManager::layerBefore(const std::string& uuid) const {
     if (uuid.empty()) return nullptr;
     for (size_t i = mLayers.size(); i-- > 0;) {
-        if (mLayers[i]->uuid() == uuid) return i > 0 ? mLayers[i - 1] : nullptr;
+        if (mLayers[i]->hasUuid(uuid)) return i > 0 ? mLayers[i - 1] : nullptr;
     }
     return nullptr;
 }
@@ -190,7 +198,7 @@ RenderLayer* LayerManager::layerBefore(const std::string& uuid) const {
 LayerGroupType LayerManager::layerGroup(const std::string& uuid) const {
     if (uuid.empty()) return LayerGroupType::NoGroup;
     for (size_t i = 0; i < mLayers.size(); ++i) {
-        if (mLayers[i]->uuid() != uuid) continue;
+        if (!mLayers[i]->hasUuid(uuid)) continue;
         Place place;
         return placeOf(i, place) ? place.group : LayerGroupType::NoGroup;
     }

@@ -59,6 +59,10 @@ public:
     LayerGroupType layerGroup(const std::string& uuid) const;
     // Every audio-video layer drops its source.
     void detachSources();
+    // Counts every change of the list (and of a listed layer's uuid), so
+    // that layers may keep what they looked up in it until it changes.
+    uint64_t revision() const { return mRevision; }
+    void noteLayersChanged() { ++mRevision; }
 
 protected:
     // Deletes every listed layer; for a composition's destructor, which must
@@ -82,6 +86,7 @@ private:
 
     std::vector<RenderLayer*> mLayers;
     std::map<LayerGroupType, int32_t> mGroups;
+    uint64_t mRevision = 0;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -55,7 +55,8 @@ void RenderAVLayer::copyFrom(const RenderAVLayer& other, bool shareSource) {
 
 RenderAVLayer::~RenderAVLayer() {
     // A composition must not keep a layer that is going as its host.
-    if (mSource && mSource->comp() && mSource->comp()->hostLayer() == this) mSource->comp()->setHostLayer(nullptr);
+    if (mSource && mSource->comp() && mSource->comp()->hostLayer() == this)
+        mSource->comp()->setHostLayer(nullptr);
     clearSource();
     delete mCompositePass;
     delete mMask;
@@ -222,7 +223,8 @@ bool RenderAVLayer::needsOffscreen() const {
 }
 
 void RenderAVLayer::collectSourceFrames(const TimeUnit& compTime, FrameRequestMap& requests) {
-    if (RenderLayer* matte = trackMatteLayer(); matte && matte->isActiveAt(compTime) && matte->isRenderable()) {
+    if (RenderLayer* matte = trackMatteLayer();
+        matte && matte->isActiveAt(compTime) && matte->isRenderable()) {
         if (auto* av = dynamic_cast<RenderAVLayer*>(matte)) av->collectSourceFrames(compTime, requests);
     }
     if (AVSource* src = source(); src && src->sourceType() != AVSource::kTypeText)
@@ -295,8 +297,8 @@ Mat4 RenderAVLayer::cornerMatrix(int64_t frame, bool scaled) {
     return projection * world;
 }
 
-void RenderAVLayer::cornersAt(int64_t frame, Vec2& topLeft, Vec2& topRight, Vec2& bottomRight, Vec2& bottomLeft,
-                              bool scaled) {
+void RenderAVLayer::cornersAt(int64_t frame, Vec2& topLeft, Vec2& topRight, Vec2& bottomRight,
+                              Vec2& bottomLeft, bool scaled) {
     RenderComp* comp = parentComp();
     if (!comp) {
         topLeft = topRight = bottomRight = bottomLeft = Vec2(0.0f, 0.0f);
@@ -306,7 +308,8 @@ void RenderAVLayer::cornersAt(int64_t frame, Vec2& topLeft, Vec2& topRight, Vec2
     const double w = width(scaled), h = height(scaled);
     const double cw = comp->width(scaled), ch = comp->height(scaled);
     auto corner = [&](double x, double y) {
-        const Vec3 p = m.projectPoint(Vec3(static_cast<float>(x - cw / 2), static_cast<float>(-(y - ch / 2)), 0.0f));
+        const Vec3 p =
+            m.projectPoint(Vec3(static_cast<float>(x - cw / 2), static_cast<float>(-(y - ch / 2)), 0.0f));
         return Vec2(static_cast<float>((p.x() + 1.0) * cw / 2), static_cast<float>((1.0 - p.y()) * ch / 2));
     };
     topLeft = corner(0, 0);

@@ -94,7 +94,8 @@ public:
     void setLastDepthTexture(uint32_t texture);
 
     // ---- geometry (composition pixels) ----
-    void cornersAt(int64_t frame, Vec2& topLeft, Vec2& topRight, Vec2& bottomRight, Vec2& bottomLeft, bool scaled);
+    void cornersAt(int64_t frame, Vec2& topLeft, Vec2& topRight, Vec2& bottomRight, Vec2& bottomLeft,
+                   bool scaled);
     void corners(Vec2& topLeft, Vec2& topRight, Vec2& bottomRight, Vec2& bottomLeft, bool scaled);
     // Even-odd test against the corners.
     bool containsPointAt(int64_t frame, const Vec2& point, bool scaled);

@@ -15,8 +15,8 @@ namespace KYVideoEngine::Core {
 RenderCameraLayer::RenderCameraLayer(RenderComp* parent) : RenderNullLayer(parent) {
     setCameraMarker(true);
     setFlags(kFlagCamera, true);
-    setViewportSize(parent ? parent->width(false) : mViewportWidth, parent ? parent->height(false) : mViewportHeight,
-                    true);
+    setViewportSize(parent ? parent->width(false) : mViewportWidth,
+                    parent ? parent->height(false) : mViewportHeight, true);
 }
 
 RenderCameraLayer::RenderCameraLayer(const RenderCameraLayer& other)
@@ -50,7 +50,8 @@ void RenderCameraLayer::load(const rapidjson::Value& value, Config* config) {
     const size_t length = std::min<size_t>(static_cast<size_t>(file->size()), file->content().size());
     document.Parse(file->content().c_str(), length);
     if (document.HasParseError() || !document.IsArray()) {
-        logWarn("RenderCameraLayer %s: focal data %s is not a JSON array", uuid().c_str(), focal->GetString());
+        logWarn("RenderCameraLayer %s: focal data %s is not a JSON array", uuid().c_str(),
+                focal->GetString());
         return;
     }
     for (const auto& element : document.GetArray()) {

@@ -36,8 +36,8 @@ RenderComp::RenderComp(RenderComp* parent, std::string name, bool flip, int targ
     initRoot(flip, targetTexture, targetFbo);
 }
 
-RenderComp::RenderComp(RenderComp* parent, bool flip, int width, int height, uint64_t frameCount, std::string name,
-                       int targetTexture, int targetFbo)
+RenderComp::RenderComp(RenderComp* parent, bool flip, int width, int height, uint64_t frameCount,
+                       std::string name, int targetTexture, int targetFbo)
     : RenderAVLayer(parent), mName(std::move(name)) {
     setSize(width, height);
     setFrameCount(frameCount);
@@ -212,7 +212,8 @@ void RenderComp::load(const rapidjson::Value& value, Config* config) {
     }
     mCameras.clear();
     mActiveCamera = nullptr;
-    if (const auto* layers = jsonMember(value, "layers"); layers && layers->IsArray()) loadLayers(*layers, config);
+    if (const auto* layers = jsonMember(value, "layers"); layers && layers->IsArray())
+        loadLayers(*layers, config);
 }
 
 void RenderComp::loadLayers(const rapidjson::Value& layers, Config* config) {
@@ -347,7 +348,8 @@ bool RenderComp::isDirty() const {
         if (!(layer->flags() & kFlagAudioVideo)) continue;
         auto* av = dynamic_cast<RenderAVLayer*>(layer);
         AVSource* source = av ? av->source() : nullptr;
-        if (source && source->sourceType() == AVSource::kTypeComp && source->comp() && source->comp()->isDirty()) {
+        if (source && source->sourceType() == AVSource::kTypeComp && source->comp() &&
+            source->comp()->isDirty()) {
             dirty = true;
             break;
         }
@@ -366,7 +368,8 @@ bool RenderComp::isAnimated() const {
 // ---- cameras ----
 
 RenderCameraLayer* RenderComp::activeCamera() {
-    if (mHostLayer && mHostLayer->isCollapsed() && mHostLayer->parentComp() && mHostLayer->parentComp() != this)
+    if (mHostLayer && mHostLayer->isCollapsed() && mHostLayer->parentComp() &&
+        mHostLayer->parentComp() != this)
         return mHostLayer->parentComp()->activeCamera();
     return mActiveCamera ? mActiveCamera : defaultCamera();
 }
@@ -377,12 +380,13 @@ RenderCameraLayer* RenderComp::defaultCamera() {
     const int w = width(false);
     const int h = height(false);
     mDefaultCamera->setViewportSize(w, h, false);
-    const float focal = 0.5f * static_cast<float>(mDefaultCamera->viewportWidth()) / std::tan(degToRad(39.6f) / 2.0f);
+    const float focal =
+        0.5f * static_cast<float>(mDefaultCamera->viewportWidth()) / std::tan(degToRad(39.6f) / 2.0f);
     mDefaultCamera->setFocalLength(focal, true);
-    mDefaultCamera->setTransformAt(Vec3(0.0f, 0.0f, 0.0f),
-                                   Vec3(static_cast<float>(w) / 2, static_cast<float>(h) / 2,
-                                        -mDefaultCamera->focalLength()),
-                                   Vec3(0.0f, 0.0f, 0.0f), Vec3(1.0f, 1.0f, 1.0f), 0);
+    mDefaultCamera->setTransformAt(
+        Vec3(0.0f, 0.0f, 0.0f),
+        Vec3(static_cast<float>(w) / 2, static_cast<float>(h) / 2, -mDefaultCamera->focalLength()),
+        Vec3(0.0f, 0.0f, 0.0f), Vec3(1.0f, 1.0f, 1.0f), 0);
     return mDefaultCamera;
 }
 
@@ -420,7 +424,8 @@ void RenderComp::findLayersByUiKeyPrefix(const std::string& key, std::vector<Ren
     findByUiKey(key, true, false, out);
 }
 
-void RenderComp::findLayersByUiKeyPrefixRecursive(const std::string& key, std::vector<RenderLayer*>& out) const {
+void RenderComp::findLayersByUiKeyPrefixRecursive(const std::string& key,
+                                                  std::vector<RenderLayer*>& out) const {
     findByUiKey(key, true, true, out);
 }
 
@@ -460,8 +465,9 @@ void RenderComp::collectDynamicSourceComps(std::vector<DynamicSourceComp*>& comp
         auto* dynamic = inner->isDynamic() ? dynamic_cast<DynamicComp*>(inner) : nullptr;
         if (dynamic && dynamic->dynamicType() == DynamicComp::kTypeSource) {
             auto* sourceComp = static_cast<DynamicSourceComp*>(dynamic);
-            const bool listed = std::any_of(comps.begin(), comps.end(),
-                                            [&](DynamicSourceComp* c) { return c->name() == sourceComp->name(); });
+            const bool listed = std::any_of(comps.begin(), comps.end(), [&](DynamicSourceComp* c) {
+                return c->name() == sourceComp->name();
+            });
             if (!listed) {
                 comps.push_back(sourceComp);
                 layers.push_back(av);

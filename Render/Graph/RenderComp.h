@@ -134,11 +134,13 @@ public:
 
     // Dynamic source compositions shown by the layers (each name once) with
     // the layer that shows each; other compositions are walked inside.
-    void collectDynamicSourceComps(std::vector<DynamicSourceComp*>& comps, std::vector<RenderAVLayer*>& layers);
+    void collectDynamicSourceComps(std::vector<DynamicSourceComp*>& comps,
+                                   std::vector<RenderAVLayer*>& layers);
     // The stretches of sound of the layers' sources within the window, by
     // source key; segments of 0.01 s or less are dropped, and layers that
     // are not played at their own speed get volume 0.
-    void collectAudioSegments(std::map<std::string, std::vector<AudioSegment>>& out, const AudioSegment& window);
+    void collectAudioSegments(std::map<std::string, std::vector<AudioSegment>>& out,
+                              const AudioSegment& window);
 
 protected:
     // The frame rate, never 0 (the default rate stands in for none).
@@ -153,7 +155,8 @@ private:
     void cloneSources(const RenderComp& other, KeyMap& keyMap);
     RenderLayer* makeLayer(int32_t type);
     void loadLayers(const rapidjson::Value& layers, Config* config);
-    void findByUiKey(const std::string& key, bool prefix, bool recursive, std::vector<RenderLayer*>& out) const;
+    void findByUiKey(const std::string& key, bool prefix, bool recursive,
+                     std::vector<RenderLayer*>& out) const;
     // Re-entry guard of the recursive walks: false (with one warning per
     // composition) when the walk is already inside this composition.
     bool enterWalk(const char* walk) const;

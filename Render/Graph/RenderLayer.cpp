@@ -125,11 +125,16 @@ void RenderLayer::load(const rapidjson::Value& value, Config* config) {
     Vec3 anchorOffset(0.0f, 0.0f, 0.0f);
     if (const auto* offset = jsonMember(value, "anchor_offset"); offset && offset->IsArray()) {
         for (rapidjson::SizeType i = 0; i < offset->Size() && i < 3; ++i) {
-            if ((*offset)[i].IsNumber()) anchorOffset.setComponent(static_cast<int>(i), (*offset)[i].GetFloat());
+            if ((*offset)[i].IsNumber())
+                anchorOffset.setComponent(static_cast<int>(i), (*offset)[i].GetFloat());
         }
         mTransform.setAnchorOffset(anchorOffset);
     }
-    if (const auto* v = jsonMember(value, "uuid"); v && v->IsString()) mUuid = v->GetString();
+    if (const auto* v = jsonMember(value, "uuid"); v && v->IsString() && mUuid != v->GetString()) {
+        mUuid = v->GetString();
+        // Lookups of this uuid in the list that holds the layer change.
+        if (mParentComp) mParentComp->noteLayersChanged();
+    }
     if (const auto* v = jsonMember(value, "ui_key"); v && v->IsString()) mUiKey = v->GetString();
     if (const auto* v = jsonMember(value, "ui_extra"); v && v->IsString()) mUiExtra = v->GetString();
     if (const auto* v = jsonMember(value, "resample"); v && v->IsInt()) mResampleMode = v->GetInt();
@@ -168,7 +173,8 @@ void RenderLayer::loadRange(const rapidjson::Value& range) {
     }
     double fps = mParentComp ? mParentComp->frameRate() : 0.0;
     // The fourth element names the rate only where the composition has none.
-    if (fps == 0.0 && count == 4 && range[3].IsNumber()) fps = range[3].IsInt() ? range[3].GetInt() : range[3].GetDouble();
+    if (fps == 0.0 && count == 4 && range[3].IsNumber())
+        fps = range[3].IsInt() ? range[3].GetInt() : range[3].GetDouble();
     if (fps == 0.0) {
         RenderManager* manager = root();
         fps = manager ? manager->frameRate() : 0.0;
@@ -281,7 +287,14 @@ void RenderLayer::markDirty() {
 
 RenderLayer* RenderLayer::parentLayer() const {
     if (mParentUuid.empty() || !mParentComp) return nullptr;
-    return mParentComp->findLayer(mParentUuid);
+    ParentLookup& last = mParentLookup;
+    if (last.comp != mParentComp || last.revision != mParentComp->revision() || last.uuid != mParentUuid) {
+        last.comp = mParentComp;
+        last.revision = mParentComp->revision();
+        last.uuid = mParentUuid;
+        last.layer = mParentComp->findLayer(mParentUuid);
+    }
+    return last.layer;
 }
 
 RenderLayer* RenderLayer::linkedLayer() const {
@@ -351,10 +364,9 @@ bool RenderLayer::hasSourceContentAt(const TimeUnit& compTime) const {
     if (!source) return true;
     const int32_t type = source->sourceType();
     const int32_t media = source->mediaType();
-    const bool timed = (type == AVSource::kTypeFile && (media == AVSource::kMediaVideo ||
-                                                        media == AVSource::kMediaImageSequence ||
-                                                        media == AVSource::kMediaGif ||
-                                                        media == AVSource::kMediaVideoSequence)) ||
+    const bool timed = (type == AVSource::kTypeFile &&
+                        (media == AVSource::kMediaVideo || media == AVSource::kMediaImageSequence ||
+                         media == AVSource::kMediaGif || media == AVSource::kMediaVideoSequence)) ||
                        type == AVSource::kTypeComp || type == AVSource::kTypeProvider;
     if (!timed) return true;
     const double start = mStartTime.seconds();
@@ -400,8 +412,8 @@ void RenderLayer::setOpacityAt(float opacity, int64_t frame) {
     markDirty();
 }
 
-void RenderLayer::setTransformAt(const Vec3& anchor, const Vec3& position, const Vec3& rotation, const Vec3& scale,
-                                 int64_t frame) {
+void RenderLayer::setTransformAt(const Vec3& anchor, const Vec3& position, const Vec3& rotation,
+                                 const Vec3& scale, int64_t frame) {
     TransformManager::TransformData* keyframe = mTransform.keyframeAt(frame);
     keyframe->setAnchor(anchor);
     keyframe->setPosition(position);
@@ -456,8 +468,8 @@ void RenderLayer::removeEffect(RenderEffect* effect, bool destroy) {
 }
 
 size_t RenderLayer::applicableEffectCount() const {
-    return static_cast<size_t>(
-        std::count_if(mEffects.begin(), mEffects.end(), [](const RenderEffect* e) { return e->isApplicable(); }));
+    return static_cast<size_t>(std::count_if(mEffects.begin(), mEffects.end(),
+                                             [](const RenderEffect* e) { return e->isApplicable(); }));
 }
 
 RenderEffect* RenderLayer::effectAt(size_t index) const {

@@ -105,6 +105,8 @@ public:
 
     // ---- identity and switches ----
     std::string uuid() const { return mUuid; }
+    // Compares without copying (lookups by uuid run for every matrix).
+    bool hasUuid(const std::string& uuid) const { return mUuid == uuid; }
     std::string uiKey() const { return mUiKey; }
     std::string uiExtra() const { return mUiExtra; }
     std::string parentUuid() const { return mParentUuid; }
@@ -286,6 +288,15 @@ private:
     TransformManager mTransform;
     std::vector<RenderEffect*> mEffects;
     bool mCycleReported = false;
+    // The last parent lookup, good while the composition's list and the
+    // parent uuid are as they were.
+    struct ParentLookup {
+        const RenderComp* comp = nullptr;
+        uint64_t revision = 0;
+        std::string uuid;
+        RenderLayer* layer = nullptr;
+    };
+    mutable ParentLookup mParentLookup;
 };
 
 }  // namespace KYVideoEngine::Core

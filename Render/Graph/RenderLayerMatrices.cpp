@@ -36,7 +36,8 @@ Mat4 RenderLayer::localTransform(const MatrixRequest& r) {
                                       : mTransform.glMatrixAt(frame, w, h, r.flat);
         return track * mGLLocalMatrix;
     }
-    const Mat4 track = r.withBase ? mTransform.matrixWithBaseAt(frame, r.flat) : mTransform.matrixAt(frame, r.flat);
+    const Mat4 track =
+        r.withBase ? mTransform.matrixWithBaseAt(frame, r.flat) : mTransform.matrixAt(frame, r.flat);
     return track * mPixelLocalMatrix;
 }
 
@@ -47,8 +48,10 @@ RenderLayer* RenderLayer::matrixParent(bool currentFrameForm, const std::vector<
     if (!next) return nullptr;
     if (chain.size() >= kMaxMatrixChain || std::find(chain.begin(), chain.end(), next) != chain.end()) {
         if (!mCycleReported) {
-            logWarn("RenderLayer %s: its parent or link chain loops back through layer %s; the chain is cut there",
-                    mUuid.c_str(), next->mUuid.c_str());
+            logWarn(
+                "RenderLayer %s: its parent or link chain loops back through layer %s; the chain is cut "
+                "there",
+                mUuid.c_str(), next->mUuid.c_str());
             mCycleReported = true;
         }
         return nullptr;

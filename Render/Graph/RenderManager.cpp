@@ -175,7 +175,8 @@ std::string RenderManager::addSolidSource(const Color& color, int width, int hei
     return keepPooled(source, key);
 }
 
-std::string RenderManager::addCompSource(RenderComp* comp, const std::string& key, const std::string& assetJson) {
+std::string RenderManager::addCompSource(RenderComp* comp, const std::string& key,
+                                         const std::string& assetJson) {
     if (!mValid) return {};
     if (findSource(key)) {
         logWarn("RenderManager: a source is pooled under %s already, it stays", key.c_str());

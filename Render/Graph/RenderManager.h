@@ -42,7 +42,8 @@ class RenderManager : public RenderComp {
 public:
     // config must outlive the root and is not owned.
     RenderManager(Config* config, bool flip, int targetTexture, int targetFbo);
-    RenderManager(Config* config, VideoSequenceDelegate* delegate, bool flip, int targetTexture, int targetFbo);
+    RenderManager(Config* config, VideoSequenceDelegate* delegate, bool flip, int targetTexture,
+                  int targetFbo);
     // Detaches the root's own layers, deletes every registered composition
     // and every pooled source, then the managers it owns.
     ~RenderManager() override;
@@ -84,7 +85,8 @@ public:
     std::string copySource(const std::string& key);
     // Each makes a source under key and returns the key; "" on an invalid
     // root. A key already pooled keeps its source, which the key then finds.
-    std::string addTextureSource(GLTexture texture, int pixelFormat, int width, int height, const std::string& key);
+    std::string addTextureSource(GLTexture texture, int pixelFormat, int width, int height,
+                                 const std::string& key);
     std::string addSolidSource(const Color& color, int width, int height, const std::string& key,
                                const std::string& assetJson);
     std::string addCompSource(RenderComp* comp, const std::string& key, const std::string& assetJson);

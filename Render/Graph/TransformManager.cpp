@@ -63,7 +63,8 @@ TransformManager::TransformData::TransformData(const rapidjson::Value& json) {
                 mRotation.set(0.0f, 0.0f, value.GetFloat() * degToRadFactor());
             } else if (value.IsArray() && value.Size() >= 3 && value[0].IsNumber() && value[1].IsNumber() &&
                        value[2].IsNumber()) {
-                mRotation = Vec3(value[0].GetFloat(), value[1].GetFloat(), value[2].GetFloat()) * degToRadFactor();
+                mRotation =
+                    Vec3(value[0].GetFloat(), value[1].GetFloat(), value[2].GetFloat()) * degToRadFactor();
             }
         } else if (key == "t") {
             if (value.IsNumber()) mOpacity = value.GetFloat();
@@ -137,7 +138,8 @@ Mat4 TransformManager::TransformData::matrix(bool flat2D) {
     refresh();
     if (!flat2D) return *mPixelMatrix;
     Mat4 m;
-    m.composeWithAnchor(flat(mAnchor, 0.0f), flat(mPosition, 0.0f), zRotation(mRotation.z()), flat(mScale, 1.0f));
+    m.composeWithAnchor(flat(mAnchor, 0.0f), flat(mPosition, 0.0f), zRotation(mRotation.z()),
+                        flat(mScale, 1.0f));
     return m;
 }
 
@@ -318,8 +320,9 @@ Mat4 TransformManager::interpolatedMatrix(const Span& span, bool flat2D) {
         qb = b.rotationQuaternion();
     }
     Mat4 m;
-    m.composeWithAnchor(interpolateVec3(anchorA, anchorB, span.t), interpolateVec3(positionA, positionB, span.t),
-                        interpolateRotation(qa, qb, span.t), interpolateVec3(scaleA, scaleB, span.t));
+    m.composeWithAnchor(interpolateVec3(anchorA, anchorB, span.t),
+                        interpolateVec3(positionA, positionB, span.t), interpolateRotation(qa, qb, span.t),
+                        interpolateVec3(scaleA, scaleB, span.t));
     return m;
 }
 

@@ -286,7 +286,8 @@ const std::vector<Vec2>& Bezier::sampledPoints(int steps) {
     if (steps == mSampleSteps) return mSamples;
     mSamples.clear();
     mSamples.reserve(static_cast<size_t>(steps) + 1);
-    for (int i = 0; i <= steps; ++i) mSamples.push_back(pointAt(static_cast<float>(i) / static_cast<float>(steps)));
+    for (int i = 0; i <= steps; ++i)
+        mSamples.push_back(pointAt(static_cast<float>(i) / static_cast<float>(steps)));
     mSampleSteps = steps;
     return mSamples;
 }
@@ -299,7 +300,8 @@ Vec2 Bezier::derivative(float t) const {
     return d[0] * (mt * mt) + d[1] * (2.0f * mt * t) + d[2] * (t * t);
 }
 
-void Bezier::extrema(std::vector<float>& xRoots, std::vector<float>& yRoots, std::vector<float>* values) const {
+void Bezier::extrema(std::vector<float>& xRoots, std::vector<float>& yRoots,
+                     std::vector<float>* values) const {
     std::vector<float>* lists[2] = {&xRoots, &yRoots};
     std::vector<float> roots;
     for (int axis = 0; axis < 2; ++axis) {
@@ -465,7 +467,8 @@ Bezier* Bezier::cubicThroughPoints(const Vec2& start, const Vec2& through, const
     return new Bezier(start, c1, c2, end);
 }
 
-void Bezier::constructionPoints(int n, Vec2 start, Vec2 through, Vec2 end, Vec2* a, Vec2* b, Vec2* c, float t) {
+void Bezier::constructionPoints(int n, Vec2 start, Vec2 through, Vec2 end, Vec2* a, Vec2* b, Vec2* c,
+                                float t) {
     const float u = chordRatio(t, n);
     const Vec2 cp(u * start.x() + (1.0f - u) * end.x(), u * start.y() + (1.0f - u) * end.y());
     const float s = hullRatio(t, n);

@@ -19,11 +19,10 @@ constexpr float kAbscissae[24] = {
     -0.8864155270044010f, 0.8864155270044010f, -0.9382745520027328f, 0.9382745520027328f,
     -0.9747285559713095f, 0.9747285559713095f, -0.9951872199970214f, 0.9951872199970214f};
 constexpr float kWeights[24] = {
-    0.1279381953467522f, 0.1279381953467522f, 0.1258374563468283f, 0.1258374563468283f,
-    0.1216704729278034f, 0.1216704729278034f, 0.1155056680537256f, 0.1155056680537256f,
-    0.1074442701159656f, 0.1074442701159656f, 0.0976186521041139f, 0.0976186521041139f,
-    0.0861901615319533f, 0.0861901615319533f, 0.0733464814110803f, 0.0733464814110803f,
-    0.0592985849154368f, 0.0592985849154368f, 0.0442774388174198f, 0.0442774388174198f,
+    0.1279381953467522f, 0.1279381953467522f, 0.1258374563468283f, 0.1258374563468283f, 0.1216704729278034f,
+    0.1216704729278034f, 0.1155056680537256f, 0.1155056680537256f, 0.1074442701159656f, 0.1074442701159656f,
+    0.0976186521041139f, 0.0976186521041139f, 0.0861901615319533f, 0.0861901615319533f, 0.0733464814110803f,
+    0.0733464814110803f, 0.0592985849154368f, 0.0592985849154368f, 0.0442774388174198f, 0.0442774388174198f,
     0.0285313886289337f, 0.0285313886289337f, 0.0123412297999872f, 0.0123412297999872f};
 
 // Pieces smaller than this (width + height of both boxes) count as a crossing.
@@ -73,7 +72,8 @@ void iteratePair(Line* a, Line* b, int depth, PairSearch& search) {
     const LinePair as = a->split(0.5f);
     const LinePair bs = b->split(0.5f);
     const std::unique_ptr<Line> aL(as.left), aR(as.right), bL(bs.left), bR(bs.right);
-    Line* const pairs[4][2] = {{aL.get(), bL.get()}, {aL.get(), bR.get()}, {aR.get(), bR.get()}, {aR.get(), bL.get()}};
+    Line* const pairs[4][2] = {
+        {aL.get(), bL.get()}, {aL.get(), bR.get()}, {aR.get(), bR.get()}, {aR.get(), bL.get()}};
     bool keep[4];
     for (int i = 0; i < 4; ++i) keep[i] = pairs[i][0]->bounds().intersects(pairs[i][1]->bounds());
     for (int i = 0; i < 4; ++i) {
@@ -274,10 +274,12 @@ void findInflections(const std::vector<Vec2>& points, std::vector<float>* out) {
 Bezier* lineAsCubic(const Vec2& a, const Vec2& b) {
     const float dx = (b.x() - a.x()) / 3.0f;
     const float dy = (b.y() - a.y()) / 3.0f;
-    return new Bezier(a.x(), a.y(), a.x() + dx, a.y() + dy, a.x() + 2.0f * dx, a.y() + 2.0f * dy, b.x(), b.y());
+    return new Bezier(a.x(), a.y(), a.x() + dx, a.y() + dy, a.x() + 2.0f * dx, a.y() + 2.0f * dy, b.x(),
+                      b.y());
 }
 
-bool intersectLines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, Vec2* out) {
+bool intersectLines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                    Vec2* out) {
     const float m = x1 * y2 - y1 * x2;
     const float o = x3 * y4 - y3 * x4;
     const float nx = m * (x3 - x4) - (x1 - x2) * o;

@@ -57,7 +57,8 @@ void findInflections(const std::vector<Vec2>& points, std::vector<float>* out);
 Bezier* lineAsCubic(const Vec2& a, const Vec2& b);
 // The crossing of the infinite lines (x1, y1)-(x2, y2) and (x3, y3)-(x4, y4);
 // false for parallel lines, out then untouched.
-bool intersectLines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, Vec2* out);
+bool intersectLines(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                    Vec2* out);
 // The box over the segments' boxes; its minima start at 1e8, its maxima at -1e8.
 Rect boundsOfSegments(const std::vector<Line*>& segments);
 

@@ -82,7 +82,8 @@ bool Brush::isTwoColor() const {
 }
 
 bool Brush::hasStops() const {
-    return is(BrushType::LinearGradientStops) || is(BrushType::FocalGradient) || is(BrushType::SweepGradientStops);
+    return is(BrushType::LinearGradientStops) || is(BrushType::FocalGradient) ||
+           is(BrushType::SweepGradientStops);
 }
 
 void Brush::setTransform(const Mat4& m) {

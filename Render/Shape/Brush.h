@@ -31,7 +31,8 @@ public:
 
     static Brush* solidColor(const Color& c);
     // The two-colour kinds give a solid brush of the first colour when both are equal.
-    static Brush* linearGradient(float sx, float sy, float ex, float ey, const Color& start, const Color& end);
+    static Brush* linearGradient(float sx, float sy, float ex, float ey, const Color& start,
+                                 const Color& end);
     static Brush* radialGradient(float cx, float cy, float r, const Color& inner, const Color& outer);
     static Brush* sweepGradient(float cx, float cy, const Color& start, const Color& end);
     static Brush* linearGradientStops(float sx, float sy, float ex, float ey);
@@ -39,7 +40,8 @@ public:
     static Brush* sweepGradientStops(float cx, float cy);
     // One tile of the texture covers rect (or (0, 0, size) when rect is
     // empty) of paint space, turned by angle degrees.
-    static Brush* imagePattern(GLTexture texture, const Vec2& size, const Rect& rect, float angle, float alpha);
+    static Brush* imagePattern(GLTexture texture, const Vec2& size, const Rect& rect, float angle,
+                               float alpha);
 
     int type() const { return static_cast<int>(mType); }
     // Maps paint space to output pixels (origin top left, y down).

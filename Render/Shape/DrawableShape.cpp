@@ -13,7 +13,9 @@
 namespace KYVideoEngine::Core {
 
 DrawableShape::DrawableShape(RenderLayer* owner, bool offscreen)
-    : RenderPass(owner, offscreen, 0, 0), mFillCache(new ShapeFillCache(this)), mStrokeCache(new ShapeStrokeCache(this)) {}
+    : RenderPass(owner, offscreen, 0, 0),
+      mFillCache(new ShapeFillCache(this)),
+      mStrokeCache(new ShapeStrokeCache(this)) {}
 
 DrawableShape::~DrawableShape() {
     delete mFillCache;

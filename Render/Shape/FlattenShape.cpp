@@ -147,7 +147,8 @@ float FlattenShape::signedArea(int first, int count) const {
 
 void FlattenShape::reversePoints(int first, int count) {
     for (int i = 0; i < count - 1 - i; ++i)
-        std::swap(mPoints[static_cast<size_t>(first + i)], mPoints[static_cast<size_t>(first + count - 1 - i)]);
+        std::swap(mPoints[static_cast<size_t>(first + i)],
+                  mPoints[static_cast<size_t>(first + count - 1 - i)]);
 }
 
 }  // namespace KYVideoEngine::Core

@@ -292,7 +292,8 @@ Path* Path::polygon(const Vec2& center, float radius, int sides) {
 Path* Path::fromPolyline(const std::vector<Vec2>& points) {
     auto* path = new Path();
     if (points.empty()) return path;
-    for (size_t i = 0; i + 1 < points.size(); ++i) path->mSegments.push_back(new Line(points[i], points[i + 1]));
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        path->mSegments.push_back(new Line(points[i], points[i + 1]));
     path->mStartPoint = points.front();
     path->mLastPoint = points.back();
     path->markDirty();
@@ -325,7 +326,8 @@ Path* Path::smoothLineStrip(const std::vector<Vec2>& input, bool closed, float e
     }
     if (fitted.size() > 3) {
         path->moveTo(fitted[0]);
-        for (size_t i = 1; i + 2 < fitted.size(); i += 3) path->bezierTo(fitted[i], fitted[i + 1], fitted[i + 2]);
+        for (size_t i = 1; i + 2 < fitted.size(); i += 3)
+            path->bezierTo(fitted[i], fitted[i + 1], fitted[i + 2]);
     }
     if (closed) {
         if (path->mSegments.size() > 2) path->removeLastSegment();
@@ -439,7 +441,8 @@ PathPair Path::split(float t) {
     if (!last) {
         for (size_t k = i + 1; k < mSegments.size(); ++k) second->mSegments.push_back(mSegments[k]->clone());
     }
-    second->mLastPoint = second->mSegments.empty() ? second->mStartPoint : second->mSegments.back()->endPoint();
+    second->mLastPoint =
+        second->mSegments.empty() ? second->mStartPoint : second->mSegments.back()->endPoint();
     first->markDirty();
     second->markDirty();
     first->ensureValid();

@@ -93,7 +93,8 @@ Shape* Polygon::toShape(float error) const {
 bool Polygon::fitsClipper(const char* operation) const {
     for (const Vec2& p : mPoints) {
         if (!fits(p.x()) || !fits(p.y())) {
-            logWarn("Polygon::%s: a point lies outside the range of the polygon clipper, no result", operation);
+            logWarn("Polygon::%s: a point lies outside the range of the polygon clipper, no result",
+                    operation);
             return false;
         }
     }

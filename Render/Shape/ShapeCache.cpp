@@ -61,7 +61,8 @@ void ShapeCache::measureSegments() {
 
 void ShapeCache::computeJoins(float w, int join, float miterLimit) {
     const float iw = w > 0.0f ? 1.0f / w : 0.0f;
-    const bool roundOrBevel = join == static_cast<int>(StrokeJoin::Bevel) || join == static_cast<int>(StrokeJoin::Round);
+    const bool roundOrBevel =
+        join == static_cast<int>(StrokeJoin::Bevel) || join == static_cast<int>(StrokeJoin::Round);
     for (PathCache& path : mPaths) {
         PathFlattenPoint* pts = path.count > 0 ? &mPoints[static_cast<size_t>(path.first)] : nullptr;
         path.bevelCount = 0;
@@ -86,7 +87,8 @@ void ShapeCache::computeJoins(float w, int join, float miterLimit) {
             }
             const float limit = maxf(1.01f, minf(p0.length, p1.length) * iw);
             if (dmr2 * limit * limit < 1.0f) p1.flags |= PathFlattenPoint::InnerBevel;
-            if ((p1.flags & PathFlattenPoint::Corner) && (dmr2 * miterLimit * miterLimit < 1.0f || roundOrBevel))
+            if ((p1.flags & PathFlattenPoint::Corner) &&
+                (dmr2 * miterLimit * miterLimit < 1.0f || roundOrBevel))
                 p1.flags |= PathFlattenPoint::Bevel;
             if (p1.flags & (PathFlattenPoint::Bevel | PathFlattenPoint::InnerBevel)) ++path.bevelCount;
         }
@@ -94,8 +96,8 @@ void ShapeCache::computeJoins(float w, int join, float miterLimit) {
     }
 }
 
-std::pair<Vec2, Vec2> ShapeCache::bevelCorner(bool inner, const PathFlattenPoint& p0, const PathFlattenPoint& p1,
-                                              float w) {
+std::pair<Vec2, Vec2> ShapeCache::bevelCorner(bool inner, const PathFlattenPoint& p0,
+                                              const PathFlattenPoint& p1, float w) {
     const Vec2 p = position(p1);
     if (inner) return {p + leftNormal(p0) * w, p + leftNormal(p1) * w};
     const Vec2 m = p + extrusion(p1) * w;

@@ -53,8 +53,8 @@ protected:
     void measureSegments();
     // The join pass for a half width w, a StrokeJoin and a miter limit.
     void computeJoins(float w, int join, float miterLimit);
-    static std::pair<Vec2, Vec2> bevelCorner(bool inner, const PathFlattenPoint& p0, const PathFlattenPoint& p1,
-                                             float w);
+    static std::pair<Vec2, Vec2> bevelCorner(bool inner, const PathFlattenPoint& p0,
+                                             const PathFlattenPoint& p1, float w);
     int appendBevelJoin(int index, const PathFlattenPoint& p0, const PathFlattenPoint& p1, float lw, float rw,
                         float lu, float ru);
     // Grows bounds over vertices start..start + n - 1. While seat is set, the

@@ -33,7 +33,8 @@ bool ShapeFillCache::update(bool force) {
     int64_t budget = 6;
     for (const PathCache& path : mPaths) {
         budget += path.count;
-        if (antiAlias) budget += 2 * static_cast<int64_t>(path.count) + 12 * static_cast<int64_t>(path.bevelCount) + 2;
+        if (antiAlias)
+            budget += 2 * static_cast<int64_t>(path.count) + 12 * static_cast<int64_t>(path.bevelCount) + 2;
     }
     allocateBlock(budget);
 

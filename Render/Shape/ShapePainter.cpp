@@ -54,7 +54,8 @@ int ShapePainter::countVertices(const std::vector<PathCache>& paths) {
 void ShapePainter::setup(bool isFill) {
     ShapeCache* cache = isFill ? static_cast<ShapeCache*>(mDrawable->fillCache())
                                : static_cast<ShapeCache*>(mDrawable->strokeCache());
-    mStrokeMult = isFill ? 1.0f : (cache->strokeWidth() * 0.5f + cache->fringeWidth()) / mDrawable->pixelSize();
+    mStrokeMult =
+        isFill ? 1.0f : (cache->strokeWidth() * 0.5f + cache->fringeWidth()) / mDrawable->pixelSize();
     mPaths = &cache->paths();
     if (mPaths->empty()) {
         mEmpty = true;
@@ -149,7 +150,8 @@ void ShapePainter::beginStencil(OpenGLSuite* gl) {
 }
 
 void ShapePainter::drawFans(OpenGLSuite* gl, int base) {
-    for (const PathCache& path : *mPaths) gl->glDrawArrays(GL_TRIANGLE_FAN, base + path.fillOffset, path.fillCount);
+    for (const PathCache& path : *mPaths)
+        gl->glDrawArrays(GL_TRIANGLE_FAN, base + path.fillOffset, path.fillCount);
 }
 
 void ShapePainter::drawFill() {

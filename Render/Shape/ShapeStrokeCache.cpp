@@ -101,26 +101,29 @@ bool ShapeStrokeCache::update(bool force) {
 
     Rect bounds;
     bool seat = true;
-    for (const PathCache& path : mPaths) accumulateBounds(base + path.strokeOffset, path.strokeCount, bounds, seat);
+    for (const PathCache& path : mPaths)
+        accumulateBounds(base + path.strokeOffset, path.strokeCount, bounds, seat);
     mBounds = bounds;
     return true;
 }
 
 int ShapeStrokeCache::appendCapStart(int index, int cap, const Vec2& p, const Vec2& t, float w, float aa,
                                      int ncap) {
-    if (cap == static_cast<int>(StrokeCap::Butt)) return appendButtCapStart(index, p, t, w, 0.0f, aa);
+    // A value that names no cap ends like a butt cap, which the budget allows for.
+    if (cap == static_cast<int>(StrokeCap::Round)) return appendRoundCapStart(index, p, t, w, ncap);
     if (cap == static_cast<int>(StrokeCap::Square)) return appendSquareCapStart(index, p, t, w);
-    return appendRoundCapStart(index, p, t, w, ncap);
+    return appendButtCapStart(index, p, t, w, 0.0f, aa);
 }
 
-int ShapeStrokeCache::appendCapEnd(int index, int cap, const Vec2& p, const Vec2& t, float w, float aa, int ncap) {
-    if (cap == static_cast<int>(StrokeCap::Butt)) return appendButtCapEnd(index, p, t, w, 0.0f, aa);
+int ShapeStrokeCache::appendCapEnd(int index, int cap, const Vec2& p, const Vec2& t, float w, float aa,
+                                   int ncap) {
+    if (cap == static_cast<int>(StrokeCap::Round)) return appendRoundCapEnd(index, p, t, w, ncap);
     if (cap == static_cast<int>(StrokeCap::Square)) return appendSquareCapEnd(index, p, t, w);
-    return appendRoundCapEnd(index, p, t, w, ncap);
+    return appendButtCapEnd(index, p, t, w, 0.0f, aa);
 }
 
-int ShapeStrokeCache::appendRoundJoin(int index, const PathFlattenPoint& p0, const PathFlattenPoint& p1, float lw,
-                                      float rw, float lu, float ru, int ncap) {
+int ShapeStrokeCache::appendRoundJoin(int index, const PathFlattenPoint& p0, const PathFlattenPoint& p1,
+                                      float lw, float rw, float lu, float ru, int ncap) {
     const Vec2 p = position(p1);
     const Vec2 dl0 = leftNormal(p0);
     const Vec2 dl1 = leftNormal(p1);
@@ -164,7 +167,8 @@ int ShapeStrokeCache::appendRoundJoin(int index, const PathFlattenPoint& p0, con
     return putVertex(index, r1, ru);
 }
 
-int ShapeStrokeCache::appendButtCapStart(int index, const Vec2& p, const Vec2& t, float w, float d, float aa) {
+int ShapeStrokeCache::appendButtCapStart(int index, const Vec2& p, const Vec2& t, float w, float d,
+                                         float aa) {
     const Vec2 q = p - t * d;
     const Vec2 n(t.y(), -t.x());
     index = putVertex(index, q + n * w - t * aa, 0.0f, 0.0f);

@@ -31,7 +31,8 @@ void ShapeVertexBuffer::release(Range* r) {
     const auto found = std::find(mRanges.begin(), mRanges.end(), r);
     if (found == mRanges.end()) return;
     const int32_t length = std::max(r->length(), 0);
-    for (auto later = found + 1; later != mRanges.end(); ++later) (*later)->setStart((*later)->start() - length);
+    for (auto later = found + 1; later != mRanges.end(); ++later)
+        (*later)->setStart((*later)->start() - length);
     mRanges.erase(found);
     const auto first = mShaderVerts.begin() + r->start();
     mShaderVerts.erase(first, first + length);
@@ -52,7 +53,8 @@ void ShapeVertexBuffer::bind() {
 void ShapeVertexBuffer::rebuildCache() {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl) return;
-    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mShaderVerts.size() * sizeof(ShapeBufferVertex)),
+    gl->glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mShaderVerts.size() * sizeof(ShapeBufferVertex)),
                      mShaderVerts.data(), GL_DYNAMIC_DRAW);
 }
 

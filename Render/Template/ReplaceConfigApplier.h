@@ -24,6 +24,7 @@ using TextImageCallback = std::function<TextImageTarget(const rapidjson::Value& 
 void applyDynamicReplaceConfig(RenderComp* comp, std::vector<std::string> keys, const std::string& json,
                                Config* config, TextImageCallback callback);
 // The same for a dynamic template played by its render context.
-void applyRenderContextReplaceConfig(RenderContext* context, const std::string& json, TextImageCallback callback);
+void applyRenderContextReplaceConfig(RenderContext* context, const std::string& json,
+                                     TextImageCallback callback);
 
 }  // namespace KYVideoEngine::Core

@@ -23,7 +23,8 @@ void expectPoints(const Line& curve, const std::vector<Vec2>& expected) {
 }
 
 bool finite(const Rect& r) {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+           std::isfinite(r.height());
 }
 
 }  // namespace
@@ -45,9 +46,7 @@ TEST(Bezier, ArchValues) {
     EXPECT_EQ(right->tStart(), 0.5f);
     EXPECT_EQ(right->tEnd(), 1.0f);
 
-    const struct {
-        float x, t;
-    } cases[] = {{0.5f, 0.5f}, {0, 0}, {1, 1}, {-1, -1}, {2, 2}};
+    const struct { float x, t; } cases[] = {{0.5f, 0.5f}, {0, 0}, {1, 1}, {-1, -1}, {2, 2}};
     for (const auto& c : cases) EXPECT_NEAR(arch.tForX(c.x, 200), c.t, 1e-4) << "x = " << c.x;
 
     // Normals: of p1 - p0 at 0 and of p3 - p2 at 1, as (-dy, dx) / length.
@@ -213,10 +212,17 @@ TEST(Bezier, Constructions) {
     const struct {
         float value, expected;
     } ratios[] = {
-        {hullRatio(0.5f, 2), 1},        {hullRatio(0.5f, 3), 3},    {hullRatio(0.25f, 2), 0.6f},
-        {hullRatio(0.25f, 3), 9.0f / 7}, {chordRatio(0.5f, 3), 0.5f}, {chordRatio(0.25f, 2), 0.9f},
-        {chordRatio(0.25f, 3), 27.0f / 28}, {chordRatio(0.0f, 2), 0}, {chordRatio(1.0f, 3), 1},
-        {hullRatio(2), 1},              {chordRatio(2), 0.5f},
+        {hullRatio(0.5f, 2), 1},
+        {hullRatio(0.5f, 3), 3},
+        {hullRatio(0.25f, 2), 0.6f},
+        {hullRatio(0.25f, 3), 9.0f / 7},
+        {chordRatio(0.5f, 3), 0.5f},
+        {chordRatio(0.25f, 2), 0.9f},
+        {chordRatio(0.25f, 3), 27.0f / 28},
+        {chordRatio(0.0f, 2), 0},
+        {chordRatio(1.0f, 3), 1},
+        {hullRatio(2), 1},
+        {chordRatio(2), 0.5f},
     };
     for (const auto& r : ratios) EXPECT_NEAR(r.value, r.expected, 1e-5);
 

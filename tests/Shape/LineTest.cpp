@@ -22,8 +22,8 @@ TEST(Line, PointAtAndEasedTForX) {
         Line* line;
         float x, t;
     } cases[] = {
-        {&flat, 0, 0},   {&flat, 1, 0.15625f},    {&flat, 2, 0.5f},    {&flat, 4, 1},
-        {&flat, -0.5f, -1}, {&flat, 5, 2},        {&reversed, 4, 0},   {&reversed, 1, 0.84375f},
+        {&flat, 0, 0},       {&flat, 1, 0.15625f}, {&flat, 2, 0.5f},  {&flat, 4, 1},
+        {&flat, -0.5f, -1},  {&flat, 5, 2},        {&reversed, 4, 0}, {&reversed, 1, 0.84375f},
         {&reversed, -1, -1}, {&reversed, 4.5f, 2},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(c.line->tForX(c.x, 200), c.t) << "x = " << c.x;

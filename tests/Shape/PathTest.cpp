@@ -233,7 +233,8 @@ TEST(Path, SmoothLineStripFitsThePoints) {
     expectNear(two->segments()[0]->point(1), {1, 0});
 
     // A closed strip drops its last segment; the cache then sums only the rest.
-    std::unique_ptr<Path> square(Path::smoothLineStrip({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true, 0.01f));
+    std::unique_ptr<Path> square(
+        Path::smoothLineStrip({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true, 0.01f));
     float sum = 0;
     for (Line* segment : square->segments()) sum += segment->length();
     EXPECT_FLOAT_EQ(square->length(), sum);

@@ -107,8 +107,8 @@ float minU(const std::vector<ShapeBufferVertex>& v, int from, int count) {
 TEST(ShapeCache, EveryCacheStaysWithinItsBudget) {
     std::unique_ptr<Brush> brush(Brush::solidColor(Color(1, 0, 0, 1)));
     for (const Fixture& fixture : fixtures()) {
-        for (int join = 0; join < 3; ++join) {
-            for (int cap = 0; cap < 3; ++cap) {
+        for (int join = 0; join < 4; ++join) {   // 3 names no join
+            for (int cap = 0; cap < 4; ++cap) {  // nor 3 a cap
                 for (bool antiAlias : {false, true}) {
                     for (float scale : {1.0f, 0.25f}) {
                         const std::string what = std::string(fixture.name) + " join " + std::to_string(join) +
@@ -132,7 +132,8 @@ TEST(ShapeCache, EveryCacheStaysWithinItsBudget) {
                         expectWithinBudget(*drawable.strokeCache(), "stroke " + what);
                         // The two blocks tile the vertex buffer.
                         EXPECT_EQ(drawable.vertexBuffer().vertexCount(),
-                                  drawable.fillCache()->range()->length() + drawable.strokeCache()->range()->length());
+                                  drawable.fillCache()->range()->length() +
+                                      drawable.strokeCache()->range()->length());
                     }
                 }
             }
@@ -172,7 +173,8 @@ TEST(ShapeCache, FillRunsFringesAndCover) {
     for (int i = 0; i < fill.paths()[0].count; ++i)
         bevelled += (fill.points()[fill.paths()[0].first + i].flags & PathFlattenPoint::Bevel) ? 1 : 0;
     EXPECT_GT(bevelled, 0);
-    EXPECT_EQ(minU(fill.vertices(), fill.range()->start() + fill.paths()[0].strokeOffset, fill.paths()[0].strokeCount),
+    EXPECT_EQ(minU(fill.vertices(), fill.range()->start() + fill.paths()[0].strokeOffset,
+                   fill.paths()[0].strokeCount),
               0.0f);
 
     // A convex single path gets an outer half fringe whose inner side has u = 0.5.
@@ -236,7 +238,8 @@ TEST(ShapeCache, StrokeWidthsCapsAndJoins) {
     line.moveTo(5, 5);
     line.lineTo(50, 5);
     drawable.setShape(&line);
-    for (const auto& [width, expected] : {std::pair{0.0f, 1.0f}, {-4.0f, 1.0f}, {300.0f, 200.0f}, {6.0f, 6.0f}}) {
+    for (const auto& [width, expected] :
+         {std::pair{0.0f, 1.0f}, {-4.0f, 1.0f}, {300.0f, 200.0f}, {6.0f, 6.0f}}) {
         drawable.setStrokeWidth(width);
         stroke.update(true);
         EXPECT_EQ(stroke.strokeWidth(), expected) << width;

@@ -199,14 +199,20 @@ TEST(Shape, ReadsTheShapeJson) {
         // 2- and 4-point segments; other lengths and non-array entries are skipped.
         {R"([{"lines": [[[0, 0], [10, 0]], [[0, 0], [1, 1], [2, 2]], 7, [[1, 1], [12, 5], [14, 5], [20, 0]],
              [], [[1, 1]], "x", [[0, 0], [1, 1], [2, 2], [3, 3], [4, 4]]]}])",
-         {2}, {true}, {1}},
+         {2},
+         {true},
+         {1}},
         // A point that is not an array of two finite numbers spoils its segment.
         {R"([{"lines": [[[0, 0], [10, 0]], [[0, 0], 5], [[0, 0], [1]], [[0, 0], ["1", 2]], [[0, 0], [1, null]],
              [[0, 0], {"x": 1}], [[0, 0], [1e300, 0]], [[0, 0], [1, 2, 3]]]}])",
-         {2}, {true}, {1}},
+         {2},
+         {true},
+         {1}},
         // Elements without usable segments make no path.
         {R"([5, "a", null, {}, {"lines": 3}, {"lines": []}, {"lines": [[[0, 0], [1]]]}, {"lines": [[[1, 1], [2, 2]]]}])",
-         {1}, {true}, {1}},
+         {1},
+         {true},
+         {1}},
         {R"({"lines": [[[0, 0], [10, 0]]]})", {}, {}, {}},
         {R"("shape")", {}, {}, {}},
         {R"(12)", {}, {}, {}},
@@ -224,7 +230,8 @@ TEST(Shape, ReadsTheShapeJson) {
 
     // Only the first segment's first point is read: later segments continue
     // from the previous end. The current path stays on the last contour.
-    auto chain = loaded(R"([{"lines": [[[0, 0], [10, 0]], [[99, 99], [11, 5], [12, 5], [20, 0]], [[-5, -5], [20, 10]]]},
+    auto chain = loaded(
+        R"([{"lines": [[[0, 0], [10, 0]], [[99, 99], [11, 5], [12, 5], [20, 0]], [[-5, -5], [20, 10]]]},
                             {"open": true, "lines": [[[50, 50], [60, 60]]]}])");
     ASSERT_EQ(chain->paths().size(), 2u);
     const Path& first = *chain->paths()[0];
@@ -261,14 +268,30 @@ void mutate(rapidjson::Document& doc, std::mt19937& random) {
     auto& a = doc.GetAllocator();
     const char* const names[] = {"lines", "hole", "open"};
     switch (random() % 12) {
-        case 0: v.SetInt(static_cast<int>(random() % 2001) - 1000); break;
-        case 1: v.SetDouble(std::ldexp(1.0, static_cast<int>(random() % 2000) - 1000)); break;
-        case 2: v.SetDouble(-1e308); break;
-        case 3: v.SetString("7", a); break;
-        case 4: v.SetBool(random() % 2 == 0); break;
-        case 5: v.SetNull(); break;
-        case 6: v.SetArray(); break;
-        case 7: v.SetObject(); break;
+        case 0:
+            v.SetInt(static_cast<int>(random() % 2001) - 1000);
+            break;
+        case 1:
+            v.SetDouble(std::ldexp(1.0, static_cast<int>(random() % 2000) - 1000));
+            break;
+        case 2:
+            v.SetDouble(-1e308);
+            break;
+        case 3:
+            v.SetString("7", a);
+            break;
+        case 4:
+            v.SetBool(random() % 2 == 0);
+            break;
+        case 5:
+            v.SetNull();
+            break;
+        case 6:
+            v.SetArray();
+            break;
+        case 7:
+            v.SetObject();
+            break;
         case 8:
             if (v.IsArray() && !v.Empty()) v.Erase(v.Begin() + random() % v.Size());
             break;

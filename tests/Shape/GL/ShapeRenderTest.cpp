@@ -29,7 +29,8 @@ class ShapeTarget {
 public:
     ShapeTarget() : mDestination(kSize, kSize), mStencil(kSize, kSize) {
         mDestination.bind();
-        mDestination.attach(GLRenderDestination::Attachment::Stencil, static_cast<int32_t>(mStencil.id()), false);
+        mDestination.attach(GLRenderDestination::Attachment::Stencil, static_cast<int32_t>(mStencil.id()),
+                            false);
         clear();
     }
     ~ShapeTarget() { openGLSuite()->glBindFramebuffer(GL_FRAMEBUFFER, 0); }
@@ -274,7 +275,8 @@ TEST_F(ShapeRender, NewBrushOrFlagMakesANewPainter) {
     render();
     ASSERT_TRUE(mDrawable->fillPainter());
     EXPECT_TRUE(mDrawable->fillPainter()->antiAlias());
-    EXPECT_EQ(mDrawable->fillPainter()->paintProgram()->key() & BrushShader::kAntiAlias, BrushShader::kAntiAlias);
+    EXPECT_EQ(mDrawable->fillPainter()->paintProgram()->key() & BrushShader::kAntiAlias,
+              BrushShader::kAntiAlias);
 
     // No brush: nothing drawn.
     mDrawable->setFillBrush(nullptr);
