@@ -192,7 +192,7 @@ private:
     void renderRotated(RenderLayer* layer);
     // Renders the composition and copies its picture into target (a new
     // blank texture when empty), which becomes the current texture.
-    void renderCompInto(GLTexture target, bool render);
+    void renderCompInto(GLTexture target);
 
     // ---- time mapping ----
     // The media time of a video, video-sequence or GIF source for a layer

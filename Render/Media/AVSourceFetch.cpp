@@ -238,7 +238,8 @@ void AVSource::fetchImageSequenceFrame(RenderLayer* layer, const TimeUnit& time)
 void AVSource::fetchGifFrame(RenderLayer* layer, const TimeUnit& time) {
     if (cache()) {
         // Without a frame the GIF keeps what it shows.
-        uploadCachedFrame(mapMediaTime(layer, time, *settings()->gifMetadata(mPath)).seconds(), true, GL_RGBA);
+        uploadCachedFrame(mapMediaTime(layer, time, *settings()->gifMetadata(mPath)).seconds(), true,
+                          GL_RGBA);
         return;
     }
     if (!mProvider) {
@@ -283,7 +284,7 @@ void AVSource::fetchCompFrame(RenderLayer* layer, const TimeUnit& time, bool dir
             if (!dirty && cached != mFrameCache.end()) {
                 mTexture = cached->second;
             } else {
-                renderCompInto(cached != mFrameCache.end() ? cached->second : GLTexture(), true);
+                renderCompInto(cached != mFrameCache.end() ? cached->second : GLTexture());
                 if (!mTexture.isEmpty()) mFrameCache[frame] = mTexture;
             }
         } else if (dirty || !mComp->destination() || previous.frame() != mComp->currentTime().frame()) {
@@ -293,8 +294,8 @@ void AVSource::fetchCompFrame(RenderLayer* layer, const TimeUnit& time, bool dir
     mComp->setDirty(false);
 }
 
-void AVSource::renderCompInto(GLTexture target, bool render) {
-    if (render) mComp->render(GLTexture(), mComp->currentTime());
+void AVSource::renderCompInto(GLTexture target) {
+    mComp->render(GLTexture(), mComp->currentTime());
     GLRenderDestination* destination = mComp->destination();
     GLFrameBufferManager* buffers = mComp->frameBufferManager();
     OpenGLSuite* gl = readyOpenGLSuite();
