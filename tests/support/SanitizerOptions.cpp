@@ -2,18 +2,15 @@
 // a test run by hand behaves as under ctest. Unused in a normal build.
 extern "C" {
 
-// LeakSanitizer's scan of the dynamic TLS blocks it records through
-// __tls_get_addr can walk a stale block of the drivers Mesa loads and crash
-// the leak check at exit ("Tracer caught signal 11" in
-// ScanRangeForPointers); the blocks are not scanned, the threads' static TLS
-// and stacks still are.
+// intercept_tls_get_addr=0: with Mesa's dynamically loaded drivers the
+// sanitizer's record of dynamic TLS blocks can hold garbage under this glibc,
+// and the leak check's thread walk then crashes at exit; static TLS and the
+// threads' stacks are still scanned.
 const char* __asan_default_options() {
     return "detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0";
 }
 
-const char* __ubsan_default_options() {
-    return "print_stacktrace=1:halt_on_error=1";
-}
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 // Mesa and LLVM keep some allocations for the life of the process. Only
 // outside libraries are named here, never the project's own code.
@@ -26,9 +23,7 @@ const char* __lsan_default_suppressions() {
            "leak:libglapi.so\n";
 }
 
-const char* __tsan_default_options() {
-    return "halt_on_error=1:second_deadlock_stack=1";
-}
+const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 
 const char* __tsan_default_suppressions() {
     return "race:libgallium\n"
