@@ -14,13 +14,26 @@ struct ModeRange {
 
 bool rangeOf(int32_t playMode, ModeRange& range) {
     switch (playMode) {
-        case PrefetchWindow::kForward: range = {0, 1, 20}; return true;
-        case PrefetchWindow::kForwardShortJumps: range = {-3, 1, 20}; return true;
-        case PrefetchWindow::kForwardLongJumps: range = {-3, 1, 10}; return true;
-        case PrefetchWindow::kBackward: range = {0, -1, 20}; return true;
-        case PrefetchWindow::kBackwardShortJumps: range = {3, -1, 20}; return true;
-        case PrefetchWindow::kBackwardLongJumps: range = {3, -1, 10}; return true;
-        default: return false;
+        case PrefetchWindow::kForward:
+            range = {0, 1, 20};
+            return true;
+        case PrefetchWindow::kForwardShortJumps:
+            range = {-3, 1, 20};
+            return true;
+        case PrefetchWindow::kForwardLongJumps:
+            range = {-3, 1, 10};
+            return true;
+        case PrefetchWindow::kBackward:
+            range = {0, -1, 20};
+            return true;
+        case PrefetchWindow::kBackwardShortJumps:
+            range = {3, -1, 20};
+            return true;
+        case PrefetchWindow::kBackwardLongJumps:
+            range = {3, -1, 10};
+            return true;
+        default:
+            return false;
     }
 }
 

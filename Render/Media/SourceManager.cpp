@@ -6,10 +6,12 @@
 
 #include "Render/Core/FileUtils.h"
 #include "Render/GL/RotateRenderPass.h"
+#include "Render/Media/AVSource.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/KYPixelData.h"
 #include "Render/Media/PixelFormatCodes.h"
+#include "Render/Media/RenderManagerHost.h"
 #include "Render/Media/SemaphoreLock.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/VideoSequenceProvider.h"
@@ -49,6 +51,10 @@ SourceManager::~SourceManager() {
     mRecords.clear();
 }
 
+void SourceManager::start(RenderManager* manager) {
+    start(std::make_unique<RenderManagerHost>(manager));
+}
+
 void SourceManager::start(std::unique_ptr<SourceManagerHost> host) {
     mHost = std::move(host);
     mRenderContext = mHost ? mHost->renderContext() : nullptr;
@@ -71,6 +77,21 @@ int64_t SourceManager::timeKey(double seconds) {
 // ---------------------------------------------------------------------------
 // Registration
 
+SourceData* SourceManager::sourceData(AVSource* source) {
+    if (!source) return nullptr;
+    CacheSourceInfo info;
+    info.mKey = source->key();
+    info.mSourceType = source->sourceType();
+    info.mMediaType = source->mediaType();
+    info.mPath = source->filePath();
+    info.mImageFiles = source->imageFiles();
+    info.mImageData = source->imageData();
+    info.mImageDataSize = static_cast<size_t>(source->imageDataSize());
+    info.mVideoSequence = source->videoSequence();
+    info.mSequenceDelegate = source->sequenceDelegate();
+    return sourceData(info);
+}
+
 SourceData* SourceManager::sourceData(const CacheSourceInfo& source) {
     SemaphoreLock cache(mCacheLock);
     return registerSource(source);
@@ -85,7 +106,8 @@ SourceData* SourceManager::registerSource(const CacheSourceInfo& source) {
     } else if (source.mMediaType == SourceData::kVideoSequence) {
         const VideoSequenceData* sequence = source.mVideoSequence;
         if (sequence && !sequence->mItems.empty() && !sequence->mItems.front().mPath.empty())
-            paths.push_back("videos_" + sequence->mItems.front().mPath + std::to_string(sequence->mItems.size()));
+            paths.push_back("videos_" + sequence->mItems.front().mPath +
+                            std::to_string(sequence->mItems.size()));
     } else if (!source.mPath.empty()) {
         if (!isReadableFile(source.mPath.c_str())) {
             logError("File not found: %s", source.mPath.c_str());
@@ -122,7 +144,8 @@ SourceData* SourceManager::registerSource(const CacheSourceInfo& source) {
     }
     mKeyPaths[source.mKey] = name;
     record.mUsers[source.mKey] = 1;
-    if (record.mKind == SourceData::kVideoSequence) lendDelegate(record, source.mKey, source.mSequenceDelegate);
+    if (record.mKind == SourceData::kVideoSequence)
+        lendDelegate(record, source.mKey, source.mSequenceDelegate);
     return &record;
 }
 
@@ -214,10 +237,12 @@ void SourceManager::applyVideoMetadata(SourceData& record, VideoSourceMetadata& 
     record.mHeight = metadata.mHeight;
     if (record.mRotatePass) return;
     const int turns = RotateRenderPass::quarterTurnsForDegrees(static_cast<int>(metadata.mRotation));
-    if (turns != 0) record.mRotatePass = std::make_unique<RotateRenderPass>(record.mWidth, record.mHeight, turns);
+    if (turns != 0)
+        record.mRotatePass = std::make_unique<RotateRenderPass>(record.mWidth, record.mHeight, turns);
 }
 
-void SourceManager::lendDelegate(SourceData& record, const std::string& key, VideoSequenceDelegate* delegate) {
+void SourceManager::lendDelegate(SourceData& record, const std::string& key,
+                                 VideoSequenceDelegate* delegate) {
     record.mUserDelegates[key] = delegate;
     if (!record.mDelegateLender.empty()) return;
     // The decoders of the last lender went with it; new ones take this one.
@@ -281,11 +306,15 @@ std::shared_ptr<KYPixelData> SourceManager::frameAt(const std::string& key, doub
 
 std::unique_ptr<BaseVideoSourceProvider> SourceManager::makeProvider(const SourceData& record) const {
     switch (record.mKind) {
-        case SourceData::kVideo: return std::make_unique<VideoSourceProvider>(record.firstPath(), nullptr);
-        case SourceData::kGif: return std::make_unique<GifSourceProvider>(record.firstPath(), true);
+        case SourceData::kVideo:
+            return std::make_unique<VideoSourceProvider>(record.firstPath(), nullptr);
+        case SourceData::kGif:
+            return std::make_unique<GifSourceProvider>(record.firstPath(), true);
         case SourceData::kVideoSequence:
-            return std::make_unique<VideoSequenceProvider>(*record.mSequence, mGLContext, record.mSequenceDelegate);
-        default: return nullptr;
+            return std::make_unique<VideoSequenceProvider>(*record.mSequence, mGLContext,
+                                                           record.mSequenceDelegate);
+        default:
+            return nullptr;
     }
 }
 
@@ -298,14 +327,18 @@ std::shared_ptr<KYPixelData> SourceManager::loadFrameNow(SourceData& record, con
     switch (record.mKind) {
         case SourceData::kVideo:
         case SourceData::kGif:
-        case SourceData::kVideoSequence: return decodeVideoNow(record, key, time);
+        case SourceData::kVideoSequence:
+            return decodeVideoNow(record, key, time);
         case SourceData::kImageSequence:
-        case SourceData::kImage: return decodeImageNow(record, key);
-        default: return nullptr;
+        case SourceData::kImage:
+            return decodeImageNow(record, key);
+        default:
+            return nullptr;
     }
 }
 
-std::shared_ptr<KYPixelData> SourceManager::decodeVideoNow(SourceData& record, int64_t key, const TimeUnit& time) {
+std::shared_ptr<KYPixelData> SourceManager::decodeVideoNow(SourceData& record, int64_t key,
+                                                           const TimeUnit& time) {
     uint8_t* pixels = nullptr;
     TimeUnit frameTime;
     int32_t width = record.mWidth;
@@ -353,8 +386,8 @@ std::shared_ptr<KYPixelData> SourceManager::decodeImageNow(SourceData& record, i
         return storeFrame(record, key, pixels, width, height, format, TimeUnit(key, kKeyRate), bottomUp);
     }
     if (!record.mImageData.empty()) {
-        pixels = loader->loadFromMemory(record.mImageData.data(), record.mImageData.size(), width, height, format,
-                                        bottomUp);
+        pixels = loader->loadFromMemory(record.mImageData.data(), record.mImageData.size(), width, height,
+                                        format, bottomUp);
     } else {
         pixels = loader->load(record.firstPath(), width, height, format, bottomUp);
     }

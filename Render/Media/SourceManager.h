@@ -48,9 +48,13 @@ public:
     SourceManager& operator=(const SourceManager&) = delete;
 
     // Binds the cache to its root and positions it at frame 0.
+    void start(RenderManager* manager);
+    // The same for a root seen through its host interface.
     void start(std::unique_ptr<SourceManagerHost> host);
     // The cache's record of a file source, registering it on first request;
     // null for sources the cache does not handle.
+    SourceData* sourceData(AVSource* source);
+    // The same for a source described by value.
     SourceData* sourceData(const CacheSourceInfo& source);
     // The frame of a source at a source time (seconds; 0 for still images;
     // the file index for image sequences), decoded before it returns, or
@@ -141,9 +145,9 @@ private:
 
     // Prefetch (with the list lock held where noted).
     void reposition();
-    void updatePriorities();  // list lock held
+    void updatePriorities();                  // list lock held
     FrameRequests requestsAt(int64_t frame);  // list lock held
-    void trimRequestMemo();   // list lock held
+    void trimRequestMemo();                   // list lock held
     void scheduleLoads();
     void queueTask(SourceData* record, std::vector<int64_t> keys);
     bool ensureBudget(int64_t needed);
@@ -158,7 +162,8 @@ private:
     bool loadSequenceFiles(SourceData& record, const std::vector<int64_t>& keys);
     bool loadStillImage(SourceData& record);
     // Finds or makes the frame under the key; false when it has pixels (or,
-    // with skipLoading, is being decoded). Cache lock taken inside.
+    // with skipLoading, is being decoded) or the record lost its users.
+    // Cache lock taken inside.
     bool claimFrame(SourceData& record, int64_t key, bool skipLoading);
     // Stores pixels decoded by a task when the frame under the key is still
     // there and empty, else frees them. Cache lock taken inside.

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "Render/Core/TimeUnit.h"
+#include "Render/Graph/FrameRequestMap.h"
 #include "Render/Media/VideoSourceMetadata.h"
 
 namespace KYVideoEngine::Core {
@@ -21,7 +20,7 @@ class SourceManagerHost {
 public:
     // Source key -> source times (seconds; 0 for still images, the file
     // index for image sequences).
-    using FrameRequests = std::map<std::string, std::vector<double>>;
+    using FrameRequests = FrameRequestMap;
 
     virtual ~SourceManagerHost();
 

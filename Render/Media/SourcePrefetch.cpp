@@ -165,7 +165,8 @@ void SourceManager::scheduleLoads() {
         if (bucket.first <= 0) continue;
         for (SourceData* record : bucket.second) {
             if (record->mKind == SourceData::kImage &&
-                KYPixelData::byteSizeFor(record->mWidth, record->mHeight, 2) > PrefetchWindow::kMaxPrefetchImageBytes)
+                KYPixelData::byteSizeFor(record->mWidth, record->mHeight, 2) >
+                    PrefetchWindow::kMaxPrefetchImageBytes)
                 continue;
             queueTask(record, record->mWanted);
         }
@@ -238,19 +239,31 @@ void SourceManager::loadSource(SourceData* record, const std::vector<int64_t>& k
     bool wentThrough = false;
     switch (record->mKind) {
         case SourceData::kVideo:
-        case SourceData::kVideoSequence: wentThrough = loadVideoFrames(*record, keys); break;
-        case SourceData::kGif: wentThrough = loadGifFrames(*record, keys); break;
-        case SourceData::kImageSequence: wentThrough = loadSequenceFiles(*record, keys); break;
-        case SourceData::kImage: wentThrough = loadStillImage(*record); break;
-        default: break;
+        case SourceData::kVideoSequence:
+            wentThrough = loadVideoFrames(*record, keys);
+            break;
+        case SourceData::kGif:
+            wentThrough = loadGifFrames(*record, keys);
+            break;
+        case SourceData::kImageSequence:
+            wentThrough = loadSequenceFiles(*record, keys);
+            break;
+        case SourceData::kImage:
+            wentThrough = loadStillImage(*record);
+            break;
+        default:
+            break;
     }
     if (wentThrough && !ensureBudget(mReserve)) mPool.clearTasks();
 }
 
 bool SourceManager::claimFrame(SourceData& record, int64_t key, bool skipLoading) {
     SemaphoreLock cache(mCacheLock);
+    // A record whose last user left meanwhile gets no new entries.
+    if (record.mUsers.empty()) return false;
     auto found = record.mFrames.find(key);
-    if (found == record.mFrames.end()) found = record.mFrames.emplace(key, std::make_shared<KYPixelData>()).first;
+    if (found == record.mFrames.end())
+        found = record.mFrames.emplace(key, std::make_shared<KYPixelData>()).first;
     KYPixelData& frame = *found->second;
     if (frame.isValid()) return false;
     if (skipLoading) {
@@ -261,8 +274,8 @@ bool SourceManager::claimFrame(SourceData& record, int64_t key, bool skipLoading
 }
 
 void SourceManager::storeTaskFrame(SourceData& record, int64_t key, uint8_t* pixels, int32_t width,
-                                   int32_t height, int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp,
-                                   bool clearLoading) {
+                                   int32_t height, int32_t pixelFormat, const TimeUnit& time,
+                                   bool rowsBottomUp, bool clearLoading) {
     SemaphoreLock cache(mCacheLock);
     auto found = record.mFrames.find(key);
     if (found == record.mFrames.end()) {
@@ -387,7 +400,8 @@ bool SourceManager::loadSequenceFiles(SourceData& record, const std::vector<int6
         int height = 0;
         int format = 0;
         bool bottomUp = false;
-        uint8_t* pixels = loader->load(record.mPaths[static_cast<size_t>(index)], width, height, format, bottomUp);
+        uint8_t* pixels =
+            loader->load(record.mPaths[static_cast<size_t>(index)], width, height, format, bottomUp);
         storeTaskFrame(record, key, pixels, width, height, format, TimeUnit(key, kKeyRate), bottomUp, true);
     }
     return true;
@@ -398,8 +412,10 @@ bool SourceManager::loadStillImage(SourceData& record) {
         SemaphoreLock cache(mCacheLock);
         if (record.mUsers.empty()) return false;
         auto found = record.mFrames.find(0);
-        if (found != record.mFrames.end() && (found->second->isValid() || found->second->isLoading())) return false;
-        if (found == record.mFrames.end()) found = record.mFrames.emplace(0, std::make_shared<KYPixelData>()).first;
+        if (found != record.mFrames.end() && (found->second->isValid() || found->second->isLoading()))
+            return false;
+        if (found == record.mFrames.end())
+            found = record.mFrames.emplace(0, std::make_shared<KYPixelData>()).first;
         found->second->setLoading(true);
     }
     int width = 0;

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "Render/GL/RotateRenderPass.h"
+#include "Render/Graph/RenderManager.h"
 #include "Render/Media/KYPixelData.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Media/VideoSequenceDelegate.h"
+#include "Render/Template/Config.h"
 #include "tests/support/FakeCacheRoot.h"
 #include "tests/support/LogCapture.h"
 
@@ -125,7 +127,8 @@ TEST_F(SourceManagerTest, SourcesOfOneFileShareARecordThatOutlivesItsUsers) {
 }
 
 TEST_F(SourceManagerTest, RecordsTakeKindSizeAndNameFromTheMedia) {
-    const std::vector<std::string> list = {fixture("two_tone.png"), fixture("palette.png"), fixture("marker.jpg")};
+    const std::vector<std::string> list = {fixture("two_tone.png"), fixture("palette.png"),
+                                           fixture("marker.jpg")};
     const VideoSequenceData sequence = blueThenGreen();
     struct Case {
         const char* what;
@@ -138,7 +141,8 @@ TEST_F(SourceManagerTest, RecordsTakeKindSizeAndNameFromTheMedia) {
     };
     const Case cases[] = {
         {"gif", kytest::fileSourceInfo("g", fixture("picture.gif")), fixture("picture.gif"), 4, 32, 16, 0},
-        {"still", kytest::fileSourceInfo("i", fixture("two_tone.png")), fixture("two_tone.png"), 2, 32, 16, 0},
+        {"still", kytest::fileSourceInfo("i", fixture("two_tone.png")), fixture("two_tone.png"), 2, 32, 16,
+         0},
         {"image list", kytest::imageListInfo("l", list), fixture("two_tone.png") + "3", 3, 32, 16, 0},
         // The reader reads this file's display matrix as 270 degrees.
         {"three quarter turns", kytest::fileSourceInfo("r", fixture("clip320_rotate90.mp4")),
@@ -199,7 +203,8 @@ TEST_F(SourceManagerTest, MemoryImagesAreNumberedAndKeepTheirOwnBytes) {
         EXPECT_EQ(record->mHeight, 16);
     }
     // The same source registered again keeps its record.
-    EXPECT_EQ(mCache->sourceData(kytest::memoryImageInfo("m1", bytes)), mCache->findRecord("no_path_image_data_1"));
+    EXPECT_EQ(mCache->sourceData(kytest::memoryImageInfo("m1", bytes)),
+              mCache->findRecord("no_path_image_data_1"));
     EXPECT_EQ(mCache->findRecord("no_path_image_data_3"), nullptr);
 
     // The caller's bytes may go: the record decodes from its own copy.
@@ -221,8 +226,8 @@ TEST_F(SourceManagerTest, TimeKeysAreWholeMicrosecondsIn64Bits) {
         double seconds;
         int64_t key;
     };
-    const Case cases[] = {{1.0000004, 1000000},  {1.0000009, 1000000},   {0.0399999, 39999},
-                          {-0.5, -500000},       {2200.0, 2200000000LL}, {3600.25, 3600250000LL},
+    const Case cases[] = {{1.0000004, 1000000}, {1.0000009, 1000000},   {0.0399999, 39999},
+                          {-0.5, -500000},      {2200.0, 2200000000LL}, {3600.25, 3600250000LL},
                           {std::nan(""), 0}};
     for (const Case& c : cases) EXPECT_EQ(SourceManager::timeKey(c.seconds), c.key) << c.seconds;
 }
@@ -245,7 +250,8 @@ TEST_F(SourceManagerTest, LookupsUseTheKeyOfTheAskedTime) {
     EXPECT_EQ(mCache->hitCount(), 2);
 
     // An image-sequence index past the last file decodes the last file.
-    const std::vector<std::string> list = {fixture("two_tone.png"), fixture("palette.png"), fixture("marker.jpg")};
+    const std::vector<std::string> list = {fixture("two_tone.png"), fixture("palette.png"),
+                                           fixture("marker.jpg")};
     mCache->sourceData(kytest::imageListInfo("seq", list));
     std::shared_ptr<KYPixelData> second = mCache->frameAt("seq", 1);
     std::shared_ptr<KYPixelData> past = mCache->frameAt("seq", 7);
@@ -335,6 +341,36 @@ TEST_F(SourceManagerTest, StoppedCacheDecodesOnlyOnRequest) {
     EXPECT_EQ(mCache->pendingTaskCount(), 0);
     EXPECT_NE(mCache->frameAt("v", 0.3), nullptr);
     EXPECT_EQ(mCache->poolDecodeCount(), 0);
+}
+
+// A render root whose layers want one source at the composition time.
+class RequestingRoot : public RenderManager {
+public:
+    explicit RequestingRoot(Config* config) : RenderManager(config, false, 0, -1) {}
+    void collectSourceFrames(const TimeUnit& time, FrameRequestMap& requests) override {
+        mAsked.push_back(time.seconds());
+        requests["v"].push_back(time.seconds());
+    }
+    std::vector<double> mAsked;
+};
+
+TEST(SourceManagerOnARoot, FollowsTheRootsRateRequestsAndMetadata) {
+    Config config(320, 240, 30.0, 100, "root", 8);
+    RequestingRoot root(&config);
+    SourceManager cache(0);
+    cache.start(&root);
+    ASSERT_EQ(root.mAsked.size(), 20u);
+    EXPECT_DOUBLE_EQ(root.mAsked[3], 3 / 30.0);
+
+    const std::string path = fixture("clip320.mp4");
+    SourceData* record = cache.sourceData(kytest::fileSourceInfo("v", path));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->mWidth, 320);
+    EXPECT_TRUE(root.renderSettings()->videoMetadata(path)->isValid());
+    cache.setCurrentFrame(3);
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(30)));
+    EXPECT_EQ(record->mFrames.size(), 5u);
+    EXPECT_EQ(record->mFrames.count(SourceManager::timeKey(7 / 30.0)), 1u);
 }
 
 }  // namespace

@@ -45,9 +45,14 @@ TEST(PrefetchWindow, FramesOfEachPlayMode) {
         std::vector<int64_t> frames;
     };
     const Case cases[] = {
-        {0, range(100, 1, 20)}, {1, range(97, 1, 20)},  {2, range(97, 1, 10)},
-        {3, range(100, -1, 20)}, {4, range(103, -1, 20)}, {5, range(103, -1, 10)},
-        {6, {}},                 {-1, {}},
+        {0, range(100, 1, 20)},
+        {1, range(97, 1, 20)},
+        {2, range(97, 1, 10)},
+        {3, range(100, -1, 20)},
+        {4, range(103, -1, 20)},
+        {5, range(103, -1, 10)},
+        {6, {}},
+        {-1, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(PrefetchWindow::frames(c.mode, 100), c.frames) << c.mode;
 }
@@ -114,7 +119,8 @@ TEST_F(SourcePrefetchTest, ForwardPlayWeighsTheWindowAndDecodesItsFirstFiveFrame
     EXPECT_TRUE(unused->mWanted.empty());
     const auto buckets = mCache->bucketNames();
     ASSERT_EQ(buckets.size(), 3u);
-    EXPECT_EQ(buckets[0], std::make_pair((int64_t{1} << 21) - 2, std::vector<std::string>{fixture("clip320.mp4")}));
+    EXPECT_EQ(buckets[0],
+              std::make_pair((int64_t{1} << 21) - 2, std::vector<std::string>{fixture("clip320.mp4")}));
     EXPECT_EQ(buckets[1], std::make_pair(int64_t{524288}, std::vector<std::string>{fixture("clip2997.mp4")}));
     EXPECT_EQ(buckets[2], std::make_pair(int64_t{0}, std::vector<std::string>{fixture("two_tone.png")}));
 

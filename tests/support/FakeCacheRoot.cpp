@@ -21,7 +21,9 @@ void FakeCacheRoot::hide(const std::string& key) {
 }
 
 FakeCacheRoot::TimesAt FakeCacheRoot::playing(double rate) {
-    return [rate](int64_t frame) { return frame < 0 ? std::vector<double>{} : std::vector<double>{frame / rate}; };
+    return [rate](int64_t frame) {
+        return frame < 0 ? std::vector<double>{} : std::vector<double>{frame / rate};
+    };
 }
 
 FakeCacheRoot::TimesAt FakeCacheRoot::at(std::vector<int64_t> frames, double seconds) {

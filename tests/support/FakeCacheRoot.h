@@ -51,8 +51,10 @@ private:
 
 // What a media source of each kind hands the cache when it registers.
 KYVideoEngine::Core::CacheSourceInfo fileSourceInfo(const std::string& key, const std::string& path);
-KYVideoEngine::Core::CacheSourceInfo imageListInfo(const std::string& key, const std::vector<std::string>& files);
-KYVideoEngine::Core::CacheSourceInfo memoryImageInfo(const std::string& key, const std::vector<uint8_t>& bytes);
+KYVideoEngine::Core::CacheSourceInfo imageListInfo(const std::string& key,
+                                                   const std::vector<std::string>& files);
+KYVideoEngine::Core::CacheSourceInfo memoryImageInfo(const std::string& key,
+                                                     const std::vector<uint8_t>& bytes);
 KYVideoEngine::Core::CacheSourceInfo sequenceInfo(const std::string& key,
                                                   const KYVideoEngine::Core::VideoSequenceData& sequence,
                                                   KYVideoEngine::Core::VideoSequenceDelegate* delegate);
