@@ -14,7 +14,9 @@
 #include "Render/GL/GLBase.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
+#include "Render/Media/CacheSourceInfo.h"
 #include "Render/Media/VideoSequenceData.h"
+#include "Render/Media/VideoSourceMetadata.h"
 #include "Render/Template/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
@@ -23,7 +25,9 @@ class BaseVideoSourceProvider;
 class RenderComp;
 class RenderLayer;
 class RenderManager;
+class RenderSettings;
 class RotateRenderPass;
+class SourceManager;
 class TextChangeSet;
 class TextSourceProvider;
 class VideoSequenceDelegate;
@@ -144,6 +148,83 @@ public:
     void setFrameCache(bool on);
 
 private:
+    // ---- inspection (open) ----
+    void openFile();
+    // A file source of a root with a decoded-frame cache takes what the
+    // cache's record of its media says.
+    void openFromCache();
+    // The size of encoded image bytes: the cache record's, else read from
+    // the bytes.
+    void takeMemoryImageSize();
+    // What the cache reads of the source when it registers it.
+    CacheSourceInfo cacheInfo() const;
+    void openVideoSequence();
+    void openVideo();
+    void openGif();
+    void openImage();
+    void openProvider();
+    // Makes the pass that turns the metadata's rotation upright unless one
+    // exists or the rotation needs none; true when it made one.
+    bool createRotatePass(const VideoSourceMetadata& metadata);
+    // The displayed size: the metadata's, exchanged for a quarter or three
+    // quarters of a turn.
+    void takeRotatedSize(const VideoSourceMetadata& metadata);
+    // Clamps a clip range of the asset info into [0, duration].
+    void clampClipRange(double duration);
+    // The metadata of a video sequence: its size, rate, rotation and total
+    // duration.
+    VideoSourceMetadata sequenceMetadata() const;
+
+    // ---- frame fetch ----
+    void fetchFrame(RenderLayer* layer, const TimeUnit& time);
+    void fetchVideoFrame(RenderLayer* layer, const TimeUnit& time);
+    void fetchImageFrame(const TimeUnit& time);
+    void fetchImageSequenceFrame(RenderLayer* layer, const TimeUnit& time);
+    void fetchGifFrame(RenderLayer* layer, const TimeUnit& time);
+    void fetchSolidFrame();
+    void fetchCompFrame(RenderLayer* layer, const TimeUnit& time, bool dirty, bool render);
+    void fetchProviderFrame(const TimeUnit& time);
+    // The decoded frame of the cache at a source time, uploaded when it is
+    // another than the last one (video and GIF); false when the cache had
+    // none.
+    bool uploadCachedFrame(double seconds, bool onlyNewTimes, uint32_t externalFormat);
+    // Runs the rotate pass over the texture, keeping the bound destination.
+    void renderRotated(RenderLayer* layer);
+    // Renders the composition and copies its picture into target (a new
+    // blank texture when empty), which becomes the current texture.
+    void renderCompInto(GLTexture target);
+
+    // ---- time mapping ----
+    // The media time of a video, video-sequence or GIF source for a layer
+    // time: frame-rate override, clip range, loop and reverse.
+    TimeUnit mapMediaTime(RenderLayer* layer, const TimeUnit& time, VideoSourceMetadata metadata) const;
+    // The file of an image sequence that shows at a layer time; -1 when
+    // there is none.
+    int64_t imageSequenceIndex(RenderLayer* layer, const TimeUnit& time) const;
+    // A composition's time for a layer time (override, loop, reverse).
+    TimeUnit mapCompTime(const TimeUnit& time) const;
+    // The layer time plus the time offset, at the layer time's rate.
+    TimeUnit offsetTime(const TimeUnit& layerTime) const;
+
+    // ---- helpers ----
+    RenderSettings* settings() const;
+    SourceManager* cache() const;
+    // The rotate pass belongs to the cache's record of the media.
+    bool rotatePassIsBorrowed() const;
+    void deleteRotatePass();
+    // Deletes the current texture's GL name (not the texture of an outside
+    // source or one its provider owns) and forgets it.
+    void deleteTexture();
+    void clearFrameCache();
+    // The file of frame index: an image sequence's (the last one past its
+    // end), else the path.
+    std::string pathAt(int64_t index) const;
+    double rootFrameRate() const;
+    // The frame-rate override, or fallback when there is none.
+    double rateOr(double fallback) const;
+    bool hasFrameRateOverride() const;
+    void takeLoopSetting();
+
     std::set<RenderLayer*> mInactiveUsers;
     std::set<RenderLayer*> mUsers;
     bool mFrameCacheEnabled = false;
