@@ -2,19 +2,71 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Core/TimeUnit.h"
+#include "Render/Graph/RenderComp.h"
+#include "Render/Graph/RenderLayer.h"
+#include "Render/Shape/Bezier.h"
+#include "Render/Shape/Line.h"
+#include "Render/Shape/Path.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
+namespace {
+
+// Points per curved segment when a speed curve is walked as a polyline.
+constexpr int kCurveSteps = 50;
+
+double effectiveSpeed(double v) {
+    return v > TimeRemapper::kMinimumSpeed ? v : TimeRemapper::kMinimumSpeed;
+}
+
+double scaledSpeed(double v, double range) {
+    return v > 1.0 ? 1.0 + (v - 1.0) * range : v;
+}
+
+// The number of table frames for a duration after the speed change, or -1
+// when the duration is not finite or the table would be too long.
+int64_t speedCurveFrames(double duration, double rate) {
+    const double frames = std::floor(duration * rate + 0.001);
+    if (!std::isfinite(frames) || frames > static_cast<double>(TimeRemapper::kMaxTableEntries)) return -1;
+    return frames > 0.0 ? static_cast<int64_t>(frames) : 0;
+}
+
+}  // namespace
 
 TimeRemapper::TimeRemapper(double frameRate) : mFrameRate(frameRate) {}
+
+TimeRemapper::TimeRemapper(const TimeRemapper& other)
+    : mMode(other.mMode),
+      mLimitTime(other.mLimitTime),
+      mCurve(other.mCurve ? other.mCurve->clone() : nullptr),
+      mFrameRate(other.mFrameRate),
+      mDuration(other.mDuration),
+      mStartFrame(other.mStartFrame),
+      mTable(other.mTable) {}
+
+TimeRemapper& TimeRemapper::operator=(const TimeRemapper& other) {
+    if (this == &other) return *this;
+    mMode = other.mMode;
+    mLimitTime = other.mLimitTime;
+    mCurve.reset(other.mCurve ? other.mCurve->clone() : nullptr);
+    mFrameRate = other.mFrameRate;
+    mDuration = other.mDuration;
+    mStartFrame = other.mStartFrame;
+    mTable = other.mTable;
+    return *this;
+}
 
 TimeRemapper::~TimeRemapper() = default;
 
 void TimeRemapper::reset() {
+    mCurve.reset();
     mMode = kModeNone;
     mLimitTime = 0.0;
     mDuration = 0.0;
@@ -34,7 +86,37 @@ void TimeRemapper::setFrameTable(const std::vector<double>& table, int64_t start
     takeTable(startFrame, table);
 }
 
-void TimeRemapper::load(const rapidjson::Value& value, RenderLayer* /*layer*/) {
+void TimeRemapper::takeCroppedTable(RenderLayer& layer, int64_t dataStart, const std::vector<double>& data) {
+    const RenderComp* comp = layer.parentComp();
+    const int64_t frames = comp ? static_cast<int64_t>(std::min<uint64_t>(comp->frameCount(), INT64_MAX)) : 0;
+    int64_t in = std::clamp<int64_t>(layer.inPoint().frame(), 0, frames);
+    int64_t out = std::clamp<int64_t>(layer.outPoint().frame(), 0, frames);
+    if (out < in) std::swap(in, out);
+    const int64_t count = static_cast<int64_t>(data.size());
+    const int64_t lo = std::max(dataStart, in);
+    // The last data frame, without overflowing for a start near the top.
+    const int64_t dataEnd = dataStart > INT64_MAX - (count - 1) ? INT64_MAX : dataStart + (count - 1);
+    const int64_t hi = std::min(dataEnd, out);
+    if (hi < lo) {
+        takeTable(0, {});
+        return;
+    }
+    const double compRate = comp ? comp->frameRate() : 0.0;
+    const double rate = compRate > 0.0 ? compRate : mFrameRate;
+    auto localFrame = [&](int64_t compFrame) { return layer.toLocalTime(TimeUnit(compFrame, rate)).frame(); };
+    auto value = [&](int64_t compFrame) { return data[static_cast<size_t>(compFrame - dataStart)]; };
+    std::vector<double> table;
+    table.reserve(static_cast<size_t>(hi - lo + 1));
+    if (layer.isReversed()) {
+        for (int64_t f = hi; f >= lo; --f) table.push_back(value(f));
+        takeTable(localFrame(hi), std::move(table));
+    } else {
+        for (int64_t f = lo; f <= hi; ++f) table.push_back(value(f));
+        takeTable(localFrame(lo), std::move(table));
+    }
+}
+
+void TimeRemapper::load(const rapidjson::Value& value, RenderLayer* layer) {
     reset();
     int64_t dataStart = 0;
     std::vector<double> data;
@@ -59,8 +141,11 @@ void TimeRemapper::load(const rapidjson::Value& value, RenderLayer* /*layer*/) {
                 logWarn("TimeRemapper::load: skipped %zu remap values that are not numbers", skipped);
         }
     }
-    // Every frame of the data is kept, whatever the layer's visible range.
-    takeTable(dataStart, std::move(data));
+    if (layer && !data.empty()) {
+        takeCroppedTable(*layer, dataStart, data);
+    } else {
+        takeTable(dataStart, std::move(data));
+    }
 }
 
 void TimeRemapper::setLimit(int32_t mode, double seconds) {
@@ -81,7 +166,142 @@ void TimeRemapper::setMaximumTime(double seconds) {
     setLimit(kModeNotLater, seconds);
 }
 
+int64_t TimeRemapper::beginSpeedCurve(const Path& curve, double clipDuration, double newDuration) {
+    const int64_t frames = speedCurveFrames(newDuration, mFrameRate);
+    if (frames < 0) {
+        logWarn(
+            "TimeRemapper: the speed curve gives a duration of %g s at %g frames per second, "
+            "which no frame table can hold; the time stays unchanged",
+            newDuration, mFrameRate);
+        reset();
+        return -1;
+    }
+    mMode = kModeSpeedCurve;
+    mDuration = clipDuration;
+    mCurve.reset(curve.clone());
+    mTable.reserve(static_cast<size_t>(frames));
+    return frames;
+}
+
+void TimeRemapper::setSpeedCurve(const Path& curve, double clipDuration) {
+    if (curve.segmentCount() < 1) return;
+    reset();
+    std::unique_ptr<Path> own(curve.clone());
+    const double newDuration = speedCurveDuration(*own, clipDuration, mFrameRate);
+    const int64_t n = beginSpeedCurve(*own, clipDuration, newDuration);
+    if (n < 0) return;
+    const Rect b = mCurve->bounds();
+    const double step = b.width() / static_cast<double>(n);
+    double speed = 1.0;
+    double source = 0.0;
+    for (int64_t k = 0; k < n; ++k) {
+        mTable.push_back(source);
+        float y = 0.0f;
+        if (mCurve->yAtX(static_cast<float>(b.x() + static_cast<double>(k) * step), &y, kCurveSamples))
+            speed = y;
+        source += effectiveSpeed(speed) / mFrameRate;
+    }
+}
+
+void TimeRemapper::setSpeedCurveWithRange(const Path& curve, double range, double clipDuration, double offset,
+                                          double sourceDuration) {
+    if (curve.segmentCount() < 1) return;
+    reset();
+    std::unique_ptr<Path> own(curve.clone());
+    const double newDuration = speedCurveDurationWithRange(*own, range, clipDuration, mFrameRate);
+    const int64_t n = beginSpeedCurve(*own, clipDuration, newDuration);
+    if (n < 0) return;
+    const double startFrame = std::floor((offset * newDuration / clipDuration) * mFrameRate + 0.001);
+    mStartFrame =
+        std::isfinite(startFrame) && std::abs(startFrame) < 9e18 ? static_cast<int64_t>(startFrame) : 0;
+    double source = 0.0;
+    for (float v : sampleSpeedCurve(*mCurve, n)) {
+        mTable.push_back(source);
+        source += effectiveSpeed(scaledSpeed(v, range)) / mFrameRate;
+    }
+    const double total = source;
+    for (double& entry : mTable) {
+        const double stretched = entry * clipDuration / total + offset;
+        entry = stretched < sourceDuration ? stretched : sourceDuration;
+    }
+}
+
+double TimeRemapper::speedCurveDuration(Path& curve, double clipDuration, double frameRate) {
+    const double m = clipDuration * frameRate;
+    if (!(m <= static_cast<double>(kMaxTableEntries))) return std::nan("");
+    const Rect b = curve.bounds();
+    const double step = b.width() / m;
+    const double frames = std::floor(m);
+    double speed = 1.0;
+    double sum = 0.0;
+    for (int64_t i = 0; static_cast<double>(i) < frames; ++i) {
+        float y = 0.0f;
+        if (curve.yAtX(static_cast<float>(b.x() + static_cast<double>(i) * step), &y, kCurveSamples))
+            speed = y;
+        sum += (1.0 / frameRate) / effectiveSpeed(speed);
+    }
+    return sum;
+}
+
+double TimeRemapper::speedCurveDurationWithRange(Path& curve, double range, double clipDuration,
+                                                 double frameRate) {
+    const double n = std::ceil(clipDuration * frameRate - 0.001);
+    if (!(n <= static_cast<double>(kMaxTableEntries))) return std::nan("");
+    double sum = 0.0;
+    for (float v : sampleSpeedCurve(curve, n > 0.0 ? static_cast<int64_t>(n) : 0))
+        sum += (1.0 / frameRate) / effectiveSpeed(scaledSpeed(v, range));
+    return sum;
+}
+
+std::vector<float> TimeRemapper::sampleSpeedCurve(Path& curve, int64_t count) {
+    std::vector<float> values;
+    if (count <= 0) return values;
+    if (count > kMaxTableEntries) count = kMaxTableEntries;
+    const size_t n = static_cast<size_t>(count);
+    values.reserve(n);
+    const Rect b = curve.bounds();
+    const float step = b.width() / static_cast<float>(count);
+    float x = b.x();
+    curve.ensureValid();
+    const std::vector<Line*> segments = curve.segments();
+    for (Line* segment : segments) {
+        if (values.size() >= n) break;
+        if (segment->isCurve()) {
+            const std::vector<Vec2>& points = static_cast<Bezier*>(segment)->sampledPoints(kCurveSteps);
+            for (size_t j = 0; j + 1 < points.size() && values.size() < n; ++j) {
+                Line piece(points[j], points[j + 1]);
+                const float x0 = points[j].x();
+                const float x1 = points[j + 1].x();
+                while (values.size() < n) {
+                    if (minf(x0, x1) <= x && x <= maxf(x0, x1)) {
+                        values.push_back(piece.Line::pointAt(piece.Line::tForX(x, kCurveSamples)).y());
+                    } else if (x < x0 && x < x1) {
+                        values.push_back(x0 > x1 ? points[j].y() : points[j + 1].y());
+                    } else {
+                        break;
+                    }
+                    x += step;
+                }
+            }
+            continue;
+        }
+        while (values.size() < n) {
+            const float t = segment->tForX(x, kCurveSamples);
+            if (t > 1.0f) break;
+            values.push_back(t >= 0.0f ? segment->pointAt(t).y() : segment->startPoint().y());
+            x += step;
+        }
+    }
+    return values;
+}
+
 void TimeRemapper::setEndTime(double seconds) {
+    if (mMode == kModeSpeedCurve) {
+        if (!mCurve) return;
+        const std::unique_ptr<Path> curve(mCurve->clone());
+        setSpeedCurve(*curve, mDuration);
+        return;
+    }
     if (mMode != kModeFrameTable || mTable.empty()) return;
     const int64_t endFrame = secondsToFrame(seconds, mFrameRate, true);
     if (mStartFrame >= endFrame) {

@@ -3,15 +3,23 @@
 #include <rapidjson/fwd.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace KYVideoEngine::Core {
 
+class Path;
 class RenderLayer;
 
 // Maps a layer's local time to the time at which its source is sampled, both
-// in seconds: a per-frame table of source times, a frozen time, or a lower or
-// upper limit. Works at one frame rate, that of the layer's composition.
+// in seconds: a per-frame table of source times (given, or built from a speed
+// curve), a frozen time, or a lower or upper limit. Works at one frame rate,
+// that of the layer's composition.
+//
+// A speed curve is a Path whose x axis spans the clip and whose y is the speed
+// factor (1 = normal speed). Speeds at or below kMinimumSpeed count as
+// kMinimumSpeed, so a curve that touches 0 slows the clip down instead of
+// dividing by zero.
 class TimeRemapper {
 public:
     static constexpr int32_t kModeNone = 0;
@@ -21,13 +29,18 @@ public:
     static constexpr int32_t kModeNotEarlier = 4;
     static constexpr int32_t kModeNotLater = 5;
 
-    // setEndTime never grows a table past this many entries (24 hours at
-    // 120 frames per second, about 83 MB of source times).
+    // No table grows past this many entries (24 hours at 120 frames per
+    // second, about 83 MB of source times): setEndTime cuts there, and a speed
+    // curve that would need more is refused.
     static constexpr int64_t kMaxTableEntries = 24LL * 3600 * 120;
+    static constexpr double kMinimumSpeed = 1e-3;
+    // Samples per segment of the y-at-x queries on a speed curve.
+    static constexpr int kCurveSamples = 200;
 
     explicit TimeRemapper(double frameRate);
-    TimeRemapper(const TimeRemapper& other) = default;
-    TimeRemapper& operator=(const TimeRemapper& other) = default;
+    // Copies are deep: the curve is cloned.
+    TimeRemapper(const TimeRemapper& other);
+    TimeRemapper& operator=(const TimeRemapper& other);
     virtual ~TimeRemapper();
 
     // Back to mode 0 with nothing stored; the frame rate stays.
@@ -43,6 +56,8 @@ public:
     const std::vector<double>& table() const { return mTable; }
     // The frozen time or the limit, in seconds.
     double limitTime() const { return mLimitTime; }
+    // The private copy of the speed curve (mode 1), or null.
+    const Path* curve() const { return mCurve.get(); }
 
     void setFrameTable(const std::vector<double>& table, int64_t startFrame);
     // A frame table from {"index": first frame, "value": [seconds, ...]};
@@ -53,7 +68,29 @@ public:
     void setMinimumTime(double seconds);
     void setMaximumTime(double seconds);
 
-    // Fits a frame table to end at the frame of the time (rounded up): a
+    // Mode 1: one source time per frame of the clip played at the curve's
+    // speeds. A curve without segments changes nothing; one whose duration
+    // after the speed change has no finite value, or needs more than
+    // kMaxTableEntries frames, leaves mode 0 and a log line.
+    void setSpeedCurve(const Path& curve, double clipDuration);
+    // The same for a media track: speeds above 1 are scaled by range
+    // (1 + (v - 1) * range), the source times are stretched over the clip
+    // duration, shifted by offset, and held to the source duration.
+    void setSpeedCurveWithRange(const Path& curve, double range, double clipDuration, double offset,
+                                double sourceDuration);
+
+    // Duration in seconds of a clip after the curve's speed change; not a
+    // number when the clip has more than kMaxTableEntries frames.
+    static double speedCurveDuration(Path& curve, double clipDuration, double frameRate);
+    static double speedCurveDurationWithRange(Path& curve, double range, double clipDuration,
+                                              double frameRate);
+    // The curve's y at count evenly spaced x positions across its bounds; fewer
+    // values when the positions pass the end of the last segment.
+    static std::vector<float> sampleSpeedCurve(Path& curve, int64_t count);
+
+    // Mode 1: rebuilds the table from the stored curve and clip duration (the
+    // argument is not used).
+    // Mode 2: fits a frame table to end at the frame of the time (rounded up): a
     // longer table repeats its last entry, and a time at or before the start
     // frame leaves only the first entry, at frame 0.
     void setEndTime(double seconds);
@@ -65,9 +102,17 @@ private:
     double mapTable(double localTime) const;
     void setLimit(int32_t mode, double seconds);
     void takeTable(int64_t startFrame, std::vector<double> table);
+    // Keeps the data of the frames where the layer is visible, starting at
+    // the layer-local frame of the first kept one (reversed for a layer that
+    // plays backwards).
+    void takeCroppedTable(RenderLayer& layer, int64_t dataStart, const std::vector<double>& data);
+    // Starts mode 1 with a copy of the curve and returns the frame count of the
+    // duration after the speed change; -1 (mode 0 again) when it is unusable.
+    int64_t beginSpeedCurve(const Path& curve, double clipDuration, double newDuration);
 
     int32_t mMode = kModeNone;
     double mLimitTime = 0.0;
+    std::unique_ptr<Path> mCurve;
     double mFrameRate;
     double mDuration = 0.0;
     int64_t mStartFrame = 0;

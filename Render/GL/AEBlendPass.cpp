@@ -115,8 +115,11 @@ void AEBlendPass::update(const TimeUnit& /*time*/) {
 }
 
 void AEBlendPass::setPreviousTexture(GLTexture texture) {
-    if (texture.id() == mPreviousTexture.id()) return;
-    if (texture.id() == 0 || mPreviousTexture.id() == 0) mShaderDirty = true;
+    // Only a switch between none and some changes the program; the texture
+    // (with its orientation) is taken in any case.
+    if (texture.id() != mPreviousTexture.id() && (texture.id() == 0 || mPreviousTexture.id() == 0)) {
+        mShaderDirty = true;
+    }
     mPreviousTexture = texture;
 }
 

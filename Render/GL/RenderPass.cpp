@@ -41,6 +41,12 @@ void RenderPass::release() {
     mDestination = nullptr;
 }
 
+void RenderPass::setDestination(GLRenderDestination* destination) {
+    if (destination == mDestination) return;
+    delete mDestination;
+    mDestination = destination;
+}
+
 void RenderPass::update(const TimeUnit& /*time*/) {}
 
 void RenderPass::load(const rapidjson::Value& /*description*/, Config* /*config*/) {}

@@ -60,6 +60,11 @@ public:
     void setWidth(int width) { mWidth = width; }
     void setHeight(int height) { mHeight = height; }
 
+protected:
+    // Replaces the own destination (deleting the previous one), for passes
+    // that size their output themselves before the base's render binds it.
+    void setDestination(GLRenderDestination* destination);
+
 private:
     int scaledSize(int own, bool scaled) const;
 

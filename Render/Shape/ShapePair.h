@@ -4,7 +4,7 @@ namespace KYVideoEngine::Core {
 
 class Shape;
 
-// The two pieces of a split shape, both owned by the caller.
+// The two new shapes of a split, both owned by the caller.
 struct ShapePair {
     Shape* first = nullptr;
     Shape* second = nullptr;

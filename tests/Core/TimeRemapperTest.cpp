@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Render/Core/TimeRemapper.h"
+#include "Render/Shape/Path.h"
 #include "tests/support/LogCapture.h"
 
 using namespace KYVideoEngine::Core;
@@ -226,4 +229,149 @@ TEST(TimeRemapper, CopiesAreDeep) {
     EXPECT_EQ(self.table(), original.table());
     EXPECT_EQ(self.startFrame(), 10);
     EXPECT_DOUBLE_EQ(self.duration(), original.duration());
+}
+
+namespace {
+
+std::unique_ptr<KYVideoEngine::Core::Path> straightCurve(float y0, float y1) {
+    return std::unique_ptr<Path>(Path::line({0.0f, y0}, {1.0f, y1}));
+}
+
+void expectRising(const std::vector<double>& table, double first, double step) {
+    for (size_t k = 0; k < table.size(); ++k)
+        EXPECT_NEAR(table[k], first + step * static_cast<double>(k), 1e-6) << "entry " << k;
+}
+
+}  // namespace
+
+TEST(TimeRemapperSpeedCurve, RangeScalesSpeedsAboveOne) {
+    const auto curve = straightCurve(2.0f, 2.0f);  // speed 2 across the clip
+    const struct {
+        double range, offset;
+        size_t entries;
+        double step, duration;
+        int64_t startFrame;
+    } cases[] = {
+        {1.0, 0.0, 25, 0.08, 1.0, 0},
+        {0.5, 0.0, 33, 2.0 / 33.0, 4.0 / 3.0, 0},  // the speed counts as 1.5
+        {1.0, 1.0, 25, 0.08, 1.0, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range + 10 * c.offset);
+        EXPECT_NEAR(TimeRemapper::speedCurveDurationWithRange(*curve, c.range, 2.0, 25.0), c.duration, 1e-9);
+        TimeRemapper remapper(25.0);
+        remapper.setSpeedCurveWithRange(*curve, c.range, 2.0, c.offset, 10.0);
+        EXPECT_EQ(remapper.mode(), TimeRemapper::kModeSpeedCurve);
+        EXPECT_EQ(remapper.duration(), 2.0);
+        EXPECT_EQ(remapper.startFrame(), c.startFrame);
+        ASSERT_EQ(remapper.table().size(), c.entries);
+        expectRising(remapper.table(), c.offset, c.step);
+        ASSERT_NE(remapper.curve(), nullptr);
+        EXPECT_NE(remapper.curve(), curve.get());  // a private copy
+    }
+
+    // Source times are held to the source duration.
+    TimeRemapper held(25.0);
+    held.setSpeedCurveWithRange(*curve, 1.0, 2.0, 1.0, 1.5);
+    EXPECT_EQ(held.table().back(), 1.5);
+    EXPECT_NEAR(held.table()[5], 1.4, 1e-9);
+}
+
+TEST(TimeRemapperSpeedCurve, PlainCurveAndEndTime) {
+    const auto curve = straightCurve(2.0f, 2.0f);
+    EXPECT_NEAR(TimeRemapper::speedCurveDuration(*curve, 2.0, 25.0), 1.0, 1e-9);
+    TimeRemapper remapper(25.0);
+    remapper.setSpeedCurve(*curve, 2.0);
+    ASSERT_EQ(remapper.table().size(), 25u);
+    expectRising(remapper.table(), 0.0, 0.08);
+    EXPECT_NEAR(remapper.map(0.5), 1.0, 1e-9);
+
+    // The end time rebuilds the table from the stored curve and clip duration.
+    remapper.setEndTime(99.0);
+    EXPECT_EQ(remapper.table().size(), 25u);
+    EXPECT_EQ(remapper.mode(), TimeRemapper::kModeSpeedCurve);
+
+    // Copies own their curve.
+    TimeRemapper copy(remapper);
+    EXPECT_NE(copy.curve(), remapper.curve());
+    EXPECT_EQ(copy.curve()->segmentCount(), 1);
+    TimeRemapper assigned(30.0);
+    assigned = remapper;
+    remapper.reset();
+    EXPECT_EQ(remapper.curve(), nullptr);
+    EXPECT_EQ(assigned.table().size(), 25u);
+    EXPECT_NEAR(assigned.map(0.5), 1.0, 1e-9);
+
+    // A curve without segments changes nothing.
+    TimeRemapper frozen(25.0);
+    frozen.setFreezeTime(3.0);
+    frozen.setSpeedCurve(Path(), 2.0);
+    frozen.setSpeedCurveWithRange(Path(), 1.0, 2.0, 0.0, 5.0);
+    EXPECT_EQ(frozen.mode(), TimeRemapper::kModeFreeze);
+}
+
+TEST(TimeRemapperSpeedCurve, SamplesCurvedSegments) {
+    // Speed rising along a cubic from 1 to 3.
+    Path curve;
+    curve.moveTo({0, 1});
+    curve.bezierTo({0.3f, 1}, {0.7f, 3}, {1, 3});
+    curve.lineTo({2, 3});
+    const std::vector<float> samples = TimeRemapper::sampleSpeedCurve(curve, 40);
+    ASSERT_EQ(samples.size(), 40u);
+    EXPECT_NEAR(samples[0], 1.0f, 1e-4);
+    for (size_t i = 1; i < 20; ++i) EXPECT_GE(samples[i], samples[i - 1]) << i;
+    for (size_t i = 20; i < 40; ++i) EXPECT_NEAR(samples[i], 3.0f, 1e-3) << i;
+    EXPECT_NEAR(samples[10], 2.0f, 0.05f);  // half way up at x = 0.5, by symmetry
+
+    // A curve that runs back on itself is read on its way out.
+    Path bulge;
+    bulge.moveTo({0, 1});
+    bulge.bezierTo({2, 2}, {2, 2}, {1, 3});
+    const std::vector<float> back = TimeRemapper::sampleSpeedCurve(bulge, 30);
+    ASSERT_EQ(back.size(), 30u);
+    for (size_t i = 1; i < back.size(); ++i) EXPECT_GE(back[i], back[i - 1]);
+    EXPECT_LT(back.back(), 2.5f);
+    EXPECT_TRUE(TimeRemapper::sampleSpeedCurve(bulge, 0).empty());
+}
+
+TEST(TimeRemapperSpeedCurve, SpeedZeroStaysBounded) {
+    // A curve that touches speed 0 in the middle, and one that stays at 0.
+    Path dip;
+    dip.moveTo({0, 1});
+    dip.lineTo({0.5f, 0});
+    dip.lineTo({1, 1});
+    const auto stopped = straightCurve(0.0f, 0.0f);
+    const auto backwards = straightCurve(-2.0f, -2.0f);
+    for (Path* curve : {&dip, stopped.get(), backwards.get()}) {
+        const double d = TimeRemapper::speedCurveDuration(*curve, 2.0, 25.0);
+        const double dr = TimeRemapper::speedCurveDurationWithRange(*curve, 1.0, 2.0, 25.0);
+        EXPECT_TRUE(std::isfinite(d) && d > 0.0);
+        EXPECT_TRUE(std::isfinite(dr) && dr > 0.0);
+        EXPECT_LE(d, 50 * 0.04 / TimeRemapper::kMinimumSpeed + 1e-6);
+        for (bool withRange : {false, true}) {
+            TimeRemapper remapper(25.0);
+            if (withRange) {
+                remapper.setSpeedCurveWithRange(*curve, 1.0, 2.0, 0.0, 100.0);
+            } else {
+                remapper.setSpeedCurve(*curve, 2.0);
+            }
+            ASSERT_EQ(remapper.mode(), TimeRemapper::kModeSpeedCurve);
+            EXPECT_LE(static_cast<int64_t>(remapper.table().size()), TimeRemapper::kMaxTableEntries);
+            for (size_t k = 1; k < remapper.table().size(); ++k)
+                ASSERT_GE(remapper.table()[k], remapper.table()[k - 1]);
+            for (double t : {0.0, 0.7, 5.0}) EXPECT_TRUE(std::isfinite(remapper.map(t)));
+        }
+    }
+
+    // A table longer than the cap is refused: the time passes unchanged.
+    kytest::LogCapture log;
+    TimeRemapper huge(25.0);
+    huge.setSpeedCurve(*stopped, 1e7);
+    EXPECT_EQ(huge.mode(), TimeRemapper::kModeNone);
+    EXPECT_TRUE(huge.table().empty());
+    EXPECT_EQ(huge.map(3.0), 3.0);
+    huge.setSpeedCurveWithRange(*stopped, 1.0, 1e7, 0.0, 1e9);
+    EXPECT_EQ(huge.mode(), TimeRemapper::kModeNone);
+    EXPECT_TRUE(std::isnan(TimeRemapper::speedCurveDuration(*stopped, 1e9, 25.0)));
+    EXPECT_TRUE(log.contains("no frame table can hold"));
 }

@@ -437,3 +437,24 @@ TEST(AEBlendPass2, TransformAndSizePlaceACentredQuad) {
     }
     kytest::deleteTexture(input);
 }
+
+TEST(AEBlendPass, PreviousTextureOrientationIsTakenEvenForTheSameTexture) {
+    // Bottom row red, top row blue; the input is transparent, so the previous image shows.
+    const uint32_t previous = kytest::createTexture(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+    const uint32_t input = kytest::createSolidTexture(1, 2, {0, 0, 0, 0});
+    GLRenderDestination target(1, 2);
+    GLCallCounter counter;
+    AEBlendPass pass(nullptr);
+    pass.setViewport(1, 2);
+    pass.setSize(1, 2);
+    for (bool flipped : {false, true, false}) {
+        pass.setPreviousTexture(GLTexture(previous, flipped));
+        target.bind();
+        pass.render(GLTexture(input, false), TimeUnit());
+        EXPECT_EQ(flipped ? 255 : 0, kytest::readPixel(0, 1)[0]) << "flipped " << flipped;
+    }
+    EXPECT_EQ(1u, counter.links());
+    pass.release();
+    kytest::deleteTexture(previous);
+    kytest::deleteTexture(input);
+}

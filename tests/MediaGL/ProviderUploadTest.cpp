@@ -6,6 +6,7 @@
 
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderManager.h"
+#include "Render/Template/Config.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/VideoSequenceProvider.h"
 #include "Render/Media/VideoSourceProvider.h"
@@ -146,7 +147,8 @@ TEST(VideoSequenceProviderUpload, ItemsDrawIntoTheOwnTextureAtTheirSize) {
         EXPECT_EQ(counter.live(GLCallCounter::Texture), 1u);
 
         // Without a playable item the render root's blank texture is shown.
-        RenderManager root;
+        Config config(16, 16, 25.0, 1, "root", 8);
+        RenderManager root(&config, false, 0, -1);
         VideoSequenceData gone;
         gone.mWidth = 16;
         gone.mHeight = 16;

@@ -2,7 +2,13 @@
 // a test run by hand behaves as under ctest. Unused in a normal build.
 extern "C" {
 
-const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+// intercept_tls_get_addr=0: with Mesa's dynamically loaded drivers the
+// sanitizer's record of dynamic TLS blocks can hold garbage under this glibc,
+// and the leak check's thread walk then crashes at exit; static TLS and the
+// threads' stacks are still scanned.
+const char* __asan_default_options() {
+    return "detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0";
+}
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
@@ -19,8 +25,13 @@ const char* __lsan_default_suppressions() {
 
 const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 
+// FFmpeg's decoders hand frame buffers between their own threads with
+// atomics in code that is not instrumented, so ThreadSanitizer sees the
+// allocation on one thread and the free on another without the hand-over.
 const char* __tsan_default_suppressions() {
     return "race:libgallium\n"
-           "race:swrast_dri.so\n";
+           "race:swrast_dri.so\n"
+           "race:libavcodec.so\n"
+           "race:libavutil.so\n";
 }
 }

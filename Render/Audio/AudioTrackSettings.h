@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "Render/Audio/AudioSequenceData.h"
+
+namespace KYVideoEngine::Audio {
+
+// One audio track on the project timeline, in seconds: where the material
+// lies (start), the audible stretch (in and out point; an out point of 0 or
+// less is open-ended), the used part of the file (clip start and end; a
+// negative start is the file's beginning, an end of 0 or less its end), gain,
+// fades, speed, pitch and looping. A plain value.
+struct AudioTrackSettings {
+    std::string mId;
+    std::string mPath;
+    float mStart = 0.0f;
+    float mInPoint = 0.0f;
+    float mOutPoint = 0.0f;
+    float mClipStart = -1.0f;
+    float mClipEnd = -1.0f;
+    float mVolume = 1.0f;
+    float mFadeIn = 0.0f;
+    float mFadeOut = 0.0f;
+    float mSpeed = 1.0f;
+    float mPitch = 1.0f;
+    bool mLoop = false;
+    float mDuration = 0.0f;
+    bool mEnabled = true;
+    AudioSequenceData mSequence;
+};
+
+}  // namespace KYVideoEngine::Audio

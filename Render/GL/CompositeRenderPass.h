@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Render/Core/Mat4.h"
+#include "Render/Core/Vec2.h"
+#include "Render/Core/Vec3.h"
+#include "Render/GL/GLTexture.h"
+#include "Render/GL/PolylineMesh.h"
+#include "Render/GL/RenderPass.h"
+
+namespace KYVideoEngine::Core {
+
+class FullScreenRenderPass;
+class GLShader;
+class RenderLayer;
+
+// Composites one layer's finished picture into its composition: a quad
+// placed by the layer's matrix (and the camera for 3D layers), sampled with
+// one of four filters, its alpha multiplied by the opacity and a track
+// matte, optionally limited to a stencil mask, blended over the picture so
+// far with one of the 29 blend modes. Every audio-video layer owns one and
+// sets it up before each frame; it draws into whatever target is bound. Its
+// own size stays 0 (the owner's).
+class CompositeRenderPass : public RenderPass {
+public:
+    static constexpr int32_t kBlendModeCount = 29;
+    static constexpr int32_t kResampleModeCount = 4;
+
+    CompositeRenderPass(RenderLayer* owner, int32_t blendMode, int32_t matteMode, int32_t width,
+                        int32_t height, bool screenSpaceSampling);
+    ~CompositeRenderPass() override;
+    CompositeRenderPass(const CompositeRenderPass&) = delete;
+    CompositeRenderPass& operator=(const CompositeRenderPass&) = delete;
+
+    // Deletes the shader, the copy pass and the quad geometry (the vertex
+    // buffer stays); the next frame makes them again.
+    void release() override;
+
+    // The setters below that shape the shader's text mark it for a rebuild,
+    // only when the value changes. A blend mode outside 0..28 or a resample
+    // mode outside 0..3 is refused with a warning and the previous mode kept.
+    // The resample mode is 0 whatever is asked while the owner's root has
+    // resampling switched off.
+    void setResampleMode(int32_t mode);
+    void setBlendMode(int32_t mode);
+    void setMatteMode(int32_t mode);
+    void setScreenSpaceSampling(bool enabled);
+    void setApplyOpacity(bool enabled);
+    // Marks only when the texture switches between none (0) and some.
+    void setLastDepthTexture(uint32_t texture);
+    // Ignored while the matte mode is 0.
+    void setMatteTexture(GLTexture texture);
+    void setMatteAlpha(float alpha) { mMatteAlpha = alpha; }
+    // Stores the inverse of the matte layer's matrix; a near-zero scale on
+    // an axis (below 1e-5) hides the matte.
+    void setMatteTransform(const Mat4& m);
+    void setMatteSize(const Vec2& size) { mMatteSize = size; }
+    void setCamera(const Mat4& m) { mCamera = m; }
+    void setTransform(const Mat4& m) { mTransform = m; }
+    void setProjection(const Mat4& m) { mProjection = m; }
+    void setSourceTexture(GLTexture texture) { mSourceTexture = texture; }
+    void setAlpha(float alpha) { mAlpha = alpha; }
+    // 0 means the owner's scaled size.
+    void setSourceSize(int width, int height);
+    void setDetectRotation(bool enabled) { mDetectRotation = enabled; }
+    void setStencilTest(bool enabled) { mStencilTest = enabled; }
+
+    int32_t blendMode() const { return mBlendMode; }
+    int32_t matteMode() const { return mMatteMode; }
+    int32_t resampleMode() const { return mResampleMode; }
+    bool screenSpaceSampling() const { return mScreenSpaceSampling; }
+    bool applyOpacity() const { return mApplyOpacity; }
+    uint32_t lastDepthTexture() const { return mLastDepthTexture; }
+    GLTexture matteTexture() const { return mMatteTexture; }
+    float matteAlpha() const { return mMatteAlpha; }
+    const Mat4& matteTransform() const { return mMatteTransform; }
+    bool isMatteHidden() const { return mMatteHidden; }
+    const Vec2& matteSize() const { return mMatteSize; }
+    const Mat4& camera() const { return mCamera; }
+    const Mat4& transform() const { return mTransform; }
+    const Mat4& projection() const { return mProjection; }
+    GLTexture sourceTexture() const { return mSourceTexture; }
+    float alpha() const { return mAlpha; }
+    int sourceWidth() const { return mSourceWidth; }
+    int sourceHeight() const { return mSourceHeight; }
+    bool detectRotation() const { return mDetectRotation; }
+    bool stencilTest() const { return mStencilTest; }
+    // Whether the next draw builds the shader first.
+    bool isShaderDirty() const { return mShaderDirty; }
+
+private:
+    bool mDetectRotation = true;
+    bool mShaderDirty = true;
+    int32_t mSourceWidth = 0;
+    int32_t mSourceHeight = 0;
+    GLTexture mPreviousTexture;
+    bool mStencilTest = false;
+    bool mMatteHidden = false;
+    bool mApplyOpacity = true;
+    float mAlpha = 1.0f;
+    Mat4 mCamera;
+    Mat4 mTransform;
+    Mat4 mProjection;
+    std::unique_ptr<GLShader> mShader;
+    int32_t mBlendMode;
+    Vec2 mMatteSize{0.0f, 0.0f};
+    Mat4 mMatteTransform;
+    float mMatteAlpha = 1.0f;
+    GLTexture mMatteTexture;
+    GLTexture mSourceTexture;
+    uint32_t mLastDepthTexture = 0;
+    uint32_t mVertexBuffer = 0;
+    int32_t mMatteMode;
+    int32_t mResampleMode = 0;
+    // Plain copy of the input under the quad; made by the first update.
+    std::unique_ptr<FullScreenRenderPass> mCopyPass;
+    bool mScreenSpaceSampling;
+    PolylineMesh mEdgeMesh;
+    std::vector<Vec2> mQuadCorners;
+    std::vector<Vec3> mCornerAttributes;
+    std::vector<float> mVertexData;
+};
+
+}  // namespace KYVideoEngine::Core

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Render/Core/Rect.h"
+#include "Render/Core/Vec2.h"
+#include "Render/GL/GLTexture.h"
+#include "Render/Graph/FrameRequestMap.h"
+#include "Render/Graph/RenderLayer.h"
+
+namespace KYVideoEngine::Core {
+
+class Affine;
+class AVSource;
+class CompositeRenderPass;
+class GLRenderDestination;
+class MaskRender;
+class RenderLayerStyle;
+class Shape;
+
+// The layer that shows a picture: the frame of one source of the root's
+// pool, named by key, optionally clipped by a per-frame vector mask, run
+// through the layer's effects, dressed with layer styles and composited into
+// the composition with a blend mode, a track matte (the next layer) and, for
+// 3D layers, the composition's camera. Compositions, adjustment layers and
+// the visual tracks derive from it. It holds its source as a user only.
+class RenderAVLayer : public RenderLayer {
+public:
+    explicit RenderAVLayer(RenderComp* parent);
+    // Copies the layer, its mask and styles and a copy of its source made
+    // through the root.
+    RenderAVLayer(const RenderAVLayer& other);
+    // As the copy, but with shareSource the copy shows the same source (by
+    // key); a copying composition that duplicates sources itself uses it.
+    RenderAVLayer(const RenderAVLayer& other, bool shareSource);
+    ~RenderAVLayer() override;
+
+    void setup() override;
+    // Keys "source", "blend", "matte", "mask" and "layerStyles", then those
+    // of the layer base.
+    void load(const rapidjson::Value& value, Config* config) override;
+    // The last effect's output when it has a texture, else the input.
+    GLTexture outputTexture() const override;
+    // The mask's output while the mask is active, else the source texture.
+    GLTexture inputTexture() const override;
+    bool isAnimated() const override;
+    // A valid source, or an adjustment layer with an applicable effect.
+    bool isRenderable() const override;
+    void setParentComp(RenderComp* comp) override;
+    virtual void setMaskInverted(bool inverted);
+    virtual void setMaskTransform(const Affine& transform);
+    // Styles, adjustment, or a collapsed composition layer with an active
+    // mask or an applicable effect.
+    virtual bool needsOffscreen() const;
+    // The matte first, then the source at the layer time, then the effects.
+    virtual void collectSourceFrames(const TimeUnit& compTime, FrameRequestMap& requests);
+
+    // ---- source ----
+    // Stores the key; with resolveNow binds the source the root holds under it.
+    void setSourceKey(const std::string& key, bool resolveNow);
+    // Binds the source: takes its size as pass size and base size, registers
+    // as a user and adds the source's flag bits (they are only ever added).
+    void setSource(AVSource* source);
+    // Unregisters, forgets the pointer and empties the key.
+    void clearSource();
+    // Forgets the pointer only (the key stays): the pool is deleting the
+    // source, and the next source() looks the key up again.
+    void forgetSource();
+    std::string sourceKey() const { return mSourceKey; }
+    // The bound source while its key matches, else the root's source under
+    // the key (null when there is none).
+    AVSource* source();
+    GLTexture sourceTexture() const;
+
+    // ---- modes, mask, styles ----
+    void setBlendMode(int32_t mode);
+    int32_t blendMode() const { return mBlendMode; }
+    void setMatteMode(int32_t mode);
+    int32_t matteMode() const { return mMatteMode; }
+    // The next layer of the composition when a matte mode is set, unless it
+    // is a camera or carries flag 2.
+    RenderLayer* trackMatteLayer() const;
+    CompositeRenderPass* compositePass() const { return mCompositePass; }
+    MaskRender* mask() const { return mMask; }
+    size_t layerStyleCount() const { return mLayerStyles.size(); }
+    RenderLayerStyle* layerStyleAt(size_t index) const;
+    // Makes the mask on first need (comp-sized for an adjustment layer) and
+    // hands it the paths; the mask is enabled exactly when there are paths.
+    void setMaskPaths(const std::vector<Shape*>& paths, bool take);
+    bool hasActiveMask() const;
+    bool useGLBlending() const { return false; }
+    void setLastDepthTexture(uint32_t texture);
+
+    // ---- geometry (composition pixels) ----
+    void cornersAt(int64_t frame, Vec2& topLeft, Vec2& topRight, Vec2& bottomRight, Vec2& bottomLeft,
+                   bool scaled);
+    void corners(Vec2& topLeft, Vec2& topRight, Vec2& bottomRight, Vec2& bottomLeft, bool scaled);
+    // Even-odd test against the corners.
+    bool containsPointAt(int64_t frame, const Vec2& point, bool scaled);
+    bool containsPoint(const Vec2& point, bool scaled);
+    Rect boundsInComp(bool scaled);
+    // The nearest and farthest camera-space depth of the corners;
+    // (FLT_MAX, -FLT_MAX) for a 2D layer or without a camera.
+    void depthRange(Vec2& range, const TimeUnit& compTime, bool atTime);
+
+private:
+    void copyFrom(const RenderAVLayer& other, bool shareSource);
+    void loadLayerStyles(const rapidjson::Value& styles, Config* config);
+    MaskRender* makeMask();
+    Mat4 cornerMatrix(int64_t frame, bool scaled);
+
+    GLTexture mTrackMatteTexture;
+    GLRenderDestination* mTrackMatteDestination = nullptr;
+    AVSource* mSource = nullptr;
+    std::string mSourceKey;
+    int32_t mBlendMode = 0;
+    int32_t mMatteMode = 0;
+    CompositeRenderPass* mPreCompositePass = nullptr;
+    CompositeRenderPass* mCompositePass = nullptr;
+    MaskRender* mMask = nullptr;
+    std::vector<RenderLayerStyle*> mLayerStyles;
+};
+
+}  // namespace KYVideoEngine::Core

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Render/Core/Color.h"
+#include "Render/Core/Mat4.h"
+#include "Render/Core/TimeUnit.h"
+#include "Render/Graph/AudioSegment.h"
+#include "Render/Graph/FrameRequestMap.h"
+#include "Render/Graph/LayerManager.h"
+#include "Render/Graph/RenderAVLayer.h"
+
+namespace KYVideoEngine::Core {
+
+class DynamicSourceComp;
+class FullScreenRenderPass;
+class RenderCameraLayer;
+
+// A composition: an ordered stack of layers (its LayerManager part) with its
+// own frame rate, frame count, size, current time and background colour. It
+// is itself an audio-video layer, so that a render root and every template
+// composition share one class, and it becomes the picture of a layer of
+// another composition through a composition source. This class holds its
+// JSON form, time and size, copying and deep cloning, lookups, frame
+// requests, dynamic source compositions and audio segments.
+class RenderComp : public RenderAVLayer, public LayerManager {
+public:
+    // Map from old to new source key of a deep clone.
+    using KeyMap = std::map<std::string, std::string>;
+
+    // A render root's composition (kind 1): drawn into the given target at
+    // the end of every frame; not registered anywhere.
+    RenderComp(RenderComp* parent, std::string name, bool flip, int targetTexture, int targetFbo);
+    RenderComp(RenderComp* parent, bool flip, int width, int height, uint64_t frameCount, std::string name,
+               int targetTexture, int targetFbo);
+    // A composition of the parent's root (kind 0), registered there under
+    // its name.
+    RenderComp(RenderComp* parent, std::string name);
+    RenderComp(RenderComp* parent, int width, int height, uint64_t frameCount, std::string name);
+    // A registered copy under a new unique name, with every layer
+    // duplicated (and the sources of audio-video layers copied).
+    RenderComp(const RenderComp& other);
+    // The same, but the layers' sources are duplicated once each through
+    // keyMap (old key -> new key), nested compositions cloned with it.
+    RenderComp(const RenderComp& other, KeyMap& keyMap);
+    RenderComp& operator=(const RenderComp&) = delete;
+    ~RenderComp() override;
+
+    // Sets up every layer in list order.
+    void setup() override;
+    // Reads "fps", "duration", "size" and "layers"; a value that is no
+    // object, keys of the wrong form and layer entries of unknown type are
+    // ignored.
+    void load(const rapidjson::Value& value, Config* config) override;
+    bool isAnimated() const override;
+    // The composition's own current time.
+    TimeUnit currentTime() const override;
+    // For every enabled, renderable audio-video layer active at the time.
+    void collectSourceFrames(const TimeUnit& time, FrameRequestMap& requests) override;
+    virtual bool isDynamic() const;
+    // Clamps to the composition: before 0 gives frame 0, a frame index (as
+    // stored in the time) at or past the frame count gives the last frame
+    // (frame 0 for an empty composition); both answer false.
+    virtual bool setCurrentTime(const TimeUnit& time);
+    virtual uint64_t frameCount() const { return mFrameCount; }
+
+    void onLayerAdded(RenderLayer* layer) override;
+    void onLayerRemoved(RenderLayer* layer) override;
+
+    // ---- time and size ----
+    // The own rate, or the root's while it is 0 (the root answers its own).
+    double frameRate() const;
+    // Layers and the current time keep their seconds at the new rate.
+    void setFrameRate(double fps);
+    void setFrameCount(uint64_t frames) { mFrameCount = frames; }
+    double durationSeconds() const;
+    // The frame count of the seconds at the frame rate, rounded up.
+    void setDuration(const TimeUnit& time);
+    // 0 keeps the owner's size; the projection follows the scaled size.
+    void setSize(int width, int height);
+    Mat4& projection() { return mProjection; }
+    const std::string& name() const { return mName; }
+    // Handed on to the output pass when there is one.
+    void setBackgroundColor(const Color& color);
+    Color backgroundColor() const { return mBackgroundColor; }
+    bool isRootComp() const { return mCompKind == 1; }
+    int32_t compKind() const { return mCompKind; }
+    void setCompKind(int32_t kind) { mCompKind = kind; }
+    void setOITEnabled(bool enabled) { mOITEnabled = enabled; }
+    bool isOITEnabled() const { return mOITEnabled; }
+    bool isOutputPassEnabled() const { return mOutputPassEnabled; }
+    // The pass that ends a root's frame over the background colour; null
+    // for registered compositions until they need one.
+    FullScreenRenderPass* backgroundPass() const { return mOutputPass.get(); }
+    void setDrawToTextureFirst(bool enabled) { mDrawToTextureFirst = enabled; }
+    bool drawToTextureFirst() const { return mDrawToTextureFirst; }
+
+    // The layer that shows this composition at the moment (not owned).
+    void setHostLayer(RenderLayer* layer) { mHostLayer = layer; }
+    RenderLayer* hostLayer() const { return mHostLayer; }
+
+    // Dirty while the own flag is set or a composition shown by one of the
+    // layers is dirty.
+    void setDirty(bool dirty) { mDirty = dirty; }
+    bool isDirty() const;
+
+    // ---- cameras ----
+    // The camera layers in load order; a removed camera leaves the list.
+    const std::vector<RenderCameraLayer*>& cameras() const { return mCameras; }
+    // The host's composition's camera for a collapsed host, else the camera
+    // picked for the frame, else the default camera.
+    RenderCameraLayer* activeCamera();
+    void setActiveCamera(RenderCameraLayer* camera) { mActiveCamera = camera; }
+    // Made on first need: the composition's viewport, a 39.6 degree
+    // horizontal angle of view, looking at the centre from the distance at
+    // which depth 0 shows at its 2D size. Not in the layer list.
+    RenderCameraLayer* defaultCamera();
+
+    // ---- lookups (over a copy of the list) ----
+    RenderLayer* findLayerByUiKey(const std::string& key) const;
+    // Recurses into the compositions that layers show.
+    void findLayersByUiKey(const std::string& key, std::vector<RenderLayer*>& out) const;
+    void findLayersByUiKeyPrefix(const std::string& key, std::vector<RenderLayer*>& out) const;
+    void findLayersByUiKeyPrefixRecursive(const std::string& key, std::vector<RenderLayer*>& out) const;
+    // The first enabled, renderable and active layer after the one with the
+    // uuid of after.
+    RenderLayer* nextVisibleLayer(RenderLayer* after) const;
+
+    // Dynamic source compositions shown by the layers (each name once) with
+    // the layer that shows each; other compositions are walked inside.
+    void collectDynamicSourceComps(std::vector<DynamicSourceComp*>& comps,
+                                   std::vector<RenderAVLayer*>& layers);
+    // The stretches of sound of the layers' sources within the window, by
+    // source key; segments of 0.01 s or less are dropped, and layers that
+    // are not played at their own speed get volume 0.
+    void collectAudioSegments(std::map<std::string, std::vector<AudioSegment>>& out,
+                              const AudioSegment& window);
+
+protected:
+    // The frame rate, never 0 (the default rate stands in for none).
+    double effectiveFrameRate() const;
+
+private:
+    void initRoot(bool flip, int targetTexture, int targetFbo);
+    void registerWithRoot();
+    void copySettings(const RenderComp& other);
+    // Copies the layers of other into this composition's content group.
+    void copyLayers(const RenderComp& other, bool shareSources, const KeyMap* keyMap);
+    void cloneSources(const RenderComp& other, KeyMap& keyMap);
+    RenderLayer* makeLayer(int32_t type);
+    void loadLayers(const rapidjson::Value& layers, Config* config);
+    void findByUiKey(const std::string& key, bool prefix, bool recursive,
+                     std::vector<RenderLayer*>& out) const;
+    // Re-entry guard of the recursive walks: false (with one warning per
+    // composition) when the walk is already inside this composition.
+    bool enterWalk(const char* walk) const;
+    void leaveWalk() const { mWalking = false; }
+
+    bool mDrawToTextureFirst = false;
+    bool mDirty = true;
+    int32_t mCompKind = 0;
+    double mFrameRate = 0.0;
+    uint64_t mFrameCount = 0;
+    std::string mName;
+    Color mBackgroundColor;
+    TimeUnit mCurrentTime;
+    Mat4 mProjection;
+    bool mOITEnabled = false;
+    RenderLayer* mHostLayer = nullptr;
+    std::unique_ptr<FullScreenRenderPass> mOutputPass;
+    bool mOutputPassEnabled = false;
+    std::vector<RenderCameraLayer*> mCameras;
+    RenderCameraLayer* mActiveCamera = nullptr;
+    RenderCameraLayer* mDefaultCamera = nullptr;
+    mutable bool mWalking = false;
+    mutable bool mCycleReported = false;
+};
+
+}  // namespace KYVideoEngine::Core

@@ -1,0 +1,78 @@
+#include "Render/Graph/RenderEffect.h"
+
+#include "Render/Core/Vec2i.h"
+#include "Render/GL/GLRenderDestination.h"
+#include "Render/Graph/LayerBounds.h"
+#include "Render/Graph/RenderLayer.h"
+#include "Render/Graph/RenderManager.h"
+#include "Render/Media/RenderSettings.h"
+
+namespace KYVideoEngine::Core {
+
+RenderEffect::RenderEffect(RenderLayer* layer)
+    : RenderPass(layer, true, 0, 0), mRoot(layer ? layer->rootManager() : nullptr), mOwnSize(false) {}
+
+RenderEffect::RenderEffect(RenderManager* manager, bool offscreen)
+    : RenderPass(manager, offscreen, 0, 0), mRoot(manager), mOwnSize(true) {}
+
+RenderEffect::RenderEffect(const RenderEffect& other)
+    : RenderPass(other), mRoot(other.mRoot), mOwnSize(other.mOwnSize) {}
+
+RenderEffect::~RenderEffect() = default;
+
+void RenderEffect::update(const TimeUnit& /*time*/) {
+    Vec2i size(width(false), height(false));
+    if (!mOwnSize) {
+        RenderLayer* layer = owner();
+        size = layer ? layer->bounds().mSize : Vec2i();
+    }
+    const RenderSettings* settings = mRoot ? mRoot->renderSettings() : nullptr;
+    const Vec2i scaled = settings ? settings->scaleSize(size) : size;
+    GLRenderDestination* output = destination();
+    if (output && (output->width() != scaled.x() || output->height() != scaled.y())) {
+        setDestination(nullptr);
+        output = nullptr;
+    }
+    if (!output) setDestination(new GLRenderDestination(scaled.x(), scaled.y(), -1, true, -1));
+}
+
+bool RenderEffect::expandBounds(LayerBounds& /*bounds*/, int64_t /*frame*/) {
+    return false;
+}
+
+bool RenderEffect::isApplicable() const {
+    return true;
+}
+
+void RenderEffect::collectSourceFrames(const TimeUnit& /*time*/, FrameRequestMap& /*requests*/) {}
+
+std::map<std::string, RenderEffect::EffectCreator>& RenderEffect::createMap() {
+    // Built on first use, so registrars of any translation unit may run in
+    // any order during static initialisation.
+    static std::map<std::string, EffectCreator> map;
+    return map;
+}
+
+std::map<std::string, RenderEffect::EffectCloner>& RenderEffect::cloneMap() {
+    static std::map<std::string, EffectCloner> map;
+    return map;
+}
+
+void RenderEffect::registerEffect(std::string matchName, EffectCreator creator, EffectCloner cloner) {
+    createMap()[matchName] = creator;
+    cloneMap()[std::move(matchName)] = cloner;
+}
+
+RenderEffect* RenderEffect::create(const std::string& matchName, RenderLayer* layer) {
+    const auto& map = createMap();
+    const auto it = map.find(matchName);
+    return it == map.end() || !it->second ? nullptr : it->second(layer);
+}
+
+RenderEffect* RenderEffect::clone(RenderLayer* newOwner) {
+    const auto& map = cloneMap();
+    const auto it = map.find(matchName());
+    return it == map.end() || !it->second ? nullptr : it->second(this, newOwner);
+}
+
+}  // namespace KYVideoEngine::Core

@@ -1,0 +1,167 @@
+#include "Render/Template/TemplateJson.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace KYVideoEngine::Core {
+
+namespace {
+
+// Parsing, writing a document back and walking it recurse once per level,
+// so a document nested deeper than this is refused as if it did not parse.
+constexpr int kMaxNestingDepth = 512;
+
+bool nestingWithinLimit(const char* text, size_t length) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNestingDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t length) {
+    if (!text) {
+        text = "";
+        length = 0;
+    }
+    // Checked before parsing, so that the parser's own recursion is bounded.
+    if (!nestingWithinLimit(text, length)) {
+        document.SetNull();
+        return false;
+    }
+    document.Parse(text, length);
+    return !document.HasParseError();
+}
+
+bool parseJsonDocument(rapidjson::Document& document, const std::string& text) {
+    return parseJsonDocument(document, text.data(), text.size());
+}
+
+std::string compactJson(const rapidjson::Value& value, size_t expectedSize) {
+    rapidjson::StringBuffer buffer(nullptr, expectedSize > 0 ? expectedSize : 256);
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool readJsonString(const rapidjson::Value& value, std::string& out) {
+    if (!value.IsString()) return false;
+    out.assign(value.GetString(), value.GetStringLength());
+    return true;
+}
+
+bool readJsonInt(const rapidjson::Value& value, int32_t& out) {
+    if (!value.IsInt()) return false;
+    out = value.GetInt();
+    return true;
+}
+
+bool readJsonBool(const rapidjson::Value& value, bool& out) {
+    if (!value.IsBool()) return false;
+    out = value.GetBool();
+    return true;
+}
+
+bool isJsonInteger(const rapidjson::Value& value) {
+    return value.IsInt64() || value.IsUint64();
+}
+
+bool readJsonFloat(const rapidjson::Value& value, float& out) {
+    if (!value.IsNumber()) return false;
+    const double number = value.GetDouble();
+    if (!(std::fabs(number) <= FLT_MAX)) return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
+bool readJsonFrameRate(const rapidjson::Value& value, double& out) {
+    if (value.IsInt()) {
+        out = value.GetInt();
+        return true;
+    }
+    if (value.IsDouble() && std::fabs(value.GetDouble()) <= FLT_MAX) {
+        out = value.GetDouble();
+        return true;
+    }
+    return false;
+}
+
+void readJsonPosition(const rapidjson::Value& value, Vec2& position, bool& hasPosition) {
+    if (!value.IsArray()) return;
+    float coordinate = 0.0f;
+    if (value.Size() > 0 && readJsonFloat(value[0], coordinate)) {
+        position.setX(coordinate);
+        hasPosition = true;
+    }
+    if (value.Size() > 1 && readJsonFloat(value[1], coordinate)) {
+        position.setY(coordinate);
+        hasPosition = true;
+    }
+}
+
+int32_t roundToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    const double rounded = std::round(value);
+    if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(rounded);
+}
+
+int32_t truncateToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    const double truncated = std::trunc(value);
+    if (truncated >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (truncated <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(truncated);
+}
+
+float toFloatClamped(double value) {
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(value);
+}
+
+bool jsonNameIs(const rapidjson::Value& name, const char* text) {
+    if (!name.IsString()) return false;
+    const size_t length = std::strlen(text);
+    return name.GetStringLength() == length && std::memcmp(name.GetString(), text, length) == 0;
+}
+
+bool jsonStringEquals(const rapidjson::Value& value, const std::string& text) {
+    return value.IsString() && value.GetStringLength() == text.size() &&
+           std::memcmp(value.GetString(), text.data(), text.size()) == 0;
+}
+
+std::string jsonStringMember(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return {};
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd() || !member->value.IsString()) return {};
+    return std::string(member->value.GetString(), member->value.GetStringLength());
+}
+
+}  // namespace KYVideoEngine::Core

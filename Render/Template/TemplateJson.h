@@ -1,0 +1,70 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Render/Core/Vec2.h"
+
+namespace KYVideoEngine::Core {
+
+// Type-checked reading of template documents. RapidJSON's getters assert on
+// a value of another type, so every read goes through a test first; these
+// helpers hold the tests and the conversions that several readers share.
+
+// Parses text[0 .. length) as one JSON document; false on a parse error
+// (trailing text after the value included) or when arrays and objects nest
+// more than 512 levels deep.
+bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t length);
+bool parseJsonDocument(rapidjson::Document& document, const std::string& text);
+
+// The value as compact JSON text: no white space between tokens, member
+// order kept. expectedSize, when known, saves regrowing the text.
+std::string compactJson(const rapidjson::Value& value, size_t expectedSize = 0);
+
+// The value into out when it has the type: a string, a 32-bit integer, a
+// boolean. Anything else leaves out unchanged and answers false.
+bool readJsonString(const rapidjson::Value& value, std::string& out);
+bool readJsonInt(const rapidjson::Value& value, int32_t& out);
+bool readJsonBool(const rapidjson::Value& value, bool& out);
+
+// A JSON integer of any width (written without fraction or exponent and
+// within 64 bits).
+bool isJsonInteger(const rapidjson::Value& value);
+
+// A number within the float range: any integer or double whose magnitude is
+// at most FLT_MAX. The value is stored at single precision.
+bool readJsonFloat(const rapidjson::Value& value, float& out);
+
+// The frame-rate rule of template documents: a 32-bit integer is converted;
+// otherwise a number written with a fraction or exponent within the float
+// range is taken as it is. Anything else leaves out unchanged.
+bool readJsonFrameRate(const rapidjson::Value& value, double& out);
+
+// Elements 0 and 1 of a position array into x and y, each one that is a
+// number within the float range; every element read sets hasPosition. A
+// value that is no array changes nothing.
+void readJsonPosition(const rapidjson::Value& value, Vec2& position, bool& hasPosition);
+
+// Rounded to the nearest whole number (halves away from zero), held to the
+// int32 range; NaN gives 0.
+int32_t roundToInt32(double value);
+// Truncated toward zero, held to the int32 range; NaN gives 0.
+int32_t truncateToInt32(double value);
+// Held to the float range; NaN stays NaN.
+float toFloatClamped(double value);
+
+// Whether a member name (or any string value) is exactly the text; a name
+// with an embedded NUL never matches.
+bool jsonNameIs(const rapidjson::Value& name, const char* text);
+
+// Whether a string value holds exactly the text (embedded NULs included).
+bool jsonStringEquals(const rapidjson::Value& value, const std::string& text);
+
+// The string of a member, or empty when the value is no object, the member
+// is missing or not a string.
+std::string jsonStringMember(const rapidjson::Value& object, const char* name);
+
+}  // namespace KYVideoEngine::Core
