@@ -4,15 +4,12 @@
 #include <cstring>
 
 #include "Render/Core/Color.h"
-#include "Render/Core/FileUtils.h"
+#include "Render/Media/RenderSettings.h"
 #include "Render/log/corelog.h"
 #include "Render/text/FontFaceReader.h"
 
 namespace KYVideoEngine::Core {
 namespace {
-
-// Used when a text names no font file that exists and none is registered.
-constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Box type of a text-property object: 3 a box of x, y, width, height; 2 a
 // box given by its size or its area.
@@ -38,10 +35,15 @@ bool readColor(const rapidjson::Value& v, uint32_t& out) {
     return true;
 }
 
-std::string resolveFontFile(const std::string& file) {
-    if (!file.empty() && isRegularFile(file)) return file;
-    logWarn("TextBuilder: Font file \"%s\" not found, using %s", file.c_str(), kFallbackFont);
-    return kFallbackFont;
+// The registered font that stands for a text-property object without a
+// font file of its own: by the file name it gives, by family, style and
+// PostScript name, else the default font.
+std::string registeredFontFor(const TextBuilder& builder) {
+    std::string file = RenderSettings::fontFileByName(builder.fontFile());
+    if (file.empty())
+        file = RenderSettings::findFont(builder.fontFamily(), builder.fontStyle(), builder.fontName());
+    if (file.empty()) file = RenderSettings::defaultFont();
+    return file;
 }
 
 }  // namespace
@@ -110,7 +112,8 @@ void TextBuilder::setFontFace(FontFace* face) {
 
 std::unique_ptr<FontFace> TextBuilder::loadFontFace(const std::string& file, const std::string& name,
                                                     const std::string& family, const std::string& style) {
-    const std::string path = resolveFontFile(file);
+    // A missing or empty path falls back to the default font, with a warning.
+    const std::string path = RenderSettings::fontFileOrDefault(file);
     logDebug("TextBuilder: load a font : %s", path.c_str());
     FontFaceReader reader(path);
     if (!reader.isOpen()) {
@@ -247,7 +250,8 @@ std::unique_ptr<TextImage> TextBuilder::renderImage(const rapidjson::Value& prop
     if (!properties.IsObject()) return nullptr;
     TextBuilder builder(0);
     builder.loadProperties(properties);
-    if (!fontFile.empty()) builder.setFont(fontFile, "", "");
+    const std::string font = fontFile.empty() ? registeredFontFor(builder) : fontFile;
+    if (!font.empty()) builder.setFont(font, "", "");
 
     int type = kBoxFromBound;
     const auto typeMember = properties.FindMember("type");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "Render/Media/RenderSettings.h"
 #include "Render/text/TextBuilder.h"
 #include "tests/support/FontCollectionWriter.h"
 #include "tests/support/LogCapture.h"
@@ -142,4 +144,69 @@ TEST(TextFonts, KeptFacesAndReplacedFaces) {
     EXPECT_NE(perBuild.layout(nullptr), nullptr);
     ASSERT_NE(perBuild.fontFace(), nullptr);
     EXPECT_EQ(postScriptName(perBuild.fontFace()), "DejaVuSerif");
+}
+
+namespace {
+
+bool samePixels(const TextImage* a, const TextImage* b) {
+    if (!a || !b || a->width() != b->width() || a->height() != b->height()) return false;
+    return std::equal(a->pixels(), a->pixels() + size_t{a->stride()} * a->height(), b->pixels());
+}
+
+std::unique_ptr<TextImage> renderWith(const std::string& json, const std::string& font) {
+    return TextBuilder::renderImage(json, font, nullptr, 1);
+}
+
+// The process-wide font registry, emptied around a test. The default file
+// survives clearing, so the test leaves DejaVu Sans there, the font that
+// stands in when none is registered.
+class RegisteredFonts : public ::testing::Test {
+protected:
+    void SetUp() override { RenderSettings::clearFonts(); }
+    void TearDown() override {
+        RenderSettings::setDefaultFont(kSans);
+        RenderSettings::clearFonts();
+    }
+};
+
+}  // namespace
+
+TEST_F(RegisteredFonts, RenderImageFindsItsFontInTheRegistry) {
+    RenderSettings::setDefaultFont(kSerif);
+    ASSERT_TRUE(RenderSettings::addFont(kBold));
+    const auto serif = renderWith(R"({"default": "Hag"})", kSerif);
+    const auto bold = renderWith(R"({"default": "Hag"})", kBold);
+    ASSERT_NE(serif, nullptr);
+    ASSERT_FALSE(samePixels(serif.get(), bold.get()));
+
+    // By the file name the object gives, then by family and style (or
+    // PostScript name), then the default.
+    EXPECT_TRUE(samePixels(renderWith(R"({"default": "Hag", "font_file": "DejaVuSans-Bold.ttf",
+        "font_family": "DejaVu Serif"})",
+                                      "")
+                               .get(),
+                           bold.get()));
+    EXPECT_TRUE(samePixels(
+        renderWith(R"({"default": "Hag", "font_family": "DejaVu Sans", "font_style": "Bold"})", "").get(),
+        bold.get()));
+    EXPECT_TRUE(samePixels(
+        renderWith(R"({"default": "Hag", "font_family": "DejaVu Serif", "font": "DejaVuSans-Bold"})", "")
+            .get(),
+        bold.get()));
+    EXPECT_TRUE(
+        samePixels(renderWith(R"({"default": "Hag", "font_family": "Unknown"})", "").get(), serif.get()));
+    RenderSettings::setDefaultFont(kBold);
+    EXPECT_TRUE(samePixels(renderWith(R"({"default": "Hag"})", "").get(), bold.get()));
+    // A font file given to the call wins over all of them.
+    EXPECT_TRUE(samePixels(
+        renderWith(R"({"default": "Hag", "font_file": "DejaVuSans-Bold.ttf"})", kSerif).get(), serif.get()));
+}
+
+TEST_F(RegisteredFonts, MissingFontsFallBackToTheDefaultFont) {
+    RenderSettings::setDefaultFont(kSerif);
+    kytest::TempDir dir;
+    kytest::LogCapture log;
+    EXPECT_EQ(chosen(dir.file("missing.ttf"), "", "", ""), "DejaVuSerif");
+    EXPECT_EQ(chosen("", "", "", ""), "DejaVuSerif");
+    EXPECT_EQ(log.count("not found"), 2u);
 }
