@@ -2,7 +2,10 @@
 // file, in the same run: decode plus RGBA conversion of a 1080p clip (frames
 // per second, both with 4 decoder threads) and the latency of random seeks on
 // its long GOP (p50 and p95 in milliseconds; the peer's figure includes
-// starting the program).
+// starting the program). Then the playback of the same clip through a media
+// source on Mesa's software rasteriser (headless EGL), without the decoded-
+// frame cache: milliseconds per frame of decode, conversion and texture
+// upload, beside the reader's decode alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,12 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "Render/GL/HiddenGLContext.h"
+#include "Render/GL/OpenGLSuite.h"
+#include "Render/Graph/RenderAVLayer.h"
+#include "Render/Graph/RenderManager.h"
+#include "Render/Media/AVSource.h"
 #include "Render/Media/FFVideoReader.h"
+#include "Render/Template/Config.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 
-using KYVideoEngine::Core::FFVideoReader;
-using KYVideoEngine::Core::TimeUnit;
+using namespace KYVideoEngine::Core;
 
 namespace {
 
@@ -63,6 +71,7 @@ void BM_ReaderDecodeRgba1080p(benchmark::State& state) {
         state.SetIterationTime(secondsSince(start));
     }
     state.counters["frames/s"] = static_cast<double>(frames) / seconds;
+    state.counters["ms/frame"] = seconds * 1000.0 / static_cast<double>(frames);
 }
 BENCHMARK(BM_ReaderDecodeRgba1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -134,6 +143,55 @@ void BM_FFmpegRandomSeek(benchmark::State& state) {
 }
 BENCHMARK(BM_FFmpegRandomSeek)->UseManualTime()->Iterations(kSeeks)->Unit(benchmark::kMillisecond);
 
+// One GL context for the whole run, made on first use.
+bool ensureContext() {
+    static HiddenGLContext* context = [] {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        try {
+            return HiddenGLContext::create();
+        } catch (const std::exception&) {
+            return static_cast<HiddenGLContext*>(nullptr);
+        }
+    }();
+    return context && openGLSuite()->isLoaded();
+}
+
+// Every frame of the clip in order, as a layer plays it: the source seeks
+// (decoding forward), converts and uploads; glFinish makes the upload count.
+void BM_SourcePlayback1080p(benchmark::State& state) {
+    if (!ensureContext()) {
+        state.SkipWithError("no EGL context");
+        return;
+    }
+    Config config(1920, 1080, 25.0, 250, "root", 0);
+    int64_t frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        RenderManager root(&config, false, -1, -1);
+        auto* source = new AVSource("clip", &root, kClip, 0.0);
+        if (!source->isValid()) {
+            state.SkipWithError("fixture long_gop_1080p.mp4 missing");
+            return;
+        }
+        RenderAVLayer layer(&root);
+        layer.setSource(source);
+        const int64_t count = static_cast<int64_t>(source->duration().seconds() * 25.0);
+        const auto start = std::chrono::steady_clock::now();
+        for (int64_t frame = 0; frame < count; ++frame) {
+            source->prepareFrame(&layer, TimeUnit(frame, 25.0), true);
+            benchmark::DoNotOptimize(source->texture());
+        }
+        openGLSuite()->glFinish();
+        const double elapsed = secondsSince(start);
+        layer.setSource(nullptr);
+        frames += count;
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    state.counters["ms/frame"] = seconds * 1000.0 / static_cast<double>(frames);
+}
+BENCHMARK(BM_SourcePlayback1080p)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
 const bool kRatios = [] {
     kybench::RatioReporter::addRatio("decode+RGBA 1080p frames/s (reader / ffmpeg)",
                                      "BM_ReaderDecodeRgba1080p/iterations:3/manual_time",
@@ -144,6 +202,9 @@ const bool kRatios = [] {
     kybench::RatioReporter::addRatio("random seek p95 ms (reader / ffmpeg)",
                                      "BM_ReaderRandomSeek/iterations:30/manual_time",
                                      "BM_FFmpegRandomSeek/iterations:30/manual_time", "p95_ms");
+    kybench::RatioReporter::addRatio("source playback ms/frame, cache off (decode+upload / decode alone)",
+                                     "BM_SourcePlayback1080p/iterations:2/manual_time",
+                                     "BM_ReaderDecodeRgba1080p/iterations:3/manual_time", "ms/frame");
     return true;
 }();
 

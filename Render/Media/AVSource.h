@@ -154,8 +154,6 @@ public:
     double sourceFrameRate() const;
     // A composition source's cache of rendered frames by frame index.
     void setFrameCache(bool on);
-    // What the decoded-frame cache reads of the source when it registers it.
-    CacheSourceInfo cacheInfo() const;
 
 private:
     // ---- inspection (open) ----
@@ -166,6 +164,8 @@ private:
     // The size of encoded image bytes: the cache record's, else read from
     // the bytes.
     void takeMemoryImageSize();
+    // What the cache reads of the source when it registers it.
+    CacheSourceInfo cacheInfo() const;
     void openVideoSequence();
     void openVideo();
     void openGif();
@@ -200,7 +200,7 @@ private:
     void renderRotated(RenderLayer* layer);
     // Renders the composition and copies its picture into target (a new
     // blank texture when empty), which becomes the current texture.
-    void renderCompInto(GLTexture target, bool render);
+    void renderCompInto(GLTexture target);
 
     // ---- time mapping ----
     // The media time of a video, video-sequence or GIF source for a layer

@@ -33,6 +33,9 @@ public:
     int32_t pixelFormat() const override;
 
     void setSequenceDelegate(VideoSequenceDelegate* delegate) { mDelegate = delegate; }
+    // The metadata of the item being played (its frames come at its own
+    // size), or null when no item is open.
+    const VideoSourceMetadata* itemMetadata() const { return mCurrent ? mCurrent->metadata() : nullptr; }
 
 private:
     bool prepare();

@@ -17,7 +17,8 @@ FontFaceReader::~FontFaceReader() = default;
 
 FontFaceReader::Face FontFaceReader::openFace(long index) const {
     FT_Face face = nullptr;
-    if (!mLibrary || FT_New_Face(mLibrary.get(), mPath.c_str(), index, &face) != 0) face = nullptr;
+    mLastError = mLibrary ? FT_New_Face(mLibrary.get(), mPath.c_str(), index, &face) : FT_Err_Invalid_Library_Handle;
+    if (mLastError != 0) face = nullptr;
     return Face(face, &FontFaceReader::doneFace);
 }
 

@@ -30,6 +30,10 @@ public:
     const std::string& postScriptName() const { return mPostScriptName; }
     const std::string& familyName() const { return mFamilyName; }
     const std::string& styleName() const { return mStyleName; }
+    // FreeType's error code of the last open: of the file in the
+    // constructor, of the face in readFace. 0 after a successful open, also
+    // for a face refused because it cannot scale.
+    int lastError() const { return mLastError; }
 
 private:
     static void doneLibrary(FT_Library library) { FT_Done_FreeType(library); }
@@ -47,6 +51,7 @@ private:
     std::string mPostScriptName;
     std::string mFamilyName;
     std::string mStyleName;
+    mutable int mLastError = 0;
 };
 
 }  // namespace KYVideoEngine::Core

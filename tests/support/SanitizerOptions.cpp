@@ -25,8 +25,13 @@ const char* __lsan_default_suppressions() {
 
 const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 
+// FFmpeg's decoders hand frame buffers between their own threads with
+// atomics in code that is not instrumented, so ThreadSanitizer sees the
+// allocation on one thread and the free on another without the hand-over.
 const char* __tsan_default_suppressions() {
     return "race:libgallium\n"
-           "race:swrast_dri.so\n";
+           "race:swrast_dri.so\n"
+           "race:libavcodec.so\n"
+           "race:libavutil.so\n";
 }
 }

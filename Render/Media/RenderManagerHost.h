@@ -6,20 +6,19 @@ namespace KYVideoEngine::Core {
 
 class RenderManager;
 
-// The render root as its decoded-frame cache sees it: the root's frame
-// rate, what its layers fetch at a time, the media metadata of its render
-// settings. It holds the root without owning it; the root owns the cache,
-// which owns this host.
-class RenderManagerCacheHost : public SourceManagerHost {
+// A render root as the decoded-frame cache's host: the frame rate of its
+// configuration, its own frame requests (the root's collectSourceFrames,
+// which the edit layer's root overrides) and the metadata cache of its
+// render settings.
+class RenderManagerHost : public SourceManagerHost {
 public:
-    explicit RenderManagerCacheHost(RenderManager* root) : mRoot(root) {}
+    explicit RenderManagerHost(RenderManager* root);
 
     double frameRate() override;
     void collectSourceFrames(const TimeUnit& time, FrameRequests& requests) override;
     VideoSourceMetadata videoMetadata(const std::string& path) override;
     VideoSourceMetadata gifMetadata(const std::string& path) override;
-    // The root keeps no GL context handle; decoders do not use one.
-    void* glContext() override { return nullptr; }
+    void* glContext() override;
     RenderManager* renderContext() override { return mRoot; }
 
 private:

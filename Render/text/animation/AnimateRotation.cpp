@@ -1,0 +1,29 @@
+#include "Render/text/animation/AnimateRotation.h"
+
+namespace KYVideoEngine::Core {
+
+AnimateRotation::AnimateRotation(const rapidjson::Value& track) {
+    mValue.track.read(track, [](const rapidjson::Value& v) -> std::optional<float> {
+        if (!v.IsNumber()) return std::nullopt;
+        return static_cast<float>(v.GetDouble());
+    });
+    if (mValue.track.empty()) return;
+    mValue.takeFirst();
+    mDirty = true;
+    mAnimated = mValue.multiSample();
+}
+
+void AnimateRotation::update(int64_t frame) {
+    if (mAnimated && mValue.update(frame)) mDirty = true;
+}
+
+void AnimateRotation::update(double frame) {
+    if (mAnimated && mValue.update(frame)) mDirty = true;
+}
+
+float AnimateRotation::value() {
+    mDirty = false;
+    return mValue.current;
+}
+
+}  // namespace KYVideoEngine::Core
