@@ -8,35 +8,13 @@
 #include "Render/Template/DynamicSourceComp.h"
 #include "Render/Template/ReplaceConfigApplier.h"
 #include "Render/Template/TemplateReplacer.h"
-#include "tests/support/ReplaceConfigRecorder.h"
-
-namespace kytest {
-
-ReplaceConfigRecorder::Call& ReplaceConfigRecorder::last() {
-    static Call call;
-    return call;
-}
-
-int& ReplaceConfigRecorder::count() {
-    static int calls = 0;
-    return calls;
-}
-
-}  // namespace kytest
 
 namespace KYVideoEngine::Core {
 
-// Records its arguments and applies nothing.
-void applyDynamicReplaceConfig(RenderComp* comp, std::vector<std::string> keys, const std::string& json,
-                               Config* config, TextImageCallback callback) {
-    kytest::ReplaceConfigRecorder::Call& call = kytest::ReplaceConfigRecorder::last();
-    call.comp = comp;
-    call.keys = std::move(keys);
-    call.json = json;
-    call.config = config;
-    call.withCallback = static_cast<bool>(callback);
-    ++kytest::ReplaceConfigRecorder::count();
-}
+// Applies nothing.
+void applyDynamicReplaceConfig(RenderComp* /*comp*/, std::vector<std::string> /*keys*/,
+                               const std::string& /*json*/, Config* /*config*/,
+                               TextImageCallback /*callback*/) {}
 
 TemplateReplacer::TemplateReplacer(RenderManager* root) : mRoot(root) {}
 
