@@ -236,8 +236,7 @@ protected:
 
 TEST_F(TemplateFuzz, MutatedDescriptionsLoadAndLayOut) {
     const std::vector<std::string> seeds = {fixtureText("plain_basic"), fixtureText("plain_no_main"),
-                                            fixtureText("dynamic_basic"),
-                                            fixtureText("dynamic_cycle")};
+                                            fixtureText("dynamic_basic"), fixtureText("dynamic_cycle")};
     JsonMutator mutator(20240611);
     const std::string folder = mDir.path().string();
     for (int i = 0; i < 6000; ++i) {
