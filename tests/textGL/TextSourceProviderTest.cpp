@@ -13,6 +13,7 @@
 #include "Render/text/TextBuilder.h"
 #include "Render/text/TextSourceProvider.h"
 #include "Render/text/TextSourceProvider2.h"
+#include "Render/text/animation/BaseAnimation.h"
 #include "Render/text/animation/TextAnimatorGroup.h"
 #include "tests/support/TexturePicture.h"
 
@@ -435,4 +436,29 @@ TEST(TextSourceProvider, GroupsFollowFramesSecondsOrTheOverride) {
     provider.setTimeOverride(20.0);
     provider.update(4, 0.0, true);
     EXPECT_FALSE(group->isActive());
+}
+
+TEST(TextSourceProvider, TextSourceDocumentWithKeyedTextsAndAnEmbeddedPreset) {
+    const auto doc = parse(R"({"text_property": {"default": "One", "size": 30, "font_file": "nowhere.ttf"},
+        "document": {"value": [{"index": 0, "value": "One"}, {"index": 5, "value": "Two two"}]},
+        "fps": 10, "duration": 10, "animator": [{"rotate": {"value": [0, 5]}}]})");
+    for (bool animate : {true, false}) {
+        TextSourceProvider provider(doc, nullptr, animate);
+        EXPECT_FLOAT_EQ(provider.textBuilder()->fontSize(), 30.0f);
+        ASSERT_EQ(provider.animatorGroups().size(), animate ? 1u : 0u);
+        EXPECT_EQ(provider.animatedMask(), animate ? (BaseAnimation::Document | BaseAnimation::Rotate) : 0u);
+        ASSERT_TRUE(provider.update(1, 0.0, false));
+        EXPECT_EQ(provider.textBuilder()->text(), "One");
+        // Keyed texts go by frame number, also when the groups go by seconds.
+        provider.update(6, 0.1, false);
+        EXPECT_EQ(provider.textBuilder()->text(), animate ? "Two two" : "One");
+        EXPECT_EQ(provider.layoutData().size(), animate ? 7u : 3u);
+    }
+    // A file that cannot be read leaves the empty default builder.
+    TextSourceProvider missing("/nonexistent/text.json", nullptr, true);
+    EXPECT_TRUE(missing.animatorGroups().empty());
+    EXPECT_FALSE(missing.update(0, 0.0, true));
+    GLTexture texture;
+    EXPECT_FALSE(missing.uploadTexture(nullptr, texture));
+    EXPECT_EQ(missing.destinationWidth(), 10);
 }
