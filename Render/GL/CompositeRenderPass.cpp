@@ -544,7 +544,7 @@ void CompositeRenderPass::draw(GLTexture input, const TimeUnit& time) {
     }
     if (mStencilTest) {
         gl->glEnable(GL_STENCIL_TEST);
-        gl->glStencilFunc(GL_NOTEQUAL, 0, 255);
+        gl->glStencilFunc(mStencilInverted ? GL_EQUAL : GL_NOTEQUAL, 0, 255);
         gl->glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     }
     if (input.id() != mPreviousTexture.id() && (input.id() == 0 || mPreviousTexture.id() == 0))

@@ -74,6 +74,9 @@ public:
     void setSourceSize(int width, int height);
     void setDetectRotation(bool enabled) { mDetectRotation = enabled; }
     void setStencilTest(bool enabled) { mStencilTest = enabled; }
+    // With the stencil test on, draws where the stencil buffer is 0 instead:
+    // outside the shape of an inverted mask.
+    void setStencilInverted(bool inverted) { mStencilInverted = inverted; }
 
     int32_t blendMode() const { return mBlendMode; }
     int32_t matteMode() const { return mMatteMode; }
@@ -95,6 +98,7 @@ public:
     int sourceHeight() const { return mSourceHeight; }
     bool detectRotation() const { return mDetectRotation; }
     bool stencilTest() const { return mStencilTest; }
+    bool stencilInverted() const { return mStencilInverted; }
     // Whether the next draw builds the shader first.
     bool isShaderDirty() const { return mShaderDirty; }
     // Draws that copied the input under the quad first (a quad that covers
@@ -127,6 +131,7 @@ private:
     int32_t mSourceHeight = 0;
     GLTexture mPreviousTexture;
     bool mStencilTest = false;
+    bool mStencilInverted = false;
     bool mMatteHidden = false;
     bool mApplyOpacity = true;
     float mAlpha = 1.0f;

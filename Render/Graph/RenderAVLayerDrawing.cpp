@@ -246,6 +246,8 @@ void RenderAVLayer::drawAdjustment(GLTexture input, const TimeUnit& compTime) {
     const bool masked = hasActiveMask() && comp && target;
     // Off again for a frame without a mask.
     pass.setStencilTest(masked);
+    // The stencil holds the shape; an inverted mask adjusts outside it.
+    pass.setStencilInverted(masked && mMask->isInverted());
     bool stencilAttached = false;
     if (masked) {
         DrawableShape* shape = mMask->shape();
