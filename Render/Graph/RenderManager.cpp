@@ -53,6 +53,10 @@ void RenderManager::construct() {
 }
 
 RenderManager::~RenderManager() {
+    // The cache's decode threads read sources: they stop before any source
+    // goes. The cache itself stays until the sources are gone, which tell it
+    // as they go.
+    if (mSourceManager) mSourceManager->stop();
     // The root's own layers let go of their sources first.
     detachSources();
     std::map<std::string, RenderComp*> comps;
@@ -98,6 +102,12 @@ DynamicConstructResult* RenderManager::replaceableAsset(size_t /*index*/) {
 }
 
 void RenderManager::initialize() {}
+
+void RenderManager::startSourceManager() {
+    if (!mValid || mSourceManager || !mRenderSettings.sourceManagerEnabled()) return;
+    mSourceManager = new SourceManager(mRenderSettings.cacheBytes());
+    mSourceManager->start(this);
+}
 
 // ---- source pool ----
 

@@ -58,6 +58,9 @@ public:
 
     // A hook for the edit layer after the source manager started.
     virtual void initialize();
+    // Makes and starts the decoded-frame cache when the root is valid, has
+    // none and its settings switch it on.
+    void startSourceManager();
 
     bool isValid() const { return mValid; }
     Config* config() const { return mConfig; }
