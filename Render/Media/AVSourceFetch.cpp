@@ -166,7 +166,9 @@ bool AVSource::uploadCachedFrame(double seconds, bool onlyNewTimes, uint32_t ext
         if (timeEqual(pixels->time().seconds(), mLastTime, true)) return true;
         mLastTime = pixels->time().seconds();
     }
-    uploadPixelData(pixels.get(), mTexture, nullptr, nullptr, externalFormat, GL_RGBA);
+    if (!mTexture.isEmpty() && (pixels->width() != mTextureWidth || pixels->height() != mTextureHeight))
+        deleteTexture();
+    uploadPixelData(pixels.get(), mTexture, &mTextureWidth, &mTextureHeight, externalFormat, GL_RGBA);
     if (mRotatePass) renderRotated(nullptr);
     return true;
 }

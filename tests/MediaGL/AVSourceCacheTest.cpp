@@ -1,5 +1,6 @@
 // Media sources of a root whose decoded-frame cache is on: what they learn
 // from the cache's record of their media, and the frames they take from it.
+#include <EGL/egl.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "Render/Media/KYPixelData.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
+#include "Render/Media/VideoSequenceData.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/SourceTestRoot.h"
 #include "tests/support/TexturePicture.h"
@@ -81,6 +83,20 @@ private:
     int mUploads = 0;
 };
 UploadCounter* UploadCounter::sActive = nullptr;
+
+// The size GL gives the texture (level 0).
+std::pair<int, int> textureSize(const GLTexture& texture) {
+    using Query = void(GLAPIENTRY*)(GLenum, GLint, GLenum, GLint*);
+    static const auto query = reinterpret_cast<Query>(eglGetProcAddress("glGetTexLevelParameteriv"));
+    GLint width = 0;
+    GLint height = 0;
+    OpenGLSuite* gl = openGLSuite();
+    gl->glBindTexture(GL_TEXTURE_2D, texture.id());
+    query(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    query(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    return {width, height};
+}
 
 kytest::RgbaImage pictureOf(const KYPixelData& frame) {
     return kytest::RgbaImage::fromRows(frame.pixels(), frame.width(), frame.height(), frame.width() * 4);
@@ -257,5 +273,40 @@ TEST(AVSourceCache, WithoutACachedFrameAVideoDropsItsTextureAndTheOthersKeepThei
         c.source->prepareFrame(layer, TimeUnit(int64_t{0}, 25.0), true);
         EXPECT_NE(root.root().blankTexture(), c.source->texture());
         EXPECT_TRUE(kytest::isLiveTexture(c.source->texture().id()));
+    }
+}
+
+TEST(AVSourceCache, SequenceItemsOfAnotherSizeGetATextureOfTheirSize) {
+    VideoSequenceData data;
+    // 2 s of blue at 320 x 240, then 3 s of green at 160 x 120.
+    data.mItems = {{fixture("seq_blue_2s.mp4"), 2.0}, {fixture("seq_green_3s.mp4"), 3.0}};
+    struct Step {
+        double seconds;
+        int width, height;
+        int channel;  // the one that is full
+    };
+    const Step steps[] = {{0.5, 320, 240, 2}, {2.5, 160, 120, 1}, {1.0, 320, 240, 2}};
+    // The cache's road shows what the source's own provider shows.
+    for (bool cacheOn : {false, true}) {
+        SCOPED_TRACE(cacheOn ? "cache on" : "cache off");
+        kytest::SourceTestRoot plain;
+        CachedRoot cached;
+        kytest::SourceTestRoot& root = cacheOn ? cached : plain;
+        auto* sequence = new AVSource("sequence", &root.root(), data, nullptr);
+        ASSERT_TRUE(sequence->isValid());
+        RenderLayer* layer = root.addLayer(sequence);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.seconds);
+            sequence->prepareFrame(layer, TimeUnit(step.seconds, 25.0), true);
+            ASSERT_FALSE(sequence->texture().isEmpty());
+            EXPECT_EQ(std::make_pair(step.width, step.height), textureSize(sequence->texture()));
+            const kytest::RgbaImage picture =
+                kytest::texturePicture(sequence->texture(), step.width, step.height);
+            for (const auto& at : {std::make_pair(1, 1), std::make_pair(step.width - 2, step.height - 2)}) {
+                const uint8_t* pixel = picture.at(at.first, at.second);
+                EXPECT_GT(pixel[step.channel], 90) << at.first << "," << at.second;
+                EXPECT_LT(pixel[step.channel == 1 ? 2 : 1], 40) << at.first << "," << at.second;
+            }
+        }
     }
 }
