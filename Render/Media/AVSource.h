@@ -106,6 +106,14 @@ public:
     int width(bool scaled) const;
     int height(bool scaled) const;
 
+    // The key the pool holds the source under; a replacement takes the key
+    // of the source it replaces (RenderManager::replaceSource).
+    void setKey(const std::string& key) { mKey = key; }
+    // The root sets the size of an asset whose media gave none.
+    void setSize(int width, int height) {
+        mWidth = width;
+        mHeight = height;
+    }
     void setAssetJson(const std::string& json) { mAssetJson = json; }
     void setFrameRate(double fps) { mFrameRateOverride = fps; }
     void setTimeOffset(double seconds) { mTimeOffset = seconds; }
