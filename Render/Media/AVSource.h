@@ -217,8 +217,6 @@ private:
     // ---- helpers ----
     RenderSettings* settings() const;
     SourceManager* cache() const;
-    // The rotate pass belongs to the cache's record of the media.
-    bool rotatePassIsBorrowed() const;
     void deleteRotatePass();
     // Deletes the current texture's GL name (not the texture of an outside
     // source or one its provider owns) and forgets it.

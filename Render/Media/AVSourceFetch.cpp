@@ -177,6 +177,7 @@ void AVSource::fetchVideoFrame(RenderLayer* layer, const TimeUnit& time) {
     if (cache()) {
         const VideoSourceMetadata metadata =
             mMediaType == kMediaVideoSequence ? sequenceMetadata() : *settings()->videoMetadata(mPath);
+        createRotatePass(metadata);
         const TimeUnit mapped = mapMediaTime(layer, time, metadata);
         if (!uploadCachedFrame(mapped.seconds(), true, GL_RGBA)) {
             // Nothing to show: the layer falls back to the blank, and the

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Render/GL/OpenGLSuite.h"
-#include "Render/GL/RotateRenderPass.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
@@ -156,14 +155,14 @@ TEST(AVSourceCache, OpenTakesKindSizeAndValidityFromTheCacheRecord) {
     // The memory image's record holds its own copy of the bytes.
     EXPECT_EQ(png.size(), root.cache().recordOfKey("memory")->mImageData.size());
 
-    // The turned video shows through the record's pass, which it never owns.
-    const SourceData* turnedRecord = root.cache().recordOfKey("turned");
-    ASSERT_NE(nullptr, turnedRecord->mRotatePass);
+    // The turned video shows upright: the red top-left marker of the clip
+    // ends in the top right corner.
     RenderLayer* layer = root.addLayer(turned);
     turned->prepareFrame(layer, TimeUnit(0.0, 25.0), true);
-    EXPECT_EQ(turnedRecord->mRotatePass->resultTexture(), turned->texture());
-    turned->release(true);
-    EXPECT_NE(nullptr, root.cache().recordOfKey("turned")->mRotatePass);
+    const kytest::RgbaImage upright = kytest::texturePicture(turned->texture(), 240, 320);
+    const uint8_t* marker = upright.at(240 - 10, 10);
+    EXPECT_GT(marker[0], 200);
+    EXPECT_LT(marker[1], 60);
 
     // A clip range is held to the duration the record knows.
     ZuReplaceableAssetInfo* info = video->assetInfo();
@@ -309,4 +308,31 @@ TEST(AVSourceCache, SequenceItemsOfAnotherSizeGetATextureOfTheirSize) {
             }
         }
     }
+}
+
+TEST(AVSourceCache, TwoSourcesOfOneTurnedClipShowTheirOwnFrames) {
+    // A paused layer keeps showing its own frame while another source of the
+    // same turned clip plays on.
+    CachedRoot root;
+    auto* first = new AVSource("first", &root.root(), fixture("clip320_rotate270.mp4"), 0.0);
+    auto* second = new AVSource("second", &root.root(), fixture("clip320_rotate270.mp4"), 0.0);
+    RenderLayer* firstLayer = root.addLayer(first);
+    RenderLayer* secondLayer = root.addLayer(second);
+    first->prepareFrame(firstLayer, TimeUnit(0.0, 25.0), true);
+    const kytest::RgbaImage shownFirst = kytest::texturePicture(first->texture(), 240, 320);
+    second->prepareFrame(secondLayer, TimeUnit(2.0, 25.0), true);
+    const kytest::RgbaImage shownSecond = kytest::texturePicture(second->texture(), 240, 320);
+    ASSERT_GT(shownFirst.meanAbsDiff(shownSecond), 0.5) << "the clip moves between 0 s and 2 s";
+
+    // The same frame again: nothing is fetched, and the picture is still the
+    // one of 0 s.
+    first->prepareFrame(firstLayer, TimeUnit(0.0, 25.0), true);
+    EXPECT_LT(kytest::texturePicture(first->texture(), 240, 320).meanAbsDiff(shownFirst), 0.5);
+    EXPECT_LT(kytest::texturePicture(second->texture(), 240, 320).meanAbsDiff(shownSecond), 0.5);
+
+    // After a release the turned picture comes back.
+    first->release(true);
+    first->prepareFrame(firstLayer, TimeUnit(0.0, 25.0), true);
+    EXPECT_EQ(240, first->width(false));
+    EXPECT_LT(kytest::texturePicture(first->texture(), 240, 320).meanAbsDiff(shownFirst), 0.5);
 }
