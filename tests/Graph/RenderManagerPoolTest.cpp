@@ -10,9 +10,14 @@
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Media/SourceData.h"
+#include "Render/Media/SourceManager.h"
+#include "Render/Template/AssetConfig.h"
 #include "Render/Template/Config.h"
+#include "Render/Template/DynamicSourceComp.h"
 #include "Render/Template/TemplateAudioTrack.h"
 #include "tests/support/AudioTrackRecorder.h"
+#include "tests/support/TempDir.h"
 
 using namespace KYVideoEngine::Core;
 using kytest::AudioTrackRecorder;
@@ -73,6 +78,30 @@ TEST_F(RenderManagerPool, AReplacementTakesTheOldKeyAndEveryUser) {
         EXPECT_EQ(user->width(false), 16);
     }
     EXPECT_EQ(replacement->users().size(), 2u);
+}
+
+TEST_F(RenderManagerPool, TheCacheFollowsAReplacementUnderTheOldKey) {
+    Config cached(64, 64, 25.0, 250, "main", 1);
+    cached.renderSettings()->setSourceManagerEnabled(true);
+    RenderManager r(&cached, false, 0, -1);
+    r.startSourceManager();
+    SourceManager* cache = r.sourceManager();
+    ASSERT_NE(cache, nullptr);
+    const std::string first = fixture("template_video_4s.mp4");
+    const std::string second = fixture("clip320.mp4");
+    ASSERT_EQ(r.addFileSource(first, "old", 0.0, ""), "old");
+    ASSERT_EQ(r.addFileSource(second, "new", 0.0, ""), "new");
+    RenderAVLayer* user = layer(&r, "old");
+    ASSERT_NE(cache->recordOfKey("old"), nullptr);
+    const SourceData* secondRecord = cache->findRecord(second);
+    ASSERT_NE(secondRecord, nullptr);
+
+    r.replaceSource(r.findSource("old"), r.findSource("new"));
+    EXPECT_EQ(user->source()->filePath(), second);
+    EXPECT_EQ(cache->recordOfKey("old"), secondRecord);
+    EXPECT_EQ(cache->recordOfKey("new"), nullptr);
+    // The first file has no user left.
+    EXPECT_EQ(cache->findRecord(first) ? cache->findRecord(first)->mUsers.size() : 0u, 0u);
 }
 
 TEST_F(RenderManagerPool, PurgingDropsUnusedSourcesAndWithCompositionsTheirCompositionsToo) {
@@ -183,6 +212,96 @@ TEST_F(RenderManagerPool, WithAudioSwitchedOffNothingIsHandedOver) {
     r.addAudioTrack();
     EXPECT_TRUE(ids.empty());
     EXPECT_EQ(AudioTrackRecorder::managersMade(), 0);
+}
+
+TEST_F(RenderManagerPool, MediaLayersGoOnTopForTheirTimeAndLeaveWithTheirSource) {
+    const std::string image = fixture("two_tone.png");
+    const struct {
+        float in, length;
+        int64_t inFrame, frames;
+    } cases[] = {{3.0f, 0.0005f, 0, 250}, {-2.0f, 1.0f, 0, 25}, {1.01f, 0.5f, 26, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.in << " s for " << c.length << " s");
+        Config cfg(64, 64, 25.0, 250, "main", 1);
+        RenderManager r(&cfg, false, 0, -1);
+        layer(&r, "below");
+        const std::string key = r.addMediaLayer(image, Vec2(10, 20), Vec2(c.in, c.length), Vec2(2, 3));
+        ASSERT_FALSE(key.empty());
+        ASSERT_EQ(r.layers().size(), 2u);
+        auto* added = static_cast<RenderAVLayer*>(r.layers().back());
+        EXPECT_EQ(added->source(), r.findSource(key));
+        EXPECT_EQ(added->inPoint().frame(), c.inFrame);
+        EXPECT_EQ(added->duration().frame(), c.frames);
+        EXPECT_EQ(added->positionAt(0), Vec3(10, 20, 0));
+        EXPECT_EQ(added->scaleAt(0), Vec3(2, 3, 1));
+        r.removeMediaLayer(key);
+        EXPECT_EQ(r.layers().size(), 1u);
+        EXPECT_EQ(r.findSource(key), nullptr);
+    }
+    EXPECT_EQ(root.addMediaLayer(std::vector<std::string>{}, Vec2(), Vec2(), Vec2(1, 1)), "");
+    // Several paths make an image sequence.
+    const std::string sequence =
+        root.addMediaLayer(std::vector<std::string>{image, image}, Vec2(), Vec2(0, 1), Vec2(1, 1));
+    EXPECT_EQ(root.findSource(sequence)->imageFiles().size(), 2u);
+}
+
+TEST_F(RenderManagerPool, AssetsBecomeSourcesByKind) {
+    kytest::TempDir dir;
+    Config own(R"({"type": 1, "fps": 25, "main": "m", "comps": [{"name": "m", "size": [8, 8]}],
+        "assets": [{"key": "seq", "type": 1, "num": 3, "name": "frame.png", "size": [30, 40]},
+                   {"key": "preset", "type": 1, "num": 2, "name": "x.png", "preset": ["/p/a.png", "/p/b.png"]},
+                   {"key": "skip2", "type": 2, "name": "x"},
+                   {"key": "red", "type": 4, "name": "#FF0000", "size": [10, 20]},
+                   {"key": "skip5", "type": 5, "name": "x"}]})",
+               dir.path().string());
+    RenderManager r(&own, false, 0, -1);
+    const std::vector<AssetConfig*> entries = own.assets();
+    ASSERT_EQ(entries.size(), 5u);
+    const std::vector<std::string> keys = r.loadAssets(&own);
+    ASSERT_EQ(keys, (std::vector<std::string>{entries[0]->mKey, entries[1]->mKey, entries[3]->mKey}));
+
+    AVSource* sequence = r.findSource(keys[0]);
+    const std::string folder = own.assetsFolder();
+    EXPECT_EQ(
+        sequence->imageFiles(),
+        (std::vector<std::string>{folder + "frame_0.png", folder + "frame_1.png", folder + "frame_2.png"}));
+    // Missing files give no size: the entry's.
+    EXPECT_EQ(sequence->width(false), 30);
+    EXPECT_EQ(sequence->height(false), 40);
+    EXPECT_EQ(r.findSource(keys[1])->imageFiles(), (std::vector<std::string>{"/p/a.png", "/p/b.png"}));
+    AVSource* solid = r.findSource(keys[2]);
+    EXPECT_EQ(solid->sourceType(), AVSource::kTypeSolid);
+    EXPECT_EQ(solid->solidColor(), Color(1, 0, 0, 1));
+    EXPECT_EQ(solid->width(false), 10);
+    EXPECT_EQ(solid->assetJson(), entries[3]->mJson);
+}
+
+TEST_F(RenderManagerPool, CreatedCompositionsAreRegisteredAndFoundByUiKey) {
+    ASSERT_EQ(root.createComp(32, 16, 50, 30.0, "made"), "made");
+    RenderComp* made = root.findComp("made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->width(false), 32);
+    EXPECT_DOUBLE_EQ(made->frameRate(), 30.0);
+    // A name in use keeps its composition.
+    EXPECT_EQ(root.createComp(8, 8, 10, 25.0, "made"), "made");
+    EXPECT_EQ(root.findComp("made"), made);
+    EXPECT_EQ(made->width(false), 32);
+
+    ASSERT_EQ(root.createDynamicSourceComp(20, 10, TimeUnit(2.0, 25.0), 3, "dynamic"), "dynamic");
+    auto* dynamic = dynamic_cast<DynamicSourceComp*>(root.findComp("dynamic"));
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_EQ(dynamic->frameCount(), 50u);
+    EXPECT_DOUBLE_EQ(dynamic->frameRate(), root.frameRate());
+
+    made->setUiKey("slot");
+    dynamic->setUiKey("slot");
+    root.setUiKey("slot");
+    std::vector<RenderComp*> found;
+    root.findLayersByUiKey("slot", found);
+    EXPECT_EQ(found, (std::vector<RenderComp*>{dynamic, made}));
+    found.clear();
+    root.findLayersByUiKey("", found);
+    EXPECT_TRUE(found.empty());
 }
 
 }  // namespace
