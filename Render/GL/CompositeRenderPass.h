@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Render/Core/Mat4.h"
@@ -38,6 +39,11 @@ public:
     // Deletes the shader, the copy pass and the quad geometry (the vertex
     // buffer stays); the next frame makes them again.
     void release() override;
+    // Makes the plain copy pass of the input.
+    void update(const TimeUnit& time) override;
+    // Composites the source texture into the bound target over the input
+    // (the composition's picture so far, or empty).
+    void draw(GLTexture input, const TimeUnit& time) override;
 
     // The setters below that shape the shader's text mark it for a rebuild,
     // only when the value changes. A blend mode outside 0..28 or a resample
@@ -90,8 +96,30 @@ public:
     bool stencilTest() const { return mStencilTest; }
     // Whether the next draw builds the shader first.
     bool isShaderDirty() const { return mShaderDirty; }
+    // Draws that copied the input under the quad first (a quad that covers
+    // the whole composition skips the copy).
+    uint64_t inputCopyCount() const { return mInputCopies; }
+
+    // Whether the quad, placed by projection * camera * transform, covers the
+    // whole viewport of the owner's composition (within a fraction of a pixel).
+    bool coversViewport() const;
+    // Whether camera * transform turns the quad about any axis.
+    bool isRotated() const;
+    // Inside, or within a quarter pixel of an edge.
+    static bool pointInPolygon(const std::vector<Vec2>& polygon, const Vec2& point);
+    // The programs' text for the current settings and owner.
+    std::string buildVertexShader() const;
+    std::string buildFragmentShader() const;
 
 private:
+    bool ownerIs3D() const;
+    bool ownerIsAdjustment() const;
+    // The owner's composition's scaled size (the owner's own without one).
+    Vec2 viewportSize() const;
+    Vec2 quadSize() const;
+    void updateVertexData(bool withFringe);
+    void setUniforms(GLTexture input);
+    void drawStrip(const std::vector<float>& vertices);
     bool mDetectRotation = true;
     bool mShaderDirty = true;
     int32_t mSourceWidth = 0;
@@ -122,6 +150,7 @@ private:
     std::vector<Vec2> mQuadCorners;
     std::vector<Vec3> mCornerAttributes;
     std::vector<float> mVertexData;
+    uint64_t mInputCopies = 0;
 };
 
 }  // namespace KYVideoEngine::Core

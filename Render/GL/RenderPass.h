@@ -59,6 +59,9 @@ public:
     // An existing destination keeps its size until release().
     void setWidth(int width) { mWidth = width; }
     void setHeight(int height) { mHeight = height; }
+    // The size as set (0: the owner's).
+    int ownWidth() const { return mWidth; }
+    int ownHeight() const { return mHeight; }
 
 protected:
     // Replaces the own destination (deleting the previous one), for passes

@@ -7,6 +7,8 @@
 #include <map>
 
 #include "Render/Core/Affine.h"
+#include "Render/GL/AEBlendPass.h"
+#include "Render/GL/AEBlendPass2.h"
 #include "Render/GL/CompositeRenderPass.h"
 #include "Render/GL/MaskRender.h"
 #include "Render/Graph/JsonAssetFile.h"
@@ -61,6 +63,8 @@ RenderAVLayer::~RenderAVLayer() {
     delete mCompositePass;
     delete mMask;
     delete mPreCompositePass;
+    delete mStyleBlendPass;
+    delete mStyleCopyPass;
     for (RenderLayerStyle* style : mLayerStyles) delete style;
 }
 

@@ -12,6 +12,8 @@
 
 namespace KYVideoEngine::Core {
 
+class AEBlendPass;
+class AEBlendPass2;
 class Affine;
 class AVSource;
 class CompositeRenderPass;
@@ -37,7 +39,24 @@ public:
     RenderAVLayer(const RenderAVLayer& other, bool shareSource);
     ~RenderAVLayer() override;
 
+    // Composites the layer over input (the composition's picture so far)
+    // into the bound target: an ordinary layer after its effects, placed by
+    // its world matrix (through the camera when 3D); an adjustment layer
+    // runs its effects on input at the composition's size; a collapsed layer
+    // with effects is placed into a composition-sized picture first, which
+    // the effects then see. Layer styles, when there are any, dress the
+    // layer's own composite and blend it over input with the opacity.
+    void draw(GLTexture input, const TimeUnit& compTime) override;
     void setup() override;
+    // Frees the GL objects of the passes, mask and styles; the style passes
+    // go and are made again on demand.
+    void release() override;
+    // updateAt without rendering the mask.
+    void update(const TimeUnit& compTime) override;
+    // Prepares the frame: the track matte (the next layer's output, or that
+    // layer rendered whole into a borrowed destination), the layer base, the
+    // source frame, the style passes and, with renderMask, the mask.
+    void updateAt(const TimeUnit& compTime, bool renderMask);
     // Keys "source", "blend", "matte", "mask" and "layerStyles", then those
     // of the layer base.
     void load(const rapidjson::Value& value, Config* config) override;
@@ -92,6 +111,20 @@ public:
     bool hasActiveMask() const;
     bool useGLBlending() const { return false; }
     void setLastDepthTexture(uint32_t texture);
+    // The matte prepared by the last update; empty without one.
+    GLTexture trackMatteTexture() const { return mTrackMatteTexture; }
+    bool hasTrackMatteDestination() const { return mTrackMatteDestination != nullptr; }
+    CompositeRenderPass* preCompositePass() const { return mPreCompositePass; }
+
+    // Borrows a destination of the composition, pushes it cleared and makes
+    // it the style target, into which the composite pass then draws the
+    // layer's own composite (without the opacity).
+    void beginTempTarget();
+    // Runs the styles as a chain between two borrowed destinations over the
+    // style target's picture and blends the result over below with the
+    // layer's opacity into the composition's target; every borrowed
+    // destination goes back.
+    void drawLayerStyles(GLRenderDestination* styleTarget, GLTexture below, const TimeUnit& compTime);
 
     // ---- geometry (composition pixels) ----
     void cornersAt(int64_t frame, Vec2& topLeft, Vec2& topRight, Vec2& bottomRight, Vec2& bottomLeft,
@@ -110,6 +143,19 @@ private:
     void loadLayerStyles(const rapidjson::Value& styles, Config* config);
     MaskRender* makeMask();
     Mat4 cornerMatrix(int64_t frame, bool scaled);
+    void prepareTrackMatte(const TimeUnit& compTime);
+    void prepareSource(const TimeUnit& compTime);
+    void drawOrdinary(GLTexture input, const TimeUnit& compTime);
+    void drawAdjustment(GLTexture input, const TimeUnit& compTime);
+    void drawCollapsedWithEffects(GLTexture input, const TimeUnit& compTime);
+    // The composite pass's opacity switch and style target for this frame.
+    void beginStyles();
+    // Places a compositing pass by the layer's world matrix, through the
+    // camera for a 3D layer.
+    void placePass(CompositeRenderPass& pass);
+    void setTrackMatte();
+    void giveBackTrackMatte();
+    GLTexture effectsOutput() const;
 
     GLTexture mTrackMatteTexture;
     GLRenderDestination* mTrackMatteDestination = nullptr;
@@ -120,7 +166,10 @@ private:
     CompositeRenderPass* mPreCompositePass = nullptr;
     CompositeRenderPass* mCompositePass = nullptr;
     MaskRender* mMask = nullptr;
+    AEBlendPass* mStyleBlendPass = nullptr;
+    AEBlendPass2* mStyleCopyPass = nullptr;
     std::vector<RenderLayerStyle*> mLayerStyles;
+    GLRenderDestination* mStyleTarget = nullptr;
 };
 
 }  // namespace KYVideoEngine::Core

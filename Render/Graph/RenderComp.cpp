@@ -69,11 +69,13 @@ RenderComp::RenderComp(const RenderComp& other, KeyMap& keyMap) : RenderAVLayer(
 }
 
 RenderComp::~RenderComp() {
+    deleteGLObjects();
     // The layers go while the composition is still whole: their
     // destructors may still ask it.
     deleteLayers();
     delete mDefaultCamera;
     mOutputPass.reset();
+    mPeelCopyPass.reset();
 }
 
 void RenderComp::initRoot(bool flip, int targetTexture, int targetFbo) {

@@ -20,6 +20,7 @@ namespace KYVideoEngine::Core {
 
 class DynamicSourceComp;
 class FullScreenRenderPass;
+class GLRenderDestination;
 class RenderCameraLayer;
 
 // A composition: an ordered stack of layers (its LayerManager part) with its
@@ -54,6 +55,53 @@ public:
 
     // Sets up every layer in list order.
     void setup() override;
+
+    // ---- drawing ----
+    // Picks the frame's camera, releases the layers that are not active,
+    // updates the ones that are not drawn and makes the GL objects that are
+    // missing, at the scaled size of the moment.
+    void update(const TimeUnit& time) override;
+    // Draws the frame: every layer composited in list order over the
+    // picture so far through two ping-pong textures, runs of 3D layers with
+    // one depth buffer or by depth peeling, then the output pass. The input
+    // is not used.
+    void draw(GLTexture input, const TimeUnit& time) override;
+    // Update and draw at the composition's own current time, whatever time
+    // is given.
+    void render(GLTexture input, const TimeUnit& time) override;
+    // Frees every GL object of the composition and its layers; the next
+    // update makes them again.
+    void release() override;
+    // The own destination (null before the first update or after release).
+    GLRenderDestination* destination() override;
+    // The picture of the last draw: the current texture, or the output
+    // pass's target when it drew into an outside one.
+    GLTexture outputTexture() const override;
+
+    // The ping-pong texture holding the picture drawn so far, and the other.
+    GLTexture currentTexture() const;
+    GLTexture backTexture() const;
+    // Lends outside texture names: front takes the current index, back the
+    // other (each only when it differs).
+    void setTextures(uint32_t front, uint32_t back);
+    // Flips the current index and binds the back texture cleared (with
+    // clearBoth the current one is cleared as well). The own destination
+    // must be bound.
+    void swapTargets(bool clearBoth);
+    // A composition-sized destination from the free list, or a new one; it
+    // is in use until released.
+    GLRenderDestination* acquireTempDestination();
+    void releaseTempDestination(GLRenderDestination* destination);
+    size_t tempDestinationCount() const { return mTempInUse.size() + mTempFree.size(); }
+    // Whether the frame ends with the output pass (made here when a
+    // background colour needs one).
+    bool needsOutputPass();
+    bool outputPassRan() const { return mOutputPassRan; }
+    // The depth and stencil renderbuffer of 3D layers (0 before the first
+    // update).
+    uint32_t depthRenderbuffer() const { return mDepthRenderbuffer; }
+    // Passes of the last depth peeling.
+    int lastPeelPassCount() const { return mLastPeelPasses; }
     // Reads "fps", "duration", "size" and "layers"; a value that is no
     // object, keys of the wrong form and layer entries of unknown type are
     // ignored.
@@ -147,7 +195,26 @@ protected:
     double effectiveFrameRate() const;
 
 private:
+    struct RunEntry {
+        RenderLayer* layer;
+        TimeUnit time;
+    };
+    using Run = std::vector<RunEntry>;
+
     void initRoot(bool flip, int targetTexture, int targetFbo);
+    bool makeGLObjects();
+    void deleteGLObjects();
+    void attachToOwnDestination(uint32_t texture);
+    void endWithOutputPass();
+    // Walks the layers of walked (this composition, or one drawn inline for
+    // a collapsed layer) into this composition's target.
+    void drawLayers(RenderComp* walked, Run& run, bool& first, const TimeUnit& time);
+    void drawLayerRun(Run& run, RenderLayer* single, bool& first, const TimeUnit& time);
+    void peelRun(Run& run, bool& first);
+    void drawRunWithDepthBuffer(Run& run, bool& first);
+    void drawSingle(RenderLayer* layer, bool& first, const TimeUnit& time);
+    void preparePeelTargets(bool clear);
+    void setRunFrameCache(Run& run, bool on, bool update);
     void registerWithRoot();
     void copySettings(const RenderComp& other);
     // Copies the layers of other into this composition's content group.
@@ -180,6 +247,28 @@ private:
     RenderCameraLayer* mDefaultCamera = nullptr;
     mutable bool mWalking = false;
     mutable bool mCycleReported = false;
+
+    // GL objects, at the scaled size they were made at.
+    int mGLVersionCode = -1;
+    std::vector<GLRenderDestination*> mTempInUse;
+    std::vector<GLRenderDestination*> mTempFree;
+    GLRenderDestination* mOwnDestination = nullptr;
+    uint32_t mPingPong[2] = {0, 0};
+    int32_t mCurrentIndex = 0;
+    uint32_t mDepthRenderbuffer = 0;
+    std::vector<GLRenderDestination*> mPeelDestinations;
+    std::vector<uint32_t> mPeelDepthTextures;
+    uint32_t mSamplesQuery = 0;
+    int32_t mPeelIndex = 0;
+    std::unique_ptr<FullScreenRenderPass> mPeelCopyPass;
+    bool mOutputPassRan = false;
+    int mLastPeelPasses = 0;
+    // Guards of a composition that shows itself: rendering or drawing it
+    // inline again inside its own frame stops there.
+    bool mRendering = false;
+    bool mDrawingInline = false;
+    bool mDrawCycleReported = false;
+    bool mSizeReported = false;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -9,6 +9,7 @@
 #include "Render/Core/MathUtils.h"
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Core/TimeRemapper.h"
+#include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/JsonAssetFile.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
@@ -80,6 +81,10 @@ RenderLayer::~RenderLayer() {
 }
 
 // ---- pass slots ----
+
+void RenderLayer::draw(GLTexture input, const TimeUnit& time) {
+    applyEffects(input, time);
+}
 
 void RenderLayer::setup() {
     for (RenderEffect* effect : mEffects) effect->setup();
@@ -481,6 +486,73 @@ RenderEffect* RenderLayer::findEffect(const std::string& matchName) const {
         if (effect->matchName() == matchName) return effect;
     }
     return nullptr;
+}
+
+void RenderLayer::syncGLLocalMatrix() {
+    // At the owner's size, as setLocalMatrix does: the same matrix for the
+    // pure shifts of effects, and right for local matrices that turn or
+    // scale as well.
+    RenderLayer* ownerLayer = owner();
+    const float w = ownerLayer ? static_cast<float>(ownerLayer->width(false)) : 0.0f;
+    const float h = ownerLayer ? static_cast<float>(ownerLayer->height(false)) : 0.0f;
+    mGLLocalMatrix = pixelToGLMatrix(mPixelLocalMatrix, w, h);
+}
+
+void RenderLayer::applyEffects(GLTexture input, const TimeUnit& time) {
+    if (applicableEffectCount() == 0) return;
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return;
+    gl->glDisable(GL_DEPTH_TEST);
+    if (isCollapsed() || isAdjustment()) {
+        runEffectsAtCompSize(input, time);
+    } else {
+        runEffectsOnContent(time);
+    }
+}
+
+void RenderLayer::runEffectsAtCompSize(GLTexture input, const TimeUnit& time) {
+    const int ownW = ownWidth(), ownH = ownHeight();
+    const Vec2i own(width(false), height(false));
+    const Vec2i comp = mParentComp ? Vec2i(mParentComp->width(false), mParentComp->height(false)) : own;
+    setWidth(comp.x());
+    setHeight(comp.y());
+    mBounds.init(comp);
+    mBounds.setBaseSize(comp);
+    GLTexture current = input;
+    for (RenderEffect* effect : mEffects) {
+        if (!effect->isApplicable()) continue;
+        effect->render(current, time);
+        current = effect->outputTexture();
+    }
+    setWidth(ownW);
+    setHeight(ownH);
+    mBounds.init(own);
+    mBounds.setBaseSize(own);
+}
+
+void RenderLayer::runEffectsOnContent(const TimeUnit& time) {
+    // The shifts of the previous frame go back first.
+    mPixelLocalMatrix = mPixelLocalMatrix * translation(mBounds.mOrigin.x(), mBounds.mOrigin.y(), 0.0f);
+    syncGLLocalMatrix();
+    mBounds.reset();
+    setWidth(mBounds.mBaseSize.x());
+    setHeight(mBounds.mBaseSize.y());
+    GLTexture current = inputTexture();
+    for (RenderEffect* effect : mEffects) {
+        if (!effect->isApplicable()) continue;
+        mBounds.mOffset = Vec2(0.0f, 0.0f);
+        effect->render(current, time);
+        current = effect->outputTexture();
+        if (mBounds.mSize != mBounds.mPreviousSize) {
+            // The enlarged picture starts further up and left.
+            mPixelLocalMatrix =
+                mPixelLocalMatrix * translation(-mBounds.mOffset.x(), -mBounds.mOffset.y(), 0.0f);
+            syncGLLocalMatrix();
+            mBounds.mPreviousSize = mBounds.mSize;
+        }
+    }
+    setWidth(mBounds.mSize.x());
+    setHeight(mBounds.mSize.y());
 }
 
 LayerBounds RenderLayer::expandedBounds(const TimeUnit& time, Mat4& outMatrix) {

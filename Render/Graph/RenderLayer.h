@@ -64,6 +64,8 @@ public:
     ~RenderLayer() override;
 
     // ---- pass slots ----
+    // The layer's draw: its effect chain (applyEffects).
+    void draw(GLTexture input, const TimeUnit& time) override;
     // Sets up every effect.
     void setup() override;
     // Drops the transform caches, releases every effect and the own destination.
@@ -226,6 +228,14 @@ public:
     size_t applicableEffectCount() const;
     RenderEffect* effectAt(size_t index) const;
     RenderEffect* findEffect(const std::string& matchName) const;
+    // Runs the applicable effects in order, each on the previous one's
+    // output. Collapsed and adjustment layers run them at the composition's
+    // size on input and end at their own size again; any other layer starts
+    // from its input texture at the base size, takes back the previous
+    // frame's shift of the pixel local matrix and shifts it by the margin of
+    // every effect that enlarged the content box. Afterwards the pass has
+    // the content box's size and outputTexture() is the last effect's output.
+    void applyEffects(GLTexture input, const TimeUnit& time);
     // The content box the applicable effects would make at the time, and
     // the pixel local matrix shifted by their margins; the layer's own box
     // and matrices stay as they are.
@@ -262,6 +272,10 @@ private:
     float compWidth() const;
     float compHeight() const;
     Mat4 scaledMatrix(const Mat4& m, bool pixelSpace);
+    // The GL local matrix follows the pixel one, at the owner's size.
+    void syncGLLocalMatrix();
+    void runEffectsAtCompSize(GLTexture input, const TimeUnit& time);
+    void runEffectsOnContent(const TimeUnit& time);
     void loadRange(const rapidjson::Value& range);
     void loadRemap(const rapidjson::Value& remap, Config* config);
     void loadEffects(const rapidjson::Value& effects, Config* config);

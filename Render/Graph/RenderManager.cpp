@@ -1,12 +1,19 @@
 #include "Render/Graph/RenderManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "Render/Audio/AudioTrackManager.h"
 #include "Render/GL/GLFrameBufferManager.h"
+#include "Render/GL/OpenGLSuite.h"
+#include "Render/Graph/RenderManagerCacheHost.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/SourceManager.h"
+#include "Render/Media/TextureUpload.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/DynamicComp.h"
 #include "Render/Template/DynamicSegmentComp.h"
@@ -53,6 +60,11 @@ void RenderManager::construct() {
 }
 
 RenderManager::~RenderManager() {
+    // The cache's decode threads read sources: they stop before any source
+    // goes. The cache itself stays until the sources are gone, which tell it
+    // as they go.
+    if (mSourceManager) mSourceManager->stop();
+    RenderComp::release();
     // The root's own layers let go of their sources first.
     detachSources();
     std::map<std::string, RenderComp*> comps;
@@ -75,6 +87,14 @@ RenderManager::~RenderManager() {
     delete mTemplateReplacer;
     delete mAudioTrackManager;
     delete mSourceManager;
+    mSourceManager = nullptr;
+    if (mBlankTexture.id() != 0) {
+        if (OpenGLSuite* gl = readyOpenGLSuite()) {
+            const GLuint name = mBlankTexture.id();
+            gl->glDeleteTextures(1, &name);
+        }
+        mBlankTexture = GLTexture();
+    }
 }
 
 int RenderManager::width(bool scaled) const {
@@ -98,6 +118,62 @@ DynamicConstructResult* RenderManager::replaceableAsset(size_t /*index*/) {
 }
 
 void RenderManager::initialize() {}
+
+void RenderManager::startSourceManager() {
+    if (!mValid || mSourceManager || !mRenderSettings.sourceManagerEnabled()) return;
+    mSourceManager = new SourceManager(mRenderSettings.cacheBytes());
+    mSourceManager->start(std::make_unique<RenderManagerCacheHost>(this));
+}
+
+// ---- frames ----
+
+void RenderManager::ensureDefaultTextures() {
+    if (mBlankTexture.id() != 0) return;
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return;
+    const uint32_t name = createBlankTexture(10, 10, true);
+    if (name == 0) return;
+    const std::vector<uint8_t> zeros(10 * 10 * 4, 0);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, name);
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 10, 10, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    mBlankTexture = GLTexture(name, false);
+}
+
+void RenderManager::renderFrame(GLTexture input) {
+    ensureDefaultTextures();
+    if (!mValid) return;
+    const TimeUnit time = currentTime();
+    render(input, time);
+    // Outside the lock: the cache starts decoding what the next frame needs.
+    if (mSourceManager && !isAtLastFrame()) mSourceManager->setCurrentFrame(currentTime().frame() + 1);
+}
+
+void RenderManager::render(GLTexture input, const TimeUnit& time) {
+    setCurrentTime(time);
+    mRenderLock.wait();
+    if (OpenGLSuite* gl = readyOpenGLSuite()) gl->glDisable(GL_CULL_FACE);
+    RenderComp::render(input, time);
+    mRenderLock.signal(1);
+}
+
+bool RenderManager::isAtLastFrame() {
+    if (!mValid) return true;
+    return static_cast<uint64_t>(currentTime().frame() + 1) >= frameCount();
+}
+
+bool RenderManager::stepForward() {
+    if (!mValid) return false;
+    return setCurrentTime(TimeUnit(currentTime().frame() + 1, frameRate()));
+}
+
+bool RenderManager::stepBackward() {
+    if (!mValid) return false;
+    return setCurrentTime(TimeUnit(currentTime().frame() - 1, frameRate()));
+}
 
 // ---- source pool ----
 
@@ -187,6 +263,143 @@ std::string RenderManager::addCompSource(RenderComp* comp, const std::string& ke
     return keepPooled(source, key);
 }
 
+std::string RenderManager::addFileSource(const std::string& path, const std::string& key, double fps,
+                                         const std::string& assetJson) {
+    if (!mValid) return {};
+    if (findSource(key)) {
+        logWarn("RenderManager: a source is pooled under %s already, it stays", key.c_str());
+        return key;
+    }
+    auto* source = new AVSource(key, this, path, fps);
+    source->setAssetJson(assetJson);
+    return keepPooled(source, key);
+}
+
+std::string RenderManager::addImageSequenceSource(const std::vector<std::string>& files,
+                                                  const std::string& key, double fps,
+                                                  const std::string& assetJson) {
+    if (!mValid) return {};
+    if (findSource(key)) {
+        logWarn("RenderManager: a source is pooled under %s already, it stays", key.c_str());
+        return key;
+    }
+    auto* source = new AVSource(key, this, files, fps);
+    source->setAssetJson(assetJson);
+    return keepPooled(source, key);
+}
+
+std::string RenderManager::addMemoryImageSource(const unsigned char* bytes, size_t size,
+                                                const std::string& key, const std::string& assetJson) {
+    if (!mValid) return {};
+    if (findSource(key)) {
+        logWarn("RenderManager: a source is pooled under %s already, it stays", key.c_str());
+        return key;
+    }
+    auto* source = new AVSource(key, this, bytes, size);
+    source->setAssetJson(assetJson);
+    return keepPooled(source, key);
+}
+
+std::string RenderManager::addVideoSequenceSource(const VideoSequenceData& sequence, const std::string& key,
+                                                  VideoSequenceDelegate* delegate) {
+    if (!mValid) return {};
+    if (findSource(key)) {
+        logWarn("RenderManager: a source is pooled under %s already, it stays", key.c_str());
+        return key;
+    }
+    return keepPooled(new AVSource(key, this, sequence, delegate), key);
+}
+
+std::string RenderManager::addTextSource(const std::string& path, bool upgradedTemplate,
+                                         const std::string& key, const std::string& assetJson) {
+    if (!mValid) return {};
+    if (findSource(key)) {
+        logWarn("RenderManager: a source is pooled under %s already, it stays", key.c_str());
+        return key;
+    }
+    auto* source = new AVSource(key, this, path, static_cast<uint8_t>(upgradedTemplate ? 1 : 0));
+    source->setAssetJson(assetJson);
+    return keepPooled(source, key);
+}
+
+std::string RenderManager::addTextProviderSource(TextSourceProvider* provider, const std::string& key,
+                                                 const std::string& assetJson) {
+    if (!mValid) return {};
+    if (findSource(key)) {
+        logWarn("RenderManager: a source is pooled under %s already, it stays", key.c_str());
+        return key;
+    }
+    auto* source = new AVSource(key, this, provider);
+    source->setAssetJson(assetJson);
+    return keepPooled(source, key);
+}
+
+std::string RenderManager::addFrameProviderSource(BaseVideoSourceProvider* provider, const std::string& key,
+                                                  double fps) {
+    if (!mValid) return {};
+    if (findSource(key)) {
+        logWarn("RenderManager: a source is pooled under %s already, it stays", key.c_str());
+        return key;
+    }
+    return keepPooled(new AVSource(key, this, provider, fps), key);
+}
+
+std::vector<std::string> RenderManager::sourceKeys() {
+    std::lock_guard<std::mutex> lock(mSourceMutex);
+    std::vector<std::string> keys;
+    keys.reserve(mSources.size());
+    for (const auto& entry : mSources) keys.push_back(entry.first);
+    return keys;
+}
+
+void RenderManager::replaceSource(AVSource* old, AVSource* replacement) {
+    if (!old || !replacement || old == replacement) return;
+    const std::string oldKey = old->key();
+    const std::string replacementKey = replacement->key();
+    if (mSourceManager) mSourceManager->removeSource(replacementKey);
+    removeSource(oldKey, false);
+    removeSource(replacementKey, false);
+    replacement->setKey(oldKey);
+    old->setKey(replacementKey);
+    addSource(replacement);
+    if (mSourceManager) {
+        mSourceManager->sourceData(replacement->cacheInfo());
+        mSourceManager->refreshQueue();
+    }
+    for (RenderLayer* user : old->users()) {
+        if (auto* layer = dynamic_cast<RenderAVLayer*>(user)) layer->setSourceKey(oldKey, true);
+    }
+    delete old;
+}
+
+void RenderManager::purgeUnusedSources(bool withComps) {
+    // Over a copy of the keys, each found again: nothing is walked that a
+    // removal changed.
+    bool again = true;
+    while (again) {
+        again = false;
+        for (const std::string& key : sourceKeys()) {
+            AVSource* source = findSource(key);
+            if (!source || !source->hasNoUsers()) continue;
+            RenderComp* comp =
+                withComps && source->sourceType() == AVSource::kTypeComp ? source->comp() : nullptr;
+            const std::string compName = comp ? comp->name() : std::string();
+            removeSource(key, true);
+            if (comp) {
+                removeComp(compName, true);
+                // The composition's own layers may have been the last users
+                // of other sources: start over.
+                again = true;
+                break;
+            }
+        }
+    }
+}
+
+void RenderManager::releaseSource(AVSource* source) {
+    if (source) source->release(true);
+}
+
 // ---- composition registry ----
 
 bool RenderManager::registerComp(RenderComp* comp) {
@@ -212,6 +425,51 @@ void RenderManager::removeComp(const std::string& name, bool destroy) {
         mComps.erase(it);
     }
     if (destroy) delete comp;
+}
+
+void RenderManager::findLayersByUiKey(const std::string& uiKey, std::vector<RenderComp*>& out) {
+    if (uiKey.empty()) return;
+    std::lock_guard<std::mutex> lock(mCompMutex);
+    for (const auto& entry : mComps) {
+        if (entry.second->uiKey() == uiKey) out.push_back(entry.second);
+    }
+}
+
+std::string RenderManager::createComp(int width, int height, uint64_t frameCount, double fps,
+                                      const std::string& name) {
+    if (!mValid) return {};
+    auto* comp = new RenderComp(this, width, height, frameCount, name);
+    if (findComp(name) != comp) {
+        logWarn("RenderManager: a composition is registered under %s already, it stays", name.c_str());
+        delete comp;
+        return name;
+    }
+    comp->setFrameRate(fps);
+    comp->setup();
+    return name;
+}
+
+std::string RenderManager::createDynamicSourceComp(int width, int height, int frameCount, int style,
+                                                   const std::string& name) {
+    if (!mValid) return {};
+    auto* comp = new DynamicSourceComp(this, width, height,
+                                       static_cast<uint64_t>(frameCount > 0 ? frameCount : 0), name);
+    if (findComp(name) != comp) {
+        logWarn("RenderManager: a composition is registered under %s already, it stays", name.c_str());
+        delete comp;
+        return name;
+    }
+    comp->setStyle(style);
+    comp->setFrameRate(frameRate());
+    comp->setup();
+    return name;
+}
+
+std::string RenderManager::createDynamicSourceComp(int width, int height, const TimeUnit& duration, int style,
+                                                   const std::string& name) {
+    const int64_t frames = duration.frameAtRate(frameRate());
+    return createDynamicSourceComp(width, height, static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX)),
+                                   style, name);
 }
 
 std::string RenderManager::cloneOf(RenderComp* comp, KeyMap* keyMap) {

@@ -6,12 +6,15 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Render/Core/Color.h"
 #include "Render/Core/Semaphore.h"
+#include "Render/Core/Vec2.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Media/RenderSettings.h"
+#include "Render/Template/ReplaceConfigApplier.h"
 
 namespace KYVideoEngine::Audio {
 class AudioTrackManager;
@@ -20,12 +23,16 @@ class AudioTrackManager;
 namespace KYVideoEngine::Core {
 
 class AVSource;
+class BaseVideoSourceProvider;
 class Config;
 class GLFrameBufferManager;
 class SourceManager;
 class TemplateReplacer;
+class TextSourceProvider;
 class VideoSequenceDelegate;
+struct AssetConfig;
 struct DynamicConstructResult;
+struct VideoSequenceData;
 
 // The root of a render graph: the outermost composition of a project or
 // template, built from its configuration, and the owner of what the graph
@@ -44,8 +51,10 @@ public:
     RenderManager(Config* config, bool flip, int targetTexture, int targetFbo);
     RenderManager(Config* config, VideoSequenceDelegate* delegate, bool flip, int targetTexture,
                   int targetFbo);
-    // Detaches the root's own layers, deletes every registered composition
-    // and every pooled source, then the managers it owns.
+    // Stops the decoded-frame cache first (its threads may still be reading
+    // sources), frees the GL objects of the graph, detaches the layers,
+    // deletes every registered composition and every pooled source, then the
+    // managers it owns and the blank texture.
     ~RenderManager() override;
 
     // Scaled: the configuration's scaled size.
@@ -53,11 +62,31 @@ public:
     int height(bool scaled) const override;
     GLFrameBufferManager* frameBufferManager() override;
     RenderManager* rootManager() override;
+    // Takes the time, then updates and draws the whole graph under the
+    // render lock.
+    void render(GLTexture input, const TimeUnit& time) override;
+    // One frame at the current time (render through its slot), then the
+    // cache is asked to decode what the next frame needs. An invalid root
+    // only makes the blank texture.
+    virtual void renderFrame(GLTexture input);
     // The root holds no construction results of dynamic templates.
     virtual DynamicConstructResult* replaceableAsset(size_t index);
+    // Hands the configuration's replace text, the keys of every pooled
+    // source and the callback to the replace-configuration applier.
+    virtual void applyReplaceConfig(TextImageCallback callback);
 
     // A hook for the edit layer after the source manager started.
     virtual void initialize();
+    // Makes and starts the decoded-frame cache when the root is valid, has
+    // none and its settings switch it on.
+    void startSourceManager();
+    // The 10 x 10 transparent texture, made on the first frame.
+    void ensureDefaultTextures();
+    // True when invalid or when the next frame lies past the frame count.
+    bool isAtLastFrame();
+    // One frame on or back (clamped); false when invalid or clamped.
+    bool stepForward();
+    bool stepBackward();
 
     bool isValid() const { return mValid; }
     Config* config() const { return mConfig; }
@@ -90,6 +119,28 @@ public:
     std::string addSolidSource(const Color& color, int width, int height, const std::string& key,
                                const std::string& assetJson);
     std::string addCompSource(RenderComp* comp, const std::string& key, const std::string& assetJson);
+    std::string addFileSource(const std::string& path, const std::string& key, double fps,
+                              const std::string& assetJson);
+    std::string addImageSequenceSource(const std::vector<std::string>& files, const std::string& key,
+                                       double fps, const std::string& assetJson);
+    std::string addMemoryImageSource(const unsigned char* bytes, size_t size, const std::string& key,
+                                     const std::string& assetJson);
+    std::string addVideoSequenceSource(const VideoSequenceData& sequence, const std::string& key,
+                                       VideoSequenceDelegate* delegate);
+    std::string addTextSource(const std::string& path, bool upgradedTemplate, const std::string& key,
+                              const std::string& assetJson);
+    // The providers stay their callers'.
+    std::string addTextProviderSource(TextSourceProvider* provider, const std::string& key,
+                                      const std::string& assetJson);
+    std::string addFrameProviderSource(BaseVideoSourceProvider* provider, const std::string& key, double fps);
+    // The replacement takes the old source's key and every layer that
+    // showed it; the old source is deleted.
+    void replaceSource(AVSource* old, AVSource* replacement);
+    // Deletes every source no layer shows (with withComps also the
+    // compositions of such composition sources).
+    void purgeUnusedSources(bool withComps);
+    // Frees the source's GL objects (a composition source's composition's too).
+    void releaseSource(AVSource* source);
     // The pool itself, without the lock: no other thread may add or remove
     // sources while it is walked.
     const std::map<std::string, AVSource*>& sources() const { return mSources; }
@@ -108,12 +159,48 @@ public:
     std::string cloneComp(RenderComp* comp, KeyMap& keyMap);
     std::string cloneComp(const std::string& name);
     std::string cloneComp(const std::string& name, KeyMap& keyMap);
+    using RenderComp::findLayersByUiKey;
+    // Every registered composition whose ui key is uiKey, in name order
+    // (the root itself is not searched).
+    void findLayersByUiKey(const std::string& uiKey, std::vector<RenderComp*>& out);
+    // A new registered composition set up at the rate, or a dynamic source
+    // composition at the root's rate; its name, or "" on an invalid root.
+    std::string createComp(int width, int height, uint64_t frameCount, double fps, const std::string& name);
+    std::string createDynamicSourceComp(int width, int height, int frameCount, int style,
+                                        const std::string& name);
+    std::string createDynamicSourceComp(int width, int height, const TimeUnit& duration, int style,
+                                        const std::string& name);
+
+    // ---- the root's own media layers ----
+    // A layer of a new file source (an image sequence for several paths)
+    // above everything else, at position and scale (composition pixels),
+    // visible from times.x for times.y seconds (the whole composition for
+    // a length of 1 ms or less); the source's key, "" for no path.
+    std::string addMediaLayer(const std::string& path, Vec2 position, Vec2 times, Vec2 scale);
+    std::string addMediaLayer(const std::vector<std::string>& paths, Vec2 position, Vec2 times, Vec2 scale);
+    // Deletes the first layer of the root that shows the key, and the source.
+    void removeMediaLayer(const std::string& sourceKey);
+
+    // ---- templates and audio ----
+    // One source per asset of the configuration, by kind; the keys made.
+    std::vector<std::string> loadAssets(Config* config);
+    // Made on first use while the settings switch audio on; null otherwise.
+    Audio::AudioTrackManager* audioTrackManager();
+    // Hands the configuration's audio entries to the audio engine.
+    void addAudioTrack();
+    // Hands the sound of the videos that the root's layers show (inside
+    // compositions too) to the audio engine, one track per distinct
+    // stretch; appends the ids made.
+    void addVideoAudio(std::vector<std::string>& ids);
 
 private:
     void construct();
     // Deletes a source that the pool did not take.
     std::string keepPooled(AVSource* made, const std::string& key);
     std::string cloneOf(RenderComp* comp, KeyMap* keyMap);
+    // The keys of the pool, copied under its lock.
+    std::vector<std::string> sourceKeys();
+    std::string addAssetSource(const AssetConfig& asset, Config* config);
 
     Audio::AudioTrackManager* mAudioTrackManager = nullptr;
     RenderSettings mRenderSettings;

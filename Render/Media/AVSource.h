@@ -106,6 +106,14 @@ public:
     int width(bool scaled) const;
     int height(bool scaled) const;
 
+    // The key the pool holds the source under; a replacement takes the key
+    // of the source it replaces (RenderManager::replaceSource).
+    void setKey(const std::string& key) { mKey = key; }
+    // The root sets the size of an asset whose media gave none.
+    void setSize(int width, int height) {
+        mWidth = width;
+        mHeight = height;
+    }
     void setAssetJson(const std::string& json) { mAssetJson = json; }
     void setFrameRate(double fps) { mFrameRateOverride = fps; }
     void setTimeOffset(double seconds) { mTimeOffset = seconds; }
@@ -146,6 +154,8 @@ public:
     double sourceFrameRate() const;
     // A composition source's cache of rendered frames by frame index.
     void setFrameCache(bool on);
+    // What the decoded-frame cache reads of the source when it registers it.
+    CacheSourceInfo cacheInfo() const;
 
 private:
     // ---- inspection (open) ----
@@ -156,8 +166,6 @@ private:
     // The size of encoded image bytes: the cache record's, else read from
     // the bytes.
     void takeMemoryImageSize();
-    // What the cache reads of the source when it registers it.
-    CacheSourceInfo cacheInfo() const;
     void openVideoSequence();
     void openVideo();
     void openGif();

@@ -48,6 +48,19 @@ Rgba readPixel(int x, int y) {
     return pixel;
 }
 
+std::vector<uint8_t> readTexturePixels(uint32_t texture, int width, int height) {
+    auto* gl = openGLSuite();
+    const uint32_t previous = boundFramebuffer();
+    GLuint fbo = 0;
+    gl->glGenFramebuffers(1, &fbo);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<uint8_t> pixels = readPixels(width, height);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, previous);
+    gl->glDeleteFramebuffers(1, &fbo);
+    return pixels;
+}
+
 uint32_t boundFramebuffer() {
     GLint bound = 0;
     openGLSuite()->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);

@@ -19,6 +19,9 @@ void deleteTexture(uint32_t texture);
 // The pixels of the bound framebuffer, rows from the bottom.
 std::vector<uint8_t> readPixels(int width, int height);
 Rgba readPixel(int x, int y);
+// The pixels of a texture of that size, rows from the bottom (through a
+// framebuffer of the test's own; the binding comes back).
+std::vector<uint8_t> readTexturePixels(uint32_t texture, int width, int height);
 // The current binding of GL_FRAMEBUFFER.
 uint32_t boundFramebuffer();
 // The object attached at a point of the bound framebuffer (0 for none).

@@ -1,0 +1,540 @@
+// The drawing half of RenderComp: the per-frame update with the lazy GL
+// objects, the ping-pong textures, the layer walk with collapsed
+// compositions drawn inline, runs of 3D layers (one depth buffer, or depth
+// peeling), the output pass, the temporary destinations and the release.
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <thread>
+
+#include "Render/GL/FullScreenRenderPass.h"
+#include "Render/GL/GLFrameBufferManager.h"
+#include "Render/GL/GLRenderDestination.h"
+#include "Render/GL/GLVersion.h"
+#include "Render/GL/OpenGLSuite.h"
+#include "Render/Graph/RenderCameraLayer.h"
+#include "Render/Graph/RenderComp.h"
+#include "Render/Media/AVSource.h"
+#include "Render/log/corelog.h"
+
+namespace KYVideoEngine::Core {
+namespace {
+
+constexpr int kMaxPeelPasses = 20;
+constexpr int kQueryPolls = 100;
+
+void clearColour(OpenGLSuite* gl) {
+    gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+}
+
+int maxTextureSize(OpenGLSuite* gl) {
+    GLint size = 0;
+    gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? size : 1 << 14;
+}
+
+uint32_t makeTexture(OpenGLSuite* gl, int width, int height, GLint internalFormat, GLenum format, GLenum type,
+                     GLint filter) {
+    GLuint name = 0;
+    gl->glGenTextures(1, &name);
+    gl->glBindTexture(GL_TEXTURE_2D, name);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, type, nullptr);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+RenderAVLayer* avLayer(RenderLayer* layer) {
+    return layer && (layer->flags() & RenderLayer::kFlagAudioVideo) ? dynamic_cast<RenderAVLayer*>(layer)
+                                                                    : nullptr;
+}
+
+bool drawsSomething(RenderLayer* layer) {
+    return !layer->isAdjustment() || layer->applicableEffectCount() > 0;
+}
+
+}  // namespace
+
+// ---- textures and destinations ----
+
+GLTexture RenderComp::currentTexture() const {
+    return GLTexture(mPingPong[mCurrentIndex], false);
+}
+
+GLTexture RenderComp::backTexture() const {
+    return GLTexture(mPingPong[1 - mCurrentIndex], false);
+}
+
+void RenderComp::setTextures(uint32_t front, uint32_t back) {
+    if (mPingPong[mCurrentIndex] != front) mPingPong[mCurrentIndex] = front;
+    if (mPingPong[1 - mCurrentIndex] != back) mPingPong[1 - mCurrentIndex] = back;
+}
+
+GLRenderDestination* RenderComp::destination() {
+    return mOwnDestination;
+}
+
+void RenderComp::attachToOwnDestination(uint32_t texture) {
+    if (mOwnDestination) mOwnDestination->setTexture(texture, false, true);
+}
+
+void RenderComp::swapTargets(bool clearBoth) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl || !mOwnDestination) return;
+    mCurrentIndex = 1 - mCurrentIndex;
+    if (clearBoth) {
+        attachToOwnDestination(mPingPong[mCurrentIndex]);
+        clearColour(gl);
+    }
+    attachToOwnDestination(mPingPong[1 - mCurrentIndex]);
+    clearColour(gl);
+}
+
+GLRenderDestination* RenderComp::acquireTempDestination() {
+    GLRenderDestination* destination = nullptr;
+    if (!mTempFree.empty()) {
+        destination = mTempFree.front();
+        mTempFree.erase(mTempFree.begin());
+    } else {
+        const int w = mOwnDestination ? mOwnDestination->width() : width(true);
+        const int h = mOwnDestination ? mOwnDestination->height() : height(true);
+        destination = new GLRenderDestination(w, h, -1, true, -1);
+    }
+    mTempInUse.push_back(destination);
+    return destination;
+}
+
+void RenderComp::releaseTempDestination(GLRenderDestination* destination) {
+    const auto it = std::find(mTempInUse.begin(), mTempInUse.end(), destination);
+    if (it == mTempInUse.end()) return;
+    mTempInUse.erase(it);
+    mTempFree.push_back(destination);
+}
+
+// ---- frame ----
+
+void RenderComp::render(GLTexture input, const TimeUnit& /*time*/) {
+    if (mRendering) {
+        if (!mDrawCycleReported) {
+            logWarn("RenderComp %s shows itself; it is not rendered again inside its own frame",
+                    mName.c_str());
+            mDrawCycleReported = true;
+        }
+        return;
+    }
+    mRendering = true;
+    RenderPass::render(input, mCurrentTime);
+    mRendering = false;
+}
+
+void RenderComp::update(const TimeUnit& time) {
+    for (auto it = mCameras.rbegin(); it != mCameras.rend(); ++it) {
+        RenderCameraLayer* camera = *it;
+        if (camera && camera->isEnabled() && camera->isActiveAt(time)) {
+            mActiveCamera = camera;
+            break;
+        }
+    }
+    for (RenderLayer* layer : layers()) {
+        if (!layer->isActiveAt(time)) {
+            layer->release();
+        } else if (!layer->isRenderable()) {
+            layer->update(time);
+        }
+    }
+    makeGLObjects();
+}
+
+bool RenderComp::makeGLObjects() {
+    if (mOwnDestination && mPingPong[0] != 0 && mPingPong[1] != 0 && mDepthRenderbuffer != 0) return true;
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return false;
+    int w = width(true);
+    int h = height(true);
+    if (w <= 0 || h <= 0) {
+        if (!mSizeReported) logWarn("RenderComp %s has no size to draw at (%d x %d)", mName.c_str(), w, h);
+        mSizeReported = true;
+        return false;
+    }
+    const int limit = maxTextureSize(gl);
+    if (w > limit || h > limit) {
+        if (!mSizeReported)
+            logWarn("RenderComp %s: %d x %d is larger than the driver's %d, drawn at that", mName.c_str(), w,
+                    h, limit);
+        mSizeReported = true;
+        w = std::min(w, limit);
+        h = std::min(h, limit);
+    }
+    for (uint32_t& texture : mPingPong) {
+        if (texture == 0) texture = makeTexture(gl, w, h, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+    }
+    if (!mOwnDestination)
+        mOwnDestination =
+            new GLRenderDestination(w, h, static_cast<int>(mPingPong[mCurrentIndex]), false, -1);
+    if (mDepthRenderbuffer == 0) {
+        GLint bound = 0;
+        gl->glGenRenderbuffers(1, &mDepthRenderbuffer);
+        gl->glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, mDepthRenderbuffer);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(bound));
+    }
+    return true;
+}
+
+void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    GLFrameBufferManager* frameBuffers = frameBufferManager();
+    if (!gl || !frameBuffers || !mOwnDestination) return;
+    if (mGLVersionCode < 0) mGLVersionCode = glVersionCode();
+    // OpenGL ES 2 has no sample queries to end the peeling with.
+    if (mOITEnabled && mGLVersionCode < 3) mOITEnabled = false;
+    frameBuffers->push(mOwnDestination);
+    swapTargets(true);
+    Run run;
+    bool first = true;
+    drawLayers(this, run, first, time);
+    drawLayerRun(run, nullptr, first, time);
+    swapTargets(false);
+    if (needsOutputPass()) {
+        endWithOutputPass();
+        return;
+    }
+    attachToOwnDestination(mPingPong[mCurrentIndex]);
+    frameBuffers->pop(false);
+    mOutputPassRan = false;
+}
+
+void RenderComp::endWithOutputPass() {
+    GLFrameBufferManager* frameBuffers = frameBufferManager();
+    FullScreenRenderPass& pass = *mOutputPass;
+    const TimeUnit now = mCurrentTime;
+    if (!pass.hasExternalTarget()) {
+        // Over the background into the back texture, which then holds the
+        // picture.
+        pass.setPlainCopy(false);
+        pass.render(currentTexture(), now);
+        mCurrentIndex = 1 - mCurrentIndex;
+        attachToOwnDestination(mPingPong[mCurrentIndex]);
+        frameBuffers->pop(false);
+    } else if (mDrawToTextureFirst) {
+        pass.setPlainCopy(false);
+        pass.setUseCurrentTarget(true);
+        pass.render(currentTexture(), now);
+        swapTargets(false);
+        attachToOwnDestination(mPingPong[mCurrentIndex]);
+        frameBuffers->pop(false);
+        pass.setPlainCopy(true);
+        pass.setUseCurrentTarget(false);
+        pass.render(currentTexture(), now);
+    } else {
+        attachToOwnDestination(mPingPong[mCurrentIndex]);
+        frameBuffers->pop(false);
+        pass.setPlainCopy(false);
+        pass.render(currentTexture(), now);
+    }
+    mOutputPassRan = true;
+}
+
+bool RenderComp::needsOutputPass() {
+    if (!mOutputPassEnabled) return false;
+    if (mBackgroundColor.a() > 1e-6f) {
+        if (!mOutputPass) {
+            mOutputPass = std::make_unique<FullScreenRenderPass>(this, false, 0, -1);
+            mOutputPass->setBackgroundColor(mBackgroundColor);
+        }
+        return true;
+    }
+    return mOutputPass && (mOutputPass->isFlipped() || mOutputPass->hasExternalTarget());
+}
+
+GLTexture RenderComp::outputTexture() const {
+    if (mOutputPassRan && mOutputPass && mOutputPass->hasExternalTarget()) {
+        if (mDrawToTextureFirst && mOutputPass->targetTexture() == 0) return currentTexture();
+        return mOutputPass->outputTexture();
+    }
+    if (mOwnDestination) return currentTexture();
+    logWarn("Comp %s cannot get the output texture! Do not reuse collapsed comp!", mName.c_str());
+    return GLTexture();
+}
+
+// ---- the layer walk ----
+
+void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const TimeUnit& time) {
+    if (walked->mDrawingInline) {
+        if (!walked->mDrawCycleReported) {
+            logWarn("RenderComp %s shows itself collapsed; it is not drawn again inside itself",
+                    walked->mName.c_str());
+            walked->mDrawCycleReported = true;
+        }
+        return;
+    }
+    walked->mDrawingInline = true;
+    for (RenderLayer* layer : walked->layers()) {
+        if (!layer->isEnabled() || !layer->isActive()) continue;
+        layer->prepareFrame(time);
+        if (!layer->isRenderable()) continue;
+        RenderAVLayer* av = avLayer(layer);
+        if (av && (layer->flags() & kFlagCompSource) && layer->isCollapsed() && !av->needsOffscreen()) {
+            // Drawn inline: its 3D layers join the run being gathered.
+            AVSource* source = av->source();
+            RenderComp* inner = source ? source->comp() : nullptr;
+            if (inner) {
+                source->prepareFrame(av, av->compToLayerTime(time), false);
+                drawLayers(inner, run, first, inner->currentTime());
+            }
+            continue;
+        }
+        if (!layer->is3D() || layer->isAdjustment() || (av && av->needsOffscreen())) {
+            drawLayerRun(run, layer, first, time);
+            run.clear();
+            continue;
+        }
+        run.push_back({layer, time});
+    }
+    walked->mDrawingInline = false;
+}
+
+void RenderComp::drawLayerRun(Run& run, RenderLayer* single, bool& first, const TimeUnit& time) {
+    if (run.size() >= 2 && mOITEnabled) {
+        peelRun(run, first);
+    } else if (!run.empty()) {
+        drawRunWithDepthBuffer(run, first);
+    }
+    if (single && drawsSomething(single)) drawSingle(single, first, time);
+}
+
+void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& time) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return;
+    RenderAVLayer* av = avLayer(layer);
+    if (!av || !av->useGLBlending()) swapTargets(false);
+    const GLTexture input = first ? GLTexture() : currentTexture();
+    if (layer->is3D()) {
+        mOwnDestination->attach(GLRenderDestination::Attachment::Depth,
+                                static_cast<int32_t>(mDepthRenderbuffer), false);
+        gl->glEnable(GL_DEPTH_TEST);
+        gl->glClearDepthf(1.0f);
+        gl->glClear(GL_DEPTH_BUFFER_BIT);
+        if (av) av->setLastDepthTexture(0);
+        layer->render(input, time);
+        mOwnDestination->detach(GLRenderDestination::Attachment::Depth);
+        gl->glDisable(GL_DEPTH_TEST);
+    } else {
+        gl->glDisable(GL_DEPTH_TEST);
+        if (av) av->setLastDepthTexture(0);
+        layer->render(input, time);
+    }
+    first = false;
+}
+
+void RenderComp::drawRunWithDepthBuffer(Run& run, bool& first) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return;
+    mOwnDestination->attach(GLRenderDestination::Attachment::Depth, static_cast<int32_t>(mDepthRenderbuffer),
+                            false);
+    bool cleared = false;
+    for (RunEntry& entry : run) {
+        if (!drawsSomething(entry.layer)) continue;
+        RenderAVLayer* av = avLayer(entry.layer);
+        if (!av || !av->useGLBlending()) swapTargets(false);
+        if (!cleared) {
+            // One depth buffer for the whole run.
+            gl->glEnable(GL_DEPTH_TEST);
+            gl->glClearDepthf(1.0f);
+            gl->glClear(GL_DEPTH_BUFFER_BIT);
+            cleared = true;
+        }
+        if (av) av->setLastDepthTexture(0);
+        entry.layer->render(first ? GLTexture() : currentTexture(), entry.time);
+        first = false;
+    }
+    mOwnDestination->detach(GLRenderDestination::Attachment::Depth);
+    gl->glDisable(GL_DEPTH_TEST);
+}
+
+void RenderComp::setRunFrameCache(Run& run, bool on, bool update) {
+    for (RunEntry& entry : run) {
+        RenderAVLayer* av = avLayer(entry.layer);
+        AVSource* source = av ? av->source() : nullptr;
+        if (!source || !source->comp()) continue;
+        source->setFrameCache(on);
+        if (update) av->update(entry.time);
+    }
+}
+
+void RenderComp::peelRun(Run& run, bool& first) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    GLFrameBufferManager* frameBuffers = frameBufferManager();
+    if (!gl || !frameBuffers) return;
+    // The clip planes hug the run's depth, for the precision of the peels.
+    float nearest = FLT_MAX;
+    float farthest = 0.0f;
+    for (RunEntry& entry : run) {
+        RenderAVLayer* av = avLayer(entry.layer);
+        if (!av) continue;
+        Vec2 range;
+        av->depthRange(range, entry.time, true);
+        nearest = std::min(nearest, range.x());
+        farthest = std::max(farthest, range.y());
+    }
+    const float depth = std::max(farthest - std::max(nearest, 0.0f), 10.0f);
+    const float nearPlane = std::max(nearest - 0.1f * depth, 1.0f);
+    const float farPlane = nearPlane + 1.0f + 1.1f * depth;
+    RenderCameraLayer* camera = activeCamera();
+    if (camera) camera->setClipPlanes(nearPlane, farPlane, true);
+
+    swapTargets(false);
+    // Compositions shown inside the run render once, not once per peel.
+    setRunFrameCache(run, true, true);
+    preparePeelTargets(true);
+    GLuint samples = 0;
+    bool firstPass = true;
+    int passesLeft = kMaxPeelPasses;
+    int passes = 0;
+    while (passesLeft != 0) {
+        frameBuffers->push(mPeelDestinations[static_cast<size_t>(1 - mPeelIndex)]);
+        GLTexture input;
+        if (firstPass) {
+            input = first ? GLTexture() : currentTexture();
+            first = false;
+            firstPass = false;
+        } else {
+            input = mPeelDestinations[static_cast<size_t>(mPeelIndex)]->texture(false);
+        }
+        if (input.id() != 0) {
+            gl->glDisable(GL_DEPTH_TEST);
+            mPeelCopyPass->render(input, TimeUnit());
+        }
+        gl->glEnable(GL_DEPTH_TEST);
+        gl->glClearDepthf(0.0f);
+        gl->glClear(GL_DEPTH_BUFFER_BIT);
+        GLint activeQuery = 0;
+        gl->glGetQueryiv(GL_SAMPLES_PASSED, GL_CURRENT_QUERY, &activeQuery);
+        const bool withQuery = activeQuery == 0;
+        if (withQuery) {
+            gl->glBeginQuery(GL_SAMPLES_PASSED, mSamplesQuery);
+        } else {
+            logError("OIT Error");
+        }
+        // Each pass adds the farthest fragments not drawn yet over the last
+        // result: back to front.
+        for (RunEntry& entry : run) {
+            if (RenderAVLayer* av = avLayer(entry.layer))
+                av->setLastDepthTexture(mPeelDepthTextures[static_cast<size_t>(mPeelIndex)]);
+            entry.layer->render(input, entry.time);
+        }
+        if (withQuery) {
+            gl->glEndQuery(GL_SAMPLES_PASSED);
+            for (int poll = 0; poll < kQueryPolls; ++poll) {
+                GLuint available = 0;
+                gl->glGetQueryObjectuiv(mSamplesQuery, GL_QUERY_RESULT_AVAILABLE, &available);
+                if (available) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        frameBuffers->pop(false);
+        preparePeelTargets(false);
+        if (withQuery) gl->glGetQueryObjectuiv(mSamplesQuery, GL_QUERY_RESULT, &samples);
+        ++passes;
+        if (samples == 0) break;
+        --passesLeft;
+    }
+    mLastPeelPasses = passes;
+    setRunFrameCache(run, false, false);
+    gl->glDisable(GL_DEPTH_TEST);
+    mPeelCopyPass->render(mPeelDestinations[static_cast<size_t>(mPeelIndex)]->texture(false), TimeUnit());
+    if (camera) camera->setClipPlanes(RenderCameraLayer::kDefaultNear, RenderCameraLayer::kDefaultFar, true);
+}
+
+void RenderComp::preparePeelTargets(bool clear) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    GLFrameBufferManager* frameBuffers = frameBufferManager();
+    if (!gl || !frameBuffers || !mOwnDestination) return;
+    const int w = mOwnDestination->width();
+    const int h = mOwnDestination->height();
+    if (mPeelDestinations.empty()) {
+        for (int i = 0; i < 2; ++i) {
+            gl->glActiveTexture(GL_TEXTURE0);
+            const uint32_t depth =
+                makeTexture(gl, w, h, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, GL_NEAREST);
+            auto* destination = new GLRenderDestination(w, h, -1, true, -1);
+            frameBuffers->push(destination);
+            destination->attach(GLRenderDestination::Attachment::Depth, static_cast<int32_t>(depth), true);
+            frameBuffers->pop(false);
+            mPeelDestinations.push_back(destination);
+            mPeelDepthTextures.push_back(depth);
+        }
+    }
+    if (!mPeelCopyPass) {
+        mPeelCopyPass = std::make_unique<FullScreenRenderPass>(this, false, 0, -1);
+        mPeelCopyPass->setPlainCopy(true);
+    }
+    if (mSamplesQuery == 0) gl->glGenQueries(1, &mSamplesQuery);
+    mPeelIndex = 1 - mPeelIndex;
+    if (!clear) return;
+    for (GLRenderDestination* destination : mPeelDestinations) {
+        frameBuffers->push(destination);
+        gl->glEnable(GL_DEPTH_TEST);
+        gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        // Past the far plane; GL clamps it to 1.
+        gl->glClearDepthf(2.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        frameBuffers->pop(false);
+    }
+}
+
+// ---- release ----
+
+void RenderComp::deleteGLObjects() {
+    const bool any = mDepthRenderbuffer != 0 || mPingPong[0] != 0 || mPingPong[1] != 0 || mOwnDestination ||
+                     !mPeelDestinations.empty() || !mTempFree.empty() || !mTempInUse.empty() ||
+                     mSamplesQuery != 0;
+    // Nothing made, nothing to ask GL: a graph that never drew needs no context.
+    OpenGLSuite* gl = any ? readyOpenGLSuite() : nullptr;
+    if (gl && mDepthRenderbuffer != 0) gl->glDeleteRenderbuffers(1, &mDepthRenderbuffer);
+    mDepthRenderbuffer = 0;
+    for (uint32_t& texture : mPingPong) {
+        if (gl && texture != 0) gl->glDeleteTextures(1, &texture);
+        texture = 0;
+    }
+    delete mOwnDestination;
+    mOwnDestination = nullptr;
+    for (GLRenderDestination* destination : mPeelDestinations) delete destination;
+    mPeelDestinations.clear();
+    for (uint32_t& texture : mPeelDepthTextures) {
+        if (gl && texture != 0) gl->glDeleteTextures(1, &texture);
+    }
+    mPeelDepthTextures.clear();
+    for (GLRenderDestination* destination : mTempFree) delete destination;
+    for (GLRenderDestination* destination : mTempInUse) delete destination;
+    mTempFree.clear();
+    mTempInUse.clear();
+    if (gl && mSamplesQuery != 0) gl->glDeleteQueries(1, &mSamplesQuery);
+    mSamplesQuery = 0;
+}
+
+void RenderComp::release() {
+    if (mDepthRenderbuffer != 0) {
+        if (OpenGLSuite* gl = readyOpenGLSuite()) gl->glDeleteRenderbuffers(1, &mDepthRenderbuffer);
+        mDepthRenderbuffer = 0;
+    }
+    for (RenderLayer* layer : layers()) layer->release();
+    deleteGLObjects();
+    if (mActiveCamera == mDefaultCamera) mActiveCamera = nullptr;
+    delete mDefaultCamera;
+    mDefaultCamera = nullptr;
+    if (mPeelCopyPass) mPeelCopyPass->release();
+    if (mOutputPass) mOutputPass->release();
+    mPeelIndex = 0;
+    mOutputPassRan = false;
+    mHostLayer = nullptr;
+    mDirty = true;
+    RenderAVLayer::release();
+}
+
+}  // namespace KYVideoEngine::Core
