@@ -62,6 +62,8 @@ public:
     // The size as set (0: the owner's).
     int ownWidth() const { return mWidth; }
     int ownHeight() const { return mHeight; }
+    // The own destination as it is, without asking an override.
+    GLRenderDestination* ownDestination() const { return mDestination; }
 
 protected:
     // Replaces the own destination (deleting the previous one), for passes

@@ -72,8 +72,6 @@ public:
     // Frees every GL object of the composition and its layers; the next
     // update makes them again.
     void release() override;
-    // The own destination (null before the first update or after release).
-    GLRenderDestination* destination() override;
     // The picture of the last draw: the current texture, or the output
     // pass's target when it drew into an outside one.
     GLTexture outputTexture() const override;
@@ -252,7 +250,6 @@ private:
     int mGLVersionCode = -1;
     std::vector<GLRenderDestination*> mTempInUse;
     std::vector<GLRenderDestination*> mTempFree;
-    GLRenderDestination* mOwnDestination = nullptr;
     uint32_t mPingPong[2] = {0, 0};
     int32_t mCurrentIndex = 0;
     uint32_t mDepthRenderbuffer = 0;

@@ -74,17 +74,13 @@ void RenderComp::setTextures(uint32_t front, uint32_t back) {
     if (mPingPong[1 - mCurrentIndex] != back) mPingPong[1 - mCurrentIndex] = back;
 }
 
-GLRenderDestination* RenderComp::destination() {
-    return mOwnDestination;
-}
-
 void RenderComp::attachToOwnDestination(uint32_t texture) {
-    if (mOwnDestination) mOwnDestination->setTexture(texture, false, true);
+    if (destination()) destination()->setTexture(texture, false, true);
 }
 
 void RenderComp::swapTargets(bool clearBoth) {
     OpenGLSuite* gl = readyOpenGLSuite();
-    if (!gl || !mOwnDestination) return;
+    if (!gl || !destination()) return;
     mCurrentIndex = 1 - mCurrentIndex;
     if (clearBoth) {
         attachToOwnDestination(mPingPong[mCurrentIndex]);
@@ -95,17 +91,18 @@ void RenderComp::swapTargets(bool clearBoth) {
 }
 
 GLRenderDestination* RenderComp::acquireTempDestination() {
-    GLRenderDestination* destination = nullptr;
+    GLRenderDestination* borrowed = nullptr;
     if (!mTempFree.empty()) {
-        destination = mTempFree.front();
+        borrowed = mTempFree.front();
         mTempFree.erase(mTempFree.begin());
     } else {
-        const int w = mOwnDestination ? mOwnDestination->width() : width(true);
-        const int h = mOwnDestination ? mOwnDestination->height() : height(true);
-        destination = new GLRenderDestination(w, h, -1, true, -1);
+        GLRenderDestination* own = destination();
+        const int w = own ? own->width() : width(true);
+        const int h = own ? own->height() : height(true);
+        borrowed = new GLRenderDestination(w, h, -1, true, -1);
     }
-    mTempInUse.push_back(destination);
-    return destination;
+    mTempInUse.push_back(borrowed);
+    return borrowed;
 }
 
 void RenderComp::releaseTempDestination(GLRenderDestination* destination) {
@@ -150,7 +147,7 @@ void RenderComp::update(const TimeUnit& time) {
 }
 
 bool RenderComp::makeGLObjects() {
-    if (mOwnDestination && mPingPong[0] != 0 && mPingPong[1] != 0 && mDepthRenderbuffer != 0) return true;
+    if (destination() && mPingPong[0] != 0 && mPingPong[1] != 0 && mDepthRenderbuffer != 0) return true;
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl) return false;
     int w = width(true);
@@ -172,9 +169,8 @@ bool RenderComp::makeGLObjects() {
     for (uint32_t& texture : mPingPong) {
         if (texture == 0) texture = makeTexture(gl, w, h, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
     }
-    if (!mOwnDestination)
-        mOwnDestination =
-            new GLRenderDestination(w, h, static_cast<int>(mPingPong[mCurrentIndex]), false, -1);
+    if (!destination())
+        setDestination(new GLRenderDestination(w, h, static_cast<int>(mPingPong[mCurrentIndex]), false, -1));
     if (mDepthRenderbuffer == 0) {
         GLint bound = 0;
         gl->glGenRenderbuffers(1, &mDepthRenderbuffer);
@@ -189,11 +185,11 @@ bool RenderComp::makeGLObjects() {
 void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
     OpenGLSuite* gl = readyOpenGLSuite();
     GLFrameBufferManager* frameBuffers = frameBufferManager();
-    if (!gl || !frameBuffers || !mOwnDestination) return;
+    if (!gl || !frameBuffers || !destination()) return;
     if (mGLVersionCode < 0) mGLVersionCode = glVersionCode();
     // OpenGL ES 2 has no sample queries to end the peeling with.
     if (mOITEnabled && mGLVersionCode < 3) mOITEnabled = false;
-    frameBuffers->push(mOwnDestination);
+    frameBuffers->push(destination());
     swapTargets(true);
     Run run;
     bool first = true;
@@ -257,7 +253,7 @@ GLTexture RenderComp::outputTexture() const {
         if (mDrawToTextureFirst && mOutputPass->targetTexture() == 0) return currentTexture();
         return mOutputPass->outputTexture();
     }
-    if (mOwnDestination) return currentTexture();
+    if (ownDestination()) return currentTexture();
     logWarn("Comp %s cannot get the output texture! Do not reuse collapsed comp!", mName.c_str());
     return GLTexture();
 }
@@ -315,14 +311,14 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
     if (!av || !av->useGLBlending()) swapTargets(false);
     const GLTexture input = first ? GLTexture() : currentTexture();
     if (layer->is3D()) {
-        mOwnDestination->attach(GLRenderDestination::Attachment::Depth,
-                                static_cast<int32_t>(mDepthRenderbuffer), false);
+        destination()->attach(GLRenderDestination::Attachment::Depth,
+                              static_cast<int32_t>(mDepthRenderbuffer), false);
         gl->glEnable(GL_DEPTH_TEST);
         gl->glClearDepthf(1.0f);
         gl->glClear(GL_DEPTH_BUFFER_BIT);
         if (av) av->setLastDepthTexture(0);
         layer->render(input, time);
-        mOwnDestination->detach(GLRenderDestination::Attachment::Depth);
+        destination()->detach(GLRenderDestination::Attachment::Depth);
         gl->glDisable(GL_DEPTH_TEST);
     } else {
         gl->glDisable(GL_DEPTH_TEST);
@@ -335,8 +331,8 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
 void RenderComp::drawRunWithDepthBuffer(Run& run, bool& first) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl) return;
-    mOwnDestination->attach(GLRenderDestination::Attachment::Depth, static_cast<int32_t>(mDepthRenderbuffer),
-                            false);
+    destination()->attach(GLRenderDestination::Attachment::Depth, static_cast<int32_t>(mDepthRenderbuffer),
+                          false);
     bool cleared = false;
     for (RunEntry& entry : run) {
         if (!drawsSomething(entry.layer)) continue;
@@ -353,7 +349,7 @@ void RenderComp::drawRunWithDepthBuffer(Run& run, bool& first) {
         entry.layer->render(first ? GLTexture() : currentTexture(), entry.time);
         first = false;
     }
-    mOwnDestination->detach(GLRenderDestination::Attachment::Depth);
+    destination()->detach(GLRenderDestination::Attachment::Depth);
     gl->glDisable(GL_DEPTH_TEST);
 }
 
@@ -454,9 +450,9 @@ void RenderComp::peelRun(Run& run, bool& first) {
 void RenderComp::preparePeelTargets(bool clear) {
     OpenGLSuite* gl = readyOpenGLSuite();
     GLFrameBufferManager* frameBuffers = frameBufferManager();
-    if (!gl || !frameBuffers || !mOwnDestination) return;
-    const int w = mOwnDestination->width();
-    const int h = mOwnDestination->height();
+    if (!gl || !frameBuffers || !destination()) return;
+    const int w = destination()->width();
+    const int h = destination()->height();
     if (mPeelDestinations.empty()) {
         for (int i = 0; i < 2; ++i) {
             gl->glActiveTexture(GL_TEXTURE0);
@@ -491,7 +487,7 @@ void RenderComp::preparePeelTargets(bool clear) {
 // ---- release ----
 
 void RenderComp::deleteGLObjects() {
-    const bool any = mDepthRenderbuffer != 0 || mPingPong[0] != 0 || mPingPong[1] != 0 || mOwnDestination ||
+    const bool any = mDepthRenderbuffer != 0 || mPingPong[0] != 0 || mPingPong[1] != 0 || destination() ||
                      !mPeelDestinations.empty() || !mTempFree.empty() || !mTempInUse.empty() ||
                      mSamplesQuery != 0;
     // Nothing made, nothing to ask GL: a graph that never drew needs no context.
@@ -502,8 +498,7 @@ void RenderComp::deleteGLObjects() {
         if (gl && texture != 0) gl->glDeleteTextures(1, &texture);
         texture = 0;
     }
-    delete mOwnDestination;
-    mOwnDestination = nullptr;
+    setDestination(nullptr);
     for (GLRenderDestination* destination : mPeelDestinations) delete destination;
     mPeelDestinations.clear();
     for (uint32_t& texture : mPeelDepthTextures) {

@@ -10,7 +10,6 @@
 #include "Render/Audio/AudioTrackManager.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/GL/OpenGLSuite.h"
-#include "Render/Graph/RenderManagerCacheHost.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/Media/TextureUpload.h"
@@ -122,7 +121,7 @@ void RenderManager::initialize() {}
 void RenderManager::startSourceManager() {
     if (!mValid || mSourceManager || !mRenderSettings.sourceManagerEnabled()) return;
     mSourceManager = new SourceManager(mRenderSettings.cacheBytes());
-    mSourceManager->start(std::make_unique<RenderManagerCacheHost>(this));
+    mSourceManager->start(this);
 }
 
 // ---- frames ----
@@ -363,7 +362,7 @@ void RenderManager::replaceSource(AVSource* old, AVSource* replacement) {
     old->setKey(replacementKey);
     addSource(replacement);
     if (mSourceManager) {
-        mSourceManager->sourceData(replacement->cacheInfo());
+        mSourceManager->sourceData(replacement);
         mSourceManager->refreshQueue();
     }
     for (RenderLayer* user : old->users()) {

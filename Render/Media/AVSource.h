@@ -154,8 +154,6 @@ public:
     double sourceFrameRate() const;
     // A composition source's cache of rendered frames by frame index.
     void setFrameCache(bool on);
-    // What the decoded-frame cache reads of the source when it registers it.
-    CacheSourceInfo cacheInfo() const;
 
 private:
     // ---- inspection (open) ----
@@ -166,6 +164,8 @@ private:
     // The size of encoded image bytes: the cache record's, else read from
     // the bytes.
     void takeMemoryImageSize();
+    // What the cache reads of the source when it registers it.
+    CacheSourceInfo cacheInfo() const;
     void openVideoSequence();
     void openVideo();
     void openGif();

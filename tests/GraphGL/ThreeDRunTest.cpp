@@ -31,7 +31,8 @@ Rgba over(const Rgba& s, const Rgba& d) {
     const double sa = s[3] / 255.0, da = d[3] / 255.0;
     const double f = sa + da * (1.0 - sa);
     Rgba out{};
-    for (int i = 0; i < 3; ++i) out[i] = static_cast<uint8_t>(std::lround((1.0 - sa / f) * d[i] + sa / f * s[i]));
+    for (int i = 0; i < 3; ++i)
+        out[i] = static_cast<uint8_t>(std::lround((1.0 - sa / f) * d[i] + sa / f * s[i]));
     out[3] = static_cast<uint8_t>(std::lround(f * 255.0));
     return out;
 }

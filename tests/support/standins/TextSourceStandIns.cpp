@@ -1,6 +1,6 @@
-// Text sources as the render root makes them before the text-source paths
-// of the media sources are built: pooled under their key, never valid, so
-// they show nothing.
+// Text sources as the render graph sees them before the text subsystem
+// builds them: they register with their root like every source, stay
+// invalid and draw the root's blank texture.
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 
@@ -11,7 +11,6 @@ AVSource::AVSource(const std::string& key, RenderManager* root, const std::strin
     : mValid(false),
       mKey(key),
       mPath(textPropertyPath),
-      mOwnsProvider(false),
       mTextMode(textMode),
       mSourceType(kTypeText),
       mRenderManager(root) {
@@ -24,7 +23,7 @@ AVSource::AVSource(const std::string& key, RenderManager* root, TextSourceProvid
 }
 
 Vec2 AVSource::textOrigin(bool /*scaled*/) {
-    return Vec2();
+    return Vec2(0.0f, 0.0f);
 }
 
 }  // namespace KYVideoEngine::Core
