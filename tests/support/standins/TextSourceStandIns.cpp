@@ -26,4 +26,13 @@ Vec2 AVSource::textOrigin(bool /*scaled*/) {
     return Vec2(0.0f, 0.0f);
 }
 
+// Without a text provider there are no pending text changes.
+TextSourceProvider* AVSource::textProvider() {
+    return nullptr;
+}
+
+TextChangeSet* AVSource::textData() {
+    return nullptr;
+}
+
 }  // namespace KYVideoEngine::Core
