@@ -44,7 +44,8 @@ AVSource* ReplaceTestTemplate::asset(const std::string& key) {
     return mRoot->findSource(prefixed(key));
 }
 
-RenderAVLayer* ReplaceTestTemplate::addLayer(RenderComp* comp, const std::string& key, const std::string& uiKey) {
+RenderAVLayer* ReplaceTestTemplate::addLayer(RenderComp* comp, const std::string& key,
+                                             const std::string& uiKey) {
     auto* layer = new RenderAVLayer(comp);
     comp->addLayer(layer, false, LayerGroupType::Content);
     layer->setUiKey(uiKey);

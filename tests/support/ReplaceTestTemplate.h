@@ -38,7 +38,8 @@ public:
 
     // A layer at the back of comp's content that shows the source key, with
     // the ui key; owned by comp.
-    KYVideoEngine::Core::RenderAVLayer* addLayer(KYVideoEngine::Core::RenderComp* comp, const std::string& key,
+    KYVideoEngine::Core::RenderAVLayer* addLayer(KYVideoEngine::Core::RenderComp* comp,
+                                                 const std::string& key,
                                                  const std::string& uiKey = std::string());
     // A registered composition of the root, loaded from the JSON text and set up.
     KYVideoEngine::Core::RenderComp* loadComp(const std::string& json, const std::string& name);
