@@ -7,6 +7,7 @@
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Template/AssetConfig.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/TemplateReplacer.h"
 #include "tests/support/LogCapture.h"
@@ -133,6 +134,25 @@ TEST_F(Replacer, WithoutAReplaceTextThereIsNothingToParse) {
     // A plain template's power texts apply at once and make no records.
     ASSERT_TRUE(mTemplate.config().readReplaceJson(R"([{"power_text": {"text": "a"}}])", false));
     EXPECT_TRUE(replacer().parseReplaceConfig().empty());
+}
+
+TEST(ReplacerPowerTexts, APowerTextReachesOnlyATextSlotOfItsPosition) {
+    kytest::LogCapture log;
+    kytest::ReplaceTestTemplate plain(
+        R"({"version": "2.1.0", "type": 1, "fps": 25, "main": "main",
+            "assets": [{"key": "photo", "type": 1, "name": "template_square.png", "size": [500, 500], "ui": {}},
+                       {"key": "plain", "type": 4, "name": "#FFFFFFFF", "size": [4, 4]},
+                       {"key": "title", "type": 6, "name": "title.json", "ui": {}}],
+            "comps": [{"name": "main", "size": [500, 500], "duration": 50}]})",
+        {fixtureFile("template_square.png")});
+    ASSERT_TRUE(plain.config().readReplaceJson(
+        R"([{"power_text": {"text": "a"}}, {"power_text": {"text": "b", "fill": "#FF0000"}}, {"power_text": 3}])",
+        false));
+    EXPECT_TRUE(plain.root().templateReplacer()->parseReplaceConfig().empty());
+    const std::vector<AssetConfig*> assets = plain.config().uiAssets();
+    ASSERT_EQ(assets.size(), 2u);
+    EXPECT_FALSE(assets[0]->mReplaced);
+    EXPECT_TRUE(assets[1]->mReplaced);
 }
 
 class DynamicReplacer : public Replacer {
