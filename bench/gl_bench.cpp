@@ -13,8 +13,8 @@
 #include "Render/GL/AEBlendPass.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLRenderDestination.h"
-#include "Render/GL/HiddenGLContext.h"
 #include "Render/GL/OpenGLSuite.h"
+#include "bench/support/GLBenchContext.h"
 #include "bench/support/RatioReporter.h"
 
 using namespace KYVideoEngine::Core;
@@ -23,19 +23,6 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-// One context for the whole run, made on first use.
-bool ensureContext() {
-    static HiddenGLContext* context = [] {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        try {
-            return HiddenGLContext::create();
-        } catch (const std::exception&) {
-            return static_cast<HiddenGLContext*>(nullptr);
-        }
-    }();
-    return context && openGLSuite()->isLoaded();
-}
 
 // A moving picture: every frame uploads new pixels.
 struct Frame {
@@ -84,7 +71,7 @@ GLuint compile(OpenGLSuite* gl, GLenum type, const char* source) {
 }
 
 void BM_RawGLFrame(benchmark::State& state) {
-    if (!ensureContext()) return state.SkipWithError("no headless GL context");
+    if (!kybench::ensureGLContext()) return state.SkipWithError("no headless GL context");
     OpenGLSuite* gl = openGLSuite();
     GLuint fbo = 0;
     gl->glGenFramebuffers(1, &fbo);
@@ -146,7 +133,7 @@ void BM_RawGLFrame(benchmark::State& state) {
 BENCHMARK(BM_RawGLFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FullScreenPassFrame(benchmark::State& state) {
-    if (!ensureContext()) return state.SkipWithError("no headless GL context");
+    if (!kybench::ensureGLContext()) return state.SkipWithError("no headless GL context");
     OpenGLSuite* gl = openGLSuite();
     const GLuint source = makeTexture(gl);
     {
@@ -168,7 +155,7 @@ void BM_FullScreenPassFrame(benchmark::State& state) {
 BENCHMARK(BM_FullScreenPassFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_BlendPassFrame(benchmark::State& state) {
-    if (!ensureContext()) return state.SkipWithError("no headless GL context");
+    if (!kybench::ensureGLContext()) return state.SkipWithError("no headless GL context");
     OpenGLSuite* gl = openGLSuite();
     const GLuint source = makeTexture(gl);
     {

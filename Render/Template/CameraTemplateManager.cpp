@@ -68,6 +68,9 @@ CameraTemplateManager::~CameraTemplateManager() {
     removeRootLayer(faceTouch);
     mFaceTouchLayer = nullptr;
     mFaceTouchEffect = nullptr;
+    // The provider is the host's and need not outlive the manager that put
+    // it into the root.
+    if (!mCameraSourceKey.empty()) mRoot->removeSource(mCameraSourceKey, true);
 }
 
 void CameraTemplateManager::removeRootLayer(RenderAVLayer*& layer) {
