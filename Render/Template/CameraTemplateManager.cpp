@@ -124,12 +124,13 @@ void CameraTemplateManager::setCameraSourceKey(const std::string& key) {
 // ---- choosing and showing a template ----
 
 bool CameraTemplateManager::setTemplate(Config* config, std::function<void()> onShown) {
+    // Under the lock: the next update, maybe on another thread, reads it.
+    SemaphoreLock lock(&mLock);
     mOnTemplateShown = std::move(onShown);
     if (mCameraSourceKey.empty()) {
         logError("no camera provider");
         return false;
     }
-    SemaphoreLock lock(&mLock);
     if (!config || !config->isValid() || (config->type() & kTypeCamera) == 0) {
         mPendingConfig.reset();
         mUnloadRequested = true;
