@@ -21,7 +21,7 @@
 #include "Render/Media/AVSource.h"
 #include "Render/Media/FFVideoReader.h"
 #include "Render/Template/Config.h"
-#include "bench/support/GLBenchContext.h"
+#include "bench/support/RawGLFrame.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 
@@ -146,7 +146,7 @@ BENCHMARK(BM_FFmpegRandomSeek)->UseManualTime()->Iterations(kSeeks)->Unit(benchm
 // Every frame of the clip in order, as a layer plays it: the source seeks
 // (decoding forward), converts and uploads; glFinish makes the upload count.
 void BM_SourcePlayback1080p(benchmark::State& state) {
-    if (!kybench::ensureGLContext()) {
+    if (!kybench::ensureHeadlessContext()) {
         state.SkipWithError("no EGL context");
         return;
     }

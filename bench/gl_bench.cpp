@@ -5,17 +5,13 @@
 // should stay within 1.1 times the raw floor.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/AEBlendPass.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
-#include "bench/support/GLBenchContext.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RawGLFrame.h"
 
 using namespace KYVideoEngine::Core;
 
@@ -24,130 +20,27 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// A moving picture: every frame uploads new pixels.
-struct Frame {
-    Frame() : pixels(static_cast<size_t>(kWidth) * kHeight * 4), readBack(pixels.size()) {
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
-    }
-    void advance() { pixels[counter++ % pixels.size()] ^= 0xFF; }
-
-    std::vector<uint8_t> pixels;
-    std::vector<uint8_t> readBack;
-    size_t counter = 0;
-};
-
-GLuint makeTexture(OpenGLSuite* gl) {
-    GLuint texture = 0;
-    gl->glGenTextures(1, &texture);
-    gl->glBindTexture(GL_TEXTURE_2D, texture);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
-}
-
-void upload(OpenGLSuite* gl, GLuint texture, const Frame& frame) {
-    gl->glBindTexture(GL_TEXTURE_2D, texture);
-    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                        frame.pixels.data());
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void readBack(OpenGLSuite* gl, Frame& frame) {
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl->glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.readBack.data());
-    benchmark::DoNotOptimize(frame.readBack.data());
-}
-
-GLuint compile(OpenGLSuite* gl, GLenum type, const char* source) {
-    const GLuint shader = gl->glCreateShader(type);
-    gl->glShaderSource(shader, 1, &source, nullptr);
-    gl->glCompileShader(shader);
-    return shader;
-}
-
 void BM_RawGLFrame(benchmark::State& state) {
-    if (!kybench::ensureGLContext()) return state.SkipWithError("no headless GL context");
-    OpenGLSuite* gl = openGLSuite();
-    GLuint fbo = 0;
-    gl->glGenFramebuffers(1, &fbo);
-    const GLuint target = makeTexture(gl);
-    const GLuint source = makeTexture(gl);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    const GLuint vertex =
-        compile(gl, GL_VERTEX_SHADER,
-                "attribute vec2 position; attribute vec2 inCoords; varying vec2 coords;\n"
-                "void main(){ gl_Position = vec4(position, 0.0, 1.0); coords = inCoords; }");
-    const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER,
-                                    "varying vec2 coords; uniform sampler2D image;\n"
-                                    "void main(){ gl_FragColor = texture2D(image, coords); }");
-    const GLuint program = gl->glCreateProgram();
-    gl->glAttachShader(program, vertex);
-    gl->glAttachShader(program, fragment);
-    gl->glBindAttribLocation(program, 0, "position");
-    gl->glBindAttribLocation(program, 1, "inCoords");
-    gl->glLinkProgram(program);
-    const float quad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
-    GLuint buffer = 0;
-    gl->glGenBuffers(1, &buffer);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    const GLint sampler = gl->glGetUniformLocation(program, "image");
-    Frame frame;
-    for (auto _ : state) {
-        frame.advance();
-        upload(gl, source, frame);
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        gl->glViewport(0, 0, kWidth, kHeight);
-        gl->glDisable(GL_BLEND);
-        gl->glUseProgram(program);
-        gl->glActiveTexture(GL_TEXTURE0);
-        gl->glBindTexture(GL_TEXTURE_2D, source);
-        gl->glUniform1i(sampler, 0);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        gl->glEnableVertexAttribArray(0);
-        gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-        gl->glEnableVertexAttribArray(1);
-        gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-        gl->glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-        gl->glDisableVertexAttribArray(0);
-        gl->glDisableVertexAttribArray(1);
-        gl->glUseProgram(0);
-        readBack(gl, frame);
-    }
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl->glDeleteBuffers(1, &buffer);
-    gl->glDeleteProgram(program);
-    gl->glDeleteShader(vertex);
-    gl->glDeleteShader(fragment);
-    const GLuint textures[] = {target, source};
-    gl->glDeleteTextures(2, textures);
-    gl->glDeleteFramebuffers(1, &fbo);
+    kybench::runRawGLFrame(state, kWidth, kHeight);
 }
 BENCHMARK(BM_RawGLFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FullScreenPassFrame(benchmark::State& state) {
-    if (!kybench::ensureGLContext()) return state.SkipWithError("no headless GL context");
+    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     OpenGLSuite* gl = openGLSuite();
-    const GLuint source = makeTexture(gl);
+    const GLuint source = kybench::makeRgbaTexture(kWidth, kHeight);
     {
         GLRenderDestination target(kWidth, kHeight);
         FullScreenRenderPass pass(nullptr);
         pass.setPlainCopy(true);
         const TimeUnit time;
-        Frame frame;
+        kybench::MovingPicture frame(kWidth, kHeight);
         for (auto _ : state) {
             frame.advance();
-            upload(gl, source, frame);
+            kybench::uploadPicture(source, frame);
             target.bind();
             pass.render(GLTexture(source, false), time);
-            readBack(gl, frame);
+            kybench::readBackPicture(frame);
         }
     }
     gl->glDeleteTextures(1, &source);
@@ -155,9 +48,9 @@ void BM_FullScreenPassFrame(benchmark::State& state) {
 BENCHMARK(BM_FullScreenPassFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_BlendPassFrame(benchmark::State& state) {
-    if (!kybench::ensureGLContext()) return state.SkipWithError("no headless GL context");
+    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     OpenGLSuite* gl = openGLSuite();
-    const GLuint source = makeTexture(gl);
+    const GLuint source = kybench::makeRgbaTexture(kWidth, kHeight);
     {
         GLRenderDestination previous(kWidth, kHeight);
         GLRenderDestination target(kWidth, kHeight);
@@ -171,13 +64,13 @@ void BM_BlendPassFrame(benchmark::State& state) {
         pass.setBlendMode(static_cast<int>(state.range(0)));
         pass.setAlpha(0.8f);
         const TimeUnit time;
-        Frame frame;
+        kybench::MovingPicture frame(kWidth, kHeight);
         for (auto _ : state) {
             frame.advance();
-            upload(gl, source, frame);
+            kybench::uploadPicture(source, frame);
             target.bind();
             pass.render(GLTexture(source, false), time);
-            readBack(gl, frame);
+            kybench::readBackPicture(frame);
         }
     }
     gl->glDeleteTextures(1, &source);

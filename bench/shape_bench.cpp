@@ -27,7 +27,7 @@
 #include "Render/Shape/ShapeFillCache.h"
 #include "Render/Shape/ShapeStrokeCache.h"
 #include "Render/Shape/StrokeJoin.h"
-#include "bench/support/GLBenchContext.h"
+#include "bench/support/RawGLFrame.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 
@@ -123,7 +123,7 @@ void BM_FillAndStrokeRebuild64Ellipses(benchmark::State& state) {
 BENCHMARK(BM_FillAndStrokeRebuild64Ellipses)->Unit(benchmark::kMicrosecond);
 
 void BM_MaskUpdateAndDraw(benchmark::State& state) {
-    if (!kybench::ensureGLContext()) {
+    if (!kybench::ensureHeadlessContext()) {
         state.SkipWithError("no headless GL context");
         return;
     }

@@ -21,7 +21,7 @@
 #include "Render/Template/ConfigUtils.h"
 #include "Render/Template/StickerManager.h"
 #include "Render/log/corelog.h"
-#include "bench/support/GLBenchContext.h"
+#include "bench/support/RawGLFrame.h"
 #include "bench/support/RatioReporter.h"
 
 using namespace KYVideoEngine::Core;
@@ -152,7 +152,7 @@ struct PlayerRoot {
 
 void BM_StickerTemplate20(benchmark::State& state) {
     quietLog();
-    if (!kybench::ensureGLContext()) {
+    if (!kybench::ensureHeadlessContext()) {
         state.SkipWithError("no EGL context");
         return;
     }
@@ -186,7 +186,7 @@ void BM_StickerTemplate20(benchmark::State& state) {
 // main composition shows each through a composition asset.
 void BM_PlainTemplate20Layers(benchmark::State& state) {
     quietLog();
-    if (!kybench::ensureGLContext()) {
+    if (!kybench::ensureHeadlessContext()) {
         state.SkipWithError("no EGL context");
         return;
     }

@@ -3,19 +3,38 @@
 // change) and placed again per frame. Raster: a 200-character paragraph with
 // a 2-pixel stroke painted into one image, beside ImageMagick's label:
 // rendering the same text with the same font, size and stroke (its figure
-// includes starting the program).
+// includes starting the program). Text source: a 300-character text of
+// five lines animated per character (position, rotation and opacity moving
+// every frame through a range selector), updated and drawn into its texture
+// on Mesa's software rasteriser, by the instanced provider and by the
+// older-GL one, beside ffmpeg's drawtext filter drawing the same lines over
+// the same number of 1280x720 frames (its figure per frame includes starting
+// the program and making the frames).
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Render/GL/HiddenGLContext.h"
+#include "Render/GL/OpenGLSuite.h"
 #include "Render/text/TextBuilder.h"
+#include "Render/text/TextSourceProvider.h"
+#include "Render/text/TextSourceProvider2.h"
+#include "Render/text/animation/TextAnimatorGroup.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 
 using KYVideoEngine::Core::AnimationData;
+using KYVideoEngine::Core::GLTexture;
+using KYVideoEngine::Core::HiddenGLContext;
+using KYVideoEngine::Core::TextAnimatorGroup;
 using KYVideoEngine::Core::TextBuilder;
+using KYVideoEngine::Core::TextSourceProvider;
+using KYVideoEngine::Core::TextSourceProvider2;
 
 namespace {
 
@@ -105,10 +124,134 @@ void BM_ImageMagickLabelWithStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageMagickLabelWithStroke)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// ---- animated text source ----
+
+constexpr int kFrames = 100;
+constexpr int kFps = 25;
+
+bool ensureContext() {
+    static HiddenGLContext* context = [] {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        try {
+            return HiddenGLContext::create();
+        } catch (const std::exception&) {
+            return static_cast<HiddenGLContext*>(nullptr);
+        }
+    }();
+    return context && KYVideoEngine::Core::openGLSuite()->isLoaded();
+}
+
+// 300 characters in five lines of 60 (line feeds included).
+std::string sourceText() {
+    const std::string words = prose(300);
+    std::string text;
+    for (size_t i = 0; i < words.size(); i += 60) {
+        if (i) text += '\n';
+        text += words.substr(i, 59);
+    }
+    return text;
+}
+
+// Every character moves, turns and fades through the preset's frames; a
+// range selector moving along the text weights them differently each frame.
+std::string animationPreset() {
+    std::string position, rotation, opacity, offset;
+    for (int k = 0; k < kFrames; ++k) {
+        const std::string sep = k ? "," : "";
+        position += sep + "[" + std::to_string(k % 20) + "," + std::to_string(-(k % 10)) + "]";
+        rotation += sep + std::to_string(k * 3 % 360);
+        opacity += sep + std::to_string(40 + k * 60 / kFrames);
+        offset += sep + std::to_string(k);
+    }
+    return R"({"fps": 25, "duration": 100, "animator": [{"position": {"value": [)" + position +
+           R"(]}, "rotate": {"value": [)" + rotation + R"(]}, "opacity": {"value": [)" + opacity +
+           R"(]}, "selector": [{"type": 1, "offset": {"value": [)" + offset + "]}}]}]}";
+}
+
+template <typename Provider>
+void runTextSource(benchmark::State& state) {
+    if (!ensureContext()) {
+        state.SkipWithError("no GL context (EGL surfaceless)");
+        return;
+    }
+    TextBuilder builder(sourceText(), 1);
+    builder.setFont(kFont, "", "");
+    builder.setFontSize(32);
+    builder.setFillColor(0xFFFFFFFFu);
+    rapidjson::Document preset;
+    preset.Parse(animationPreset().c_str());
+    TextAnimatorGroup group(preset);
+    Provider provider(&builder, nullptr, true);
+    provider.setAnimatorGroups({&group});
+    auto* gl = KYVideoEngine::Core::openGLSuite();
+    int64_t frame = 0;
+    GLTexture texture;
+    for (auto _ : state) {
+        provider.update(frame % kFrames, static_cast<double>(frame) / kFps, true);
+        provider.uploadTexture(nullptr, texture);
+        gl->glFinish();
+        ++frame;
+    }
+    state.counters["characters"] = static_cast<double>(provider.characterCount());
+    state.counters["texture_px"] =
+        static_cast<double>(provider.destinationWidth()) * provider.destinationHeight();
+}
+
+void BM_TextSourceFrameInstanced(benchmark::State& state) {
+    runTextSource<TextSourceProvider>(state);
+}
+BENCHMARK(BM_TextSourceFrameInstanced)->Unit(benchmark::kMillisecond);
+
+void BM_TextSourceFrameOlderGL(benchmark::State& state) {
+    runTextSource<TextSourceProvider2>(state);
+}
+BENCHMARK(BM_TextSourceFrameOlderGL)->Unit(benchmark::kMillisecond);
+
+// drawtext with the same font, size and lines, moving with time, over the
+// same number of frames; the time per iteration is per frame.
+void BM_FFmpegDrawtextFrame(benchmark::State& state) {
+    if (!kybench::haveProgram("ffmpeg")) {
+        state.SkipWithError("ffmpeg is not installed");
+        return;
+    }
+    char textFile[] = "/tmp/ky_text_bench_XXXXXX";
+    const int fd = mkstemp(textFile);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    FILE* file = fdopen(fd, "w");
+    std::fputs(sourceText().c_str(), file);
+    std::fclose(file);
+    const std::string command =
+        "ffmpeg -v error -f lavfi -i color=black:s=1280x720:r=" + std::to_string(kFps) +
+        " -vf drawtext=fontfile=" + kFont + ":textfile=" + textFile +
+        ":expansion=none:fontsize=32:fontcolor=white:x=100+10*t:y=300 -frames:v " + std::to_string(kFrames) +
+        " -f null -";
+    for (auto _ : state) {
+        const double elapsed = kybench::runPeerCommand(command);
+        if (elapsed < 0) {
+            state.SkipWithError("ffmpeg drawtext failed");
+            break;
+        }
+        state.SetIterationTime(elapsed / kFrames);
+    }
+    std::remove(textFile);
+}
+BENCHMARK(BM_FFmpegDrawtextFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 const bool kRatios = [] {
     kybench::RatioReporter::addRatio("raster 200 chars + stroke, ms (ours / ImageMagick label:)",
                                      "BM_RasterParagraphWithStroke",
                                      "BM_ImageMagickLabelWithStroke/iterations:10/manual_time");
+    kybench::RatioReporter::addRatio("animated 300-char text frame, ms (instanced / ffmpeg drawtext)",
+                                     "BM_TextSourceFrameInstanced",
+                                     "BM_FFmpegDrawtextFrame/iterations:3/manual_time");
+    kybench::RatioReporter::addRatio("animated 300-char text frame, ms (older GL / ffmpeg drawtext)",
+                                     "BM_TextSourceFrameOlderGL",
+                                     "BM_FFmpegDrawtextFrame/iterations:3/manual_time");
+    kybench::RatioReporter::addRatio("animated 300-char text frame, ms (older GL / instanced)",
+                                     "BM_TextSourceFrameOlderGL", "BM_TextSourceFrameInstanced");
     return true;
 }();
 

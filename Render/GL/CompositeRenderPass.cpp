@@ -130,9 +130,11 @@ float dot2(const Vec2& a, const Vec2& b) {
 CompositeRenderPass::CompositeRenderPass(RenderLayer* owner, int32_t blendMode, int32_t matteMode,
                                          int32_t width, int32_t height, bool screenSpaceSampling)
     : RenderPass(owner, false, width, height),
-      mBlendMode(blendMode),
+      mBlendMode(0),
       mMatteMode(matteMode),
-      mScreenSpaceSampling(screenSpaceSampling) {}
+      mScreenSpaceSampling(screenSpaceSampling) {
+    setBlendMode(blendMode);
+}
 
 CompositeRenderPass::~CompositeRenderPass() {
     mShader.reset();
@@ -162,8 +164,10 @@ void CompositeRenderPass::update(const TimeUnit& /*time*/) {
 void CompositeRenderPass::setResampleMode(int32_t mode) {
     if (mode < 0 || mode >= kResampleModeCount) {
         // Refused here, so that a bad template costs one line instead of a
-        // failed shader build on every frame.
-        logWarn("CompositeRenderPass: resample mode %d is out of range, keeping %d", mode, mResampleMode);
+        // failed shader build on every frame (layers set it every frame).
+        if (mode != mRefusedResampleMode)
+            logWarn("CompositeRenderPass: resample mode %d is out of range, keeping %d", mode, mResampleMode);
+        mRefusedResampleMode = mode;
         return;
     }
     RenderLayer* layer = owner();
@@ -176,7 +180,9 @@ void CompositeRenderPass::setResampleMode(int32_t mode) {
 
 void CompositeRenderPass::setBlendMode(int32_t mode) {
     if (mode < 0 || mode >= kBlendModeCount) {
-        logWarn("CompositeRenderPass: blend mode %d is out of range, keeping %d", mode, mBlendMode);
+        if (mode != mRefusedBlendMode)
+            logWarn("CompositeRenderPass: blend mode %d is out of range, keeping %d", mode, mBlendMode);
+        mRefusedBlendMode = mode;
         return;
     }
     if (mode == mBlendMode) return;

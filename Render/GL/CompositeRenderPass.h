@@ -47,7 +47,8 @@ public:
 
     // The setters below that shape the shader's text mark it for a rebuild,
     // only when the value changes. A blend mode outside 0..28 or a resample
-    // mode outside 0..3 is refused with a warning and the previous mode kept.
+    // mode outside 0..3 is refused and the previous mode kept, with one
+    // warning until another bad value comes.
     // The resample mode is 0 whatever is asked while the owner's root has
     // resampling switched off.
     void setResampleMode(int32_t mode);
@@ -151,6 +152,9 @@ private:
     std::vector<Vec3> mCornerAttributes;
     std::vector<float> mVertexData;
     uint64_t mInputCopies = 0;
+    // The last bad values refused (0: none yet), warned about once.
+    int32_t mRefusedBlendMode = 0;
+    int32_t mRefusedResampleMode = 0;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -17,6 +17,8 @@
 #include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/log/corelog.h"
+#include "Render/text/TextChangeSet.h"
+#include "Render/text/TextSourceProvider.h"
 
 namespace KYVideoEngine::Core {
 
@@ -47,6 +49,24 @@ AVSource::AVSource(const std::string& key, RenderManager* root, const std::strin
     takeLoopSetting();
     if (root) root->addSource(this);
     open();
+}
+
+AVSource::AVSource(const std::string& key, RenderManager* root, const std::string& textPropertyPath,
+                   uint8_t textMode)
+    : mKey(key), mPath(textPropertyPath), mTextMode(textMode), mSourceType(kTypeText), mRenderManager(root) {
+    takeLoopSetting();
+    if (root) root->addSource(this);
+    open();
+}
+
+AVSource::AVSource(const std::string& key, RenderManager* root, TextSourceProvider* provider)
+    : mKey(key), mSourceType(kTypeText), mRenderManager(root) {
+    takeLoopSetting();
+    if (provider) {
+        mProvider = provider;
+        mOwnsProvider = false;
+    }
+    if (root) root->addSource(this);
 }
 
 AVSource::AVSource(const std::string& key, RenderManager* root, BaseVideoSourceProvider* provider, double fps)
@@ -129,6 +149,7 @@ AVSource::AVSource(const AVSource& other)
       mFrameRateOverride(other.mFrameRateOverride),
       mKey(generateUniqueId()),
       mPath(other.mPath),
+      mTextChanges(other.mTextChanges ? std::make_unique<TextChangeSet>(*other.mTextChanges) : nullptr),
       mAssetJson(other.mAssetJson),
       mImageFiles(other.mImageFiles),
       mVideoSequence(other.mVideoSequence ? std::make_unique<VideoSequenceData>(*other.mVideoSequence)
@@ -180,6 +201,12 @@ void AVSource::open() {
             break;
         case kTypeProvider:
             openProvider();
+            break;
+        case kTypeText:
+            // A provider given from outside is not inspected.
+            if (!mOwnsProvider) break;
+            mValid = !mPath.empty();
+            if (!mValid) logError("File not found: %s", mPath.c_str());
             break;
         case kTypeComp:
             if (mComp) {
@@ -426,6 +453,34 @@ void AVSource::setComp(RenderComp* comp) {
 
 void AVSource::setTexture(GLTexture texture) {
     if (mSourceType == kTypeTexture) mTexture = texture;
+}
+
+TextSourceProvider* AVSource::textSourceProvider() const {
+    return mSourceType == kTypeText ? static_cast<TextSourceProvider*>(mProvider) : nullptr;
+}
+
+TextSourceProvider* AVSource::textProvider() {
+    if (mSourceType != kTypeText) return nullptr;
+    if (!mProvider) {
+        mProvider = TextSourceProvider::createFromFile(mPath, mRenderManager, 1);
+        mOwnsProvider = true;
+    }
+    return textSourceProvider();
+}
+
+TextChangeSet* AVSource::textData() {
+    if (mSourceType != kTypeText) return nullptr;
+    if (!mTextChanges) mTextChanges = std::make_unique<TextChangeSet>();
+    return mTextChanges.get();
+}
+
+Vec2 AVSource::textOrigin(bool scaled) {
+    TextSourceProvider* provider = textSourceProvider();
+    if (!provider) return Vec2(0.0f, 0.0f);
+    const Rect bounds = provider->textBounds();
+    RenderSettings* renderSettings = scaled ? settings() : nullptr;
+    if (!renderSettings) return bounds.origin();
+    return Vec2(renderSettings->scaleFloat(bounds.x()), renderSettings->scaleFloat(bounds.y()));
 }
 
 void AVSource::setReverse(bool reverse) {

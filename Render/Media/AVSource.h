@@ -125,7 +125,10 @@ public:
     void setComp(RenderComp* comp);
     void setTexture(GLTexture texture);
     void setReverse(bool reverse);
+    // A text source's provider, made on first request; null for other kinds.
     TextSourceProvider* textProvider();
+    // A text source's pending changes, made empty on first request; they go
+    // to the provider with the next frame. Null for other kinds.
     TextChangeSet* textData();
     // The origin of a text source's text box; (0, 0) otherwise.
     Vec2 textOrigin(bool scaled);
@@ -192,6 +195,11 @@ private:
     void fetchSolidFrame();
     void fetchCompFrame(RenderLayer* layer, const TimeUnit& time, bool dirty, bool render);
     void fetchProviderFrame(const TimeUnit& time);
+    // Hands the pending text changes to the text provider (made on first
+    // use), draws its frame and takes the text's size.
+    void fetchTextFrame(RenderLayer* layer, const TimeUnit& time);
+    // The provider of a text source, or null.
+    TextSourceProvider* textSourceProvider() const;
     // The decoded frame of the cache at a source time, uploaded when it is
     // another than the last one (video and GIF); false when the cache had
     // none.
@@ -248,7 +256,7 @@ private:
     std::string mPath;
     std::unique_ptr<unsigned char[]> mImageData;
     uint64_t mImageDataSize = 0;
-    TextChangeSet* mTextChanges = nullptr;
+    std::unique_ptr<TextChangeSet> mTextChanges;
     std::string mAssetJson;
     std::vector<std::string> mImageFiles;
     std::unique_ptr<VideoSequenceData> mVideoSequence;

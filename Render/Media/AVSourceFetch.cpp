@@ -21,6 +21,8 @@
 #include "Render/Media/VideoSequenceProvider.h"
 #include "Render/Media/VideoSourceProvider.h"
 #include "Render/log/corelog.h"
+#include "Render/text/TextChangeSet.h"
+#include "Render/text/TextSourceProvider.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -49,6 +51,15 @@ void AVSource::prepareFrame(RenderLayer* layer, const TimeUnit& layerTime, bool 
             if (frame == mLastFrame) return;
             fetchFrame(layer, time);
             break;
+        case kTypeText: {
+            // The same frame again is drawn again only for changes still
+            // waiting: the provider's own, or the source's not handed over.
+            const bool changesWaiting = mTextChanges && mTextChanges->changeBits() != 0;
+            const TextSourceProvider* provider = textSourceProvider();
+            if (frame == mLastFrame && !changesWaiting && (!provider || !provider->isDirty())) return;
+            fetchTextFrame(layer, time);
+            break;
+        }
         case kTypeComp: {
             if (!mComp) return;
             const bool dirty = mComp->isDirty();
@@ -345,6 +356,23 @@ void AVSource::fetchProviderFrame(const TimeUnit& time) {
     if (mRotatePass) renderRotated(nullptr);
 }
 
+void AVSource::fetchTextFrame(RenderLayer* /*layer*/, const TimeUnit& time) {
+    if (!mProvider) {
+        mProvider = TextSourceProvider::createFromFile(mPath, mRenderManager, mTextMode);
+        mOwnsProvider = true;
+    }
+    TextSourceProvider* provider = textSourceProvider();
+    if (mTextChanges) {
+        provider->applyChanges(mTextChanges.get());
+        mTextChanges->clear();
+    }
+    provider->seekTo(mRenderManager, time);
+    provider->uploadTexture(mRenderManager, mTexture);
+    const Rect bounds = provider->textBounds();
+    mWidth = static_cast<int32_t>(bounds.width());
+    mHeight = static_cast<int32_t>(bounds.height());
+}
+
 // ---- what layers read ----
 
 GLTexture AVSource::texture() {
@@ -468,6 +496,7 @@ bool AVSource::isAnimated() const {
         case kTypeComp:
             return mComp && mComp->isAnimated();
         case kTypeProvider:
+        case kTypeText:
             return true;
         default:
             return false;

@@ -78,6 +78,8 @@ public:
     // ahead; frameAt still decodes on the caller's thread. The root calls it
     // before it deletes its sources.
     void stop();
+    // Whether stop() ran.
+    bool isStopped() const { return mStopped.load(); }
     // Stops the pool and forgets every record; the next positioning starts
     // the pool again.
     void reset();

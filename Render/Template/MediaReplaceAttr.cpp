@@ -33,14 +33,7 @@ MediaReplaceAttr::MediaReplaceAttr(const rapidjson::Value& attr) {
         if ((jsonNameIs(name, "position") || jsonNameIs(name, "position_ali")) && value.IsArray()) {
             readJsonPosition(value, mPosition, mHasPosition);
         } else if (jsonNameIs(name, "size") && value.IsArray()) {
-            if (value.Size() > 0 && value[0].IsInt()) {
-                mWidth = value[0].GetInt();
-                mHasSize = true;
-            }
-            if (value.Size() > 1 && value[1].IsInt()) {
-                mHeight = value[1].GetInt();
-                mHasSize = true;
-            }
+            readJsonSize(value, mWidth, mHeight, mHasSize);
         } else if (jsonNameIs(name, "adapt_type") && value.IsInt()) {
             mAdaptType = value.GetInt();
         } else if (jsonNameIs(name, "transform")) {

@@ -120,6 +120,18 @@ void readJsonPosition(const rapidjson::Value& value, Vec2& position, bool& hasPo
     }
 }
 
+void readJsonSize(const rapidjson::Value& value, int32_t& width, int32_t& height, bool& hasSize) {
+    if (!value.IsArray()) return;
+    if (value.Size() > 0 && value[0].IsInt()) {
+        width = value[0].GetInt();
+        hasSize = true;
+    }
+    if (value.Size() > 1 && value[1].IsInt()) {
+        height = value[1].GetInt();
+        hasSize = true;
+    }
+}
+
 int32_t roundToInt32(double value) {
     if (std::isnan(value)) return 0;
     const double rounded = std::round(value);

@@ -48,6 +48,10 @@ bool readJsonFrameRate(const rapidjson::Value& value, double& out);
 // value that is no array changes nothing.
 void readJsonPosition(const rapidjson::Value& value, Vec2& position, bool& hasPosition);
 
+// Elements 0 and 1 of a size array into width and height, each one that is
+// a 32-bit integer; every element read sets hasSize.
+void readJsonSize(const rapidjson::Value& value, int32_t& width, int32_t& height, bool& hasSize);
+
 // Rounded to the nearest whole number (halves away from zero), held to the
 // int32 range; NaN gives 0.
 int32_t roundToInt32(double value);

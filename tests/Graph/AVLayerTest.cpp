@@ -162,15 +162,16 @@ TEST_F(AVLayerTest, PassSettersKeepValidModesAndFollowTheRootsResampling) {
     RenderAVLayer* layer = at(comp(R"({"type": 1, "source": "solid", "blend": 3})"), 0);
     CompositeRenderPass* pass = layer->compositePass();
     EXPECT_EQ(pass->blendMode(), 3);
-    layer->setBlendMode(29);
-    layer->setBlendMode(-1);
+    // A bad value set again (every frame) is warned about once.
+    for (int mode : {29, 29, -1, -1}) layer->setBlendMode(mode);
     EXPECT_EQ(layer->blendMode(), 3);
     EXPECT_EQ(pass->blendMode(), 3);
     EXPECT_EQ(log.count("blend mode"), 2u);
     pass->setResampleMode(3);
     EXPECT_EQ(pass->resampleMode(), 3);
-    pass->setResampleMode(7);
+    for (int frame = 0; frame < 3; ++frame) pass->setResampleMode(7);
     EXPECT_EQ(pass->resampleMode(), 3);
+    EXPECT_EQ(log.count("resample mode"), 1u);
     root.setResamplingEnabled(false);
     pass->setResampleMode(2);
     EXPECT_EQ(pass->resampleMode(), 0);

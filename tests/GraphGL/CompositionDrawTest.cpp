@@ -75,7 +75,9 @@ TEST_F(CompositionDraw, TheNextLayerIsATrackMatteInEveryMode) {
         bool invertedMatte;
         bool visible[3];
     } cases[] = {
-        {1, false, {true, true, false}},  {2, false, {false, false, true}}, {3, false, {true, false, false}},
+        {1, false, {true, true, false}},
+        {2, false, {false, false, true}},
+        {3, false, {true, false, false}},
         {4, false, {false, true, true}},
         // A matte with an effect is rendered whole first: its inverted
         // colours count.
@@ -91,10 +93,12 @@ TEST_F(CompositionDraw, TheNextLayerIsATrackMatteInEveryMode) {
         RenderAVLayer* matteLayer = t.layer("matte");
         // Not drawn itself, still the matte.
         matteLayer->setEnabled(false);
-        if (c.invertedMatte) matteLayer->addEffect(RenderEffect::create(kytest::InvertEffect::kMatchName, matteLayer));
+        if (c.invertedMatte)
+            matteLayer->addEffect(RenderEffect::create(kytest::InvertEffect::kMatchName, matteLayer));
         t.renderFrame();
         const int columns[3] = {2, 8, 13};
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(rgbaNear(t.pixel(columns[i], 8), c.visible[i] ? kRed : kClear)) << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(rgbaNear(t.pixel(columns[i], 8), c.visible[i] ? kRed : kClear)) << i;
         if (c.invertedMatte) {
             EXPECT_EQ(layer->compositePass()->matteTransform(), Mat4());
             EXPECT_EQ(layer->compositePass()->matteSize(), Vec2(16, 16));

@@ -13,15 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "Render/Graph/RenderAVLayer.h"
+#include "Render/Graph/RenderComp.h"
+#include "Render/Media/AVSource.h"
 #include "Render/Template/AssetConfig.h"
 #include "Render/Template/CameraConfig.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/ConfigUtils.h"
 #include "Render/Template/MediaReplaceAttr.h"
+#include "Render/Template/ReplaceConfigApplier.h"
 #include "Render/Template/StickerConfig.h"
+#include "Render/Template/TemplateReplacer.h"
 #include "Render/Template/TextReplaceAttr.h"
 #include "tests/Template/TemplateFixtures.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ReplaceTestTemplate.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYVideoEngine::Core;
@@ -236,8 +242,7 @@ protected:
 
 TEST_F(TemplateFuzz, MutatedDescriptionsLoadAndLayOut) {
     const std::vector<std::string> seeds = {fixtureText("plain_basic"), fixtureText("plain_no_main"),
-                                            fixtureText("dynamic_basic"),
-                                            fixtureText("dynamic_cycle")};
+                                            fixtureText("dynamic_basic"), fixtureText("dynamic_cycle")};
     JsonMutator mutator(20240611);
     const std::string folder = mDir.path().string();
     for (int i = 0; i < 6000; ++i) {
@@ -287,5 +292,113 @@ TEST_F(TemplateFuzz, MutatedReplaceDocumentsReadAsRecords) {
             plain.setUserMedia({}, false);
             dynamic.setUserMedia({}, false);
         }
+    }
+}
+
+namespace {
+
+// A template whose slots the replace readers can reach: ui assets, layers
+// with ui keys in the root and in a segment, and construct records of two
+// media groups.
+constexpr const char* kFuzzTemplate = R"({"version": "2.1.0", "type": TYPE, "fps": 25, "main": "main",
+    "size": [500, 500],
+    "assets": [
+        {"key": "photo", "type": 1, "name": "template_square.png", "size": [500, 500], "ui": {"type": 1},
+         "ui_key": "slot_photo"},
+        {"key": "title", "type": 6, "name": "title.json", "ui": {"type": 2}, "ui_key": "slot_title"},
+        {"key": "second", "type": 1, "name": "template_square.png", "size": [500, 500], "ui": {"type": 1},
+         "ui_key": "slot_second"}],
+    "comps": [{"name": "main", "size": [500, 500], "duration": 50}], "sources": [], "segments": []})";
+
+class FuzzGraph {
+public:
+    explicit FuzzGraph(bool dynamic)
+        : mTemplate(withType(dynamic ? "2" : "1"), {kytest::fixtureFile("template_square.png")}) {
+        auto& root = mTemplate.root();
+        const std::string photo = mTemplate.prefixed("photo");
+        mTemplate.addLayer(&root, photo, "face");
+        mTemplate.addLayer(&root, mTemplate.prefixed("second"), "face");
+        mTemplate.addLayer(&root, mTemplate.prefixed("title"), "caption");
+        AVSource* text = root.findSource(root.addSolidSource(
+            Color(1, 1, 1, 1), 200, 50, "caption_source",
+            R"({"key": "caption_source", "size": [200, 50], "ui": {"type": 2, "editSize": [64, 16]}})"));
+        RenderComp* segment = mTemplate.loadComp("{}", "segment");
+        RenderAVLayer* group0 = mTemplate.addLayer(segment, photo, "dimg1");
+        mTemplate.addLayer(segment, photo, "dtext1.1");
+        mTemplate.addLayer(segment, text->key(), "dtext1.2");
+        RenderAVLayer* group1 = mTemplate.addLayer(segment, text->key());
+        mTemplate.addLayer(segment, text->key(), "dimg");
+        mTemplate.addLayer(segment, photo, "dimg.1");
+        root.records().push_back({{}, {segment}, {group0}});
+        root.records().push_back({{}, {segment, nullptr}, {group1, nullptr}});
+    }
+
+    void run(const std::string& text) {
+        auto& root = mTemplate.root();
+        ReplaceConfigApplier applier(&root, mTemplate.assetKeys(), &mTemplate.config(), nullptr);
+        applier.apply(text);
+        if (mTemplate.config().readReplaceJson(text, false)) {
+            root.templateReplacer()->applyReplaceables(root.templateReplacer()->parseReplaceConfig());
+        }
+        root.templateReplacer()->applySourceConfig(text);
+    }
+
+private:
+    static std::string withType(const std::string& type) {
+        std::string description = kFuzzTemplate;
+        description.replace(description.find("TYPE"), 4, type);
+        return description;
+    }
+
+    kytest::ReplaceTestTemplate mTemplate;
+};
+
+std::string withFixtures(std::string text) {
+    for (const char* name : {"WIDE", "SQUARE"}) {
+        const std::string file =
+            kytest::fixtureFile(std::string(name) == "WIDE" ? "template_wide.png" : "template_square.png");
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name)) {
+            text.replace(at, std::string(name).size(), file);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(TemplateFuzz, MutatedReplaceDocumentsRunThroughTheApplierAndTheReplacer) {
+    const std::vector<std::string> seeds = {
+        withFixtures(R"([{"main_file": "WIDE", "loop": 1, "attr": {"adapt_type": 2, "size": [500, 500]}},
+            {"type": 3, "power_text": {"text": "t", "fill": "#FF0000"}},
+            {"main_file": "SQUARE", "volume": 0.5, "attr": {"adapt_type": 4, "transform": [1, 0, 5, 0, 1, 5]},
+             "replaces": [{"type": 1, "d_key": "slot_second", "file": "WIDE", "attr": {"adapt_type": 1}},
+                          {"type": 1, "d_key": "face", "key_mode": 2, "file": "SQUARE",
+                           "attr": {"adapt_type": 3, "position": [10, 20]}},
+                          {"type": 2, "d_key": "slot_title", "attr": {"text": "x"}},
+                          {"type": 3, "d_key": "caption", "key_mode": 2, "attr": {"position": [1, 2]}}]}])"),
+        withFixtures(R"([{"replaces": [{"d_key": "face", "type": 1, "file": "WIDE"}]},
+            {"main_file": "a.mp4", "replaces": [{"type": 1, "file": "SQUARE"}, {"type": 2, "text": "Hi"},
+                                                 {"d_key_prefix": "dtext", "type": 3, "fill": "#00FF00"}]},
+            {"main_file": "b.mp4", "replaces": [{"type": 1, "file": "WIDE"}]}])"),
+        withFixtures(R"([{"source_type": 1, "main_file": "WIDE", "ui_key": "face", "ui_key_mode": 0,
+             "attr": {"position_ali": [5, 6], "size": [300, 200], "adapt_type": 1}, "video_attr": {}},
+            {"source_type": 0, "main_file": "SQUARE", "ui_key": "slot_photo", "ui_key_mode": 1,
+             "attr": {"adapt_type": 2}},
+            {"source_type": 2, "ui_key": "caption", "power_text": {"text": "a", "adapt": true, "fill": "#FFF",
+             "size": 3, "font_family": "DejaVu Sans", "position_ali": [1]}}])"),
+    };
+    JsonMutator mutator(4242);
+    std::unique_ptr<FuzzGraph> plain;
+    std::unique_ptr<FuzzGraph> dynamic;
+    for (int i = 0; i < 2000; ++i) {
+        // Fresh graphs now and then keep the pools small.
+        if (i % 100 == 0) {
+            plain = std::make_unique<FuzzGraph>(false);
+            dynamic = std::make_unique<FuzzGraph>(true);
+        }
+        const std::string text = mutator.mutate(seeds[static_cast<size_t>(i) % seeds.size()]);
+        plain->run(text);
+        dynamic->run(text);
+        if (HasFatalFailure()) FAIL() << "document " << i << ": " << text;
     }
 }

@@ -1,46 +1,12 @@
 // Template members that the render root calls before the template subsystem
-// builds them: the replacer it owns, the replace-configuration applier it
-// hands its replace text to, and the dynamic composition kinds it clones by
-// kind. The dynamic kinds behave as plain compositions here.
+// builds them: the dynamic composition kinds it clones by kind. The dynamic
+// kinds behave as plain compositions here.
 #include "Render/Graph/RenderManager.h"
 #include "Render/Template/DynamicComp.h"
 #include "Render/Template/DynamicSegmentComp.h"
 #include "Render/Template/DynamicSourceComp.h"
-#include "Render/Template/ReplaceConfigApplier.h"
-#include "Render/Template/TemplateReplacer.h"
-#include "tests/support/ReplaceConfigRecorder.h"
-
-namespace kytest {
-
-ReplaceConfigRecorder::Call& ReplaceConfigRecorder::last() {
-    static Call call;
-    return call;
-}
-
-int& ReplaceConfigRecorder::count() {
-    static int calls = 0;
-    return calls;
-}
-
-}  // namespace kytest
 
 namespace KYVideoEngine::Core {
-
-// Records its arguments and applies nothing.
-void applyDynamicReplaceConfig(RenderComp* comp, std::vector<std::string> keys, const std::string& json,
-                               Config* config, TextImageCallback callback) {
-    kytest::ReplaceConfigRecorder::Call& call = kytest::ReplaceConfigRecorder::last();
-    call.comp = comp;
-    call.keys = std::move(keys);
-    call.json = json;
-    call.config = config;
-    call.withCallback = static_cast<bool>(callback);
-    ++kytest::ReplaceConfigRecorder::count();
-}
-
-TemplateReplacer::TemplateReplacer(RenderManager* root) : mRoot(root) {}
-
-TemplateReplacer::~TemplateReplacer() = default;
 
 DynamicComp::DynamicComp(RenderManager* owner, std::string name, int32_t dynamicType)
     : RenderComp(owner, std::move(name)), mDynamicType(dynamicType) {}
