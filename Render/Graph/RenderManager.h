@@ -170,11 +170,6 @@ public:
                                         const std::string& name);
     std::string createDynamicSourceComp(int width, int height, const TimeUnit& duration, int style,
                                         const std::string& name);
-    // A registered composition of w x h whose one layer shows the media
-    // scaled to it by adapt type (1 or any unknown type covers, 2 fits
-    // inside, 3 stretches); null for adapt type 0 or a media source
-    // without a size.
-    RenderComp* createFitComp(int w, int h, AVSource* media, int adaptType);
 
     // ---- the root's own media layers ----
     // A layer of a new file source (an image sequence for several paths)

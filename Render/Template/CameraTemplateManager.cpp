@@ -68,6 +68,9 @@ CameraTemplateManager::~CameraTemplateManager() {
     removeRootLayer(faceTouch);
     mFaceTouchLayer = nullptr;
     mFaceTouchEffect = nullptr;
+    // The provider is the host's and need not outlive the manager that put
+    // it into the root.
+    if (!mCameraSourceKey.empty()) mRoot->removeSource(mCameraSourceKey, true);
 }
 
 void CameraTemplateManager::removeRootLayer(RenderAVLayer*& layer) {
@@ -121,12 +124,13 @@ void CameraTemplateManager::setCameraSourceKey(const std::string& key) {
 // ---- choosing and showing a template ----
 
 bool CameraTemplateManager::setTemplate(Config* config, std::function<void()> onShown) {
+    // Under the lock: the next update, maybe on another thread, reads it.
+    SemaphoreLock lock(&mLock);
     mOnTemplateShown = std::move(onShown);
     if (mCameraSourceKey.empty()) {
         logError("no camera provider");
         return false;
     }
-    SemaphoreLock lock(&mLock);
     if (!config || !config->isValid() || (config->type() & kTypeCamera) == 0) {
         mPendingConfig.reset();
         mUnloadRequested = true;

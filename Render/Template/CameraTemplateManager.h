@@ -47,7 +47,8 @@ public:
     CameraTemplateManager(const CameraTemplateManager&) = delete;
     CameraTemplateManager& operator=(const CameraTemplateManager&) = delete;
 
-    // The provider stays the caller's. With showPreview the camera covers
+    // The provider stays the caller's and must outlive the manager (or the
+    // next call), which takes its source out of the root. With showPreview the camera covers
     // the root in the camera-feed group. A second provider replaces the
     // first and its preview.
     void setCameraProvider(BaseVideoSourceProvider* provider, bool showPreview);

@@ -131,7 +131,9 @@ RenderAVLayer* StickerManager::createSticker(Config* config, int64_t startFrame)
     const double rate = mRoot->frameRate();
     layer->setStartTime(TimeUnit(startFrame, rate));
     layer->setInPoint(TimeUnit(startFrame, rate));
-    layer->setDuration(TimeUnit(static_cast<int64_t>(mRoot->frameCount()) - startFrame, rate));
+    // A start past the root's end leaves the sticker with no time to show.
+    const int64_t frames = static_cast<int64_t>(mRoot->frameCount()) - startFrame;
+    layer->setDuration(TimeUnit(frames > 0 ? frames : 0, rate));
     placeAtAnchor(data);
     layer->setEnabled(false);
     return layer;

@@ -8,6 +8,7 @@
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Template/Config.h"
+#include "Render/Template/FitComp.h"
 #include "Render/Template/SemaphoreLock.h"
 #include "Render/Template/StickerConfig.h"
 #include "Render/Template/StickerManager.h"
@@ -46,7 +47,7 @@ bool StickerManager::replaceStickerMedia(const std::string& name, const std::str
     const std::string fileKey = mRoot->addFileSource(path, generateUniqueId(), 0.0, std::string());
     AVSource* file = mRoot->findSource(fileKey);
     RenderComp* fit = file && file->isValid()
-                          ? mRoot->createFitComp(old->width(false), old->height(false), file, kAdaptCover)
+                          ? createFitComp(mRoot, old->width(false), old->height(false), file, kAdaptCover)
                           : nullptr;
     RenderManager* oldRoot = old->renderManager() ? old->renderManager() : mRoot;
     const std::string compKey =

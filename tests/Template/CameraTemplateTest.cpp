@@ -8,11 +8,11 @@
 #include "Render/Graph/RenderAdjustmentLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
-#include "Render/Media/BaseVideoSourceProvider.h"
 #include "Render/Template/CameraChromaKey.h"
 #include "Render/Template/CameraMainComp.h"
 #include "Render/Template/CameraTemplateManager.h"
 #include "Render/Template/Config.h"
+#include "tests/support/FakeCamera.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PlayerTemplates.h"
 
@@ -21,23 +21,6 @@ using namespace KYVideoEngine::Core;
 namespace {
 
 constexpr int kCameraType = 0x100;
-
-// A live camera of 640 x 480 that never runs out.
-class FakeCamera : public BaseVideoSourceProvider {
-public:
-    FakeCamera() {
-        mMetadata.mValid = true;
-        mMetadata.mWidth = 640;
-        mMetadata.mHeight = 480;
-        mMetadata.mFrameRate = 25.0;
-    }
-    bool isValid() const override { return true; }
-    std::string path() const override { return "camera"; }
-    bool nextFrame(RenderManager*) override { return true; }
-    bool uploadTexture(RenderManager*, GLTexture&) override { return true; }
-    uint8_t* copyPixels() override { return nullptr; }
-    int32_t pixelFormat() const override { return 2; }
-};
 
 // The camera stand-in slot of a template and the layer that shows it.
 const char* const kCamAsset = R"({"type": 4, "key": "cam", "name": "#808080", "size": [64, 48]})";
@@ -72,7 +55,7 @@ protected:
     }
 
     kytest::PlayerTemplates tpl;
-    FakeCamera camera;
+    kytest::FakeCamera camera{640, 480};
     CameraTemplateManager cameras{&tpl.root()};
 };
 

@@ -220,6 +220,34 @@ TEST_F(StickerManagerTest, AFittedVideoCoversTheSlotAndItsMatrixCanBeSet) {
     EXPECT_EQ(tpl.root().findComp(fitName), nullptr);
 }
 
+TEST_F(StickerManagerTest, AVideoThatFollowsTheLoopsPlaysOnThroughEachPass) {
+    Config& config = sticker(R"({"loop_type": 1, "interval": 10, "loop": true})");
+    const std::string name = stickers.addSticker(&config, 0, false);
+    ASSERT_TRUE(stickers.replaceStickerMedia(name, videoFixture(), 0, true));
+    auto* slot = static_cast<RenderAVLayer*>(mainComp(name)->layers().front());
+    AVSource* shown = slot->source();
+    ASSERT_NE(shown, nullptr);
+    const std::string videoKey = stickers.replacedMediaLayer(name, 0)->sourceKey();
+    // The video time asked for at the start of the slot, in pass k: k passes
+    // of 40 frames later.
+    auto requestedAtStart = [&] {
+        FrameRequestMap requests;
+        shown->collectFrameRequests(slot, TimeUnit(int64_t{0}, 25.0), requests);
+        return requests[videoKey].empty() ? -1.0 : requests[videoKey].front();
+    };
+    framesShown(name, 0, 0);
+    EXPECT_NEAR(requestedAtStart(), 0.0, 1e-6);
+    framesShown(name, 45, 45);
+    EXPECT_NEAR(requestedAtStart(), 1.6, 1e-6);
+
+    // A still image put into the slot leaves the loops alone: the video's
+    // composition keeps the offset of the pass it last saw.
+    ASSERT_TRUE(stickers.replaceStickerMedia(name, std::string(KY_FIXTURE_DIR) + "/palette.png", 0, true));
+    EXPECT_NE(slot->source(), shown);
+    framesShown(name, 85, 85);
+    EXPECT_NEAR(requestedAtStart(), 1.6, 1e-6);
+}
+
 TEST_F(StickerManagerTest, TheLaterOfTwoOverlappingStickersIsHitFirst) {
     Config& first = sticker(R"({"anchor": 1, "position": [100.0, 100.0]})");
     Config& second = sticker(R"({"anchor": 1, "position": [150.0, 120.0]})");
