@@ -3,7 +3,9 @@
 // description) beside a bare RapidJSON parse of the same file in the same
 // run; and the dynamic timeline laid out for 100 user media. Drawn on
 // llvmpipe (headless EGL): a template with 20 stickers at 1280 x 720 beside
-// the same layers built as a plain template.
+// the same layers built as a plain template; the dynamic example laid out
+// by the template player for six photos at 1280 x 720 beside the same
+// layers built as a plain template.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -13,16 +15,19 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/ConfigUtils.h"
+#include "Render/Template/RenderContext.h"
 #include "Render/Template/StickerManager.h"
 #include "Render/log/corelog.h"
-#include "bench/support/RawGLFrame.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RawGLFrame.h"
 
 using namespace KYVideoEngine::Core;
 
@@ -236,11 +241,157 @@ void BM_PlainTemplate20Layers(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frame);
 }
 
+// ---- the dynamic example, played by the template player ----
+
+constexpr int64_t kExampleFrames = 345;
+
+std::string examplePhoto() {
+    return std::string(KY_FIXTURE_DIR) + "/player_photo.png";
+}
+
+std::string rangeOf(int64_t start, int64_t frames) {
+    return "[" + std::to_string(start) + ", " + std::to_string(start) + ", " + std::to_string(frames) + "]";
+}
+
+// The entrance (1 slot, 50 frames), segments A (1 slot, 75 frames, offset
+// -15) and B (2 slots, 100 frames, offset -15, in front) and the exit (no
+// slot, 40 frames, offset -10) at 1280 x 720; the slots fill and crop.
+std::string dynamicExample() {
+    std::string sources;
+    std::string assets;
+    const std::pair<const char*, int> slots[] = {{"e", 50}, {"a", 75}, {"b1", 100}, {"b2", 100}};
+    for (const auto& [slot, frames] : slots) {
+        const std::string n = slot;
+        sources += std::string(sources.empty() ? "" : ", ") + R"({"name": "src_)" + n + R"(", "duration": )" +
+                   std::to_string(frames) +
+                   R"(, "layers": [{"type": 1, "ui_key": "_dynamic_img_", "range": )" + rangeOf(0, frames) +
+                   "}]}";
+        assets += R"({"key": "slot_)" + n + R"(", "type": 3, "name": "src_)" + n + R"("}, )";
+    }
+    return R"({"type": 2, "version": "2.0.0", "fps": 25, "size": [1280, 720], "expand": 0,
+        "offsets": {"seg_a": -15, "seg_b": {"time": -15, "style": 1}, "exit": -10},
+        "assets": [)" +
+           assets + R"({"key": "caption", "type": 4, "name": "#FF336699", "size": [1280, 720]}],
+        "sources": [)" +
+           sources + R"(],
+        "entrance": {"name": "entrance", "duration": 50, "layers": [{"type": 1, "source": "slot_e", "range": [0, 0, 50]}]},
+        "segments": [
+            {"name": "seg_a", "duration": 75, "layers": [{"type": 1, "source": "slot_a", "range": [0, 0, 75]}]},
+            {"name": "seg_b", "duration": 100, "layers": [{"type": 1, "source": "slot_b1", "range": [0, 0, 100]},
+                {"type": 1, "source": "slot_b2", "range": [0, 0, 100], "transform": {"s": [0.5, 0.5]}}]}],
+        "exit": {"name": "exit", "duration": 40, "layers": [{"type": 1, "source": "caption", "range": [0, 0, 40]}]}})";
+}
+
+// What the player lays out for six photos, written as one plain template:
+// every piece a composition of its own at its start, every slot a
+// composition showing the photo scaled to cover it (320 x 180 into
+// 1280 x 720: 4 times), segment B in front.
+std::string plainExample() {
+    std::string comps;
+    std::string assets = R"({"key": "photo", "type": 1, "name": "player_photo.png", "size": [320, 180]},
+        {"key": "caption", "type": 4, "name": "#FF336699", "size": [1280, 720]})";
+    const auto slotComp = [&](const std::string& name, int frames) {
+        comps += R"(, {"name": ")" + name + R"(", "duration": )" + std::to_string(frames) +
+                 R"(, "layers": [{"type": 1, "source": "photo", "range": )" + rangeOf(0, frames) +
+                 R"(, "transform": {"a": [160, 90], "p": [640, 360], "s": [4, 4]}}]})";
+        assets += R"(, {"key": ")" + name + R"(_asset", "type": 3, "name": ")" + name + R"("})";
+    };
+    const auto pieceComp = [&](const std::string& name, int frames, const std::string& layers) {
+        comps += R"(, {"name": ")" + name + R"(", "duration": )" + std::to_string(frames) +
+                 R"(, "layers": [)" + layers + "]}";
+        assets += R"(, {"key": ")" + name + R"(_asset", "type": 3, "name": ")" + name + R"("})";
+    };
+    const auto shows = [](const std::string& key, int frames, const std::string& extra = "") {
+        return R"({"type": 4097, "source": ")" + key + R"(", "range": )" + rangeOf(0, frames) + extra + "}";
+    };
+    slotComp("slot_e", 50);
+    pieceComp("entrance", 50, shows("slot_e_asset", 50));
+    for (const char* copy : {"a1", "a2", "a3"}) {
+        slotComp(std::string("slot_") + copy, 75);
+        pieceComp(copy, 75, shows(std::string("slot_") + copy + "_asset", 75));
+    }
+    slotComp("slot_b1", 100);
+    slotComp("slot_b2", 100);
+    pieceComp("b", 100,
+              shows("slot_b1_asset", 100) + ", " +
+                  shows("slot_b2_asset", 100, R"(, "transform": {"s": [0.5, 0.5]})"));
+    pieceComp("exit", 40, R"({"type": 1, "source": "caption", "range": [0, 0, 40]})");
+    std::string layers;
+    const std::tuple<const char*, int64_t, int> pieces[] = {{"b", 95, 100},  {"entrance", 0, 50},
+                                                            {"a1", 35, 75},  {"a2", 180, 75},
+                                                            {"a3", 240, 75}, {"exit", 305, 40}};
+    for (const auto& [name, start, frames] : pieces) {
+        layers += std::string(layers.empty() ? "" : ", ") + R"({"type": 4097, "source": ")" + name +
+                  R"(_asset", "range": )" + rangeOf(start, frames) + "}";
+    }
+    return R"({"type": 1, "version": "2.0.0", "fps": 25, "main": "main", "comps": [{"name": "main", "size": [1280, 720],
+        "duration": 345, "layers": [)" +
+           layers + "]}" + comps + R"(], "assets": [)" + assets + "]}";
+}
+
+// A template player root, one frame of it finished on the GPU per call.
+struct ExamplePlayer {
+    explicit ExamplePlayer(const std::string& folder, const std::vector<std::string>& media = {})
+        : config(folder) {
+        if (!media.empty()) config.setUserMedia(media, false);
+        root = std::make_unique<RenderContext>(&config, false, 0, -1);
+    }
+    void draw(int64_t frame) {
+        root->setCurrentTime(TimeUnit(frame % kExampleFrames, 25.0));
+        root->renderFrame(GLTexture());
+        openGLSuite()->glFinish();
+    }
+    Config config;
+    std::unique_ptr<RenderContext> root;
+};
+
+void BM_DynamicExample1280x720(benchmark::State& state) {
+    quietLog();
+    if (!kybench::ensureHeadlessContext()) {
+        state.SkipWithError("no EGL context");
+        return;
+    }
+    BenchFolder folder;
+    ExamplePlayer player(folder.writeConfig("dynamic", dynamicExample()),
+                         std::vector<std::string>(6, examplePhoto()));
+    if (player.root->frameCount() != static_cast<uint64_t>(kExampleFrames) ||
+        player.root->constructResults().size() != 6) {
+        state.SkipWithError("the dynamic example was not laid out (photo fixture missing?)");
+        return;
+    }
+    int64_t frame = 0;
+    for (auto _ : state) player.draw(frame++);
+    state.counters["frames"] = static_cast<double>(frame);
+}
+
+void BM_PlainExample1280x720(benchmark::State& state) {
+    quietLog();
+    if (!kybench::ensureHeadlessContext()) {
+        state.SkipWithError("no EGL context");
+        return;
+    }
+    BenchFolder folder;
+    const std::string templateFolder = folder.writeConfig("plain", plainExample());
+    std::error_code error;
+    std::filesystem::create_directories(templateFolder + "/assets", error);
+    std::filesystem::copy_file(examplePhoto(), templateFolder + "/assets/player_photo.png", error);
+    ExamplePlayer player(templateFolder);
+    if (player.root->layerCount() != 6) {
+        state.SkipWithError("the plain example did not load its layers");
+        return;
+    }
+    int64_t frame = 0;
+    for (auto _ : state) player.draw(frame++);
+    state.counters["frames"] = static_cast<double>(frame);
+}
+
 BENCHMARK(BM_TemplateLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DynamicTimeline100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StickerTemplate20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTemplate20Layers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DynamicExample1280x720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainExample1280x720)->Unit(benchmark::kMillisecond);
 
 const bool kRatioRegistered = [] {
     kybench::RatioReporter::addRatio("template load / bare RapidJSON parse of its config.json",
@@ -248,6 +399,9 @@ const bool kRatioRegistered = [] {
     kybench::RatioReporter::addRatio(
         "ms per frame, 1280 x 720: 20 stickers / the same layers as a plain template", "BM_StickerTemplate20",
         "BM_PlainTemplate20Layers");
+    kybench::RatioReporter::addRatio(
+        "ms per frame, 1280 x 720: the dynamic example for six photos / the same layers as a plain template",
+        "BM_DynamicExample1280x720", "BM_PlainExample1280x720");
     return true;
 }();
 
