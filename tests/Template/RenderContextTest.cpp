@@ -215,6 +215,26 @@ TEST_F(RenderContextTest, WithoutMediaThereIsNoTimeline) {
     EXPECT_TRUE(player.context().layers().empty()) << "no media: no timeline";
 }
 
+TEST_F(RenderContextTest, AnEntranceWithMoreSlotsThanMediaStaysEmptyButCounts) {
+    const std::string description = R"({"type": 2, "version": "2.0.0", "fps": 25, "size": [64, 64],
+        "assets": [{"key": "s1", "type": 3, "name": "src1"}, {"key": "s2", "type": 3, "name": "src2"}],
+        "sources": [{"name": "src1", "duration": 10, "layers": [{"type": 1, "range": [0, 0, 10]}]},
+                    {"name": "src2", "duration": 10, "layers": [{"type": 1, "range": [0, 0, 10]}]}],
+        "entrance": {"name": "entrance", "duration": 50,
+                     "layers": [{"type": 1, "source": "s1", "range": [0, 0, 50]},
+                                {"type": 1, "source": "s2", "range": [0, 0, 50]}]},
+        "segments": [{"name": "seg", "duration": 30, "layers": [{"type": 1, "source": "s1", "range": [0, 0, 30]}]}]})";
+    Player player(folder(description), {fixtureFile("two_tone.png")});
+    RenderContext& root = player.context();
+    ASSERT_EQ(root.constructResults().size(), 1u);
+    EXPECT_EQ(root.constructResults()[0].mComps, (std::vector<RenderComp*>{root.entranceComp()}));
+    EXPECT_EQ(root.constructResults()[0].mLayers, (std::vector<RenderAVLayer*>{nullptr}));
+    EXPECT_TRUE(root.entranceComp()->sourceComps().front()->mediaPath().empty());
+    ASSERT_EQ(root.layerCount(), 1u) << "no segment: the media went to the entrance";
+    EXPECT_EQ(root.layers()[0]->startTime().frame(), 0);
+    EXPECT_EQ(root.frameCount(), 50u);
+}
+
 TEST_F(RenderContextTest, LongVideosPlayOnAcrossSingleSlotSegments) {
     const std::string video = fixtureFile("template_video_4s.mp4");
     Player player(folder(singleSegmentTemplate(75, -15)), {video, video, fixtureFile("two_tone.png")}, true);
