@@ -6,12 +6,18 @@
 // under way (after the first 5 frames), the cache's peak usage against its
 // budget, and the process's peak resident memory during the run.
 //
-// The cache is driven through its own interface by a root whose one layer
-// plays the clip from its start, as the render root positions it: the
-// current frame before the frame is drawn, the next one after it. Without
-// the cache the rendering thread seeks the provider and converts the frame
-// to RGBA, the work its texture upload needs. The upload itself is the same
-// in both runs and is left out.
+// Two roads, each with the cache on and off:
+// - Through a media source (BM_SourcePlayback*): a render root with one
+//   layer that shows the clip from its start, as the edit manager and the
+//   root drive it: the cache positioned at the frame, the source's
+//   prepareFrame (cache lookup or decode, then the texture upload on Mesa's
+//   software rasteriser through headless EGL), the cache moved to the next
+//   frame. The cache learns what is needed from the root's own layers. The
+//   wait is the time prepareFrame takes, upload included in both runs.
+// - The cache alone (BM_Playback*): driven through its own interface by a
+//   root whose one layer plays the clip; without the cache the rendering
+//   thread seeks the provider and converts the frame to RGBA. The upload is
+//   left out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,10 +28,16 @@
 #include <thread>
 #include <vector>
 
+#include "Render/GL/HiddenGLContext.h"
+#include "Render/GL/OpenGLSuite.h"
+#include "Render/Graph/RenderAVLayer.h"
+#include "Render/Graph/RenderManager.h"
+#include "Render/Media/AVSource.h"
 #include "Render/Media/KYPixelData.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/Media/SourceManagerHost.h"
 #include "Render/Media/VideoSourceProvider.h"
+#include "Render/Template/Config.h"
 #include "bench/support/RatioReporter.h"
 
 using namespace KYVideoEngine::Core;
@@ -87,6 +99,36 @@ void report(benchmark::State& state, const std::vector<double>& waits) {
     state.counters["peak_rss_MiB"] = PeakMemory::mebibytes();
 }
 
+// Samples the cache's usage on a thread of its own until it goes.
+class UsageMonitor {
+public:
+    explicit UsageMonitor(const SourceManager* cache) : mCache(cache) {
+        if (!mCache) return;
+        mThread = std::thread([this] {
+            while (mRunning.load()) {
+                mPeak.store(std::max(mPeak.load(), mCache->usage()));
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    }
+    ~UsageMonitor() { stop(); }
+    UsageMonitor(const UsageMonitor&) = delete;
+    UsageMonitor& operator=(const UsageMonitor&) = delete;
+
+    int64_t stop() {
+        mRunning = false;
+        if (mThread.joinable()) mThread.join();
+        return mPeak.load();
+    }
+
+private:
+    const SourceManager* mCache;
+    std::atomic<bool> mRunning{true};
+    std::atomic<int64_t> mPeak{0};
+    std::thread mThread;
+};
+
+// The cache alone.
 void BM_PlaybackCacheOn(benchmark::State& state) {
     for (auto _ : state) {
         PeakMemory::reset();
@@ -100,14 +142,7 @@ void BM_PlaybackCacheOn(benchmark::State& state) {
             state.SkipWithError("fixture long_gop_1080p.mp4 missing");
             return;
         }
-        std::atomic<bool> playing{true};
-        std::atomic<int64_t> peakUsage{0};
-        std::thread monitor([&] {
-            while (playing.load()) {
-                peakUsage.store(std::max(peakUsage.load(), cache.usage()));
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
+        UsageMonitor usage(&cache);
 
         std::vector<double> waits;
         int64_t steadyHits = 0;
@@ -131,11 +166,10 @@ void BM_PlaybackCacheOn(benchmark::State& state) {
             picture.reset();
             cache.setCurrentFrame(frame + 1);
         }
-        playing = false;
-        monitor.join();
+        const int64_t peakUsage = usage.stop();
         report(state, waits);
         state.counters["hit_ratio"] = static_cast<double>(steadyHits) / static_cast<double>(steadyFrames);
-        state.counters["peak_usage_MiB"] = static_cast<double>(peakUsage.load()) / 1048576.0;
+        state.counters["peak_usage_MiB"] = static_cast<double>(peakUsage) / 1048576.0;
         state.counters["budget_MiB"] = static_cast<double>(cache.budget()) / 1048576.0;
     }
 }
@@ -165,7 +199,104 @@ void BM_PlaybackCacheOff(benchmark::State& state) {
 BENCHMARK(BM_PlaybackCacheOn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaybackCacheOff)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// One GL context for the whole run, made on first use.
+bool ensureContext() {
+    static HiddenGLContext* context = [] {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        try {
+            return HiddenGLContext::create();
+        } catch (const std::exception&) {
+            return static_cast<HiddenGLContext*>(nullptr);
+        }
+    }();
+    return context && openGLSuite()->isLoaded();
+}
+
+// The clip played through a media source of a render root, paced at 25 fps.
+void playThroughSource(benchmark::State& state, bool cacheOn) {
+    if (!ensureContext()) {
+        state.SkipWithError("no EGL context");
+        return;
+    }
+    Config config(1920, 1080, kFps, kFrames, "root", 0);
+    for (auto _ : state) {
+        PeakMemory::reset();
+        auto root = std::make_unique<RenderManager>(&config, false, -1, -1);
+        root->renderSettings()->setSourceManagerEnabled(cacheOn);
+        root->renderSettings()->setCacheBytes(kBudget);
+        root->startSourceManager();
+        SourceManager* cache = root->sourceManager();
+        auto* source = new AVSource("clip", root.get(), kClip, 0.0);
+        if (!source->isValid()) {
+            state.SkipWithError("fixture long_gop_1080p.mp4 missing");
+            return;
+        }
+        auto* layer = new RenderAVLayer(root.get());
+        layer->setSource(source);
+        layer->setDuration(TimeUnit(int64_t{kFrames}, kFps));
+        root->addLayer(layer, false, LayerGroupType::Content);
+        UsageMonitor usage(cache);
+
+        std::vector<double> waits;
+        int64_t steadyHits = 0;
+        int64_t steadyFetches = 0;
+        const Clock::time_point begin = Clock::now();
+        for (int frame = 0; frame < kFrames; ++frame) {
+            std::this_thread::sleep_until(
+                begin + std::chrono::microseconds(static_cast<int64_t>(frame * 1e6 / kFps)));
+            const TimeUnit time(int64_t{frame}, kFps);
+            if (cache) {
+                cache->setCurrentFrame(frame);
+                cache->setPlayMode(0);
+                cache->setPredictedFrame(frame);
+            }
+            root->setCurrentTime(time);
+            const int64_t hitsBefore = cache ? cache->hitCount() : 0;
+            const int64_t fetchesBefore = cache ? cache->hitCount() + cache->missCount() : 0;
+            const Clock::time_point start = Clock::now();
+            source->prepareFrame(layer, layer->compToLayerTime(time), true);
+            openGLSuite()->glFinish();
+            waits.push_back(millisSince(start));
+            if (cache && frame >= kWarmUpFrames) {
+                steadyHits += cache->hitCount() - hitsBefore;
+                steadyFetches += cache->hitCount() + cache->missCount() - fetchesBefore;
+            }
+            if (cache) cache->setCurrentFrame(frame + 1);
+        }
+        const int64_t peakUsage = usage.stop();
+        report(state, waits);
+        if (cache) {
+            state.counters["hit_ratio"] =
+                steadyFetches > 0 ? static_cast<double>(steadyHits) / static_cast<double>(steadyFetches)
+                                  : 0.0;
+            state.counters["peak_usage_MiB"] = static_cast<double>(peakUsage) / 1048576.0;
+            state.counters["budget_MiB"] = static_cast<double>(cache->budget()) / 1048576.0;
+        }
+        root.reset();
+    }
+}
+
+void BM_SourcePlaybackCacheOn(benchmark::State& state) {
+    playThroughSource(state, true);
+}
+
+void BM_SourcePlaybackCacheOff(benchmark::State& state) {
+    playThroughSource(state, false);
+}
+
+BENCHMARK(BM_SourcePlaybackCacheOn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SourcePlaybackCacheOff)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 const bool kRatios = [] {
+    kybench::RatioReporter::addRatio("source: render-thread wait p50, cache on / off",
+                                     "BM_SourcePlaybackCacheOn/iterations:1/real_time",
+                                     "BM_SourcePlaybackCacheOff/iterations:1/real_time", "wait_p50_ms");
+    kybench::RatioReporter::addRatio("source: render-thread wait p95, cache on / off",
+                                     "BM_SourcePlaybackCacheOn/iterations:1/real_time",
+                                     "BM_SourcePlaybackCacheOff/iterations:1/real_time", "wait_p95_ms");
+    kybench::RatioReporter::addRatio("source: peak resident memory, cache on / off",
+                                     "BM_SourcePlaybackCacheOn/iterations:1/real_time",
+                                     "BM_SourcePlaybackCacheOff/iterations:1/real_time", "peak_rss_MiB");
     kybench::RatioReporter::addRatio("render-thread wait p50, cache on / off",
                                      "BM_PlaybackCacheOn/iterations:1/real_time",
                                      "BM_PlaybackCacheOff/iterations:1/real_time", "wait_p50_ms");

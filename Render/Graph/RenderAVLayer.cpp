@@ -23,6 +23,16 @@
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
+namespace {
+
+// A composition keeps the layer that last showed it as its host; a layer
+// that stops showing it, or goes, must not stay behind there.
+void stopHosting(AVSource* source, const RenderLayer* layer) {
+    RenderComp* comp = source ? source->comp() : nullptr;
+    if (comp && comp->hostLayer() == layer) comp->setHostLayer(nullptr);
+}
+
+}  // namespace
 
 RenderAVLayer::RenderAVLayer(RenderComp* parent)
     : RenderLayer(parent, kFlagAudioVideo, false),
@@ -56,9 +66,6 @@ void RenderAVLayer::copyFrom(const RenderAVLayer& other, bool shareSource) {
 }
 
 RenderAVLayer::~RenderAVLayer() {
-    // A composition must not keep a layer that is going as its host.
-    if (mSource && mSource->comp() && mSource->comp()->hostLayer() == this)
-        mSource->comp()->setHostLayer(nullptr);
     clearSource();
     delete mCompositePass;
     delete mMask;
@@ -81,6 +88,7 @@ void RenderAVLayer::setSource(AVSource* source) {
     int32_t bits = kFlagAudioVideo;
     markDirty();
     if (mSource) mSource->removeUser(this);
+    if (mSource != source) stopHosting(mSource, this);
     mSource = source;
     if (!source) {
         mSourceKey.clear();
@@ -127,12 +135,15 @@ void RenderAVLayer::setSource(AVSource* source) {
 }
 
 void RenderAVLayer::clearSource() {
+    stopHosting(mSource, this);
     if (mSource) mSource->removeUser(this);
     mSource = nullptr;
     mSourceKey.clear();
 }
 
 void RenderAVLayer::forgetSource() {
+    // The source goes, its composition may stay registered.
+    stopHosting(mSource, this);
     mSource = nullptr;
 }
 

@@ -261,8 +261,13 @@ void AVSource::openFromCache() {
         mMediaType = mImageFiles.empty() ? kMediaImage : kMediaImageSequence;
     mPixelFormat = record->mPixelFormat;
     mPixelAspect = record->mPixelAspect;
-    // The pass is the record's, lent to every source of the media.
-    mRotatePass = record->mRotatePass.get();
+    // Every source turns its frames with a pass of its own, made like the
+    // record's: one pass for all would show every source the frame turned
+    // last, whatever time its layer is at.
+    deleteRotatePass();
+    if (record->mRotatePass)
+        mRotatePass =
+            new RotateRenderPass(record->mWidth, record->mHeight, record->mRotatePass->quarterTurns());
     mWidth = mRotatePass ? mRotatePass->width(false) : record->mWidth;
     mHeight = mRotatePass ? mRotatePass->height(false) : record->mHeight;
     mValid = record->mValid;
@@ -388,8 +393,7 @@ VideoSourceMetadata AVSource::sequenceMetadata() const {
 }
 
 bool AVSource::createRotatePass(const VideoSourceMetadata& metadata) {
-    // With a cache the pass comes from its record, never from here.
-    if (mRotatePass || rotatePassIsBorrowed() || metadata.mRotation == 0.0) return false;
+    if (mRotatePass || metadata.mRotation == 0.0) return false;
     const int quarterTurns = RotateRenderPass::quarterTurnsForDegrees(saturateToInt32(metadata.mRotation));
     if (quarterTurns == 0) return false;
     mRotatePass = new RotateRenderPass(metadata.mWidth, metadata.mHeight, quarterTurns);
@@ -545,13 +549,7 @@ SourceManager* AVSource::cache() const {
     return mRenderManager ? mRenderManager->sourceManager() : nullptr;
 }
 
-bool AVSource::rotatePassIsBorrowed() const {
-    return mSourceType == kTypeFile && cache();
-}
-
 void AVSource::deleteRotatePass() {
-    // A borrowed pass stays the record's and stays lent.
-    if (rotatePassIsBorrowed()) return;
     delete mRotatePass;
     mRotatePass = nullptr;
 }

@@ -225,8 +225,6 @@ private:
     // ---- helpers ----
     RenderSettings* settings() const;
     SourceManager* cache() const;
-    // The rotate pass belongs to the cache's record of the media.
-    bool rotatePassIsBorrowed() const;
     void deleteRotatePass();
     // Deletes the current texture's GL name (not the texture of an outside
     // source or one its provider owns) and forgets it.
@@ -261,6 +259,11 @@ private:
     std::vector<std::string> mImageFiles;
     std::unique_ptr<VideoSequenceData> mVideoSequence;
     GLTexture mTexture;
+    // The size of the last frame uploaded from the cache: a frame of another
+    // size (the next item of a video sequence) gets the texture made anew,
+    // since refilling would only cover part of it or fail.
+    int32_t mTextureWidth = 0;
+    int32_t mTextureHeight = 0;
     int64_t mLastFrame = -1;
     double mLastTime = -1000.0;
     bool mOwnsProvider = true;

@@ -177,7 +177,9 @@ bool AVSource::uploadCachedFrame(double seconds, bool onlyNewTimes, uint32_t ext
         if (timeEqual(pixels->time().seconds(), mLastTime, true)) return true;
         mLastTime = pixels->time().seconds();
     }
-    uploadPixelData(pixels.get(), mTexture, nullptr, nullptr, externalFormat, GL_RGBA);
+    if (!mTexture.isEmpty() && (pixels->width() != mTextureWidth || pixels->height() != mTextureHeight))
+        deleteTexture();
+    uploadPixelData(pixels.get(), mTexture, &mTextureWidth, &mTextureHeight, externalFormat, GL_RGBA);
     if (mRotatePass) renderRotated(nullptr);
     return true;
 }
@@ -186,6 +188,7 @@ void AVSource::fetchVideoFrame(RenderLayer* layer, const TimeUnit& time) {
     if (cache()) {
         const VideoSourceMetadata metadata =
             mMediaType == kMediaVideoSequence ? sequenceMetadata() : *settings()->videoMetadata(mPath);
+        createRotatePass(metadata);
         const TimeUnit mapped = mapMediaTime(layer, time, metadata);
         if (!uploadCachedFrame(mapped.seconds(), true, GL_RGBA)) {
             // Nothing to show: the layer falls back to the blank, and the

@@ -85,7 +85,8 @@ struct SourceData {
     // for the synchronous decode on the rendering thread.
     std::unique_ptr<BaseVideoSourceProvider> mPoolProvider;
     std::unique_ptr<BaseVideoSourceProvider> mSyncProvider;
-    // Turns rotated video upright; lent to the media sources.
+    // Turns rotated video upright: the media sources make their own passes
+    // of its size and turns.
     std::unique_ptr<RotateRenderPass> mRotatePass;
     // The record's own copy of a video sequence's items.
     std::unique_ptr<VideoSequenceData> mSequence;

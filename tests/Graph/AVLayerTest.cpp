@@ -84,6 +84,31 @@ TEST_F(AVLayerTest, ACollapsedCompositionLayerResizesAndLinksTheInnerLayers) {
     EXPECT_TRUE(layer->collapsedWithEffects());
 }
 
+// The host is set whenever a layer shows the composition; a layer that shows
+// something else, or whose source goes from the pool, must not stay the
+// host of a composition that outlives it.
+TEST_F(AVLayerTest, ALayerThatStopsShowingACompositionIsNoLongerItsHost) {
+    RenderComp* inner = comp(R"({"type": 1024, "uuid": "in1"})", 300, 300);
+    ASSERT_EQ(root.addCompSource(inner, "innerSource", ""), "innerSource");
+    RenderComp* host = comp(R"({"type": 1, "uuid": "a", "source": "innerSource"},
+                              {"type": 1, "uuid": "b", "source": "innerSource"})");
+    RenderAVLayer* a = at(host, 0);
+    RenderAVLayer* b = at(host, 1);
+    ASSERT_NE(a->source(), nullptr);
+    ASSERT_NE(b->source(), nullptr);
+
+    inner->setHostLayer(a);
+    a->setSource(root.findSource("solid"));
+    EXPECT_EQ(inner->hostLayer(), nullptr);
+
+    inner->setHostLayer(b);
+    a->setSource(root.findSource("tex"));  // a rebinding elsewhere leaves b the host
+    EXPECT_EQ(inner->hostLayer(), b);
+    root.removeSource("innerSource", true);
+    EXPECT_EQ(inner->hostLayer(), nullptr);
+    EXPECT_EQ(root.findComp(inner->name()), inner);
+}
+
 TEST_F(AVLayerTest, TheTrackMatteIsTheNextLayerUnlessItIsACamera) {
     RenderComp* c = comp(R"({"type": 1, "uuid": "a", "matte": 1}, {"type": 1, "uuid": "b", "matte": 1},
                            {"type": 4, "uuid": "cam"}, {"type": 1, "uuid": "d"}, {"type": 1, "uuid": "e", "matte": 2},

@@ -6,13 +6,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -24,10 +22,12 @@
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Media/VideoSequenceDelegate.h"
 #include "tests/support/FakeCacheRoot.h"
+#include "tests/support/GateDelegate.h"
 
 using namespace KYVideoEngine::Core;
 using namespace std::chrono_literals;
 using kytest::FakeCacheRoot;
+using kytest::GateDelegate;
 
 namespace {
 
@@ -40,48 +40,6 @@ VideoSequenceData blueThenGreen() {
     sequence.mItems = {{fixture("seq_blue_2s.mp4"), 2.0}, {fixture("seq_green_3s.mp4"), 3.0}};
     return sequence;
 }
-
-// Holds every pool thread that opens a sequence item until it is opened;
-// the thread that made it passes at once.
-class GateDelegate : public VideoSequenceDelegate {
-public:
-    bool prepareItem(std::string& /*path*/, double /*offset*/) override {
-        std::unique_lock<std::mutex> lock(mMutex);
-        if (std::this_thread::get_id() != mOwner) {
-            ++mPoolEntries;
-            mChanged.notify_all();
-            mChanged.wait(lock, [this] { return mOpen; });
-        }
-        return true;
-    }
-    void releaseItem(const std::string& /*path*/) override {}
-    void close() override {
-        std::lock_guard<std::mutex> lock(mMutex);
-        ++mClosed;
-    }
-
-    bool waitForPoolEntry() {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, 20s, [this] { return mPoolEntries > 0; });
-    }
-    void open() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mOpen = true;
-        mChanged.notify_all();
-    }
-    int closed() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mClosed;
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::thread::id mOwner = std::this_thread::get_id();
-    int mPoolEntries = 0;
-    int mClosed = 0;
-    bool mOpen = false;
-};
 
 bool waitForPending(const SourceManager& cache, int64_t count) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;

@@ -462,3 +462,28 @@ TEST(TextSourceProvider, TextSourceDocumentWithKeyedTextsAndAnEmbeddedPreset) {
     EXPECT_FALSE(missing.uploadTexture(nullptr, texture));
     EXPECT_EQ(missing.destinationWidth(), 10);
 }
+
+TEST(TextSourceProvider, VerticalWideCharactersTurnAboutADifferentPivotInTheOlderGLProvider) {
+    std::vector<float> records[2];
+    for (int older = 0; older < 2; ++older) {
+        auto builder = sans("aé");
+        builder->setDirection(1);
+        std::unique_ptr<TextSourceProvider> provider;
+        if (older)
+            provider = std::make_unique<TextSourceProvider2>(builder.get(), nullptr, true);
+        else
+            provider = std::make_unique<TextSourceProvider>(builder.get(), nullptr, true);
+        auto group = preset(R"("rotate": {"value": [30]})");
+        provider->setAnimatorGroups({group.get()});
+        ASSERT_TRUE(provider->update(0, 0.0, true));
+        records[older] = provider->vertexData();
+    }
+    // The first corner of each quad: the instanced affine applied to (0, 0)
+    // against the older provider's first vertex of the character.
+    const auto corner = [&](int character, int older) {
+        if (older) return Vec2(records[1][character * 16], records[1][character * 16 + 1]);
+        return Vec2(records[0][character * 10 + 6], records[0][character * 10 + 9]);
+    };
+    EXPECT_TRUE(corner(0, 0).fuzzyEquals(corner(0, 1), 1e-3f));
+    EXPECT_FALSE(corner(1, 0).fuzzyEquals(corner(1, 1), 0.5f));
+}
