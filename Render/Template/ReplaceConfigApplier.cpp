@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/pointer.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Render/Core/Identifiers.h"
@@ -174,7 +175,8 @@ std::vector<AVSource*> ReplaceConfigApplier::sourcesWithUiKey(const std::string&
     std::vector<AVSource*> found;
     for (const std::string& key : mSourceKeys) {
         AVSource* source = mRoot->findSource(key);
-        if (!source) continue;
+        // A key listed twice names one source, which a replacement deletes.
+        if (!source || std::find(found.begin(), found.end(), source) != found.end()) continue;
         rapidjson::Document document;
         if (!parseJsonDocument(document, source->assetJson()) || !document.IsObject()) continue;
         const AssetConfig asset(document);

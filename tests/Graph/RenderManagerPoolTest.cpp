@@ -10,6 +10,8 @@
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Media/SourceData.h"
+#include "Render/Media/SourceManager.h"
 #include "Render/Template/AssetConfig.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/DynamicSourceComp.h"
@@ -76,6 +78,30 @@ TEST_F(RenderManagerPool, AReplacementTakesTheOldKeyAndEveryUser) {
         EXPECT_EQ(user->width(false), 16);
     }
     EXPECT_EQ(replacement->users().size(), 2u);
+}
+
+TEST_F(RenderManagerPool, TheCacheFollowsAReplacementUnderTheOldKey) {
+    Config cached(64, 64, 25.0, 250, "main", 1);
+    cached.renderSettings()->setSourceManagerEnabled(true);
+    RenderManager r(&cached, false, 0, -1);
+    r.startSourceManager();
+    SourceManager* cache = r.sourceManager();
+    ASSERT_NE(cache, nullptr);
+    const std::string first = fixture("template_video_4s.mp4");
+    const std::string second = fixture("clip320.mp4");
+    ASSERT_EQ(r.addFileSource(first, "old", 0.0, ""), "old");
+    ASSERT_EQ(r.addFileSource(second, "new", 0.0, ""), "new");
+    RenderAVLayer* user = layer(&r, "old");
+    ASSERT_NE(cache->recordOfKey("old"), nullptr);
+    const SourceData* secondRecord = cache->findRecord(second);
+    ASSERT_NE(secondRecord, nullptr);
+
+    r.replaceSource(r.findSource("old"), r.findSource("new"));
+    EXPECT_EQ(user->source()->filePath(), second);
+    EXPECT_EQ(cache->recordOfKey("old"), secondRecord);
+    EXPECT_EQ(cache->recordOfKey("new"), nullptr);
+    // The first file has no user left.
+    EXPECT_EQ(cache->findRecord(first) ? cache->findRecord(first)->mUsers.size() : 0u, 0u);
 }
 
 TEST_F(RenderManagerPool, PurgingDropsUnusedSourcesAndWithCompositionsTheirCompositionsToo) {

@@ -119,6 +119,19 @@ TEST_F(LayerStylesDraw, TheColourOverlayKeepsTheBlendModeOfItsFirstFrame) {
     EXPECT_TRUE(rgbaNear(t.pixel(2, 2), kRed));
 }
 
+TEST_F(LayerStylesDraw, AnOutsideStrokeKeepsWhatTheStylesBeforeItDrew) {
+    DrawTestRoot t(32, 32);
+    // The overlay (order 2) runs before the stroke (order 9) whatever the
+    // order in the file.
+    styledSquare(t, R"({"layerStyles": [{"name": "frameFX/enabled", "data": [0, 1, 0, 0, 1, 3, 1]},
+        {"name": "solidFill/enabled", "data": [0, 0, 1, 0, 1]}]})");
+    t.renderFrame();
+    EXPECT_TRUE(rgbaNear(t.pixel(16, 16), kGreen));
+    EXPECT_TRUE(rgbaNear(t.pixel(9, 16), kGreen));
+    EXPECT_TRUE(rgbaNear(t.pixel(6, 16), kRed));
+    EXPECT_TRUE(rgbaNear(t.pixel(2, 16), kClear));
+}
+
 TEST_F(LayerStylesDraw, AStyledLayerAppliesItsOpacityOnce) {
     DrawTestRoot t(32, 32);
     RenderAVLayer* layer =

@@ -9,6 +9,7 @@
 
 #include "Render/Core/TimeUnit.h"
 #include "Render/Graph/RenderAVLayer.h"
+#include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderEffect.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
@@ -146,6 +147,11 @@ TEST_F(RenderRoot, AfterWarmUpFramesMakeNoGLObjectsAndEverythingMadeIsDeletedAga
             if (i == 2) layer->addEffect(RenderEffect::create(kytest::InvertEffect::kMatchName, layer));
             if (i == 5) layer->setMatteMode(1);
         }
+        // And a composition shown through its source.
+        auto* inner = new RenderComp(&t.root(), 32, 32, 50, "inner");
+        t.layer("s0", 4, 4, inner);
+        t.root().addCompSource(inner, "inner", "");
+        t.layer("inner", 20, 20);
         t.renderFrame(0, false);
         t.renderFrame(1, false);
         size_t made[GLCallCounter::kKindCount];

@@ -121,6 +121,17 @@ TEST_F(ReplaceApplier, KeyedMediaBySourceKeyReplacesTheSourceButNotItsPlace) {
     EXPECT_EQ(applier.createdCompNames().size(), 1u);
 }
 
+TEST_F(ReplaceApplier, ASourceKeyListedTwiceIsReplacedOnce) {
+    std::vector<std::string> keys = mTemplate.assetKeys();
+    keys.push_back(mTemplate.prefixed("photo"));
+    ReplaceConfigApplier applier(&root(), keys, &mTemplate.config(), nullptr);
+    applier.apply(R"([{"replaces": [{"type": 1, "d_key": "slot_photo", "file": ")" +
+                  file("template_square.png") + R"("}]}])");
+    ASSERT_NE(mTemplate.asset("photo"), nullptr);
+    EXPECT_EQ(mTemplate.asset("photo")->filePath(), file("template_square.png"));
+    EXPECT_EQ(mPhotoLayer->source(), mTemplate.asset("photo"));
+}
+
 TEST_F(ReplaceApplier, KeyedMediaByLayerFitsAndPlacesEveryLayer) {
     ReplaceConfigApplier applier = makeApplier();
     applier.apply(R"([{"replaces": [{"type": 1, "d_key": "face", "key_mode": 2, "file": ")" +

@@ -7,8 +7,11 @@
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Media/RenderSettings.h"
+#include "Render/Template/AssetConfig.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/TemplateReplacer.h"
+#include "Render/text/TextChangeSet.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReplaceTestTemplate.h"
 
@@ -24,7 +27,8 @@ constexpr const char* kPlainTemplate = R"({"version": "2.1.0", "type": 1, "fps":
 
 constexpr const char* kDynamicTemplate = R"({"version": "2.0.0", "type": 2, "fps": 25, "size": [500, 500],
     "assets": [{"key": "photo", "type": 1, "name": "template_square.png", "size": [500, 500], "ui": {},
-                "ui_key": "slot_photo"}],
+                "ui_key": "slot_photo"},
+               {"key": "title", "type": 6, "name": "title.json", "ui_key": "slot_title"}],
     "sources": [], "segments": []})";
 
 void expectScale(RenderAVLayer* layer, float sx, float sy) {
@@ -135,6 +139,30 @@ TEST_F(Replacer, WithoutAReplaceTextThereIsNothingToParse) {
     EXPECT_TRUE(replacer().parseReplaceConfig().empty());
 }
 
+TEST(ReplacerPowerTexts, APowerTextReachesOnlyATextSlotOfItsPosition) {
+    kytest::LogCapture log;
+    kytest::ReplaceTestTemplate plain(
+        R"({"version": "2.1.0", "type": 1, "fps": 25, "main": "main",
+            "assets": [{"key": "photo", "type": 1, "name": "template_square.png", "size": [500, 500], "ui": {}},
+                       {"key": "plain", "type": 4, "name": "#FFFFFFFF", "size": [4, 4]},
+                       {"key": "title", "type": 6, "name": "title.json", "ui": {}}],
+            "comps": [{"name": "main", "size": [500, 500], "duration": 50}]})",
+        {fixtureFile("template_square.png")});
+    ASSERT_TRUE(plain.config().readReplaceJson(
+        R"([{"power_text": {"text": "a"}}, {"power_text": {"text": "b", "fill": "#FF0000"}}, {"power_text": 3}])",
+        false));
+    EXPECT_TRUE(plain.root().templateReplacer()->parseReplaceConfig().empty());
+    const std::vector<AssetConfig*> assets = plain.config().uiAssets();
+    ASSERT_EQ(assets.size(), 2u);
+    EXPECT_FALSE(assets[0]->mReplaced);
+    EXPECT_TRUE(assets[1]->mReplaced);
+    TextChangeSet* changes = plain.asset("title")->textData();
+    ASSERT_NE(changes, nullptr);
+    EXPECT_EQ(changes->text(), "b");
+    EXPECT_EQ(changes->fillColor(), Color(std::string("#FF0000")));
+    EXPECT_FALSE(changes->hasStrokeColor());
+}
+
 class DynamicReplacer : public Replacer {
 protected:
     DynamicReplacer() : Replacer(kDynamicTemplate) {
@@ -234,6 +262,51 @@ TEST_F(DynamicReplacer, MediaRecordsPointTheirLayersAtTheNewFile) {
     records.back().mEntryJson = "[";
     replacer().applyReplaceables(records);
     EXPECT_EQ(mTarget0->source(), shown);
+}
+
+TEST_F(DynamicReplacer, TextRecordsGoToTheTextSourcesPendingChanges) {
+    AVSource* title = mTemplate.asset("title");
+    ASSERT_EQ(title->sourceType(), AVSource::kTypeText);
+    mTemplate.addLayer(&root(), title->key(), "caption");
+    // Type 2 without a drawn-text slot leaves the text source in place,
+    // which then takes the text changes.
+    replacer().applyReplaceables(parse(R"([{"replaces": [
+        {"d_key": "caption", "type": 2, "text": "old"},
+        {"d_key": "caption", "type": 3, "text": "t", "stroke": "#00FF00", "font_file": "/f.ttf"}]}])"));
+    TextChangeSet* changes = title->textData();
+    EXPECT_EQ(changes->text(), "t");
+    EXPECT_EQ(changes->strokeColor(), Color(std::string("#00FF00")));
+    EXPECT_EQ(changes->font(), "/f.ttf");
+    EXPECT_FALSE(changes->hasFillColor());
+}
+
+TEST_F(Replacer, SourceTextElementsStyleTextSourcesByLayerOrByAsset) {
+    AVSource* text = root().findSource(
+        root().addTextSource("/no/such/title.json", false, "text", R"({"ui_key": "slot_text"})"));
+    ASSERT_NE(text, nullptr);
+    RenderAVLayer* layer = mTemplate.addLayer(&root(), text->key(), "caption");
+    RenderAVLayer* photoLayer = mTemplate.addLayer(&root(), mTemplate.prefixed("photo"), "caption");
+    replacer().applySourceConfig(R"([{"source_type": 2, "ui_key": "caption", "power_text": {"text": "a",
+        "adapt": true, "fill": "#FFFFFF", "size": 0, "font_family": "No Such Family", "position_ali": [10, 20]}}])");
+    TextChangeSet* changes = text->textData();
+    EXPECT_EQ(changes->text(), "a");
+    EXPECT_EQ(changes->adapt(), 1);
+    EXPECT_TRUE(changes->hasFillColor());
+    // A size of 0 is applied; an unknown family gives the default font.
+    EXPECT_TRUE(changes->hasFontSize());
+    EXPECT_EQ(changes->fontSize(), 0);
+    EXPECT_TRUE(changes->hasFont());
+    EXPECT_EQ(changes->font(), RenderSettings::defaultFont());
+    EXPECT_FLOAT_EQ(layer->positionAt(0).x(), 10.0f);
+    EXPECT_FLOAT_EQ(layer->positionAt(0).y(), 20.0f);
+    // The photo layer carries the key but shows no text.
+    EXPECT_FLOAT_EQ(photoLayer->positionAt(0).x(), 0.0f);
+
+    changes->clear();
+    replacer().applySourceConfig(R"([{"source_type": 2, "ui_key": "slot_text", "ui_key_mode": 1,
+        "power_text": {"text": "b", "size": -1}}])");
+    EXPECT_EQ(changes->text(), "b");
+    EXPECT_FALSE(changes->hasFontSize());
 }
 
 // A text slot drawn into "<comp>_<uuid>temp.png" of the assets folder.
