@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "Render/GL/HiddenGLContext.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/FFVideoReader.h"
 #include "Render/Template/Config.h"
+#include "bench/support/RawGLFrame.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 
@@ -143,23 +143,10 @@ void BM_FFmpegRandomSeek(benchmark::State& state) {
 }
 BENCHMARK(BM_FFmpegRandomSeek)->UseManualTime()->Iterations(kSeeks)->Unit(benchmark::kMillisecond);
 
-// One GL context for the whole run, made on first use.
-bool ensureContext() {
-    static HiddenGLContext* context = [] {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        try {
-            return HiddenGLContext::create();
-        } catch (const std::exception&) {
-            return static_cast<HiddenGLContext*>(nullptr);
-        }
-    }();
-    return context && openGLSuite()->isLoaded();
-}
-
 // Every frame of the clip in order, as a layer plays it: the source seeks
 // (decoding forward), converts and uploads; glFinish makes the upload count.
 void BM_SourcePlayback1080p(benchmark::State& state) {
-    if (!ensureContext()) {
+    if (!kybench::ensureHeadlessContext()) {
         state.SkipWithError("no EGL context");
         return;
     }

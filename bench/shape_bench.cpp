@@ -17,7 +17,6 @@
 #include "Render/Core/CLocaleScope.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/GLRenderDestination.h"
-#include "Render/GL/HiddenGLContext.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/StencilBuffer.h"
 #include "Render/Shape/Brush.h"
@@ -28,6 +27,7 @@
 #include "Render/Shape/ShapeFillCache.h"
 #include "Render/Shape/ShapeStrokeCache.h"
 #include "Render/Shape/StrokeJoin.h"
+#include "bench/support/RawGLFrame.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 
@@ -37,18 +37,6 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-bool ensureContext() {
-    static HiddenGLContext* context = [] {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        try {
-            return HiddenGLContext::create();
-        } catch (const std::exception&) {
-            return static_cast<HiddenGLContext*>(nullptr);
-        }
-    }();
-    return context && openGLSuite()->isLoaded();
-}
 
 // 64 ellipses on an 8 x 8 grid over the output.
 std::unique_ptr<Shape> ellipses() {
@@ -135,7 +123,7 @@ void BM_FillAndStrokeRebuild64Ellipses(benchmark::State& state) {
 BENCHMARK(BM_FillAndStrokeRebuild64Ellipses)->Unit(benchmark::kMicrosecond);
 
 void BM_MaskUpdateAndDraw(benchmark::State& state) {
-    if (!ensureContext()) {
+    if (!kybench::ensureHeadlessContext()) {
         state.SkipWithError("no headless GL context");
         return;
     }

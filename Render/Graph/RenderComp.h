@@ -191,6 +191,9 @@ public:
 protected:
     // The frame rate, never 0 (the default rate stands in for none).
     double effectiveFrameRate() const;
+    // Stores the time as it is, for compositions that run a clock of their
+    // own and may stand past their last frame.
+    void setCurrentTimeUnclamped(const TimeUnit& time) { mCurrentTime = time; }
 
 private:
     struct RunEntry {

@@ -33,12 +33,34 @@ public:
     // Puts the media in and returns the layer that shows it, or null; a
     // default start becomes frame 0 at the composition's rate.
     RenderAVLayer* replaceFile(const ZuReplaceableAssetInfo& media, TimeUnit& start);
+    // The output of the last render is still current (still media).
+    bool isCached() const { return mCached; }
+    bool hasAnimatedMedia() const { return mAnimatedMedia; }
 
 private:
+    // The "_dynamic_img_" layer, else the first one; for style 7 the
+    // content layer of the first solid layer's picture frame.
+    RenderAVLayer* findFitLayer();
+    RenderAVLayer* contentLayerOfFrame();
+    // The first layer that is not the blurred copy made here.
+    RenderLayer* firstTemplateLayer() const;
+    // Points the layer's source at the media (a new file source when it
+    // shows no file); false when the layer has none afterwards.
+    bool putMedia(RenderAVLayer* layer, const ZuReplaceableAssetInfo& media);
+    void takeAnimation(RenderAVLayer* layer);
+    void fit(RenderAVLayer* layer);
+    // One blurred copy beneath the media layer, covering the composition;
+    // the copy of an earlier replacement goes first.
+    void addBlurredBackground(RenderAVLayer* layer);
+    void removeBlurredBackground();
+
     int32_t mStyle = 0;
     bool mCached = false;
     std::string mMediaPath;
     bool mAnimatedMedia = false;
+    // The uuid of the blurred copy beneath the media layer; copies of the
+    // composition keep it, as their layers keep their uuids.
+    std::string mBlurLayerUuid;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -15,6 +15,7 @@ class Config;
 class RenderComp;
 class RenderContext;
 class RenderManager;
+struct DynamicReplaceItem;
 struct MediaReplaceAttr;
 struct TextReplaceAttr;
 
@@ -63,6 +64,20 @@ private:
     // The source of the index-th "ui" asset when that asset is of the type
     // (0: any type); null otherwise.
     AVSource* slotSource(size_t index, int32_t assetType);
+
+    // ---- dynamic-template form ----
+    // Every replace element of the document with the layers it reaches;
+    // nothing when the document or the template is not fit for it.
+    std::vector<DynamicReplaceItem> collectDynamicItems(const std::string& json);
+    // The item of element index of an entry: by "d_key" in the whole
+    // context without a main file, else in media group group.
+    DynamicReplaceItem collectDynamicItem(const rapidjson::Value& element, size_t index,
+                                          const std::string& mainFile, int group);
+    void findKeyedTargets(const rapidjson::Value& element, DynamicReplaceItem& item);
+    void findGroupTargets(const rapidjson::Value& element, size_t index, int group, DynamicReplaceItem& item);
+    void applyDynamicItem(const DynamicReplaceItem& item);
+    void applyDynamicMedia(const DynamicReplaceItem& item);
+    void applyDynamicTextImage(const DynamicReplaceItem& item);
 
     // ---- keyed elements of "replaces" ----
     void applyKeyedElement(const rapidjson::Value& element);

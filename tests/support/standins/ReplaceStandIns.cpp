@@ -1,8 +1,6 @@
 // Replace-configuration members that the template subsystem calls before
 // their owners build them: the text half of slot replacement (the text
-// subsystem) and the dynamic-template form of the applier (the template
-// player). Text slots change nothing and draw no image here; a dynamic
-// template's replace configuration is not applied.
+// subsystem). Text slots change nothing and draw no image here.
 #include "Render/Template/ReplaceConfigApplier.h"
 #include "Render/Template/SlotText.h"
 
@@ -14,7 +12,5 @@ std::string renderTextImage(rapidjson::Document& /*assetJson*/, const TextReplac
                             const TextImageCallback& /*callback*/) {
     return {};
 }
-
-void ReplaceConfigApplier::applyDynamicForm(const std::string& /*json*/) {}
 
 }  // namespace KYVideoEngine::Core

@@ -1,0 +1,258 @@
+#include "Render/Template/DynamicSourceComp.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Render/Core/Identifiers.h"
+#include "Render/Effects/GaussianBlurEffect.h"
+#include "Render/Effects/SuperFrame.h"
+#include "Render/Graph/RenderAVLayer.h"
+#include "Render/Graph/RenderManager.h"
+#include "Render/Media/AVSource.h"
+#include "Render/log/corelog.h"
+
+namespace KYVideoEngine::Core {
+namespace {
+
+constexpr const char* kSourceImageKey = "_source_img_";
+constexpr const char* kDynamicImageKey = "_dynamic_img_";
+constexpr int32_t kStyleFrameEffect = 7;
+constexpr float kBackgroundBlurRadius = 20.0f;
+
+RenderAVLayer* asAVLayer(RenderLayer* layer) {
+    if (!layer || !(layer->flags() & RenderLayer::kFlagAudioVideo)) return nullptr;
+    return dynamic_cast<RenderAVLayer*>(layer);
+}
+
+bool isAnimatedKind(const AVSource* source) {
+    return source &&
+           (source->mediaType() == AVSource::kMediaVideo || source->mediaType() == AVSource::kMediaGif);
+}
+
+bool isDefaultStart(const TimeUnit& start) {
+    return start.frame() == 0 && start.rate() == TimeUnit::kDefaultRate;
+}
+
+bool hasBlurredBackground(int32_t style) {
+    return style == 1 || style == 4 || style == 6;
+}
+
+// The scale of the media layer for a fill style; false for styles that do
+// not scale.
+bool styleScale(int32_t style, float sx, float sy, float& scale) {
+    switch (style) {
+        case 0:
+            scale = std::max(sx, sy);
+            return true;
+        case 1:
+        case 2:
+            scale = std::min(sx, sy);
+            return true;
+        case 3:
+        case 4:
+            scale = sx;
+            return true;
+        case 5:
+        case 6:
+            scale = sy;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+DynamicSourceComp::DynamicSourceComp(RenderManager* owner, std::string name)
+    : DynamicComp(owner, std::move(name), kTypeSource) {}
+
+DynamicSourceComp::DynamicSourceComp(RenderManager* owner, int width, int height, uint64_t frameCount,
+                                     std::string name)
+    : DynamicComp(owner, width, height, frameCount, std::move(name), kTypeSource) {}
+
+DynamicSourceComp::DynamicSourceComp(const DynamicSourceComp& other)
+    : DynamicComp(other),
+      mStyle(other.mStyle),
+      mAnimatedMedia(other.mAnimatedMedia),
+      mBlurLayerUuid(other.mBlurLayerUuid) {}
+
+DynamicSourceComp::DynamicSourceComp(const DynamicSourceComp& other, KeyMap& keyMap)
+    : DynamicComp(other, keyMap),
+      mStyle(other.mStyle),
+      mAnimatedMedia(other.mAnimatedMedia),
+      mBlurLayerUuid(other.mBlurLayerUuid) {}
+
+DynamicSourceComp::~DynamicSourceComp() = default;
+
+void DynamicSourceComp::load(const rapidjson::Value& value, Config* config) {
+    DynamicComp::load(value, config);
+}
+
+void DynamicSourceComp::render(GLTexture input, const TimeUnit& time) {
+    if (!destination()) mCached = false;
+    if (mCached) return;
+    mCached = !mAnimatedMedia;
+    DynamicComp::render(input, time);
+}
+
+RenderAVLayer* DynamicSourceComp::mediaLayer() {
+    if (RenderAVLayer* source = asAVLayer(findLayerByUiKey(kSourceImageKey))) return source;
+    RenderLayer* layer = findLayerByUiKey(kDynamicImageKey);
+    return asAVLayer(layer ? layer : firstTemplateLayer());
+}
+
+RenderLayer* DynamicSourceComp::firstTemplateLayer() const {
+    for (RenderLayer* layer : layers()) {
+        if (mBlurLayerUuid.empty() || !layer->hasUuid(mBlurLayerUuid)) return layer;
+    }
+    return nullptr;
+}
+
+RenderAVLayer* DynamicSourceComp::replaceFile(const ZuReplaceableAssetInfo& media, TimeUnit& start) {
+    mMediaPath = media.mPath;
+    mCached = false;
+    mAnimatedMedia = false;
+
+    // A layer that shows the media as the template placed it: only its
+    // file changes.
+    RenderAVLayer* layer = asAVLayer(findLayerByUiKey(kSourceImageKey));
+    if (layer && layer->source()) {
+        AVSource* source = layer->source();
+        source->setFilePath(media.mPath);
+        source->setAssetInfo(media);
+        layer->setSource(source);
+        takeAnimation(layer);
+        return layer;
+    }
+
+    layer = findFitLayer();
+    if (!layer) return nullptr;
+    if (!putMedia(layer, media)) return nullptr;
+    if (mStyle == kStyleFrameEffect) {
+        takeAnimation(layer);
+        return layer;
+    }
+    AVSource* source = layer->source();
+    if (!source->isValid()) return nullptr;
+
+    if (isDefaultStart(start)) start = TimeUnit(int64_t{0}, frameRate());
+    layer->setStartTime(start);
+    takeAnimation(layer);
+    fit(layer);
+    return layer;
+}
+
+RenderAVLayer* DynamicSourceComp::findFitLayer() {
+    if (RenderLayer* keyed = findLayerByUiKey(kDynamicImageKey)) return asAVLayer(keyed);
+    if (layerCount() == 0) {
+        auto* layer = new RenderAVLayer(this);
+        const double rate = frameRate();
+        layer->setStartTime(TimeUnit(int64_t{0}, rate));
+        layer->setInPoint(TimeUnit(int64_t{0}, rate));
+        layer->setDuration(TimeUnit(static_cast<int64_t>(frameCount()), rate));
+        addLayer(layer, false, LayerGroupType::Content);
+        return layer;
+    }
+    if (mStyle == kStyleFrameEffect) {
+        RenderAVLayer* content = contentLayerOfFrame();
+        if (!content) logError("Illegal source comp! Replace File:%s", mMediaPath.c_str());
+        return content;
+    }
+    return asAVLayer(firstTemplateLayer());
+}
+
+RenderAVLayer* DynamicSourceComp::contentLayerOfFrame() {
+    for (RenderLayer* layer : layers()) {
+        if (!(layer->flags() & RenderLayer::kFlagSolidSource)) continue;
+        auto* frame = dynamic_cast<SuperFrame*>(layer->findEffect("ZU_Super_Frame"));
+        if (!frame) continue;
+        if (RenderLayer* content = findLayer(frame->contentLayerId())) return asAVLayer(content);
+    }
+    return nullptr;
+}
+
+bool DynamicSourceComp::putMedia(RenderAVLayer* layer, const ZuReplaceableAssetInfo& media) {
+    AVSource* old = layer->source();
+    if (old && old->sourceType() == AVSource::kTypeFile) {
+        old->setFilePath(media.mPath);
+        old->setAssetInfo(media);
+        layer->setSource(old);
+        return true;
+    }
+    RenderManager* root = rootManager();
+    if (!root) return false;
+    const std::string key =
+        root->addFileSource(media.mPath, generateUniqueId(), old ? old->frameRate() : 0.0, "");
+    if (key.empty()) return false;
+    layer->setSourceKey(key, true);
+    AVSource* made = layer->source();
+    if (!made) return false;
+    made->setAssetInfo(media);
+    return true;
+}
+
+void DynamicSourceComp::takeAnimation(RenderAVLayer* layer) {
+    mAnimatedMedia = isAnimatedKind(layer->source());
+}
+
+void DynamicSourceComp::fit(RenderAVLayer* layer) {
+    AVSource* source = layer->source();
+    const auto cw = static_cast<float>(width(false));
+    const auto ch = static_cast<float>(height(false));
+    const auto sw = static_cast<float>(source->width(false));
+    const auto sh = static_cast<float>(source->height(false));
+    layer->setAnchorAt(Vec3(sw * 0.5f, sh * 0.5f, 0.0f), 0);
+    layer->setPositionAt(Vec3(cw * 0.5f, ch * 0.5f, 0.0f), 0);
+    // A source without a size has nothing to scale by.
+    if (sw <= 0.0f || sh <= 0.0f) {
+        removeBlurredBackground();
+        return;
+    }
+    const float sx = cw / sw;
+    const float sy = ch / sh;
+    float scale = 1.0f;
+    if (styleScale(mStyle, sx, sy, scale)) layer->setScaleAt(Vec3(scale, scale, 1.0f), 0);
+    if (hasBlurredBackground(mStyle)) {
+        addBlurredBackground(layer);
+    } else {
+        removeBlurredBackground();
+    }
+}
+
+void DynamicSourceComp::addBlurredBackground(RenderAVLayer* layer) {
+    removeBlurredBackground();
+    AVSource* source = layer->source();
+    const auto cw = static_cast<float>(width(false));
+    const auto ch = static_cast<float>(height(false));
+    const auto sw = static_cast<float>(source->width(false));
+    const auto sh = static_cast<float>(source->height(false));
+    const float cover = std::max(cw / sw, ch / sh);
+
+    auto* blurred = new RenderAVLayer(this);
+    blurred->setStartTime(layer->startTime());
+    blurred->setInPoint(layer->inPoint());
+    blurred->setDuration(layer->duration());
+    blurred->setSourceKey(layer->sourceKey(), true);
+    blurred->setAnchorAt(Vec3(sw * 0.5f, sh * 0.5f, 0.0f), 0);
+    blurred->setPositionAt(Vec3(cw * 0.5f, ch * 0.5f, 0.0f), 0);
+    blurred->setScaleAt(Vec3(cover, cover, 1.0f), 0);
+    insertLayer(blurred, 0, LayerGroupType::Content);
+    if (auto* blur = dynamic_cast<GaussianBlurEffect*>(RenderEffect::create("ZU_Gaussian_Blur", blurred))) {
+        blur->setRadius(kBackgroundBlurRadius);
+        blurred->addEffect(blur);
+    } else {
+        logWarn("DynamicSourceComp %s: no Gaussian blur effect, the background copy stays sharp",
+                name().c_str());
+    }
+    blurred->setup();
+    mBlurLayerUuid = blurred->uuid();
+}
+
+void DynamicSourceComp::removeBlurredBackground() {
+    if (mBlurLayerUuid.empty()) return;
+    RenderLayer* previous = findLayer(mBlurLayerUuid);
+    mBlurLayerUuid.clear();
+    if (previous && removeLayer(previous)) delete previous;
+}
+
+}  // namespace KYVideoEngine::Core
