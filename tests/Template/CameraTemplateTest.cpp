@@ -56,6 +56,7 @@ protected:
 
     kytest::PlayerTemplates tpl;
     kytest::FakeCamera camera{640, 480};
+    kytest::FakeCamera wideCamera{1280, 360};
     CameraTemplateManager cameras{&tpl.root()};
 };
 
@@ -126,8 +127,7 @@ TEST_F(CameraTemplateTest, TemplatesNeedACameraAndAreShownAtTheNextUpdate) {
     EXPECT_EQ(cameraLayer(first)->sourceKey(), "camera_source");
 
     // A second camera takes the place of the first, preview and all.
-    kytest::FakeCamera wide(1280, 360);
-    cameras.setCameraProvider(&wide, true);
+    cameras.setCameraProvider(&wideCamera, true);
     preview = cameras.previewLayer();
     EXPECT_FALSE(preview->isEnabled()) << "still under the template";
     EXPECT_FLOAT_EQ(preview->scaleAt(0).x(), 2.0f);
