@@ -118,13 +118,15 @@ struct BenchFolder {
     std::string path;
 };
 
-// The content every sticker shows: a half-transparent square over a solid.
+// What every sticker shows, for as long as the root plays (so that both
+// forms draw every composition on every frame): a white square over a
+// half-transparent solid.
 std::string stickerContent(const std::string& compName, const std::string& keyPrefix) {
-    return R"({"name": ")" + compName + R"(", "size": [200, 200], "duration": 50, "layers": [
+    return R"({"name": ")" + compName + R"(", "size": [200, 200], "duration": 250, "layers": [
         {"type": 1, "uuid": "back", "source": ")" +
-           keyPrefix + R"(back", "range": [0, 0, 50]},
+           keyPrefix + R"(back", "range": [0, 0, 250]},
         {"type": 1, "uuid": "mark", "source": ")" +
-           keyPrefix + R"(mark", "range": [0, 0, 50], "transform": {"a": [25, 25], "p": [100, 100]}}]})";
+           keyPrefix + R"(mark", "range": [0, 0, 250], "transform": {"a": [25, 25], "p": [100, 100]}}]})";
 }
 
 std::string stickerAssets(const std::string& prefix, int index) {
@@ -388,20 +390,20 @@ void BM_PlainExample1280x720(benchmark::State& state) {
 BENCHMARK(BM_TemplateLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DynamicTimeline100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StickerTemplate20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainTemplate20Layers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DynamicExample1280x720)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainExample1280x720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StickerTemplate20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTemplate20Layers)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DynamicExample1280x720)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainExample1280x720)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 const bool kRatioRegistered = [] {
     kybench::RatioReporter::addRatio("template load / bare RapidJSON parse of its config.json",
                                      "BM_TemplateLoad", "BM_RapidJsonParse");
     kybench::RatioReporter::addRatio(
-        "ms per frame, 1280 x 720: 20 stickers / the same layers as a plain template", "BM_StickerTemplate20",
-        "BM_PlainTemplate20Layers");
+        "ms per frame, 1280 x 720: 20 stickers / the same layers as a plain template",
+        "BM_StickerTemplate20/real_time", "BM_PlainTemplate20Layers/real_time");
     kybench::RatioReporter::addRatio(
         "ms per frame, 1280 x 720: the dynamic example for six photos / the same layers as a plain template",
-        "BM_DynamicExample1280x720", "BM_PlainExample1280x720");
+        "BM_DynamicExample1280x720/real_time", "BM_PlainExample1280x720/real_time");
     return true;
 }();
 

@@ -109,6 +109,8 @@ void CameraTemplateManager::setCameraProvider(BaseVideoSourceProvider* provider,
     }
     mRoot->addLayer(layer, true, LayerGroupType::CameraFeed);
     layer->setup();
+    // Hidden while a template shows the camera.
+    if (mTemplateLayer) layer->setEnabled(false);
     mPreviewLayer = layer;
 }
 

@@ -34,9 +34,9 @@ class RenderManager;
 // root's next update, which runs on the rendering thread before the frame
 // takes the render lock. enableFaceTouch takes the render lock, which is not
 // reentrant: it must not be called by the thread while it renders a frame.
-// The chroma settings, enableChromaKey, disableChromaKey and
-// setCameraSourceKey take no lock: call them on the rendering thread between
-// frames.
+// setCameraProvider, the chroma settings, enableChromaKey, disableChromaKey
+// and setCameraSourceKey take no lock: call them on the rendering thread
+// between frames.
 class CameraTemplateManager {
 public:
     static constexpr int32_t kTypeCamera = 0x100;

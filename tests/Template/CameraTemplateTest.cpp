@@ -56,6 +56,7 @@ protected:
 
     kytest::PlayerTemplates tpl;
     kytest::FakeCamera camera{640, 480};
+    kytest::FakeCamera wideCamera{1280, 360};
     CameraTemplateManager cameras{&tpl.root()};
 };
 
@@ -124,6 +125,15 @@ TEST_F(CameraTemplateTest, TemplatesNeedACameraAndAreShownAtTheNextUpdate) {
               (std::vector<RenderLayer*>{cameras.templateLayer(), preview}));
     EXPECT_FALSE(preview->isEnabled());
     EXPECT_EQ(cameraLayer(first)->sourceKey(), "camera_source");
+
+    // A second camera takes the place of the first, preview and all.
+    cameras.setCameraProvider(&wideCamera, true);
+    preview = cameras.previewLayer();
+    EXPECT_FALSE(preview->isEnabled()) << "still under the template";
+    EXPECT_FLOAT_EQ(preview->scaleAt(0).x(), 2.0f);
+    EXPECT_EQ(group(LayerGroupType::CameraFeed).size(), 2u);
+    EXPECT_EQ(tpl.root().findSource("camera_source")->width(false), 1280);
+    EXPECT_EQ(cameraLayer(first)->source(), tpl.root().findSource("camera_source"));
 
     // Two choices before a frame: only the second is shown.
     cameras.setTemplate(&second, nullptr);

@@ -209,6 +209,11 @@ TEST_F(StickerManagerTest, AFittedVideoCoversTheSlotAndItsMatrixCanBeSet) {
     EXPECT_NEAR(origin.x(), 7, 1e-3);
     EXPECT_NEAR(origin.y(), 9, 1e-3);
     EXPECT_EQ(fitted->scaleAt(0), Vec3(1, 1, 1));
+    // In root pixels: the sticker is centred on (0, 0), so its own (0, 0)
+    // lies at (-50, -25).
+    const Vec3 inRoot = full.transformPoint(Vec3(0, 0, 0));
+    EXPECT_NEAR(inRoot.x(), 7 - 50, 1e-3);
+    EXPECT_NEAR(inRoot.y(), 9 - 25, 1e-3);
 
     // Destroying the sticker takes the fitted composition and both new
     // sources with it.
