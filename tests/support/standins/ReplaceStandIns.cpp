@@ -1,19 +1,10 @@
 // Replace-configuration members that the template subsystem calls before
-// their owners build them: the text half of slot replacement (the text
-// subsystem) and the dynamic-template form of the applier (the template
-// player). Text slots change nothing and draw no image here; a dynamic
-// template's replace configuration is not applied.
+// their owners build them: the dynamic-template form of the applier (the
+// template player). A dynamic template's replace configuration is not
+// applied.
 #include "Render/Template/ReplaceConfigApplier.h"
-#include "Render/Template/SlotText.h"
 
 namespace KYVideoEngine::Core {
-
-void applyTextStyle(AVSource* /*textSource*/, const TextReplaceAttr& /*record*/, RenderAVLayer* /*layer*/) {}
-
-std::string renderTextImage(rapidjson::Document& /*assetJson*/, const TextReplaceAttr& /*record*/,
-                            const TextImageCallback& /*callback*/) {
-    return {};
-}
 
 void ReplaceConfigApplier::applyDynamicForm(const std::string& /*json*/) {}
 
