@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Render/Core/Vec2.h"
 #include "Render/Template/ReplaceConfigApplier.h"
 
 namespace KYVideoEngine::Core {
@@ -17,6 +18,10 @@ struct TextReplaceAttr;
 // user of the source) there, less the text box origin. Any other source is
 // left as it is.
 void applyTextStyle(AVSource* textSource, const TextReplaceAttr& record, RenderAVLayer* layer);
+
+// The origin of a text source's text box (unscaled): where a placed layer's
+// text sits relative to the layer. (0, 0) for any other source.
+Vec2 textBoxOrigin(AVSource* textSource);
 
 // Writes the record into the "ui" text properties of a text slot's asset
 // JSON, asks the callback where the image goes and draws it there unless the

@@ -16,6 +16,7 @@
 #include "Render/Media/RenderSettings.h"
 #include "Render/Template/AssetConfig.h"
 #include "Render/Template/LayerPlacement.h"
+#include "Render/Template/SlotText.h"
 #include "Render/Template/SourceMediaAttr.h"
 #include "Render/Template/SourceTextAttr.h"
 #include "Render/Template/TemplateJson.h"
@@ -211,8 +212,7 @@ void TemplateReplacer::replaceText(const rapidjson::Value& element) {
     for (RenderLayer* layer : moved) {
         auto* avLayer = dynamic_cast<RenderAVLayer*>(layer);
         AVSource* source = avLayer ? avLayer->source() : nullptr;
-        const Vec2 origin = source ? source->textOrigin(false) : Vec2();
-        placeLayerAt(layer, Vec2(attr.mPosition.x() - origin.x(), attr.mPosition.y() - origin.y()));
+        placeLayerAt(layer, attr.mPosition - textBoxOrigin(source));
     }
 }
 

@@ -1,16 +1,13 @@
 // Painting of TextBuilder: the CPU text image, its saving, and the glyph
 // atlas of the GPU path.
-#include <FreeImage.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "Render/Core/FileUtils.h"
 #include "Render/Core/MathUtils.h"
-#include "Render/Core/StringUtils.h"
 #include "Render/log/corelog.h"
 #include "Render/text/GlyphShaper.h"
 #include "Render/text/TextBuilder.h"
+#include "Render/text/TextImageFile.h"
 #include "Render/text/TextRaster.h"
 
 namespace KYVideoEngine::Core {
@@ -191,19 +188,7 @@ int TextBuilder::cache(GlyphShaper& shaper, TextRaster& image, Vec2& origin, flo
 
 bool TextBuilder::saveImage(const std::string& path, Vec2* origin, int premultiplied) {
     const auto image = buildImage(origin, premultiplied != 0);
-    if (!image || !image->valid()) return false;
-    FIBITMAP* bitmap =
-        FreeImage_ConvertFromRawBits(const_cast<BYTE*>(image->pixels()), static_cast<int>(image->width()),
-                                     static_cast<int>(image->height()), static_cast<int>(image->stride()), 32,
-                                     0x00FF0000u, 0x0000FF00u, 0x000000FFu, TRUE);
-    if (!bitmap) return false;
-    const bool png = stringToUpper(fileExtension(path)) == "PNG";
-    // JPEG holds no alpha: the pixels go to 24 bits first.
-    FIBITMAP* saved = png ? bitmap : FreeImage_ConvertTo24Bits(bitmap);
-    const bool ok = saved && FreeImage_Save(png ? FIF_PNG : FIF_JPEG, saved, path.c_str(), 0);
-    if (saved && saved != bitmap) FreeImage_Unload(saved);
-    FreeImage_Unload(bitmap);
-    return ok;
+    return image && saveTextImage(*image, path);
 }
 
 std::unique_ptr<TextImage> TextBuilder::layout(std::vector<LayoutData>* entries) {

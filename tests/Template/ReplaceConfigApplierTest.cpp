@@ -98,8 +98,8 @@ TEST_F(ReplaceApplier, PlainEntriesMeetTheUiAssetsByPosition) {
 
 TEST_F(ReplaceApplier, TextEntriesNeedADrawnTextSlot) {
     ReplaceConfigApplier applier = makeApplier();
-    // Ui asset 0 is a photo slot, ui asset 1 draws text (no image without
-    // the text subsystem's drawing).
+    // Ui asset 0 is a photo slot, ui asset 1 draws text (but gives no edit
+    // size, so nothing is drawn).
     applier.apply(R"([{"type": 2, "attr": {"text": "a"}}, {"type": 2, "attr": {"text": "b"}}])");
     EXPECT_EQ(mLog.count("asset type not match"), 1u);
     EXPECT_EQ(mLog.count("draw text failed!"), 1u);

@@ -62,4 +62,10 @@ double RgbaImage::meanAbsDiff(const RgbaImage& other) const {
     return sum / static_cast<double>(mPixels.size());
 }
 
+uint64_t RgbaImage::alphaSum() const {
+    uint64_t sum = 0;
+    for (size_t i = 3; i < mPixels.size(); i += 4) sum += mPixels[i];
+    return sum;
+}
+
 }  // namespace kytest

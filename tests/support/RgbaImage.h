@@ -36,6 +36,8 @@ public:
     RgbaImage rotatedClockwise(int quarterTurns) const;
     // Mean absolute difference of all bytes; a large value for another size.
     double meanAbsDiff(const RgbaImage& other) const;
+    // The sum of every pixel's alpha: how much the picture covers.
+    uint64_t alphaSum() const;
 
 private:
     int mWidth = 0;

@@ -21,10 +21,7 @@ namespace {
 const std::string kSource = R"({"text_property": {"default": "Hi", "size": 40, "fill": "#FFFFFFFF"}})";
 
 uint64_t alphaSum(const GLTexture& texture, int width, int height) {
-    const kytest::RgbaImage picture = kytest::texturePicture(texture, width, height);
-    uint64_t sum = 0;
-    for (size_t i = 3; i < picture.pixels().size(); i += 4) sum += picture.pixels()[i];
-    return sum;
+    return kytest::texturePicture(texture, width, height).alphaSum();
 }
 
 }  // namespace
