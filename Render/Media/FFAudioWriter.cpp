@@ -1,9 +1,6 @@
 #include "Render/Media/FFAudioWriter.h"
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-}
-
+#include "Render/Media/FFWriterStreams.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -29,47 +26,14 @@ bool FFAudioWriter::addAudioStream(int64_t bitRate, int32_t sampleRate, int32_t 
         logInfo("Could not find encoder: %s ", encoderName);
         return false;
     }
-    AVStream* stream = mOutput.addStream(encoder);
-    if (!stream) {
-        logInfo("Fail to allocating output audio stream");
-        return false;
-    }
-    AVCodecContextPtr context(avcodec_alloc_context3(encoder));
-    if (!context) {
-        logInfo("Fail to avcodec_open2 audio_codec");
-        return false;
-    }
-    context->sample_fmt = encoder->sample_fmts ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
-    context->bit_rate = bitRate;
-    context->sample_rate = sampleRate;
-    av_channel_layout_default(&context->ch_layout, channels);
-    context->time_base = timeBase;
-    if (mOutput.wantsGlobalHeader()) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(context.get(), encoder, nullptr) < 0) {
-        logInfo("Fail to avcodec_open2 audio_codec");
-        return false;
-    }
-    stream->time_base = context->time_base;
-    mAudioStream = stream;
-    mAudioCodec = std::make_unique<FFEncoder>(std::move(context));
-    if (avcodec_parameters_from_context(stream->codecpar, mAudioCodec->context()) < 0) {
-        logInfo("Could not initialize stream parameters");
-        return false;
-    }
-    return true;
+    const AVSampleFormat sampleFormat = encoder->sample_fmts ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    return addAudioEncoderStream(mOutput, encoder, sampleFormat, bitRate, sampleRate, channels, timeBase,
+                                 mAudioStream, mAudioCodec);
 }
 
 bool FFAudioWriter::addStreamCopy(const AVCodecParameters* parameters) {
-    AVStream* stream = mOutput.addStream(nullptr);
-    if (!stream) {
-        logInfo("Failed allocating output stream");
-        return false;
-    }
-    if (!parameters || avcodec_parameters_copy(stream->codecpar, parameters) < 0) {
-        logInfo("Failed to copy codec parameters");
-        return false;
-    }
-    stream->codecpar->codec_tag = 0;
+    AVStream* stream = addCopiedStream(mOutput, parameters);
+    if (!stream) return false;
     mAudioStream = stream;
     return true;
 }

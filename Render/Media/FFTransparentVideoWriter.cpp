@@ -7,6 +7,7 @@ extern "C" {
 
 #include "Render/Core/FileUtils.h"
 #include "Render/Core/StringUtils.h"
+#include "Render/Media/FFWriterStreams.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -83,47 +84,17 @@ bool FFTransparentVideoWriter::addVideoStream(int32_t width, int32_t height, flo
         logInfo("%s", variant->missingMessage);
         return false;
     }
-    AVStream* stream = mOutput.addStream(encoder);
-    if (!stream) {
-        logInfo("Fail to allocating output video stream");
+    const auto setup = [&](AVCodecContext* context, AVDictionary**) {
+        context->pix_fmt = variant->pixelFormat;
+        context->bit_rate = static_cast<int64_t>(static_cast<float>(int64_t(width) * height) * fps);
+        if (isMp4Family(mOutput.formatName())) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        for (const auto& option : variant->options) {
+            if (option[0]) av_opt_set(context->priv_data, option[0], option[1], 0);
+        }
+    };
+    if (!addVideoEncoderStream(mOutput, encoder, width, height, fps, setup, mVideoStream, mVideoCodec)) {
         return false;
     }
-    AVCodecContextPtr context(avcodec_alloc_context3(encoder));
-    if (!context) {
-        logInfo("Fail to avcodec_open2 video_codec:%s", "out of memory");
-        return false;
-    }
-    context->height = height;
-    context->width = width;
-    context->sample_aspect_ratio = AVRational{1, 1};
-    context->time_base = AVRational{1000, static_cast<int>(fps * 1000.0f)};
-    context->gop_size = static_cast<int>(fps);
-    context->pix_fmt = variant->pixelFormat;
-    context->bit_rate = static_cast<int64_t>(static_cast<float>(int64_t(width) * height) * fps);
-    context->refs = 4;
-    if (isMp4Family(mOutput.formatName()) || mOutput.wantsGlobalHeader()) {
-        context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    }
-    for (const auto& option : variant->options) {
-        if (option[0]) av_opt_set(context->priv_data, option[0], option[1], 0);
-    }
-
-    AVDictionary* options = nullptr;
-    int opened = avcodec_open2(context.get(), encoder, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
-        char text[64] = {};
-        av_strerror(opened, text, sizeof text);
-        logInfo("Fail to avcodec_open2 video_codec:%s", text);
-        return false;
-    }
-    if (avcodec_parameters_from_context(stream->codecpar, context.get()) < 0) {
-        logInfo("Could not initialize stream parameters");
-        return false;
-    }
-    stream->time_base = context->time_base;
-    mVideoStream = stream;
-    mVideoCodec = std::make_unique<FFEncoder>(std::move(context));
     if (error) *error = 0;
     return true;
 }
@@ -160,19 +131,7 @@ int32_t FFTransparentVideoWriter::writeVideoFrame(const uint8_t* rgba, size_t si
 int32_t FFTransparentVideoWriter::encodeVideo(AVFrame* frame, int32_t* gotPacket) {
     if (gotPacket) *gotPacket = 0;
     if (!mHasVideo || !mVideoCodec || !mOutput.writable()) return -1;
-    const AVRational codecTimeBase = mVideoCodec->context()->time_base;
-    FFEncoder::Outcome outcome = mVideoCodec->encode(frame, [&](AVPacket* packet) {
-        ++mNumPacket;
-        // One tick of the codec time base is one frame; without a duration the
-        // container would give the last frame none and players would drop it.
-        if (packet->duration <= 0) packet->duration = 1;
-        int written = mOutput.writePacket(packet, codecTimeBase, mVideoStream);
-        if (written < 0) logInfo("av_interleaved_write_frame(): error");
-        return written;
-    });
-    if (outcome.result < 0 && !outcome.writeFailed) logInfo("avcodec_encode_video2() error");
-    if (gotPacket) *gotPacket = outcome.gotPacket ? 1 : 0;
-    return outcome.result;
+    return encodeVideoPackets(*mVideoCodec, mOutput, mVideoStream, frame, mNumPacket, gotPacket);
 }
 
 int32_t FFTransparentVideoWriter::finish() {
