@@ -7,11 +7,9 @@
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/QuadGeometry.h"
-#include "Render/Graph/JsonAssetFile.h"
 #include "Render/Graph/LayerStyleRecords.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderLayerStyleRegistrar.h"
-#include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -60,13 +58,7 @@ bool readRecord(const rapidjson::Value& record, ColorOverlayLayerStyle::Data& ou
     for (rapidjson::SizeType i = 1; i <= 4; ++i) {
         if (!record[i].IsNumber()) return false;
     }
-    out.mBlendMode = record[0].GetInt();
-    if (!isValidBlendMode(out.mBlendMode)) {
-        logWarn("ColorOverlayLayerStyle: blend mode %d is unknown, Normal is used", out.mBlendMode);
-        out.mBlendMode = 0;
-    }
-    out.mColor =
-        Color(record[1].GetFloat(), record[2].GetFloat(), record[3].GetFloat(), record[4].GetFloat());
+    readLayerStyleBlendAndColor(record, "ColorOverlayLayerStyle", out.mBlendMode, out.mColor);
     return true;
 }
 
@@ -75,7 +67,7 @@ bool readRecord(const rapidjson::Value& record, ColorOverlayLayerStyle::Data& ou
 ColorOverlayLayerStyle::ColorOverlayLayerStyle(RenderAVLayer* layer) : RenderLayerStyle(layer, kOrder) {}
 
 ColorOverlayLayerStyle::ColorOverlayLayerStyle(const ColorOverlayLayerStyle& other)
-    : RenderLayerStyle(other), mTrack(other.mTrack), mCurrent(other.mCurrent) {}
+    : RenderLayerStyle(other), mTrack(other.mTrack) {}
 
 ColorOverlayLayerStyle::~ColorOverlayLayerStyle() {
     deleteGLObjects();
@@ -87,24 +79,16 @@ void ColorOverlayLayerStyle::deleteGLObjects() {
 }
 
 void ColorOverlayLayerStyle::load(const rapidjson::Value& value, Config* config) {
-    const rapidjson::Value* data = jsonMember(value, "data");
-    if (!data) return;
-    forEachLayerStyleRecord(*data, config, [this](const rapidjson::Value& record) {
-        Data parsed;
-        if (readRecord(record, parsed)) {
-            mTrack.push_back(parsed);
-        } else {
-            logWarn("ColorOverlayLayerStyle: a \"data\" record is not [int, 4 numbers], skipped");
-        }
-    });
+    mTrack.load(value, config, readRecord,
+                "ColorOverlayLayerStyle: a \"data\" record is not [int, 4 numbers], skipped");
 }
 
 void ColorOverlayLayerStyle::update(const TimeUnit& time) {
     RenderPass::update(time);
-    if (!mTrack.empty()) mCurrent = mTrack[layerStyleRecordIndex(time.frame(), mTrack.size())];
+    mTrack.pick(time.frame());
     if (mVertexBuffer == 0) mVertexBuffer = createQuadBuffer(kQuad);
     if (!mShader) {
-        mShader = std::make_unique<GLShader>(kVertexSource, fragmentSource(mCurrent.mBlendMode));
+        mShader = std::make_unique<GLShader>(kVertexSource, fragmentSource(mTrack.current().mBlendMode));
         mShader->bindAttribute("position", 0);
         mShader->bindAttribute("inCoords", 1);
     }
@@ -119,7 +103,7 @@ void ColorOverlayLayerStyle::draw(GLTexture input, const TimeUnit& /*time*/) {
     mShader->use();
     mShader->setUniform1f("flip", input.isFlipped() ? -1.0f : 1.0f);
     mShader->setTexture("previousTexture", GL_TEXTURE_2D, input.id(), 0);
-    mShader->setUniformColor("color", mCurrent.mColor);
+    mShader->setUniformColor("color", mTrack.current().mColor);
     RenderLayer* layer = owner();
     mShader->setUniform1f("alpha", layer ? layer->opacity() : 1.0f);
     drawQuad(*mShader, mVertexBuffer, GL_TRIANGLE_FAN);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Render/Core/Color.h"
+#include "Render/Graph/LayerStyleTrack.h"
 #include "Render/Graph/RenderLayerStyle.h"
 
 namespace KYVideoEngine::Core {
@@ -40,18 +41,17 @@ public:
     void update(const TimeUnit& time) override;
     void draw(GLTexture input, const TimeUnit& time) override;
     void release() override;
-    bool isAnimated() const override { return mTrack.size() > 1; }
+    bool isAnimated() const override { return mTrack.isAnimated(); }
 
-    const std::vector<Data>& track() const { return mTrack; }
-    const Data& current() const { return mCurrent; }
+    const std::vector<Data>& track() const { return mTrack.records(); }
+    const Data& current() const { return mTrack.current(); }
 
 private:
     void deleteGLObjects();
 
     std::unique_ptr<GLShader> mShader;
     uint32_t mVertexBuffer = 0;
-    std::vector<Data> mTrack;
-    Data mCurrent;
+    LayerStyleTrack<Data> mTrack;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -2,8 +2,11 @@
 
 #include <rapidjson/document.h>
 
+#include "Render/Core/Color.h"
+#include "Render/GL/BlendModes.h"
 #include "Render/Graph/JsonAssetFile.h"
 #include "Render/Template/Config.h"
+#include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 
@@ -25,6 +28,16 @@ size_t layerStyleRecordIndex(int64_t frame, size_t count) {
     if (frame < 0) return 0;
     const auto index = static_cast<uint64_t>(frame);
     return index < count ? static_cast<size_t>(index) : count - 1;
+}
+
+void readLayerStyleBlendAndColor(const rapidjson::Value& record, const char* styleName, int32_t& blendMode,
+                                 Color& color) {
+    blendMode = record[0].GetInt();
+    if (!isValidBlendMode(blendMode)) {
+        logWarn("%s: blend mode %d is unknown, Normal is used", styleName, blendMode);
+        blendMode = 0;
+    }
+    color = Color(record[1].GetFloat(), record[2].GetFloat(), record[3].GetFloat(), record[4].GetFloat());
 }
 
 }  // namespace KYVideoEngine::Core

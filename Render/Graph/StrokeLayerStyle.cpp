@@ -7,14 +7,12 @@
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/QuadGeometry.h"
-#include "Render/Graph/JsonAssetFile.h"
 #include "Render/Graph/LayerStyleRecords.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderLayerStyleRegistrar.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/RenderSettings.h"
-#include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -97,13 +95,7 @@ bool readRecord(const rapidjson::Value& record, StrokeLayerStyle::Data& out) {
     for (rapidjson::SizeType i = 1; i <= 5; ++i) {
         if (!record[i].IsNumber()) return false;
     }
-    out.mBlendMode = record[0].GetInt();
-    if (!isValidBlendMode(out.mBlendMode)) {
-        logWarn("StrokeLayerStyle: blend mode %d is unknown, Normal is used", out.mBlendMode);
-        out.mBlendMode = 0;
-    }
-    out.mColor =
-        Color(record[1].GetFloat(), record[2].GetFloat(), record[3].GetFloat(), record[4].GetFloat());
+    readLayerStyleBlendAndColor(record, "StrokeLayerStyle", out.mBlendMode, out.mColor);
     out.mWidth = record[5].GetFloat();
     out.mPosition = record[6].GetInt();
     return true;
@@ -114,7 +106,7 @@ bool readRecord(const rapidjson::Value& record, StrokeLayerStyle::Data& out) {
 StrokeLayerStyle::StrokeLayerStyle(RenderAVLayer* layer) : RenderLayerStyle(layer, kOrder) {}
 
 StrokeLayerStyle::StrokeLayerStyle(const StrokeLayerStyle& other)
-    : RenderLayerStyle(other), mTrack(other.mTrack), mCurrent(other.mCurrent) {}
+    : RenderLayerStyle(other), mTrack(other.mTrack) {}
 
 StrokeLayerStyle::~StrokeLayerStyle() {
     deleteGLObjects();
@@ -127,33 +119,26 @@ void StrokeLayerStyle::deleteGLObjects() {
 }
 
 void StrokeLayerStyle::load(const rapidjson::Value& value, Config* config) {
-    const rapidjson::Value* data = jsonMember(value, "data");
-    if (!data) return;
-    forEachLayerStyleRecord(*data, config, [this](const rapidjson::Value& record) {
-        Data parsed;
-        if (readRecord(record, parsed)) {
-            mTrack.push_back(parsed);
-        } else {
-            logWarn("StrokeLayerStyle: a \"data\" record is not [int, 5 numbers, int], skipped");
-        }
-    });
+    mTrack.load(value, config, readRecord,
+                "StrokeLayerStyle: a \"data\" record is not [int, 5 numbers, int], skipped");
 }
 
 void StrokeLayerStyle::update(const TimeUnit& time) {
     RenderPass::update(time);
-    if (!mTrack.empty()) {
-        mCurrent = mTrack[layerStyleRecordIndex(time.frame(), mTrack.size())];
+    if (mTrack.pick(time.frame())) {
         RenderLayer* layer = owner();
         RenderManager* root = layer ? layer->rootManager() : nullptr;
-        if (root) mCurrent.mWidth = root->renderSettings()->scaleFloat(mCurrent.mWidth);
+        float& width = mTrack.current().mWidth;
+        if (root) width = root->renderSettings()->scaleFloat(width);
     }
+    const Data& current = mTrack.current();
     if (mVertexBuffer == 0) mVertexBuffer = createQuadBuffer(kQuad);
     // The blend function is compiled into the program.
-    if (!mShader || mShaderBlendMode != mCurrent.mBlendMode) {
-        mShader = std::make_unique<GLShader>(kVertexSource, fragmentSource(mCurrent.mBlendMode));
+    if (!mShader || mShaderBlendMode != current.mBlendMode) {
+        mShader = std::make_unique<GLShader>(kVertexSource, fragmentSource(current.mBlendMode));
         mShader->bindAttribute("position", 0);
         mShader->bindAttribute("inCoords", 1);
-        mShaderBlendMode = mCurrent.mBlendMode;
+        mShaderBlendMode = current.mBlendMode;
     }
 }
 
@@ -175,9 +160,10 @@ void StrokeLayerStyle::draw(GLTexture input, const TimeUnit& /*time*/) {
         mShader->setUniform2f("iResolution", static_cast<float>(comp->width(true)),
                               static_cast<float>(comp->height(true)));
     }
-    mShader->setUniformColor("color", mCurrent.mColor);
-    mShader->setUniform1f("WIDTH", mCurrent.mWidth);
-    mShader->setUniform1i("strokePosition", mCurrent.mPosition);
+    const Data& current = mTrack.current();
+    mShader->setUniformColor("color", current.mColor);
+    mShader->setUniform1f("WIDTH", current.mWidth);
+    mShader->setUniform1i("strokePosition", current.mPosition);
     drawQuad(*mShader, mVertexBuffer, GL_TRIANGLE_FAN);
     mShader->unuse();
     for (int unit = 2; unit >= 0; --unit) {
