@@ -28,7 +28,6 @@
 #include <thread>
 #include <vector>
 
-#include "Render/GL/HiddenGLContext.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
@@ -39,6 +38,7 @@
 #include "Render/Media/VideoSourceProvider.h"
 #include "Render/Template/Config.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RawGLFrame.h"
 
 using namespace KYVideoEngine::Core;
 using Clock = std::chrono::steady_clock;
@@ -199,22 +199,9 @@ void BM_PlaybackCacheOff(benchmark::State& state) {
 BENCHMARK(BM_PlaybackCacheOn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaybackCacheOff)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// One GL context for the whole run, made on first use.
-bool ensureContext() {
-    static HiddenGLContext* context = [] {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        try {
-            return HiddenGLContext::create();
-        } catch (const std::exception&) {
-            return static_cast<HiddenGLContext*>(nullptr);
-        }
-    }();
-    return context && openGLSuite()->isLoaded();
-}
-
 // The clip played through a media source of a render root, paced at 25 fps.
 void playThroughSource(benchmark::State& state, bool cacheOn) {
-    if (!ensureContext()) {
+    if (!kybench::ensureHeadlessContext()) {
         state.SkipWithError("no EGL context");
         return;
     }

@@ -14,12 +14,10 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Render/GL/HiddenGLContext.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/text/TextBuilder.h"
 #include "Render/text/TextSourceProvider.h"
@@ -27,10 +25,10 @@
 #include "Render/text/animation/TextAnimatorGroup.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RawGLFrame.h"
 
 using KYVideoEngine::Core::AnimationData;
 using KYVideoEngine::Core::GLTexture;
-using KYVideoEngine::Core::HiddenGLContext;
 using KYVideoEngine::Core::TextAnimatorGroup;
 using KYVideoEngine::Core::TextBuilder;
 using KYVideoEngine::Core::TextSourceProvider;
@@ -129,18 +127,6 @@ BENCHMARK(BM_ImageMagickLabelWithStroke)->UseManualTime()->Iterations(10)->Unit(
 constexpr int kFrames = 100;
 constexpr int kFps = 25;
 
-bool ensureContext() {
-    static HiddenGLContext* context = [] {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        try {
-            return HiddenGLContext::create();
-        } catch (const std::exception&) {
-            return static_cast<HiddenGLContext*>(nullptr);
-        }
-    }();
-    return context && KYVideoEngine::Core::openGLSuite()->isLoaded();
-}
-
 // 300 characters in five lines of 60 (line feeds included).
 std::string sourceText() {
     const std::string words = prose(300);
@@ -170,7 +156,7 @@ std::string animationPreset() {
 
 template <typename Provider>
 void runTextSource(benchmark::State& state) {
-    if (!ensureContext()) {
+    if (!kybench::ensureHeadlessContext()) {
         state.SkipWithError("no GL context (EGL surfaceless)");
         return;
     }
