@@ -1,23 +1,11 @@
 #include "Render/GL/GLRenderDestination.h"
 
+#include "Render/GL/EmptyTexture.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 namespace {
-
-uint32_t createColourTexture(OpenGLSuite* gl, int width, int height) {
-    GLuint name = 0;
-    gl->glGenTextures(1, &name);
-    gl->glBindTexture(GL_TEXTURE_2D, name);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return name;
-}
 
 void attachAt(OpenGLSuite* gl, GLenum point, GLuint id, bool isTexture) {
     if (isTexture) {
@@ -41,7 +29,7 @@ GLRenderDestination::GLRenderDestination(int width, int height, int textureId, b
         mTexture = static_cast<uint32_t>(textureId);
     } else {
         mOwnsTexture = true;
-        if (gl) mTexture = createColourTexture(gl, width, height);
+        if (gl) mTexture = createEmptyTexture(gl, width, height);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Render/GL/EmptyTexture.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/GL/GLRenderDestination.h"
@@ -32,20 +33,6 @@ int maxTextureSize(OpenGLSuite* gl) {
     GLint size = 0;
     gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     return size > 0 ? size : 1 << 14;
-}
-
-uint32_t makeTexture(OpenGLSuite* gl, int width, int height, GLint internalFormat, GLenum format, GLenum type,
-                     GLint filter) {
-    GLuint name = 0;
-    gl->glGenTextures(1, &name);
-    gl->glBindTexture(GL_TEXTURE_2D, name);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, type, nullptr);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return name;
 }
 
 RenderAVLayer* avLayer(RenderLayer* layer) {
@@ -167,7 +154,7 @@ bool RenderComp::makeGLObjects() {
         h = std::min(h, limit);
     }
     for (uint32_t& texture : mPingPong) {
-        if (texture == 0) texture = makeTexture(gl, w, h, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+        if (texture == 0) texture = createEmptyTexture(gl, w, h);
     }
     if (!destination())
         setDestination(new GLRenderDestination(w, h, static_cast<int>(mPingPong[mCurrentIndex]), false, -1));
@@ -457,7 +444,7 @@ void RenderComp::preparePeelTargets(bool clear) {
         for (int i = 0; i < 2; ++i) {
             gl->glActiveTexture(GL_TEXTURE0);
             const uint32_t depth =
-                makeTexture(gl, w, h, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, GL_NEAREST);
+                createEmptyTexture(gl, w, h, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, GL_NEAREST);
             auto* destination = new GLRenderDestination(w, h, -1, true, -1);
             frameBuffers->push(destination);
             destination->attach(GLRenderDestination::Attachment::Depth, static_cast<int32_t>(depth), true);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "Render/GL/EmptyTexture.h"
 #include "Render/GL/HiddenGLContext.h"
 #include "Render/GL/OpenGLSuite.h"
 
@@ -41,17 +42,7 @@ MovingPicture::MovingPicture(int w, int h)
 }
 
 uint32_t makeRgbaTexture(int width, int height) {
-    OpenGLSuite* gl = openGLSuite();
-    GLuint texture = 0;
-    gl->glGenTextures(1, &texture);
-    gl->glBindTexture(GL_TEXTURE_2D, texture);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+    return createEmptyTexture(openGLSuite(), width, height);
 }
 
 void uploadPicture(uint32_t texture, const MovingPicture& picture) {
