@@ -14,6 +14,22 @@ std::vector<Pair>& pairs() {
     return registered;
 }
 
+// A time in nanoseconds as text in the largest unit that keeps it >= 1.
+std::string readableTime(double ns) {
+    static const struct {
+        double scale;
+        const char* unit;
+    } units[] = {{1e9, "s"}, {1e6, "ms"}, {1e3, "us"}, {1.0, "ns"}};
+    for (const auto& u : units) {
+        if (ns >= u.scale || u.scale == 1.0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.3f %s", ns / u.scale, u.unit);
+            return text;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void RatioReporter::addRatio(std::string label, std::string numerator, std::string denominator,
@@ -26,11 +42,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const auto& run : runs) {
         if (run.error_occurred || run.iterations == 0) continue;
         Figure figure;
-        figure.realTimeNs = run.GetAdjustedRealTime() *
-                            (run.time_unit == benchmark::kMillisecond   ? 1e6
-                             : run.time_unit == benchmark::kMicrosecond ? 1e3
-                             : run.time_unit == benchmark::kSecond      ? 1e9
-                                                                        : 1.0);
+        figure.realTimeNs = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond   ? 1e6
+                                                         : run.time_unit == benchmark::kMicrosecond ? 1e3
+                                                         : run.time_unit == benchmark::kSecond      ? 1e9
+                                                                                                    : 1.0);
         for (const auto& [name, counter] : run.counters) figure.counters[name] = counter.value;
         mFigures[run.benchmark_name()] = figure;
     }
@@ -47,17 +62,20 @@ void RatioReporter::Finalize() {
             std::printf("%-48s (not run)\n", pair.label.c_str());
             continue;
         }
-        double x = a->second.realTimeNs, y = b->second.realTimeNs;
-        const char* unit = "ns";
-        if (!pair.counter.empty()) {
-            x = a->second.counters[pair.counter];
-            y = b->second.counters[pair.counter];
-            unit = pair.counter.c_str();
+        const double ratio = [&] {
+            const double x = pair.counter.empty() ? a->second.realTimeNs : a->second.counters[pair.counter];
+            const double y = pair.counter.empty() ? b->second.realTimeNs : b->second.counters[pair.counter];
+            return y != 0 ? x / y : 0.0;
+        }();
+        if (pair.counter.empty()) {
+            std::printf("%-48s %16s %16s %10.3f\n", pair.label.c_str(),
+                        readableTime(a->second.realTimeNs).c_str(),
+                        readableTime(b->second.realTimeNs).c_str(), ratio);
+        } else {
+            std::printf("%-48s %16.3f %16.3f %10.3f\n", pair.label.c_str(), a->second.counters[pair.counter],
+                        b->second.counters[pair.counter], ratio);
+            std::printf("%-48s (figures are %s)\n", "", pair.counter.c_str());
         }
-        std::printf("%-48s %14.3f%-2s %14.3f%-2s %10.3f\n", pair.label.c_str(), x,
-                    pair.counter.empty() ? unit : "", y, pair.counter.empty() ? unit : "",
-                    y != 0 ? x / y : 0.0);
-        if (!pair.counter.empty()) std::printf("%-48s (figures are %s)\n", "", unit);
     }
     std::fflush(stdout);
 }
