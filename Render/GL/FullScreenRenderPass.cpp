@@ -8,8 +8,6 @@
 namespace KYVideoEngine::Core {
 namespace {
 
-constexpr float kQuad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
-
 constexpr const char* kVertexSource =
     "attribute vec2 position;\n attribute vec2 inCoords;\n varying vec2 textureCoords;\n uniform float "
     "flip;\n"
@@ -104,7 +102,7 @@ void FullScreenRenderPass::draw(GLTexture input, const TimeUnit& /*time*/) {
         gl->glClear(GL_COLOR_BUFFER_BIT);
     }
     gl->glDisable(GL_BLEND);
-    if (mVertexBuffer == 0) mVertexBuffer = createQuadBuffer(kQuad);
+    if (mVertexBuffer == 0) mVertexBuffer = createQuadBuffer(kFullScreenQuad);
     GLShader& shader = shaderForMode();
     shader.use();
     shader.setTexture("texture", GL_TEXTURE_2D, input.id(), 0);

@@ -10,6 +10,9 @@ class GLShader;
 // (x, y) and a texture coordinate (u, v), 16 bytes; "position" is attribute 0
 // and "inCoords" attribute 1.
 
+// The whole target as a fan, texture coordinates upright.
+inline constexpr float kFullScreenQuad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
+
 // A GL_STATIC_DRAW array buffer of 4 vertices of 4 floats (64 bytes); 0 when
 // the GL table is not loaded. The array-buffer binding is left at 0.
 uint32_t createQuadBuffer(const float (&vertices)[16]);

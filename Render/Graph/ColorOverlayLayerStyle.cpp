@@ -16,8 +16,6 @@ namespace {
 
 const RenderLayerStyleRegistrar<ColorOverlayLayerStyle> kRegistrar(ColorOverlayLayerStyle::kMatchName);
 
-constexpr float kQuad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
-
 constexpr const char* kVertexSource =
     "attribute vec2 position;\n"
     "attribute vec2 inCoords;\n"
@@ -86,7 +84,7 @@ void ColorOverlayLayerStyle::load(const rapidjson::Value& value, Config* config)
 void ColorOverlayLayerStyle::update(const TimeUnit& time) {
     RenderPass::update(time);
     mTrack.pick(time.frame());
-    if (mVertexBuffer == 0) mVertexBuffer = createQuadBuffer(kQuad);
+    if (mVertexBuffer == 0) mVertexBuffer = createQuadBuffer(kFullScreenQuad);
     if (!mShader) {
         mShader = std::make_unique<GLShader>(kVertexSource, fragmentSource(mTrack.current().mBlendMode));
         mShader->bindAttribute("position", 0);

@@ -19,9 +19,6 @@ namespace {
 
 const RenderLayerStyleRegistrar<StrokeLayerStyle> kRegistrar(StrokeLayerStyle::kMatchName);
 
-// The whole target, as a fan: position (x, y), texture coordinate (u, v).
-constexpr float kQuad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
-
 constexpr const char* kVertexSource =
     "attribute vec2 position;\n"
     "attribute vec2 inCoords;\n"
@@ -132,7 +129,7 @@ void StrokeLayerStyle::update(const TimeUnit& time) {
         if (root) width = root->renderSettings()->scaleFloat(width);
     }
     const Data& current = mTrack.current();
-    if (mVertexBuffer == 0) mVertexBuffer = createQuadBuffer(kQuad);
+    if (mVertexBuffer == 0) mVertexBuffer = createQuadBuffer(kFullScreenQuad);
     // The blend function is compiled into the program.
     if (!mShader || mShaderBlendMode != current.mBlendMode) {
         mShader = std::make_unique<GLShader>(kVertexSource, fragmentSource(current.mBlendMode));

@@ -22,8 +22,6 @@ namespace {
 const RenderEffectRegistrar<InvertEffect> invertRegistrar(InvertEffect::kMatchName);
 const RenderEffectRegistrar<PadEffect> padRegistrar(PadEffect::kMatchName);
 
-constexpr float kQuad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
-
 }  // namespace
 
 InvertEffect::InvertEffect(RenderLayer* layer) : RenderEffect(layer) {}
@@ -50,7 +48,7 @@ void InvertEffect::draw(GLTexture input, const TimeUnit& /*time*/) {
         mShader->bindAttribute("position", 0);
         mShader->bindAttribute("inCoords", 1);
     }
-    if (mBuffer == 0) mBuffer = createQuadBuffer(kQuad);
+    if (mBuffer == 0) mBuffer = createQuadBuffer(kFullScreenQuad);
     OpenGLSuite* gl = readyOpenGLSuite();
     gl->glDisable(GL_BLEND);
     mShader->use();
