@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -154,8 +155,10 @@ void RenderManager::renderFrame(GLTexture input) {
 void RenderManager::render(GLTexture input, const TimeUnit& time) {
     setCurrentTime(time);
     mRenderLock.wait();
+    mRenderingThread.store(std::this_thread::get_id());
     if (OpenGLSuite* gl = readyOpenGLSuite()) gl->glDisable(GL_CULL_FACE);
     RenderComp::render(input, time);
+    mRenderingThread.store(std::thread::id());
     mRenderLock.signal(1);
 }
 

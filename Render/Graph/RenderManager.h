@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Render/Core/Color.h"
@@ -65,6 +67,11 @@ public:
     // Takes the time, then updates and draws the whole graph under the
     // render lock.
     void render(GLTexture input, const TimeUnit& time) override;
+    // True while the calling thread renders a frame of this root, and so
+    // holds its render lock: the lock is not reentrant, so anything that
+    // takes it must refuse such a caller instead of waiting for ever. Safe
+    // to ask from any thread.
+    bool isRenderingOnThisThread() const { return mRenderingThread.load() == std::this_thread::get_id(); }
     // One frame at the current time (render through its slot), then the
     // cache is asked to decode what the next frame needs. An invalid root
     // only makes the blank texture.
@@ -205,6 +212,8 @@ private:
     Audio::AudioTrackManager* mAudioTrackManager = nullptr;
     RenderSettings mRenderSettings;
     Semaphore mRenderLock{1};
+    // The thread holding the render lock for a frame; none between frames.
+    std::atomic<std::thread::id> mRenderingThread{};
     bool mValid = false;
     Config* mConfig;
     VideoSequenceDelegate* mSequenceDelegate = nullptr;

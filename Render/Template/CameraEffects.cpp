@@ -10,7 +10,7 @@
 #include "Render/Template/CameraChromaKey.h"
 #include "Render/Template/CameraTemplateManager.h"
 #include "Render/Template/Config.h"
-#include "Render/Template/SemaphoreLock.h"
+#include "Render/Template/RootRenderLock.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -28,7 +28,8 @@ void CameraTemplateManager::enableFaceTouch() {
         mFaceTouchLayer->setEnabled(true);
         return;
     }
-    SemaphoreLock lock(mRoot->renderLock());
+    RootRenderLock lock(mRoot, "CameraTemplateManager::enableFaceTouch");
+    if (!lock.held()) return;
     auto* layer = new RenderAdjustmentLayer(mRoot);
     const double rate = mRoot->frameRate();
     layer->setInPoint(TimeUnit(int64_t{0}, rate));

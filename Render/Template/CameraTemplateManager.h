@@ -33,7 +33,7 @@ class RenderManager;
 // Threads: a template chosen on any thread (setTemplate) is shown from the
 // root's next update, which runs on the rendering thread before the frame
 // takes the render lock. enableFaceTouch takes the render lock, which is not
-// reentrant: it must not be called by the thread while it renders a frame.
+// reentrant: the thread that is rendering a frame is refused (see there).
 // setCameraProvider, the chroma settings, enableChromaKey, disableChromaKey
 // and setCameraSourceKey take no lock: call them on the rendering thread
 // between frames.
@@ -63,6 +63,13 @@ public:
     // settings, set as its current time; always true.
     bool mapTime(RenderComp* comp, const TimeUnit& time);
 
+    // Shows the face-touch layer, building it under the root's render lock
+    // the first time. Call it from any thread but not from the one that is
+    // rendering a frame of the root (a layer, effect or provider callback):
+    // that thread holds the lock, which is not reentrant, so such a call logs
+    // an error and builds nothing. Between frames, and from the camera
+    // template's shown callback, which runs before the frame takes the lock,
+    // it is fine.
     void enableFaceTouch();
     void disableFaceTouch();
     FaceTouch* faceTouchEffect() const { return mFaceTouchEffect; }

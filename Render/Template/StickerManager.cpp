@@ -9,6 +9,7 @@
 #include "Render/Media/AVSource.h"
 #include "Render/Template/AssetConfig.h"
 #include "Render/Template/Config.h"
+#include "Render/Template/RootRenderLock.h"
 #include "Render/Template/SemaphoreLock.h"
 #include "Render/Template/StickerConfig.h"
 #include "Render/Template/StickerMainComp.h"
@@ -113,8 +114,8 @@ RenderAVLayer* StickerManager::createSticker(Config* config, int64_t startFrame)
     if (!mRoot || !config || (config->type() & Config::kTypeSticker) == 0 || !config->stickerConfig())
         return nullptr;
     {
-        SemaphoreLock lock(mRoot->renderLock());
-        if (!loadStickerComps(config)) return nullptr;
+        RootRenderLock lock(mRoot, "StickerManager::addSticker/insertSticker");
+        if (!lock.held() || !loadStickerComps(config)) return nullptr;
     }
     StickerRenderData& data = *find(config->mainCompName());
     StickerConfig& rec = *config->stickerConfig();
@@ -154,6 +155,7 @@ template <class Placer>
 std::string StickerManager::placeSticker(Config* config, int64_t startFrame, Placer&& put) {
     RenderAVLayer* layer = createSticker(config, startFrame);
     if (!layer) return {};
+    // createSticker has refused a thread that is rendering.
     SemaphoreLock lock(mRoot->renderLock());
     put(layer);
     layer->setup();
@@ -192,7 +194,8 @@ void StickerManager::swapStickers(const std::string& a, const std::string& b) {
     StickerRenderData* first = find(a);
     StickerRenderData* second = find(b);
     if (!first || !second) return;
-    SemaphoreLock lock(mRoot->renderLock());
+    RootRenderLock lock(mRoot, "StickerManager::swapStickers");
+    if (!lock.held()) return;
     mRoot->swapLayers(first->layer, second->layer);
 }
 
@@ -340,7 +343,8 @@ StickerManager::StickerRenderData* StickerManager::findByComp(const RenderComp* 
 }
 
 std::string StickerManager::stickerAt(float x, float y) {
-    SemaphoreLock lock(mRoot->renderLock());
+    RootRenderLock lock(mRoot, "StickerManager::stickerAt");
+    if (!lock.held()) return {};
     const std::vector<int> range = mRoot->groupRange(LayerGroupType::Sticker);
     const std::vector<RenderLayer*> layers = mRoot->layers();
     for (int i = range[1] - 1; i >= range[0]; --i) {

@@ -30,8 +30,10 @@ struct StickerConfig;
 // Threads: the structural operations (adding, swapping, replacing, the
 // matrices, the hit test) take the root's render lock, which is not
 // reentrant, so they must not be called from the thread that is rendering a
-// frame. The rest, and the tables, have no lock: they belong to the thread
-// that drives the root.
+// frame (from a layer, effect or source provider callback): such a call logs
+// an error and does nothing, answering "", false, 0 or an empty map. The
+// rest, and the tables, have no lock: they belong to the thread that drives
+// the root.
 class StickerManager {
 public:
     struct StickerRenderData {

@@ -9,7 +9,7 @@
 #include "Render/Media/AVSource.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/FitComp.h"
-#include "Render/Template/SemaphoreLock.h"
+#include "Render/Template/RootRenderLock.h"
 #include "Render/Template/StickerConfig.h"
 #include "Render/Template/StickerManager.h"
 
@@ -37,7 +37,8 @@ StickerManager::StickerRenderData* StickerManager::slotOwner(const std::string& 
 
 bool StickerManager::replaceStickerMedia(const std::string& name, const std::string& path, int slot,
                                          bool followLoops) {
-    SemaphoreLock lock(mRoot->renderLock());
+    RootRenderLock lock(mRoot, "StickerManager::replaceStickerMedia");
+    if (!lock.held()) return false;
     StickerRenderData* data = slotOwner(name, slot);
     if (!data) return false;
     const std::vector<RenderAVLayer*>& layers = data->replaceableLayers[slot];
@@ -86,7 +87,8 @@ void StickerManager::discardReplacement(const std::string& fileKey, const std::s
 }
 
 bool StickerManager::replaceStickerMediaDirect(const std::string& name, const std::string& path, int slot) {
-    SemaphoreLock lock(mRoot->renderLock());
+    RootRenderLock lock(mRoot, "StickerManager::replaceStickerMediaDirect");
+    if (!lock.held()) return false;
     StickerRenderData* data = slotOwner(name, slot);
     if (!data) return false;
     const std::vector<RenderAVLayer*>& layers = data->replaceableLayers[slot];
@@ -105,7 +107,8 @@ bool StickerManager::replaceStickerMediaDirect(const std::string& name, const st
 }
 
 bool StickerManager::replacedMediaMatrices(const std::string& name, int slot, Mat4* local, Mat4* full) {
-    SemaphoreLock lock(mRoot->renderLock());
+    RootRenderLock lock(mRoot, "StickerManager::replacedMediaMatrices");
+    if (!lock.held()) return false;
     StickerRenderData* data = find(name);
     if (!data) return false;
     const auto replaced = data->replacedLayers.find(slot);
@@ -123,7 +126,8 @@ bool StickerManager::replacedMediaMatrices(const std::string& name, int slot, Ma
 }
 
 bool StickerManager::setReplacedMediaMatrix(const std::string& name, int slot, const Mat4* matrix) {
-    SemaphoreLock lock(mRoot->renderLock());
+    RootRenderLock lock(mRoot, "StickerManager::setReplacedMediaMatrix");
+    if (!lock.held()) return false;
     StickerRenderData* data = find(name);
     if (!data || !matrix) return false;
     const auto replaced = data->replacedLayers.find(slot);
@@ -150,13 +154,15 @@ RenderAVLayer* StickerManager::replacedMediaLayer(const std::string& name, int s
 }
 
 std::map<int, std::string> StickerManager::replacedMediaFiles(const std::string& name) {
-    SemaphoreLock lock(mRoot->renderLock());
+    RootRenderLock lock(mRoot, "StickerManager::replacedMediaFiles");
+    if (!lock.held()) return {};
     const StickerRenderData* data = find(name);
     return data ? data->replacedFiles : std::map<int, std::string>();
 }
 
 size_t StickerManager::replaceableMediaCount(const std::string& name) {
-    SemaphoreLock lock(mRoot->renderLock());
+    RootRenderLock lock(mRoot, "StickerManager::replaceableMediaCount");
+    if (!lock.held()) return 0;
     const StickerRenderData* data = find(name);
     return data ? data->replaceableLayers.size() : 0;
 }
