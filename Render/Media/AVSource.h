@@ -259,9 +259,9 @@ private:
     std::vector<std::string> mImageFiles;
     std::unique_ptr<VideoSequenceData> mVideoSequence;
     GLTexture mTexture;
-    // The size of the last frame uploaded from the cache: a frame of another
-    // size (the next item of a video sequence) gets the texture made anew,
-    // since refilling would only cover part of it or fail.
+    // The size of the last frame uploaded from the cache or from an image
+    // file: a frame of another size (the next item of a video sequence, the
+    // next file of an image sequence) gets the texture made anew at its size.
     int32_t mTextureWidth = 0;
     int32_t mTextureHeight = 0;
     int64_t mLastFrame = -1;

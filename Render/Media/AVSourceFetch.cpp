@@ -177,8 +177,6 @@ bool AVSource::uploadCachedFrame(double seconds, bool onlyNewTimes, uint32_t ext
         if (timeEqual(pixels->time().seconds(), mLastTime, true)) return true;
         mLastTime = pixels->time().seconds();
     }
-    if (!mTexture.isEmpty() && (pixels->width() != mTextureWidth || pixels->height() != mTextureHeight))
-        deleteTexture();
     uploadPixelData(pixels.get(), mTexture, &mTextureWidth, &mTextureHeight, externalFormat, GL_RGBA);
     if (mRotatePass) renderRotated(nullptr);
     return true;
@@ -245,7 +243,7 @@ void AVSource::fetchImageSequenceFrame(RenderLayer* layer, const TimeUnit& time)
     if (cache())
         uploadCachedFrame(static_cast<double>(index), false, GL_BGRA);
     else
-        uploadImageFile(pathAt(index), mTexture, nullptr, nullptr);
+        uploadImageFile(pathAt(index), mTexture, &mTextureWidth, &mTextureHeight);
     mLastTime = static_cast<double>(index);
 }
 

@@ -20,17 +20,19 @@ struct Picture {
     GLint internalFormat;
 };
 
-// Refills the texture when it has a name, else makes one of the picture's
-// size; leaves GL_TEXTURE_2D unbound.
-void uploadPicture(OpenGLSuite* gl, const Picture& picture, GLTexture& texture, bool rowsBottomUp) {
+// Refills the texture when it has a name and the picture's size, else makes
+// it (anew, under the same name) at the picture's size; leaves GL_TEXTURE_2D
+// unbound.
+void uploadPicture(OpenGLSuite* gl, const Picture& picture, GLTexture& texture, bool rowsBottomUp,
+                   bool sizeChanged) {
     GLuint id = texture.id();
     gl->glActiveTexture(GL_TEXTURE0);
-    if (id != 0) {
+    if (id != 0 && !sizeChanged) {
         gl->glBindTexture(GL_TEXTURE_2D, id);
         gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, picture.externalFormat,
                             GL_UNSIGNED_BYTE, picture.pixels);
     } else {
-        gl->glGenTextures(1, &id);
+        if (id == 0) gl->glGenTextures(1, &id);
         gl->glBindTexture(GL_TEXTURE_2D, id);
         gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -44,9 +46,13 @@ void uploadPicture(OpenGLSuite* gl, const Picture& picture, GLTexture& texture, 
     texture = GLTexture(id, !rowsBottomUp);
 }
 
-void storeSize(int width, int height, int32_t* outWidth, int32_t* outHeight) {
+// Stores the picture's size in the outputs given; answers whether both were
+// given and held another size (that of the texture being refilled).
+bool storeSize(int width, int height, int32_t* outWidth, int32_t* outHeight) {
+    const bool changed = outWidth && outHeight && (*outWidth != width || *outHeight != height);
     if (outWidth) *outWidth = width;
     if (outHeight) *outHeight = height;
+    return changed;
 }
 
 // Uploads what the image loader decoded and frees it.
@@ -56,14 +62,14 @@ void uploadDecoded(uint8_t* pixels, int width, int height, int pixelFormat, bool
     OpenGLSuite* gl = readyOpenGLSuite();
     if (gl) {
         const bool rgb = pixelFormat == kPixelFormatRGB;
-        storeSize(width, height, outWidth, outHeight);
+        const bool sizeChanged = storeSize(width, height, outWidth, outHeight);
         if (resetUnpack) {
             gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         }
         const Picture picture{pixels, width, height, static_cast<GLenum>(rgb ? GL_RGB : GL_BGRA),
                               rgb ? GL_RGB : GL_RGBA};
-        uploadPicture(gl, picture, texture, rowsBottomUp);
+        uploadPicture(gl, picture, texture, rowsBottomUp, sizeChanged);
     }
     std::free(pixels);
 }
@@ -99,11 +105,11 @@ void uploadPixelData(const KYPixelData* pixelData, GLTexture& texture, int32_t* 
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || !pixelData->pixels()) return;
     const bool rgb = pixelData->pixelFormat() == kPixelFormatRGB;
-    storeSize(pixelData->width(), pixelData->height(), outWidth, outHeight);
+    const bool sizeChanged = storeSize(pixelData->width(), pixelData->height(), outWidth, outHeight);
     const Picture picture{pixelData->pixels(), pixelData->width(), pixelData->height(),
                           rgb ? static_cast<GLenum>(GL_RGB) : externalFormat,
                           rgb ? GL_RGB : static_cast<GLint>(internalFormat)};
-    uploadPicture(gl, picture, texture, pixelData->rowsBottomUp());
+    uploadPicture(gl, picture, texture, pixelData->rowsBottomUp(), sizeChanged);
 }
 
 uint32_t createBlankTexture(int width, int height, bool rgba) {

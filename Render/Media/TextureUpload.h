@@ -12,7 +12,9 @@ class KYPixelData;
 
 // GL upload helpers of the media sources and the render root. Each fills the
 // texture in place when its name is not 0, else makes a new one; the outputs
-// given receive the picture's size.
+// given receive the picture's size. Given both, they hold the size the
+// texture was made at: a picture of another size makes it anew at its own
+// size, since refilling would cover only part of it or fail.
 void uploadImageFile(const std::string& path, GLTexture& texture, int32_t* outWidth, int32_t* outHeight);
 void uploadImageData(const unsigned char* bytes, size_t size, GLTexture& texture, int32_t* outWidth,
                      int32_t* outHeight);

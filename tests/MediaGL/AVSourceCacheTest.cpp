@@ -1,6 +1,5 @@
 // Media sources of a root whose decoded-frame cache is on: what they learn
 // from the cache's record of their media, and the frames they take from it.
-#include <EGL/egl.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -82,20 +81,6 @@ private:
     int mUploads = 0;
 };
 UploadCounter* UploadCounter::sActive = nullptr;
-
-// The size GL gives the texture (level 0).
-std::pair<int, int> textureSize(const GLTexture& texture) {
-    using Query = void(GLAPIENTRY*)(GLenum, GLint, GLenum, GLint*);
-    static const auto query = reinterpret_cast<Query>(eglGetProcAddress("glGetTexLevelParameteriv"));
-    GLint width = 0;
-    GLint height = 0;
-    OpenGLSuite* gl = openGLSuite();
-    gl->glBindTexture(GL_TEXTURE_2D, texture.id());
-    query(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    query(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return {width, height};
-}
 
 kytest::RgbaImage pictureOf(const KYPixelData& frame) {
     return kytest::RgbaImage::fromRows(frame.pixels(), frame.width(), frame.height(), frame.width() * 4);
@@ -298,7 +283,7 @@ TEST(AVSourceCache, SequenceItemsOfAnotherSizeGetATextureOfTheirSize) {
             SCOPED_TRACE(step.seconds);
             sequence->prepareFrame(layer, TimeUnit(step.seconds, 25.0), true);
             ASSERT_FALSE(sequence->texture().isEmpty());
-            EXPECT_EQ(std::make_pair(step.width, step.height), textureSize(sequence->texture()));
+            EXPECT_EQ(std::make_pair(step.width, step.height), kytest::textureSize(sequence->texture()));
             const kytest::RgbaImage picture =
                 kytest::texturePicture(sequence->texture(), step.width, step.height);
             for (const auto& at : {std::make_pair(1, 1), std::make_pair(step.width - 2, step.height - 2)}) {

@@ -1,5 +1,7 @@
 #include "tests/support/TexturePicture.h"
 
+#include <EGL/egl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -29,6 +31,20 @@ RgbaImage texturePicture(const KYVideoEngine::Core::GLTexture& texture, int widt
                              stored.begin() + (height - 1 - y) * row);
     }
     return RgbaImage(width, height, std::move(stored));
+}
+
+std::pair<int, int> textureSize(const KYVideoEngine::Core::GLTexture& texture) {
+    // Not in the engine's GL table: the engine never asks GL for a size.
+    using Query = void(GLAPIENTRY*)(GLenum, GLint, GLenum, GLint*);
+    static const auto query = reinterpret_cast<Query>(eglGetProcAddress("glGetTexLevelParameteriv"));
+    GLint width = 0;
+    GLint height = 0;
+    auto* gl = openGLSuite();
+    gl->glBindTexture(GL_TEXTURE_2D, texture.id());
+    query(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    query(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    return {width, height};
 }
 
 bool isLiveTexture(uint32_t name) {
