@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "tests/support/LogCapture.h"
@@ -120,6 +122,11 @@ TEST(ThreadPoolThreadsTest, ThrowingTaskIsLoggedAndThePoolGoesOn) {
     pool.addTask([] { throw 42; });
     for (int i = 0; i < 10; ++i) pool.addTask([&record, i] { record.add(i); });
     ASSERT_TRUE(record.waitFor(10));
+    // Equal priorities leave in heap order, so a throwing task may still be
+    // queued; stop keeps queued tasks, so wait until every task was taken.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pool.queuedTaskCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     pool.stop();
     EXPECT_TRUE(log.contains("[ERROR] [KYVideoEngineCore]: ThreadPool: a task failed: decoder exploded"));
     EXPECT_TRUE(
