@@ -217,13 +217,20 @@ void ShapePainter::drawFullOutputQuad(OpenGLSuite* gl) {
     mPaintProgram->setUniformMatrix4fv("umvp", identity.data(), 1);
     if (mCoverBuffer == 0) gl->glGenBuffers(1, &mCoverBuffer);
     gl->glBindBuffer(GL_ARRAY_BUFFER, mCoverBuffer);
-    const float w = static_cast<float>(mDrawable->width(false));
-    const float h = static_cast<float>(mDrawable->height(false));
-    const float quad[6][6] = {
-        {0, 0, 0, 0.5f, 1, 1}, {w, 0, 0, 0.5f, 1, 1}, {0, h, 0, 0.5f, 1, 1},
-        {w, 0, 0, 0.5f, 1, 1}, {w, h, 0, 0.5f, 1, 1}, {0, h, 0, 0.5f, 1, 1},
-    };
-    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    const int width = mDrawable->width(false);
+    const int height = mDrawable->height(false);
+    // The quad only changes with the output's size: sent again only then.
+    if (width != mCoverWidth || height != mCoverHeight) {
+        const float w = static_cast<float>(width);
+        const float h = static_cast<float>(height);
+        const float quad[6][6] = {
+            {0, 0, 0, 0.5f, 1, 1}, {w, 0, 0, 0.5f, 1, 1}, {0, h, 0, 0.5f, 1, 1},
+            {w, 0, 0, 0.5f, 1, 1}, {w, h, 0, 0.5f, 1, 1}, {0, h, 0, 0.5f, 1, 1},
+        };
+        gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+        mCoverWidth = width;
+        mCoverHeight = height;
+    }
     setVertexPointers(gl);
     gl->glDrawArrays(GL_TRIANGLES, 0, 6);
 }

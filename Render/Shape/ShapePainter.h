@@ -71,6 +71,9 @@ private:
     std::vector<float> mColorScratch;
     std::vector<float> mFragValues;
     uint32_t mCoverBuffer = 0;
+    // The output size the cover buffer holds (-1: nothing sent yet).
+    int mCoverWidth = -1;
+    int mCoverHeight = -1;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -179,6 +179,13 @@ TEST_F(ShapeRender, InvertedFillCoversTheOutside) {
     render();
     EXPECT_EQ(ShapeTarget::at(32, 32), kOpaqueRed);
     EXPECT_EQ(ShapeTarget::at(2, 2), kClear);
+
+    // Inverted again: the outside quad from the first draw still covers it all.
+    mTarget->clear();
+    mDrawable->setInverted(true);
+    render();
+    EXPECT_EQ(ShapeTarget::at(2, 2), kOpaqueRed);
+    EXPECT_EQ(ShapeTarget::at(60, 40), kOpaqueRed);
 }
 
 TEST_F(ShapeRender, AntiAliasedEdgesAndStrokes) {
