@@ -137,7 +137,7 @@ CompositeRenderPass::CompositeRenderPass(RenderLayer* owner, int32_t blendMode, 
 }
 
 CompositeRenderPass::~CompositeRenderPass() {
-    mShader.reset();
+    dropShaders();
     mCopyPass.reset();
     if (mVertexBuffer != 0) {
         if (OpenGLSuite* gl = readyOpenGLSuite()) gl->glDeleteBuffers(1, &mVertexBuffer);
@@ -147,12 +147,33 @@ CompositeRenderPass::~CompositeRenderPass() {
 void CompositeRenderPass::release() {
     RenderPass::release();
     mCopyPass.reset();
-    mShader.reset();
+    dropShaders();
     mEdgeMesh.clear();
     mQuadCorners.clear();
     mCornerAttributes.clear();
     mVertexData.clear();
     mShaderDirty = true;
+}
+
+void CompositeRenderPass::dropShaders() {
+    for (std::unique_ptr<GLShader>& shader : mShaders) shader.reset();
+}
+
+GLShader& CompositeRenderPass::shaderFor(GLTexture input) {
+    if (mShaderDirty) {
+        dropShaders();
+        mShaderDirty = false;
+    }
+    // The picture so far is missing on the first draw of a composition and
+    // present on the next ones (each peel of a 3D run, say): both programs
+    // are kept, so that alternating never recompiles.
+    std::unique_ptr<GLShader>& shader = mShaders[input.id() != 0 ? 1 : 0];
+    if (!shader) {
+        shader = std::make_unique<GLShader>(buildVertexShader(), buildFragmentShader());
+        shader->bindAttribute("position", 0);
+        shader->bindAttribute("inCoords", 1);
+    }
+    return *shader;
 }
 
 void CompositeRenderPass::update(const TimeUnit& /*time*/) {
@@ -476,8 +497,7 @@ std::string CompositeRenderPass::buildFragmentShader() const {
            "}\n";
 }
 
-void CompositeRenderPass::setUniforms(GLTexture input) {
-    GLShader& shader = *mShader;
+void CompositeRenderPass::setUniforms(GLShader& shader, GLTexture input) {
     int unit = 0;
     if (mLastDepthTexture != 0)
         shader.setTexture("lastDepthTexture", GL_TEXTURE_2D, mLastDepthTexture, unit++);
@@ -502,17 +522,17 @@ void CompositeRenderPass::setUniforms(GLTexture input) {
     shader.setUniform1f("alpha", mAlpha);
 }
 
-void CompositeRenderPass::drawStrip(const std::vector<float>& vertices) {
+void CompositeRenderPass::drawStrip(GLShader& shader, const std::vector<float>& vertices) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || vertices.empty()) return;
     gl->glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
     gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                      vertices.data(), GL_DYNAMIC_DRAW);
-    mShader->setAttribPointer2f(0, nullptr, kVertexStride);
-    mShader->setAttribPointer4f(1, reinterpret_cast<const void*>(2 * sizeof(float)), kVertexStride);
+    shader.setAttribPointer2f(0, nullptr, kVertexStride);
+    shader.setAttribPointer4f(1, reinterpret_cast<const void*>(2 * sizeof(float)), kVertexStride);
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertices.size() / kFloatsPerVertex));
-    mShader->disableAttrib(0);
-    mShader->disableAttrib(1);
+    shader.disableAttrib(0);
+    shader.disableAttrib(1);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -547,27 +567,20 @@ void CompositeRenderPass::draw(GLTexture input, const TimeUnit& time) {
         gl->glStencilFunc(mStencilInverted ? GL_EQUAL : GL_NOTEQUAL, 0, 255);
         gl->glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     }
-    if (input.id() != mPreviousTexture.id() && (input.id() == 0 || mPreviousTexture.id() == 0))
-        mShaderDirty = true;
     mPreviousTexture = input;
-    if (mShaderDirty || !mShader) {
-        mShader = std::make_unique<GLShader>(buildVertexShader(), buildFragmentShader());
-        mShader->bindAttribute("position", 0);
-        mShader->bindAttribute("inCoords", 1);
-        mShaderDirty = false;
-    }
-    mShader->use();
-    if (mShader->program() != 0) {
-        setUniforms(input);
-        drawStrip(mVertexData);
-        if (fringe) drawStrip(mEdgeMesh.stripVertices());
+    GLShader& shader = shaderFor(input);
+    shader.use();
+    if (shader.program() != 0) {
+        setUniforms(shader, input);
+        drawStrip(shader, mVertexData);
+        if (fringe) drawStrip(shader, mEdgeMesh.stripVertices());
     }
     if (mLastDepthTexture != 0 || threeD) {
         gl->glDepthFunc(GL_LESS);
         gl->glDisable(GL_DEPTH_TEST);
     }
     if (mStencilTest) gl->glDisable(GL_STENCIL_TEST);
-    mShader->unuse();
+    shader.unuse();
     for (int unit = 3; unit >= 0; --unit) {
         gl->glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         gl->glBindTexture(GL_TEXTURE_2D, 0);

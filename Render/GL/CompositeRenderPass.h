@@ -36,7 +36,7 @@ public:
     CompositeRenderPass(const CompositeRenderPass&) = delete;
     CompositeRenderPass& operator=(const CompositeRenderPass&) = delete;
 
-    // Deletes the shader, the copy pass and the quad geometry (the vertex
+    // Deletes the programs, the copy pass and the quad geometry (the vertex
     // buffer stays); the next frame makes them again.
     void release() override;
     // Makes the plain copy pass of the input.
@@ -99,7 +99,8 @@ public:
     bool detectRotation() const { return mDetectRotation; }
     bool stencilTest() const { return mStencilTest; }
     bool stencilInverted() const { return mStencilInverted; }
-    // Whether the next draw builds the shader first.
+    // Whether a setting shaping the programs changed since the last draw:
+    // the next draw builds its program again.
     bool isShaderDirty() const { return mShaderDirty; }
     // Draws that copied the input under the quad first (a quad that covers
     // the whole composition skips the copy).
@@ -123,8 +124,12 @@ private:
     Vec2 viewportSize() const;
     Vec2 quadSize() const;
     void updateVertexData(bool withFringe);
-    void setUniforms(GLTexture input);
-    void drawStrip(const std::vector<float>& vertices);
+    // The program for the current settings and whether there is a picture
+    // so far, built when missing.
+    GLShader& shaderFor(GLTexture input);
+    void dropShaders();
+    void setUniforms(GLShader& shader, GLTexture input);
+    void drawStrip(GLShader& shader, const std::vector<float>& vertices);
     bool mDetectRotation = true;
     bool mShaderDirty = true;
     int32_t mSourceWidth = 0;
@@ -138,7 +143,8 @@ private:
     Mat4 mCamera;
     Mat4 mTransform;
     Mat4 mProjection;
-    std::unique_ptr<GLShader> mShader;
+    // Without and with a picture so far under the quad.
+    std::unique_ptr<GLShader> mShaders[2];
     int32_t mBlendMode;
     Vec2 mMatteSize{0.0f, 0.0f};
     Mat4 mMatteTransform;
