@@ -116,8 +116,10 @@ int GLShader::uniformLocation(const std::string& name) {
     if (found != mUniformLocations.end()) return found->second;
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl) return -1;
+    // Absent names are kept too: a program never changes once linked, and
+    // the passes set their optional uniforms on every frame.
     const GLint location = gl->glGetUniformLocation(mProgram, name.c_str());
-    if (location != -1) mUniformLocations.emplace(name, location);
+    mUniformLocations.emplace(name, location);
     return location;
 }
 

@@ -38,7 +38,8 @@ public:
     void unuse();
 
     uint32_t program() const { return mProgram; }
-    // The location, cached on first success; -1 when absent or unbuilt.
+    // The location, cached once the program is built; -1 when absent or
+    // unbuilt.
     int uniformLocation(const std::string& name);
     int attribLocation(const std::string& name);
 
