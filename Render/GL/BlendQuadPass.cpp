@@ -58,9 +58,7 @@ void BlendQuadPass::setBlendMode(int mode) {
 
 void BlendQuadPass::rebuildShader() {
     const bool withPrevious = hasPreviousTexture();
-    mShader = std::make_unique<GLShader>(vertexSource(withPrevious), fragmentSource(withPrevious));
-    mShader->bindAttribute("position", 0);
-    mShader->bindAttribute("inCoords", 1);
+    mShader = makeQuadShader(vertexSource(withPrevious), fragmentSource(withPrevious));
     mShaderDirty = false;
 }
 

@@ -12,6 +12,7 @@
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
+#include "Render/GL/QuadGeometry.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderLayer.h"
 #include "Render/Graph/RenderManager.h"
@@ -168,11 +169,7 @@ GLShader& CompositeRenderPass::shaderFor(GLTexture input) {
     // present on the next ones (each peel of a 3D run, say): both programs
     // are kept, so that alternating never recompiles.
     std::unique_ptr<GLShader>& shader = mShaders[input.id() != 0 ? 1 : 0];
-    if (!shader) {
-        shader = std::make_unique<GLShader>(buildVertexShader(), buildFragmentShader());
-        shader->bindAttribute("position", 0);
-        shader->bindAttribute("inCoords", 1);
-    }
+    if (!shader) shader = makeQuadShader(buildVertexShader(), buildFragmentShader());
     return *shader;
 }
 

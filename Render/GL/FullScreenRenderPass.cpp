@@ -8,16 +8,6 @@
 namespace KYVideoEngine::Core {
 namespace {
 
-constexpr const char* kVertexSource =
-    "attribute vec2 position;\n attribute vec2 inCoords;\n varying vec2 textureCoords;\n uniform float "
-    "flip;\n"
-    "void main(){gl_Position = vec4(position, 0.0, 1.0); textureCoords = vec2(inCoords.x, inCoords.y * "
-    "sign(flip) + step(flip, 0.0));}";
-
-constexpr const char* kCopySource =
-    "varying vec2 textureCoords;\nuniform sampler2D texture;\nvoid main(){\n   gl_FragColor = "
-    "texture2D(texture, textureCoords);\n}";
-
 // Source over the background colour, unpremultiplied; where neither covers
 // the pixel the result is transparent black instead of 0 / 0.
 constexpr const char* kCompositeSource =
@@ -80,11 +70,9 @@ void FullScreenRenderPass::setTargetTexture(int texture) {
 
 GLShader& FullScreenRenderPass::shaderForMode() {
     std::unique_ptr<GLShader>& shader = mPlainCopy ? mCopyShader : mCompositeShader;
-    if (!shader) {
-        shader = std::make_unique<GLShader>(kVertexSource, mPlainCopy ? kCopySource : kCompositeSource);
-        shader->bindAttribute("position", 0);
-        shader->bindAttribute("inCoords", 1);
-    }
+    if (!shader)
+        shader =
+            makeQuadShader(kQuadCopyVertexSource, mPlainCopy ? kQuadCopyFragmentSource : kCompositeSource);
     return *shader;
 }
 

@@ -8,16 +8,6 @@
 namespace KYVideoEngine::Core {
 namespace {
 
-constexpr const char* kVertexSource =
-    "attribute vec2 position;\n attribute vec2 inCoords;\n varying vec2 textureCoords;\nuniform lowp float "
-    "flip;\n"
-    "void main(){gl_Position = vec4(position, 0.0, 1.0); textureCoords = vec2(inCoords.x, inCoords.y * "
-    "sign(flip) + step(flip, 0.0));}";
-
-constexpr const char* kFragmentSource =
-    "varying vec2 textureCoords;\n uniform sampler2D texture;\nvoid main(){gl_FragColor = texture2D(texture, "
-    "textureCoords);\n}";
-
 int sizeFor(int width, int height, int quarterTurns, bool wantWidth) {
     const bool swapped = quarterTurns % 2 != 0;
     return (wantWidth != swapped) ? width : height;
@@ -94,11 +84,7 @@ void RotateRenderPass::draw(GLTexture input, const TimeUnit& /*time*/) {
         quadFor(mQuarterTurns, quad);
         mVertexBuffer = createQuadBuffer(quad);
     }
-    if (!mShader) {
-        mShader = std::make_unique<GLShader>(kVertexSource, kFragmentSource);
-        mShader->bindAttribute("position", 0);
-        mShader->bindAttribute("inCoords", 1);
-    }
+    if (!mShader) mShader = makeQuadShader(kQuadCopyVertexSource, kQuadCopyFragmentSource);
     gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
     gl->glDisable(GL_BLEND);
