@@ -197,7 +197,7 @@ void CompositeRenderPass::setResampleMode(int32_t mode) {
 }
 
 void CompositeRenderPass::setBlendMode(int32_t mode) {
-    if (mode < 0 || mode >= kBlendModeCount) {
+    if (!isValidBlendMode(mode)) {
         if (mode != mRefusedBlendMode)
             logWarn("CompositeRenderPass: blend mode %d is out of range, keeping %d", mode, mBlendMode);
         mRefusedBlendMode = mode;

@@ -8,6 +8,7 @@
 #include "Render/Core/Mat4.h"
 #include "Render/Core/Vec2.h"
 #include "Render/Core/Vec3.h"
+#include "Render/GL/BlendModes.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/GL/PolylineMesh.h"
 #include "Render/GL/RenderPass.h"
@@ -27,7 +28,7 @@ class RenderLayer;
 // own size stays 0 (the owner's).
 class CompositeRenderPass : public RenderPass {
 public:
-    static constexpr int32_t kBlendModeCount = 29;
+    static constexpr int32_t kBlendModeCount = Core::kBlendModeCount;
     static constexpr int32_t kResampleModeCount = 4;
 
     CompositeRenderPass(RenderLayer* owner, int32_t blendMode, int32_t matteMode, int32_t width,
