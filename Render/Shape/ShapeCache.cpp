@@ -10,15 +10,6 @@
 #include "Render/Shape/StrokeJoin.h"
 
 namespace KYVideoEngine::Core {
-namespace {
-
-bool coincide(const PathFlattenPoint& a, const PathFlattenPoint& b) {
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    return dx * dx + dy * dy < epsilon() * epsilon();
-}
-
-}  // namespace
 
 ShapeCache::ShapeCache(DrawableShape* owner)
     : mOwner(owner), mFlatten(new FlattenShape()), mPoints(mFlatten->points()), mPaths(mFlatten->paths()) {}
@@ -42,13 +33,10 @@ Rect ShapeCache::bounds() {
 }
 
 void ShapeCache::measureSegments() {
+    // The flattening already dropped a last point lying on the first.
     for (PathCache& path : mPaths) {
         if (path.count <= 0) continue;
         PathFlattenPoint* pts = &mPoints[static_cast<size_t>(path.first)];
-        if (coincide(pts[path.count - 1], pts[0])) {
-            --path.count;
-            path.closed = true;
-        }
         for (int j = 0; j < path.count; ++j) {
             PathFlattenPoint& p0 = pts[j == 0 ? path.count - 1 : j - 1];
             const PathFlattenPoint& p1 = pts[j];
