@@ -42,10 +42,6 @@ void RenderAVLayer::updateAt(const TimeUnit& compTime, bool renderMask) {
     prepareTrackMatte(compTime);
     RenderLayer::update(compTime);
     prepareSource(compTime);
-    if (!mLayerStyles.empty()) {
-        if (!mStyleBlendPass) mStyleBlendPass = new AEBlendPass(this);
-        if (!mStyleCopyPass) mStyleCopyPass = new AEBlendPass2(this);
-    }
     if (renderMask && hasActiveMask() && !isAdjustment()) mMask->render(sourceTexture(), compTime);
 }
 
@@ -354,6 +350,7 @@ void RenderAVLayer::drawLayerStyles(GLRenderDestination* styleTarget, GLTexture 
     if (!comp || !frameBuffers || !gl || !styleTarget) return;
     // The composition's target is current again.
     frameBuffers->pop(false);
+    // Made on the first styled frame; a layer without styles never needs them.
     if (!mStyleBlendPass) mStyleBlendPass = new AEBlendPass(this);
     if (!mStyleCopyPass) mStyleCopyPass = new AEBlendPass2(this);
     GLRenderDestination* a = comp->acquireTempDestination();
