@@ -299,9 +299,7 @@ Mat4 RenderAVLayer::cornerMatrix(int64_t frame, bool scaled) {
     const Mat4 world = worldMatrixAt(frame, scaled);
     if (is3D()) {
         RenderCameraLayer* camera = comp->activeCamera();
-        Mat4 view;
-        if (!Mat4::invert(camera->worldMatrixAt(frame, scaled), view)) view.setIdentity();
-        return camera->cameraMatrix() * view * world;
+        return camera->cameraMatrix() * camera->viewMatrixAt(frame, scaled) * world;
     }
     // The projection of the composition at the size asked for, so that
     // unscaled corners stay right at any preview scale.
@@ -371,8 +369,7 @@ void RenderAVLayer::depthRange(Vec2& range, const TimeUnit& compTime, bool atTim
     RenderComp* comp = parentComp();
     RenderCameraLayer* camera = comp && is3D() ? comp->activeCamera() : nullptr;
     if (!camera) return;
-    Mat4 view;
-    if (!Mat4::invert(camera->worldMatrix(true), view)) view.setIdentity();
+    const Mat4 view = camera->viewMatrix(true);
     float w = static_cast<float>(width(true));
     float h = static_cast<float>(height(true));
     Mat4 layerMatrix;

@@ -26,12 +26,6 @@ void clearColour(OpenGLSuite* gl) {
     gl->glClear(GL_COLOR_BUFFER_BIT);
 }
 
-Mat4 inverseOf(const Mat4& m) {
-    Mat4 inverse;
-    if (!Mat4::invert(m, inverse)) inverse.setIdentity();
-    return inverse;
-}
-
 Vec2 scaledSizeOf(RenderPass& pass) {
     return Vec2(static_cast<float>(pass.width(true)), static_cast<float>(pass.height(true)));
 }
@@ -48,10 +42,6 @@ void RenderAVLayer::updateAt(const TimeUnit& compTime, bool renderMask) {
     prepareTrackMatte(compTime);
     RenderLayer::update(compTime);
     prepareSource(compTime);
-    if (!mLayerStyles.empty()) {
-        if (!mStyleBlendPass) mStyleBlendPass = new AEBlendPass(this);
-        if (!mStyleCopyPass) mStyleCopyPass = new AEBlendPass2(this);
-    }
     if (renderMask && hasActiveMask() && !isAdjustment()) mMask->render(sourceTexture(), compTime);
 }
 
@@ -198,7 +188,7 @@ void RenderAVLayer::placePass(CompositeRenderPass& pass) {
     }
     RenderCameraLayer* camera = comp->activeCamera();
     if (!camera) return;
-    pass.setCamera(inverseOf(camera->worldMatrix(true)));
+    pass.setCamera(camera->viewMatrix(true));
     pass.setTransform(worldMatrix(true));
     pass.setProjection(camera->cameraMatrix());
 }
@@ -259,7 +249,7 @@ void RenderAVLayer::drawAdjustment(GLTexture input, const TimeUnit& compTime) {
             RenderCameraLayer* camera = is3D() ? comp->activeCamera() : nullptr;
             if (camera) {
                 shape->setProjection(camera->cameraMatrix());
-                shape->setViewMatrix(inverseOf(camera->worldMatrix(true)) * worldMatrix(true));
+                shape->setViewMatrix(camera->viewMatrix(true) * worldMatrix(true));
             } else {
                 shape->setProjection(comp->projection());
                 shape->setViewMatrix(worldMatrix(true));
@@ -318,7 +308,7 @@ void RenderAVLayer::drawCollapsedWithEffects(GLTexture input, const TimeUnit& co
         RenderCameraLayer* camera = is3D() ? comp->activeCamera() : nullptr;
         pre.setTransform(Mat4());
         if (camera) {
-            pre.setCamera(inverseOf(camera->worldMatrix(true)));
+            pre.setCamera(camera->viewMatrix(true));
             pre.setProjection(camera->cameraMatrix());
         } else {
             pre.setProjection(comp->projection());
@@ -360,6 +350,7 @@ void RenderAVLayer::drawLayerStyles(GLRenderDestination* styleTarget, GLTexture 
     if (!comp || !frameBuffers || !gl || !styleTarget) return;
     // The composition's target is current again.
     frameBuffers->pop(false);
+    // Made on the first styled frame; a layer without styles never needs them.
     if (!mStyleBlendPass) mStyleBlendPass = new AEBlendPass(this);
     if (!mStyleCopyPass) mStyleCopyPass = new AEBlendPass2(this);
     GLRenderDestination* a = comp->acquireTempDestination();

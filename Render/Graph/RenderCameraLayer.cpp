@@ -12,6 +12,16 @@
 
 namespace KYVideoEngine::Core {
 
+namespace {
+
+Mat4 inverseOrIdentity(const Mat4& m) {
+    Mat4 inverse;
+    if (!Mat4::invert(m, inverse)) inverse.setIdentity();
+    return inverse;
+}
+
+}  // namespace
+
 RenderCameraLayer::RenderCameraLayer(RenderComp* parent) : RenderNullLayer(parent) {
     setCameraMarker(true);
     setFlags(kFlagCamera, true);
@@ -117,6 +127,14 @@ void RenderCameraLayer::rebuildProjection() {
     const float top = mNear * std::tan(mFieldOfView * 0.5f * degToRadFactor());
     const float w = mAspect * 2.0f * top;
     mCameraMatrix.setToFrustum(-w / 2, w / 2, -top, top, mNear, mFar);
+}
+
+Mat4 RenderCameraLayer::viewMatrix(bool scaled) {
+    return inverseOrIdentity(worldMatrix(scaled));
+}
+
+Mat4 RenderCameraLayer::viewMatrixAt(int64_t frame, bool scaled) {
+    return inverseOrIdentity(worldMatrixAt(frame, scaled));
 }
 
 }  // namespace KYVideoEngine::Core

@@ -29,6 +29,10 @@ public:
     void load(const rapidjson::Value& value, Config* config) override;
 
     Mat4& cameraMatrix() { return mCameraMatrix; }
+    // The view of 3D layers: the inverse of the camera's GL world matrix
+    // (identity when that cannot be inverted).
+    Mat4 viewMatrix(bool scaled);
+    Mat4 viewMatrixAt(int64_t frame, bool scaled);
     // Each setter does nothing (not even a rebuild) for the stored value.
     void setFieldOfView(float degrees, bool rebuild);
     void setAspect(float aspect, bool rebuild);

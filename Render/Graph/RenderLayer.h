@@ -262,13 +262,21 @@ private:
         bool withBase = false;
         bool flat = false;
     };
+    // The layers a world-matrix walk is inside, innermost first, linked
+    // through the walk's own stack frames: every matrix of every layer walks
+    // one each frame, and none of them allocates.
+    struct MatrixChain {
+        const RenderLayer* layer = nullptr;
+        const MatrixChain* outer = nullptr;
+        size_t length = 0;
+        bool contains(const RenderLayer* other) const;
+    };
     Mat4 localTransform(const MatrixRequest& request);
-    Mat4 worldTransform(const MatrixRequest& request, std::vector<const RenderLayer*>& chain);
+    Mat4 worldTransform(const MatrixRequest& request, const MatrixChain* outer);
     Mat4 worldTransform(const MatrixRequest& request);
-    Mat4 pixelWorld(const MatrixRequest& request, std::vector<const RenderLayer*>& chain);
     // The layer whose world matrix this one's multiplies in, or null; a
     // layer already in chain (a cycle) counts as none, reported once.
-    RenderLayer* matrixParent(bool currentFrameForm, const std::vector<const RenderLayer*>& chain);
+    RenderLayer* matrixParent(bool currentFrameForm, const MatrixChain& chain);
     float compWidth() const;
     float compHeight() const;
     Mat4 scaledMatrix(const Mat4& m, bool pixelSpace);

@@ -1,6 +1,5 @@
 // The local and world matrices of a layer, through its parent chain and
 // transform link, in pixel and GL space.
-#include <algorithm>
 
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderLayer.h"
@@ -41,12 +40,19 @@ Mat4 RenderLayer::localTransform(const MatrixRequest& r) {
     return track * mPixelLocalMatrix;
 }
 
-RenderLayer* RenderLayer::matrixParent(bool currentFrameForm, const std::vector<const RenderLayer*>& chain) {
+bool RenderLayer::MatrixChain::contains(const RenderLayer* other) const {
+    for (const MatrixChain* link = this; link; link = link->outer) {
+        if (link->layer == other) return true;
+    }
+    return false;
+}
+
+RenderLayer* RenderLayer::matrixParent(bool currentFrameForm, const MatrixChain& chain) {
     RenderLayer* next = parentLayer();
     // The link counts only at the current frame and only without a parent.
     if (!next && currentFrameForm) next = linkedLayer();
     if (!next) return nullptr;
-    if (chain.size() >= kMaxMatrixChain || std::find(chain.begin(), chain.end(), next) != chain.end()) {
+    if (chain.length >= kMaxMatrixChain || chain.contains(next)) {
         if (!mCycleReported) {
             logWarn(
                 "RenderLayer %s: its parent or link chain loops back through layer %s; the chain is cut "
@@ -59,14 +65,14 @@ RenderLayer* RenderLayer::matrixParent(bool currentFrameForm, const std::vector<
     return next;
 }
 
-Mat4 RenderLayer::worldTransform(const MatrixRequest& r, std::vector<const RenderLayer*>& chain) {
+Mat4 RenderLayer::worldTransform(const MatrixRequest& r, const MatrixChain* outer) {
     if (mCameraMarker && r.space == Space::GL) {
         // A camera's GL world matrix is its view: the pixel world matrix
         // taken to centred coordinates with the y axis turned.
         MatrixRequest pixel = r;
         pixel.space = Space::Pixel;
         const float w = compWidth(), h = compHeight();
-        Mat4 g = Mat4::topLeftToCenter(w, h) * worldTransform(pixel, chain) * centerToTopLeft(w, h);
+        Mat4 g = Mat4::topLeftToCenter(w, h) * worldTransform(pixel, outer) * centerToTopLeft(w, h);
         g[4] = -g[4];
         g[5] = -g[5];
         g[6] = -g[6];
@@ -77,7 +83,7 @@ Mat4 RenderLayer::worldTransform(const MatrixRequest& r, std::vector<const Rende
         return g * shift * mirror;
     }
     const Mat4 local = localTransform(r);
-    chain.push_back(this);
+    const MatrixChain chain{this, outer, outer ? outer->length + 1 : 1};
     RenderLayer* up = matrixParent(!r.atFrame, chain);
     Mat4 result = local;
     if (up) {
@@ -85,15 +91,13 @@ Mat4 RenderLayer::worldTransform(const MatrixRequest& r, std::vector<const Rende
         parent.withBase = false;
         // A 2D layer under a 3D one sees it flattened.
         parent.flat = r.flat || (up->is3D() && !is3D());
-        result = up->worldTransform(parent, chain) * local;
+        result = up->worldTransform(parent, &chain) * local;
     }
-    chain.pop_back();
     return result;
 }
 
 Mat4 RenderLayer::worldTransform(const MatrixRequest& r) {
-    std::vector<const RenderLayer*> chain;
-    return worldTransform(r, chain);
+    return worldTransform(r, nullptr);
 }
 
 Mat4 RenderLayer::glLocalTransformAt(int64_t frame, bool withBase) {
