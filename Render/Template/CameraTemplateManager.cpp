@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "Render/Effects/GaussianBlurEffect.h"
 #include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/BaseVideoSourceProvider.h"
+#include "Render/Template/BlurredFill.h"
 #include "Render/Template/CameraChromaKey.h"
 #include "Render/Template/CameraConfig.h"
 #include "Render/Template/CameraMainComp.h"
@@ -23,37 +23,7 @@ namespace {
 
 // Effectively for ever, in frames.
 constexpr int64_t kPreviewFrames = 999999999;
-constexpr float kBlurRadius = 20.0f;
 constexpr int32_t kDefaultFilling = 2;
-
-struct Fill {
-    bool known = false;
-    float scale = 1.0f;
-    bool blurredCopy = false;
-};
-
-// The scale that fits the camera into the composition by "filling", and
-// whether a blurred copy covers the composition behind it.
-Fill fillFor(int32_t filling, float sx, float sy) {
-    switch (filling) {
-        case 0:
-            return {true, std::max(sx, sy), false};
-        case 1:
-            return {true, std::min(sx, sy), true};
-        case 2:
-            return {true, std::min(sx, sy), false};
-        case 3:
-            return {true, sx, false};
-        case 4:
-            return {true, sx, true};
-        case 5:
-            return {true, sy, false};
-        case 6:
-            return {true, sy, true};
-        default:
-            return {};
-    }
-}
 
 }  // namespace
 
@@ -262,7 +232,7 @@ void CameraTemplateManager::setupCameraLayer(RenderComp* comp, RenderAVLayer* la
     layer->setAnchorAt(Vec3(w / 2, h / 2, 0), 0);
     layer->setPositionAt(
         Vec3(static_cast<float>(comp->width(false)) / 2, static_cast<float>(comp->height(false)) / 2, 0), 0);
-    const Fill fill = fillFor(filling, sx, sy);
+    const FillFit fill = fillFor(filling, sx, sy);
     if (!fill.known) return;
     layer->setScaleAt(Vec3(fill.scale, fill.scale, 1), 0);
     if (fill.blurredCopy) replaceBlurredCopy(comp, layer, std::max(sx, sy));
@@ -276,24 +246,7 @@ void CameraTemplateManager::replaceBlurredCopy(RenderComp* comp, RenderAVLayer* 
         delete it->second;
         mBlurredCopies.erase(it);
     }
-    auto* copy = new RenderAVLayer(comp);
-    copy->setStartTime(layer->startTime());
-    copy->setInPoint(layer->inPoint());
-    copy->setDuration(layer->duration());
-    copy->setSourceKey(layer->sourceKey(), true);
-    copy->setAnchorAt(layer->anchorAt(0), 0);
-    copy->setPositionAt(layer->positionAt(0), 0);
-    copy->setScaleAt(Vec3(cover, cover, 1), 0);
-    comp->insertLayer(copy, 0, LayerGroupType::Content);
-    RenderEffect* made = RenderEffect::create(GaussianBlurEffect::kMatchName, copy);
-    if (auto* blur = dynamic_cast<GaussianBlurEffect*>(made)) {
-        blur->setRadius(kBlurRadius);
-        copy->addEffect(blur);
-    } else {
-        delete made;
-    }
-    copy->setup();
-    mBlurredCopies[layer] = copy;
+    mBlurredCopies[layer] = makeBlurredCopy(comp, layer, cover);
 }
 
 RenderAVLayer* CameraTemplateManager::blurredCopyOf(RenderAVLayer* cameraLayer) const {
