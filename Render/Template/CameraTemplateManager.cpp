@@ -16,6 +16,7 @@
 #include "Render/Template/CameraMainComp.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/SemaphoreLock.h"
+#include "Render/Template/TemplateJson.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -171,28 +172,23 @@ void CameraTemplateManager::loadTemplate() {
     std::vector<std::string>& sources = mTemplateSources[name];
 
     rapidjson::Document document;
-    document.Parse(config.templateJson().c_str());
-    if (!document.HasParseError() && document.IsObject() && document.HasMember("comps") &&
-        document["comps"].IsArray()) {
-        for (const rapidjson::Value& element : document["comps"].GetArray()) {
-            if (!element.IsObject() || !element.HasMember("name") || !element["name"].IsString()) continue;
-            const std::string compName = element["name"].GetString();
-            const bool isMain = compName == name;
-            RenderComp* comp =
-                isMain ? new CameraMainComp(this, mRoot, compName) : new RenderComp(mRoot, compName);
-            if (mRoot->findComp(compName) != comp) {
-                // Refused by the registry (the name is taken).
-                delete comp;
-                continue;
-            }
-            if (isMain) {
-                const std::string key = mRoot->addCompSource(comp, name, std::string());
-                if (!key.empty()) sources.insert(sources.begin(), key);
-            }
-            comp->load(element, &config);
-            comps.push_back(comp);
+    parseJsonDocument(document, config.templateJson());
+    forEachNamedElement(document, "comps", [&](const std::string& compName, const rapidjson::Value& element) {
+        const bool isMain = compName == name;
+        RenderComp* comp =
+            isMain ? new CameraMainComp(this, mRoot, compName) : new RenderComp(mRoot, compName);
+        if (mRoot->findComp(compName) != comp) {
+            // Refused by the registry (the name is taken).
+            delete comp;
+            return;
         }
-    }
+        if (isMain) {
+            const std::string key = mRoot->addCompSource(comp, name, std::string());
+            if (!key.empty()) sources.insert(sources.begin(), key);
+        }
+        comp->load(element, &config);
+        comps.push_back(comp);
+    });
     for (const std::string& key : mRoot->loadAssets(&config)) sources.push_back(key);
 
     if (const CameraConfig* camera = config.cameraConfig()) {
