@@ -4,18 +4,19 @@
 
 #include <algorithm>
 
-#include "Render/Effects/GaussianBlurEffect.h"
 #include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/BaseVideoSourceProvider.h"
+#include "Render/Template/BlurredFill.h"
 #include "Render/Template/CameraChromaKey.h"
 #include "Render/Template/CameraConfig.h"
 #include "Render/Template/CameraMainComp.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/SemaphoreLock.h"
+#include "Render/Template/TemplateJson.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -23,37 +24,7 @@ namespace {
 
 // Effectively for ever, in frames.
 constexpr int64_t kPreviewFrames = 999999999;
-constexpr float kBlurRadius = 20.0f;
 constexpr int32_t kDefaultFilling = 2;
-
-struct Fill {
-    bool known = false;
-    float scale = 1.0f;
-    bool blurredCopy = false;
-};
-
-// The scale that fits the camera into the composition by "filling", and
-// whether a blurred copy covers the composition behind it.
-Fill fillFor(int32_t filling, float sx, float sy) {
-    switch (filling) {
-        case 0:
-            return {true, std::max(sx, sy), false};
-        case 1:
-            return {true, std::min(sx, sy), true};
-        case 2:
-            return {true, std::min(sx, sy), false};
-        case 3:
-            return {true, sx, false};
-        case 4:
-            return {true, sx, true};
-        case 5:
-            return {true, sy, false};
-        case 6:
-            return {true, sy, true};
-        default:
-            return {};
-    }
-}
 
 }  // namespace
 
@@ -201,28 +172,23 @@ void CameraTemplateManager::loadTemplate() {
     std::vector<std::string>& sources = mTemplateSources[name];
 
     rapidjson::Document document;
-    document.Parse(config.templateJson().c_str());
-    if (!document.HasParseError() && document.IsObject() && document.HasMember("comps") &&
-        document["comps"].IsArray()) {
-        for (const rapidjson::Value& element : document["comps"].GetArray()) {
-            if (!element.IsObject() || !element.HasMember("name") || !element["name"].IsString()) continue;
-            const std::string compName = element["name"].GetString();
-            const bool isMain = compName == name;
-            RenderComp* comp =
-                isMain ? new CameraMainComp(this, mRoot, compName) : new RenderComp(mRoot, compName);
-            if (mRoot->findComp(compName) != comp) {
-                // Refused by the registry (the name is taken).
-                delete comp;
-                continue;
-            }
-            if (isMain) {
-                const std::string key = mRoot->addCompSource(comp, name, std::string());
-                if (!key.empty()) sources.insert(sources.begin(), key);
-            }
-            comp->load(element, &config);
-            comps.push_back(comp);
+    parseJsonDocument(document, config.templateJson());
+    forEachNamedElement(document, "comps", [&](const std::string& compName, const rapidjson::Value& element) {
+        const bool isMain = compName == name;
+        RenderComp* comp =
+            isMain ? new CameraMainComp(this, mRoot, compName) : new RenderComp(mRoot, compName);
+        if (mRoot->findComp(compName) != comp) {
+            // Refused by the registry (the name is taken).
+            delete comp;
+            return;
         }
-    }
+        if (isMain) {
+            const std::string key = mRoot->addCompSource(comp, name, std::string());
+            if (!key.empty()) sources.insert(sources.begin(), key);
+        }
+        comp->load(element, &config);
+        comps.push_back(comp);
+    });
     for (const std::string& key : mRoot->loadAssets(&config)) sources.push_back(key);
 
     if (const CameraConfig* camera = config.cameraConfig()) {
@@ -262,7 +228,7 @@ void CameraTemplateManager::setupCameraLayer(RenderComp* comp, RenderAVLayer* la
     layer->setAnchorAt(Vec3(w / 2, h / 2, 0), 0);
     layer->setPositionAt(
         Vec3(static_cast<float>(comp->width(false)) / 2, static_cast<float>(comp->height(false)) / 2, 0), 0);
-    const Fill fill = fillFor(filling, sx, sy);
+    const FillFit fill = fillFor(filling, sx, sy);
     if (!fill.known) return;
     layer->setScaleAt(Vec3(fill.scale, fill.scale, 1), 0);
     if (fill.blurredCopy) replaceBlurredCopy(comp, layer, std::max(sx, sy));
@@ -276,24 +242,7 @@ void CameraTemplateManager::replaceBlurredCopy(RenderComp* comp, RenderAVLayer* 
         delete it->second;
         mBlurredCopies.erase(it);
     }
-    auto* copy = new RenderAVLayer(comp);
-    copy->setStartTime(layer->startTime());
-    copy->setInPoint(layer->inPoint());
-    copy->setDuration(layer->duration());
-    copy->setSourceKey(layer->sourceKey(), true);
-    copy->setAnchorAt(layer->anchorAt(0), 0);
-    copy->setPositionAt(layer->positionAt(0), 0);
-    copy->setScaleAt(Vec3(cover, cover, 1), 0);
-    comp->insertLayer(copy, 0, LayerGroupType::Content);
-    RenderEffect* made = RenderEffect::create(GaussianBlurEffect::kMatchName, copy);
-    if (auto* blur = dynamic_cast<GaussianBlurEffect*>(made)) {
-        blur->setRadius(kBlurRadius);
-        copy->addEffect(blur);
-    } else {
-        delete made;
-    }
-    copy->setup();
-    mBlurredCopies[layer] = copy;
+    mBlurredCopies[layer] = makeBlurredCopy(comp, layer, cover);
 }
 
 RenderAVLayer* CameraTemplateManager::blurredCopyOf(RenderAVLayer* cameraLayer) const {

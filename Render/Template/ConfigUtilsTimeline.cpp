@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
 #include "Render/Template/ConfigUtils.h"
 #include "Render/Template/SpreadableVideo.h"
@@ -13,27 +12,6 @@
 
 namespace KYVideoEngine::Core {
 namespace {
-
-// A spread video ends this close to the end of its media.
-constexpr double kSpreadEndMargin = 0.2;
-// A bound on the pieces of one spread video, far beyond any real video
-// (about a day at one-second segments), for segments that barely advance it.
-constexpr size_t kMaxSpreadPieces = 100000;
-
-// Runs of consecutive videos: index of the first medium -> index of the last.
-std::map<int64_t, int64_t> findVideoRuns(const std::vector<ZuReplaceableAssetInfo>& media) {
-    std::map<int64_t, int64_t> runs;
-    int64_t first = -1;
-    for (int64_t i = 0; i < static_cast<int64_t>(media.size()); ++i) {
-        if (!isSpreadableVideo(media[static_cast<size_t>(i)].mPath)) {
-            first = -1;
-            continue;
-        }
-        if (first < 0) first = i;
-        runs[first] = i;
-    }
-    return runs;
-}
 
 int64_t slotCount(const ConfigUtils::CompData& comp) {
     return static_cast<int64_t>(comp.mSourceKeys.size());
@@ -91,7 +69,7 @@ void ConfigUtils::buildTimeline(const std::vector<ZuReplaceableAssetInfo>& media
         return;
     }
 
-    const auto runs = mSpreadVideos ? findVideoRuns(media) : std::map<int64_t, int64_t>();
+    const auto runs = mSpreadVideos ? findVideoRuns(media) : VideoRuns();
     const size_t segmentCount = mSegments.size();
     for (size_t k = 0; next < limit; ++k) {
         const int64_t remaining = limit - next;

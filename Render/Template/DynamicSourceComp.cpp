@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "Render/Core/Identifiers.h"
-#include "Render/Effects/GaussianBlurEffect.h"
 #include "Render/Effects/SuperFrame.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Template/BlurredFill.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -17,7 +17,6 @@ namespace {
 constexpr const char* kSourceImageKey = "_source_img_";
 constexpr const char* kDynamicImageKey = "_dynamic_img_";
 constexpr int32_t kStyleFrameEffect = 7;
-constexpr float kBackgroundBlurRadius = 20.0f;
 
 RenderAVLayer* asAVLayer(RenderLayer* layer) {
     if (!layer || !(layer->flags() & RenderLayer::kFlagAudioVideo)) return nullptr;
@@ -31,34 +30,6 @@ bool isAnimatedKind(const AVSource* source) {
 
 bool isDefaultStart(const TimeUnit& start) {
     return start.frame() == 0 && start.rate() == TimeUnit::kDefaultRate;
-}
-
-bool hasBlurredBackground(int32_t style) {
-    return style == 1 || style == 4 || style == 6;
-}
-
-// The scale of the media layer for a fill style; false for styles that do
-// not scale.
-bool styleScale(int32_t style, float sx, float sy, float& scale) {
-    switch (style) {
-        case 0:
-            scale = std::max(sx, sy);
-            return true;
-        case 1:
-        case 2:
-            scale = std::min(sx, sy);
-            return true;
-        case 3:
-        case 4:
-            scale = sx;
-            return true;
-        case 5:
-        case 6:
-            scale = sy;
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -210,42 +181,12 @@ void DynamicSourceComp::fit(RenderAVLayer* layer) {
     }
     const float sx = cw / sw;
     const float sy = ch / sh;
-    float scale = 1.0f;
-    if (styleScale(mStyle, sx, sy, scale)) layer->setScaleAt(Vec3(scale, scale, 1.0f), 0);
-    if (hasBlurredBackground(mStyle)) {
-        addBlurredBackground(layer);
-    } else {
-        removeBlurredBackground();
-    }
-}
-
-void DynamicSourceComp::addBlurredBackground(RenderAVLayer* layer) {
+    const FillFit fill = fillFor(mStyle, sx, sy);
+    if (fill.known) layer->setScaleAt(Vec3(fill.scale, fill.scale, 1.0f), 0);
+    // One blurred copy beneath the media layer: the copy of an earlier
+    // replacement goes first.
     removeBlurredBackground();
-    AVSource* source = layer->source();
-    const auto cw = static_cast<float>(width(false));
-    const auto ch = static_cast<float>(height(false));
-    const auto sw = static_cast<float>(source->width(false));
-    const auto sh = static_cast<float>(source->height(false));
-    const float cover = std::max(cw / sw, ch / sh);
-
-    auto* blurred = new RenderAVLayer(this);
-    blurred->setStartTime(layer->startTime());
-    blurred->setInPoint(layer->inPoint());
-    blurred->setDuration(layer->duration());
-    blurred->setSourceKey(layer->sourceKey(), true);
-    blurred->setAnchorAt(Vec3(sw * 0.5f, sh * 0.5f, 0.0f), 0);
-    blurred->setPositionAt(Vec3(cw * 0.5f, ch * 0.5f, 0.0f), 0);
-    blurred->setScaleAt(Vec3(cover, cover, 1.0f), 0);
-    insertLayer(blurred, 0, LayerGroupType::Content);
-    if (auto* blur = dynamic_cast<GaussianBlurEffect*>(RenderEffect::create("ZU_Gaussian_Blur", blurred))) {
-        blur->setRadius(kBackgroundBlurRadius);
-        blurred->addEffect(blur);
-    } else {
-        logWarn("DynamicSourceComp %s: no Gaussian blur effect, the background copy stays sharp",
-                name().c_str());
-    }
-    blurred->setup();
-    mBlurLayerUuid = blurred->uuid();
+    if (fill.blurredCopy) mBlurLayerUuid = makeBlurredCopy(this, layer, std::max(sx, sy))->uuid();
 }
 
 void DynamicSourceComp::removeBlurredBackground() {

@@ -49,9 +49,6 @@ private:
     bool putMedia(RenderAVLayer* layer, const ZuReplaceableAssetInfo& media);
     void takeAnimation(RenderAVLayer* layer);
     void fit(RenderAVLayer* layer);
-    // One blurred copy beneath the media layer, covering the composition;
-    // the copy of an earlier replacement goes first.
-    void addBlurredBackground(RenderAVLayer* layer);
     void removeBlurredBackground();
 
     int32_t mStyle = 0;

@@ -10,6 +10,7 @@
 #include "Render/Graph/RenderManager.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/FilterMainComp.h"
+#include "Render/Template/TemplateJson.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -58,31 +59,26 @@ RenderComp* FilterManager::loadFilterComps(Config* config) {
     RenderComp* mainComp = nullptr;
 
     rapidjson::Document document;
-    document.Parse(config->templateJson().c_str());
-    if (!document.HasParseError() && document.IsObject() && document.HasMember("comps") &&
-        document["comps"].IsArray()) {
-        for (const rapidjson::Value& element : document["comps"].GetArray()) {
-            if (!element.IsObject() || !element.HasMember("name") || !element["name"].IsString()) continue;
-            const std::string name = element["name"].GetString();
-            RenderComp* comp = nullptr;
-            if (name == mainName && !mainComp) {
-                mainComp = comp = new FilterMainComp(mRoot, name);
-                const std::string key = mRoot->addCompSource(comp, mainName, std::string());
-                if (!key.empty()) keys.push_back(key);
-            } else {
-                comp = new RenderComp(mRoot, name);
-            }
-            if (mRoot->findComp(name) != comp) {
-                // The registry refused it (the name is taken): nobody else
-                // would own it.
-                if (comp == mainComp) mainComp = nullptr;
-                delete comp;
-                continue;
-            }
-            comp->load(element, config);
-            comps.push_back(comp);
+    parseJsonDocument(document, config->templateJson());
+    forEachNamedElement(document, "comps", [&](const std::string& name, const rapidjson::Value& element) {
+        RenderComp* comp = nullptr;
+        if (name == mainName && !mainComp) {
+            mainComp = comp = new FilterMainComp(mRoot, name);
+            const std::string key = mRoot->addCompSource(comp, mainName, std::string());
+            if (!key.empty()) keys.push_back(key);
+        } else {
+            comp = new RenderComp(mRoot, name);
         }
-    }
+        if (mRoot->findComp(name) != comp) {
+            // The registry refused it (the name is taken): nobody else
+            // would own it.
+            if (comp == mainComp) mainComp = nullptr;
+            delete comp;
+            return;
+        }
+        comp->load(element, config);
+        comps.push_back(comp);
+    });
     for (const std::string& key : mRoot->loadAssets(config)) keys.push_back(key);
     for (RenderComp* comp : comps) {
         comp->setOITEnabled(false);

@@ -24,16 +24,6 @@ std::string elementName(const rapidjson::Value& element) {
     return element.IsObject() ? jsonStringMember(element, "name") : std::string();
 }
 
-template <class Visit>
-void forEachNamed(const rapidjson::Value& document, const char* key, Visit visit) {
-    const auto member = document.FindMember(key);
-    if (member == document.MemberEnd() || !member->value.IsArray()) return;
-    for (const auto& element : member->value.GetArray()) {
-        const std::string name = elementName(element);
-        if (!name.empty()) visit(name, element);
-    }
-}
-
 }  // namespace
 
 RenderContext::RenderContext(Config* config, bool flip, int targetTexture, int targetFbo)
@@ -96,9 +86,7 @@ void RenderContext::loadTemplate() {
 void RenderContext::loadPlainTemplate() {
     rapidjson::Document document;
     if (!parseJsonDocument(document, config()->templateJson()) || !document.IsObject()) return;
-    const auto comps = document.FindMember("comps");
-    if (comps == document.MemberEnd() || !comps->value.IsArray()) return;
-    forEachNamed(document, "comps", [&](const std::string& name, const rapidjson::Value& element) {
+    forEachNamedElement(document, "comps", [&](const std::string& name, const rapidjson::Value& element) {
         if (name == config()->mainCompName()) {
             load(element, config());
         } else {
@@ -118,14 +106,14 @@ void RenderContext::loadDynamicTemplate() {
 
 void RenderContext::loadDynamicParts(const rapidjson::Value& document) {
     Config* cfg = config();
-    forEachNamed(document, "sources", [&](const std::string& name, const rapidjson::Value& element) {
+    forEachNamedElement(document, "sources", [&](const std::string& name, const rapidjson::Value& element) {
         auto* comp = makeComp<DynamicSourceComp>(name);
         if (!comp) return;
         comp->load(element, cfg);
         comp->setStyle(cfg->expand());
         mSourceComps.push_back(comp);
     });
-    forEachNamed(document, "others", [&](const std::string& name, const rapidjson::Value& element) {
+    forEachNamedElement(document, "others", [&](const std::string& name, const rapidjson::Value& element) {
         if (auto* comp = makeComp<RenderComp>(name)) comp->load(element, cfg);
     });
     const auto part = [&](const char* key) -> const rapidjson::Value* {
@@ -149,7 +137,7 @@ void RenderContext::loadDynamicParts(const rapidjson::Value& document) {
         mBackground = makeComp<DynamicComp>(elementName(*value), DynamicComp::kTypeBackground);
         if (mBackground) mBackground->load(*value, cfg);
     }
-    forEachNamed(document, "segments", [&](const std::string& name, const rapidjson::Value& element) {
+    forEachNamedElement(document, "segments", [&](const std::string& name, const rapidjson::Value& element) {
         auto* segment = makeComp<DynamicSegmentComp>(name);
         if (!segment) return;
         segment->load(element, cfg);

@@ -5,7 +5,6 @@
 // several single-slot segments.
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "Render/Core/Identifiers.h"
 #include "Render/Media/AVSource.h"
@@ -25,27 +24,6 @@ namespace KYVideoEngine::Core {
 namespace {
 
 using MediaList = std::vector<ZuReplaceableAssetInfo>;
-
-// A spread video ends this close to the end of its media.
-constexpr double kSpreadEndMargin = 0.2;
-// A bound on the pieces of one spread video, far beyond any real video, for
-// segments that barely advance it.
-constexpr size_t kMaxSpreadPieces = 100000;
-
-// Runs of consecutive videos: index of the first medium -> index of the last.
-std::map<int32_t, int32_t> findVideoRuns(const MediaList& media) {
-    std::map<int32_t, int32_t> runs;
-    int32_t first = -1;
-    for (int32_t i = 0; i < static_cast<int32_t>(media.size()); ++i) {
-        if (!isSpreadableVideo(media[static_cast<size_t>(i)].mPath)) {
-            first = -1;
-            continue;
-        }
-        if (first < 0) first = i;
-        runs[first] = i;
-    }
-    return runs;
-}
 
 int32_t slotCount(const DynamicSegmentComp* segment) {
     return segment ? static_cast<int32_t>(segment->sourceCount()) : 0;
@@ -118,7 +96,7 @@ int32_t RenderContext::placeSegments(const MediaList& media, int32_t next, int32
     for (DynamicSegmentComp* segment : mSegments) {
         if (slotCount(segment) == 1) singles.push_back(segment);
     }
-    const auto runs = config()->spreadVideos() ? findVideoRuns(media) : std::map<int32_t, int32_t>();
+    const auto runs = config()->spreadVideos() ? findVideoRuns(media) : VideoRuns();
     const size_t segmentCount = mSegments.size();
     for (size_t k = 0; next < limit; ++k) {
         const int32_t remaining = limit - next;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "Render/Template/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
 
@@ -10,5 +16,16 @@ namespace KYVideoEngine::Core {
 // The timeline estimate of the configuration and the template player both
 // ask here, so that they lay the same media out the same way.
 bool isSpreadableVideo(const std::string& path);
+
+// Runs of consecutive spreadable videos: index of the first medium -> index
+// of the last.
+using VideoRuns = std::map<int64_t, int64_t>;
+VideoRuns findVideoRuns(const std::vector<ZuReplaceableAssetInfo>& media);
+
+// A spread video ends this close to the end of its media (seconds).
+constexpr double kSpreadEndMargin = 0.2;
+// A bound on the pieces of one spread video, far beyond any real video
+// (about a day at one-second segments), for segments that barely advance it.
+constexpr size_t kMaxSpreadPieces = 100000;
 
 }  // namespace KYVideoEngine::Core

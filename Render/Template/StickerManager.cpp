@@ -13,6 +13,7 @@
 #include "Render/Template/SemaphoreLock.h"
 #include "Render/Template/StickerConfig.h"
 #include "Render/Template/StickerMainComp.h"
+#include "Render/Template/TemplateJson.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -59,25 +60,20 @@ StickerMainComp* StickerManager::loadStickerComps(Config* config) {
     std::vector<RenderComp*> comps;
     StickerMainComp* mainComp = nullptr;
     rapidjson::Document document;
-    document.Parse(config->templateJson().c_str());
-    if (!document.HasParseError() && document.IsObject() && document.HasMember("comps") &&
-        document["comps"].IsArray()) {
-        for (const rapidjson::Value& element : document["comps"].GetArray()) {
-            if (!element.IsObject() || !element.HasMember("name") || !element["name"].IsString()) continue;
-            const std::string name = element["name"].GetString();
-            const bool isMain = name == mainName && !mainComp;
-            RenderComp* comp = isMain ? new StickerMainComp(this, mRoot, name) : new RenderComp(mRoot, name);
-            if (mRoot->findComp(name) != comp) {
-                // Refused by the registry (the name is taken): nobody else
-                // would own it.
-                delete comp;
-                continue;
-            }
-            if (isMain) mainComp = static_cast<StickerMainComp*>(comp);
-            comp->load(element, config);
-            comps.push_back(comp);
+    parseJsonDocument(document, config->templateJson());
+    forEachNamedElement(document, "comps", [&](const std::string& name, const rapidjson::Value& element) {
+        const bool isMain = name == mainName && !mainComp;
+        RenderComp* comp = isMain ? new StickerMainComp(this, mRoot, name) : new RenderComp(mRoot, name);
+        if (mRoot->findComp(name) != comp) {
+            // Refused by the registry (the name is taken): nobody else
+            // would own it.
+            delete comp;
+            return;
         }
-    }
+        if (isMain) mainComp = static_cast<StickerMainComp*>(comp);
+        comp->load(element, config);
+        comps.push_back(comp);
+    });
     if (!mainComp) return nullptr;
 
     auto* data = new StickerRenderData;

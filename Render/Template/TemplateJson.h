@@ -71,4 +71,18 @@ bool jsonStringEquals(const rapidjson::Value& value, const std::string& text);
 // is missing or not a string.
 std::string jsonStringMember(const rapidjson::Value& object, const char* name);
 
+// Calls visit(name, element) for every element of the array member key of
+// object that has a non-empty string "name"; nothing when object is no
+// object or the member is missing or no array.
+template <class Visit>
+void forEachNamedElement(const rapidjson::Value& object, const char* key, Visit visit) {
+    if (!object.IsObject()) return;
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd() || !member->value.IsArray()) return;
+    for (const auto& element : member->value.GetArray()) {
+        const std::string name = jsonStringMember(element, "name");
+        if (!name.empty()) visit(name, element);
+    }
+}
+
 }  // namespace KYVideoEngine::Core

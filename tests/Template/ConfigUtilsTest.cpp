@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,13 +12,6 @@
 using namespace KYVideoEngine::Core;
 
 namespace {
-
-std::string fixtureText(const std::string& name) {
-    std::ifstream in(kytest::templateFolder(name) + "/config.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string videoFixture() {
     return std::string(KY_FIXTURE_DIR) + "/template_video_4s.mp4";
@@ -85,7 +76,7 @@ protected:
 }  // namespace
 
 TEST_F(DynamicTimeline, SixMediaOverEntranceSegmentsAndExit) {
-    const ConfigUtils utils(fixtureText("dynamic_basic"), media(images(6)), false);
+    const ConfigUtils utils(kytest::templateConfigText("dynamic_basic"), media(images(6)), false);
     ASSERT_TRUE(utils.isValid());
     EXPECT_EQ(
         placed(utils),
@@ -142,7 +133,7 @@ TEST_F(DynamicTimeline, MediaCountsShapeTheTimeline) {
         {4, {{"entrance", 0}, {"seg_a", 35}, {"seg_b", 95}, {"exit", 185}}, 225},
     };
     for (const auto& c : cases) {
-        const ConfigUtils utils(fixtureText("dynamic_basic"), media(images(c.media)), false);
+        const ConfigUtils utils(kytest::templateConfigText("dynamic_basic"), media(images(c.media)), false);
         EXPECT_EQ(placed(utils), c.expected) << c.media;
         EXPECT_EQ(utils.durationFrames(), c.duration) << c.media;
     }
@@ -165,7 +156,7 @@ TEST_F(DynamicTimeline, MediaCountsShapeTheTimeline) {
 }
 
 TEST_F(DynamicTimeline, CompsThatNestEachOtherStillEnd) {
-    const ConfigUtils utils(fixtureText("dynamic_cycle"), media(images(3)), false);
+    const ConfigUtils utils(kytest::templateConfigText("dynamic_cycle"), media(images(3)), false);
     ASSERT_TRUE(utils.isValid());
     EXPECT_EQ(utils.segments()[0]->mSourceKeys, (std::vector<std::string>{"slot"}));
     EXPECT_EQ(placed(utils), (std::vector<Placed>{{"segment", 0}, {"segment", 30}, {"segment", 60}}));
@@ -177,7 +168,7 @@ TEST_F(DynamicTimeline, CompsThatNestEachOtherStillEnd) {
 }
 
 TEST_F(DynamicTimeline, ReadsPlainTemplatesAndRejectsGarbageQuietly) {
-    const ConfigUtils plain(fixtureText("plain_basic"), media(images(4)), false);
+    const ConfigUtils plain(kytest::templateConfigText("plain_basic"), media(images(4)), false);
     ASSERT_TRUE(plain.isValid());
     EXPECT_EQ(plain.width(), 640);
     EXPECT_EQ(plain.height(), 360);
@@ -208,7 +199,7 @@ TEST_F(DynamicTimeline, VideosPlayOnAcrossSegments) {
     // winds back 0.6 s for its overlap, so the second piece starts at 2.4 s
     // and takes the 1.6 s left. seg_b is passed over (two slots).
     const auto list = media({"/media/photo.jpg", videoFixture(), "/media/photo.jpg", "/media/photo.jpg"});
-    const ConfigUtils spread(fixtureText("dynamic_basic"), list, true);
+    const ConfigUtils spread(kytest::templateConfigText("dynamic_basic"), list, true);
     EXPECT_EQ(placed(spread), (std::vector<Placed>{{"entrance", 0},
                                                    {"seg_a", 35, 1, 0, 0},
                                                    {"seg_a", 95, 1, 60, 40},
@@ -218,18 +209,18 @@ TEST_F(DynamicTimeline, VideosPlayOnAcrossSegments) {
 
     // Spreading off, or a run too short for the segment, lays videos out as
     // any medium.
-    const ConfigUtils off(fixtureText("dynamic_basic"), list, false);
+    const ConfigUtils off(kytest::templateConfigText("dynamic_basic"), list, false);
     EXPECT_EQ(off.durationFrames(), 225u);
 
     // A clip range sets where the video starts and ends.
     auto clipped = list;
     clipped[1].mClipStart = 1.0;
     clipped[1].mClipEnd = 3.0;
-    const ConfigUtils clip(fixtureText("dynamic_basic"), clipped, true);
+    const ConfigUtils clip(kytest::templateConfigText("dynamic_basic"), clipped, true);
     EXPECT_EQ(placed(clip)[1], (Placed{"seg_a", 35, 1, 25, 50}));
     // A clip without its end plays to the end of the file.
     clipped[1].mClipEnd = -1.0;
-    const ConfigUtils open(fixtureText("dynamic_basic"), clipped, true);
+    const ConfigUtils open(kytest::templateConfigText("dynamic_basic"), clipped, true);
     EXPECT_EQ(placed(open)[1], (Placed{"seg_a", 35, 1, 25, 75}));
 }
 

@@ -7,9 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,13 +31,6 @@
 using namespace KYVideoEngine::Core;
 
 namespace {
-
-std::string fixtureText(const std::string& name) {
-    std::ifstream in(kytest::templateFolder(name) + "/config.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Edits a JSON document at random places: values change kind or take edge
 // values, members and elements go or are duplicated, parts of the document
@@ -241,8 +232,9 @@ protected:
 }  // namespace
 
 TEST_F(TemplateFuzz, MutatedDescriptionsLoadAndLayOut) {
-    const std::vector<std::string> seeds = {fixtureText("plain_basic"), fixtureText("plain_no_main"),
-                                            fixtureText("dynamic_basic"), fixtureText("dynamic_cycle")};
+    const std::vector<std::string> seeds = {
+        kytest::templateConfigText("plain_basic"), kytest::templateConfigText("plain_no_main"),
+        kytest::templateConfigText("dynamic_basic"), kytest::templateConfigText("dynamic_cycle")};
     JsonMutator mutator(20240611);
     const std::string folder = mDir.path().string();
     for (int i = 0; i < 6000; ++i) {
