@@ -147,9 +147,11 @@ private:
 
     // Prefetch (with the list lock held where noted).
     void reposition();
-    void updatePriorities();                  // list lock held
-    FrameRequests requestsAt(int64_t frame);  // list lock held
-    void trimRequestMemo();                   // list lock held
+    void updatePriorities();  // list lock held
+    // The requests of a frame, memoised unless they are live; live ones are
+    // collected into the caller's scratch map.
+    const FrameRequests& requestsAt(int64_t frame, FrameRequests& live);  // list lock held
+    void trimRequestMemo();                                               // list lock held
     void scheduleLoads();
     void queueTask(SourceData* record, std::vector<int64_t> keys);
     bool ensureBudget(int64_t needed);

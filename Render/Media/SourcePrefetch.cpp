@@ -135,8 +135,9 @@ void SourceManager::updatePriorities() {
     if (current != mPredictedFrame) frames.push_back(current);
     for (int64_t frame : PrefetchWindow::frames(mPlayMode, mPredictedFrame)) frames.push_back(frame);
 
+    FrameRequests live;
     for (size_t i = 0; i < frames.size(); ++i) {
-        const FrameRequests requests = requestsAt(frames[i]);
+        const FrameRequests& requests = requestsAt(frames[i], live);
         const int64_t weight = PrefetchWindow::weight(mPredictedFrame - frames[i]);
         for (const auto& request : requests) {
             auto path = mKeyPaths.find(request.first);
@@ -160,23 +161,24 @@ void SourceManager::updatePriorities() {
     }
 }
 
-SourceManager::FrameRequests SourceManager::requestsAt(int64_t frame) {
-    FrameRequests requests;
-    if (!mHost || !(mFrameRate > 0.0)) return requests;
+const SourceManager::FrameRequests& SourceManager::requestsAt(int64_t frame, FrameRequests& live) {
+    live.clear();
+    if (!mHost || !(mFrameRate > 0.0)) return live;
     if (mLiveRequests) {
-        mHost->collectSourceFrames(TimeUnit(frame, mFrameRate), requests);
-        return requests;
+        mHost->collectSourceFrames(TimeUnit(frame, mFrameRate), live);
+        return live;
     }
+    // The memo is read in place: a frame's requests are not copied on each
+    // pass over the prefetch window.
     auto memo = mRequestMemo.find(frame);
     if (memo != mRequestMemo.end()) {
-        requests = memo->second;
         mRequestOrder.erase(std::find(mRequestOrder.begin(), mRequestOrder.end(), frame));
         mRequestOrder.push_back(frame);
-        return requests;
+        return memo->second;
     }
+    FrameRequests& requests = mRequestMemo[frame];
     mHost->collectSourceFrames(TimeUnit(frame, mFrameRate), requests);
     mRequestOrder.push_back(frame);
-    mRequestMemo[frame] = requests;
     return requests;
 }
 
