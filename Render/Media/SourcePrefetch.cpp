@@ -11,7 +11,6 @@
 #include "Render/Media/SemaphoreLock.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
-#include "Render/Media/VideoSequenceProvider.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -348,10 +347,7 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         if (!claimFrame(record, key, false)) continue;
         if (startFrame + kTaskFrameDrift < mCurrentFrame.load()) break;
 
-        uint8_t* pixels = nullptr;
-        TimeUnit frameTime;
-        int32_t width = record.mWidth;
-        int32_t height = record.mHeight;
+        DecodedFrame decoded;
         {
             PoolDecoderLock pool(record);
             if (!record.mLoading.load()) return false;
@@ -362,19 +358,11 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
                 record.mLoading.store(false);
                 return false;
             }
-            record.mPoolProvider->seekTo(mRenderContext, TimeUnit(key, kKeyRate));
-            pixels = record.mPoolProvider->copyPixels();
-            frameTime = record.mPoolProvider->currentTime();
-            if (record.mKind == SourceData::kVideoSequence) {
-                auto* sequence = static_cast<VideoSequenceProvider*>(record.mPoolProvider.get());
-                if (const VideoSourceMetadata* item = sequence->itemMetadata()) {
-                    width = item->mWidth;
-                    height = item->mHeight;
-                }
-            }
+            decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
-        if (pixels) {
-            storeTaskFrame(record, key, pixels, width, height, record.mPixelFormat, frameTime, false, false);
+        if (decoded.pixels) {
+            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
+                           decoded.time, false, false);
         } else {
             logError("load data error %s", record.firstPath().c_str());
         }
@@ -392,8 +380,7 @@ bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>
     for (int64_t key : keys) {
         if (stopping()) break;
         if (!claimFrame(record, key, false)) continue;
-        uint8_t* pixels = nullptr;
-        TimeUnit frameTime;
+        DecodedFrame decoded;
         {
             PoolDecoderLock pool(record);
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
@@ -403,13 +390,11 @@ bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>
                 logError("GIF is invaild : %s", record.firstPath().c_str());
                 return false;
             }
-            record.mPoolProvider->seekTo(mRenderContext, TimeUnit(key, kKeyRate));
-            pixels = record.mPoolProvider->copyPixels();
-            frameTime = record.mPoolProvider->currentTime();
+            decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
-        if (pixels) {
-            storeTaskFrame(record, key, pixels, record.mWidth, record.mHeight, record.mPixelFormat, frameTime,
-                           false, false);
+        if (decoded.pixels) {
+            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
+                           decoded.time, false, false);
         }
     }
     record.mLoading.store(false);
