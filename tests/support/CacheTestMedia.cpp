@@ -1,15 +1,8 @@
 #include "tests/support/CacheTestMedia.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace kytest {
-
-std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 KYVideoEngine::Core::VideoSequenceData blueThenGreen() {
     const std::string dir = KY_FIXTURE_DIR;

@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "Render/Media/VideoSequenceData.h"
+#include "tests/support/FileBytes.h"
 
 namespace kytest {
-
-// The whole bytes of a file; empty when it cannot be read.
-std::vector<uint8_t> fileBytes(const std::string& path);
 
 // A sequence of the blue 2 s clip, then the green 3 s clip (fixtures).
 KYVideoEngine::Core::VideoSequenceData blueThenGreen();
