@@ -338,12 +338,27 @@ std::shared_ptr<KYPixelData> SourceManager::loadFrameNow(SourceData& record, con
     }
 }
 
+SourceManager::DecodedFrame SourceManager::decodeWith(const SourceData& record,
+                                                      BaseVideoSourceProvider& provider,
+                                                      const TimeUnit& time) {
+    DecodedFrame decoded;
+    provider.seekTo(mRenderContext, time);
+    decoded.pixels = provider.copyPixels();
+    decoded.time = provider.currentTime();
+    decoded.width = record.mWidth;
+    decoded.height = record.mHeight;
+    if (record.mKind == SourceData::kVideoSequence) {
+        if (const VideoSourceMetadata* item = static_cast<VideoSequenceProvider&>(provider).itemMetadata()) {
+            decoded.width = item->mWidth;
+            decoded.height = item->mHeight;
+        }
+    }
+    return decoded;
+}
+
 std::shared_ptr<KYPixelData> SourceManager::decodeVideoNow(SourceData& record, int64_t key,
                                                            const TimeUnit& time) {
-    uint8_t* pixels = nullptr;
-    TimeUnit frameTime;
-    int32_t width = record.mWidth;
-    int32_t height = record.mHeight;
+    DecodedFrame decoded;
     {
         SemaphoreLock sync(record.mSyncLock);
         if (!record.mSyncProvider) record.mSyncProvider = makeProvider(record);
@@ -356,20 +371,12 @@ std::shared_ptr<KYPixelData> SourceManager::decodeVideoNow(SourceData& record, i
             }
             return nullptr;
         }
-        record.mSyncProvider->seekTo(mRenderContext, time);
-        pixels = record.mSyncProvider->copyPixels();
-        frameTime = record.mSyncProvider->currentTime();
-        if (record.mKind == SourceData::kVideoSequence) {
-            auto* sequence = static_cast<VideoSequenceProvider*>(record.mSyncProvider.get());
-            if (const VideoSourceMetadata* item = sequence->itemMetadata()) {
-                width = item->mWidth;
-                height = item->mHeight;
-            }
-        }
+        decoded = decodeWith(record, *record.mSyncProvider, time);
     }
-    if (!pixels) return nullptr;
+    if (!decoded.pixels) return nullptr;
     SemaphoreLock cache(mCacheLock);
-    return storeFrame(record, key, pixels, width, height, record.mPixelFormat, frameTime, false);
+    return storeFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
+                      decoded.time, false);
 }
 
 std::shared_ptr<KYPixelData> SourceManager::decodeImageNow(SourceData& record, int64_t key) {

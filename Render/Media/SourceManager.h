@@ -132,6 +132,17 @@ private:
     std::shared_ptr<KYPixelData> loadFrameNow(SourceData& record, const TimeUnit& time);
     std::shared_ptr<KYPixelData> decodeVideoNow(SourceData& record, int64_t key, const TimeUnit& time);
     std::shared_ptr<KYPixelData> decodeImageNow(SourceData& record, int64_t key);
+    // A copy of the frame a record's decoder shows at the time (pixels null
+    // when it has none), with its size: an item of a video sequence keeps
+    // its own.
+    struct DecodedFrame {
+        uint8_t* pixels = nullptr;
+        TimeUnit time;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    DecodedFrame decodeWith(const SourceData& record, BaseVideoSourceProvider& provider,
+                            const TimeUnit& time);
     // Stores decoded pixels under the key (with the cache lock held): the
     // frame that is there already wins and the new pixels are freed.
     std::shared_ptr<KYPixelData> storeFrame(SourceData& record, int64_t key, uint8_t* pixels, int32_t width,
@@ -147,9 +158,11 @@ private:
 
     // Prefetch (with the list lock held where noted).
     void reposition();
-    void updatePriorities();                  // list lock held
-    FrameRequests requestsAt(int64_t frame);  // list lock held
-    void trimRequestMemo();                   // list lock held
+    void updatePriorities();  // list lock held
+    // The requests of a frame, memoised unless they are live; live ones are
+    // collected into the caller's scratch map.
+    const FrameRequests& requestsAt(int64_t frame, FrameRequests& live);  // list lock held
+    void trimRequestMemo();                                               // list lock held
     void scheduleLoads();
     void queueTask(SourceData* record, std::vector<int64_t> keys);
     bool ensureBudget(int64_t needed);

@@ -11,7 +11,6 @@
 #include "Render/Media/SemaphoreLock.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
-#include "Render/Media/VideoSequenceProvider.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -135,8 +134,9 @@ void SourceManager::updatePriorities() {
     if (current != mPredictedFrame) frames.push_back(current);
     for (int64_t frame : PrefetchWindow::frames(mPlayMode, mPredictedFrame)) frames.push_back(frame);
 
+    FrameRequests live;
     for (size_t i = 0; i < frames.size(); ++i) {
-        const FrameRequests requests = requestsAt(frames[i]);
+        const FrameRequests& requests = requestsAt(frames[i], live);
         const int64_t weight = PrefetchWindow::weight(mPredictedFrame - frames[i]);
         for (const auto& request : requests) {
             auto path = mKeyPaths.find(request.first);
@@ -160,23 +160,24 @@ void SourceManager::updatePriorities() {
     }
 }
 
-SourceManager::FrameRequests SourceManager::requestsAt(int64_t frame) {
-    FrameRequests requests;
-    if (!mHost || !(mFrameRate > 0.0)) return requests;
+const SourceManager::FrameRequests& SourceManager::requestsAt(int64_t frame, FrameRequests& live) {
+    live.clear();
+    if (!mHost || !(mFrameRate > 0.0)) return live;
     if (mLiveRequests) {
-        mHost->collectSourceFrames(TimeUnit(frame, mFrameRate), requests);
-        return requests;
+        mHost->collectSourceFrames(TimeUnit(frame, mFrameRate), live);
+        return live;
     }
+    // The memo is read in place: a frame's requests are not copied on each
+    // pass over the prefetch window.
     auto memo = mRequestMemo.find(frame);
     if (memo != mRequestMemo.end()) {
-        requests = memo->second;
         mRequestOrder.erase(std::find(mRequestOrder.begin(), mRequestOrder.end(), frame));
         mRequestOrder.push_back(frame);
-        return requests;
+        return memo->second;
     }
+    FrameRequests& requests = mRequestMemo[frame];
     mHost->collectSourceFrames(TimeUnit(frame, mFrameRate), requests);
     mRequestOrder.push_back(frame);
-    mRequestMemo[frame] = requests;
     return requests;
 }
 
@@ -346,10 +347,7 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         if (!claimFrame(record, key, false)) continue;
         if (startFrame + kTaskFrameDrift < mCurrentFrame.load()) break;
 
-        uint8_t* pixels = nullptr;
-        TimeUnit frameTime;
-        int32_t width = record.mWidth;
-        int32_t height = record.mHeight;
+        DecodedFrame decoded;
         {
             PoolDecoderLock pool(record);
             if (!record.mLoading.load()) return false;
@@ -360,19 +358,11 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
                 record.mLoading.store(false);
                 return false;
             }
-            record.mPoolProvider->seekTo(mRenderContext, TimeUnit(key, kKeyRate));
-            pixels = record.mPoolProvider->copyPixels();
-            frameTime = record.mPoolProvider->currentTime();
-            if (record.mKind == SourceData::kVideoSequence) {
-                auto* sequence = static_cast<VideoSequenceProvider*>(record.mPoolProvider.get());
-                if (const VideoSourceMetadata* item = sequence->itemMetadata()) {
-                    width = item->mWidth;
-                    height = item->mHeight;
-                }
-            }
+            decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
-        if (pixels) {
-            storeTaskFrame(record, key, pixels, width, height, record.mPixelFormat, frameTime, false, false);
+        if (decoded.pixels) {
+            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
+                           decoded.time, false, false);
         } else {
             logError("load data error %s", record.firstPath().c_str());
         }
@@ -390,8 +380,7 @@ bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>
     for (int64_t key : keys) {
         if (stopping()) break;
         if (!claimFrame(record, key, false)) continue;
-        uint8_t* pixels = nullptr;
-        TimeUnit frameTime;
+        DecodedFrame decoded;
         {
             PoolDecoderLock pool(record);
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
@@ -401,13 +390,11 @@ bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>
                 logError("GIF is invaild : %s", record.firstPath().c_str());
                 return false;
             }
-            record.mPoolProvider->seekTo(mRenderContext, TimeUnit(key, kKeyRate));
-            pixels = record.mPoolProvider->copyPixels();
-            frameTime = record.mPoolProvider->currentTime();
+            decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
-        if (pixels) {
-            storeTaskFrame(record, key, pixels, record.mWidth, record.mHeight, record.mPixelFormat, frameTime,
-                           false, false);
+        if (decoded.pixels) {
+            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
+                           decoded.time, false, false);
         }
     }
     record.mLoading.store(false);

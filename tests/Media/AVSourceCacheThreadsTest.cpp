@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -26,10 +24,12 @@
 #include "Render/Media/SourceManager.h"
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Template/Config.h"
+#include "tests/support/CacheTestMedia.h"
 #include "tests/support/GateDelegate.h"
 
 using namespace KYVideoEngine::Core;
 using namespace std::chrono_literals;
+using kytest::blueThenGreen;
 
 namespace {
 
@@ -38,21 +38,6 @@ constexpr int64_t kTimelineFrames = 1000;
 
 std::string fixture(const std::string& name) {
     return std::string(KY_FIXTURE_DIR) + "/" + name;
-}
-
-VideoSequenceData blueThenGreen() {
-    VideoSequenceData sequence;
-    sequence.mItems = {{fixture("seq_blue_2s.mp4"), 2.0}, {fixture("seq_green_3s.mp4"), 3.0}};
-    return sequence;
-}
-
-double stressSeconds() {
-    if (const char* text = std::getenv("KY_CACHE_THREADS_SECONDS")) return std::atof(text);
-#if defined(__SANITIZE_THREAD__)
-    return 20.0;
-#else
-    return 3.0;
-#endif
 }
 
 // A render root with its cache on (at the smallest budget, so that frames
@@ -95,10 +80,8 @@ struct Shown {
 
 class SourcePlayback {
 public:
-    explicit SourcePlayback(uint32_t seed) : mRandom(seed) {
-        std::ifstream in(fixture("palette.png"), std::ios::binary);
-        mPngBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    explicit SourcePlayback(uint32_t seed)
+        : mRandom(seed), mPngBytes(kytest::fileBytes(fixture("palette.png"))) {}
 
     void addRandomSource() {
         const std::string key = "k" + std::to_string(mNextKey++);
@@ -211,7 +194,7 @@ public:
         EXPECT_GT(mHandedOut.size(), 0u);
     }
 
-    size_t shownCount() const { return mShown.size(); }
+    size_t sourceCount() const { return mShown.size(); }
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(mRandom); }
 
 private:
@@ -227,7 +210,7 @@ private:
 
     std::mt19937 mRandom;
     CachedRoot mRoot;
-    std::vector<unsigned char> mPngBytes;
+    const std::vector<uint8_t> mPngBytes;
     const VideoSequenceData mSequence = blueThenGreen();
     std::list<Shown> mShown;
     std::set<const SourceData*> mRecords;
@@ -241,22 +224,10 @@ private:
 }  // namespace
 
 TEST(AVSourceCacheThreads, RandomSeeksAndPlayModesWhileSourcesComeAndGo) {
-    const double seconds = stressSeconds();
     SourcePlayback playback(20261231);
     for (int i = 0; i < 4; ++i) playback.addRandomSource();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int frames = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const int action = playback.pick(0, 99);
-        if (action < 8 && playback.shownCount() < 8) {
-            playback.addRandomSource();
-        } else if (action < 14 && playback.shownCount() > 1) {
-            playback.removeRandomSource();
-        }
-        playback.playFrame();
-        if (::testing::Test::HasFatalFailure()) return;
-        ++frames;
-    }
+    const int frames = kytest::playWhileSourcesComeAndGo(playback, kytest::stressSeconds(), [](int) {});
+    if (::testing::Test::HasFatalFailure()) return;
     playback.finish();
     ::testing::Test::RecordProperty("frames", frames);
     EXPECT_GT(frames, 0);

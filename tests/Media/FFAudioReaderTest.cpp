@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "Render/Media/AudioFileInfo.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -15,11 +13,6 @@ namespace {
 
 const std::string kAdts100 = std::string(KY_FIXTURE_DIR) + "/reader_100frames.aac";
 const std::string kWav = std::string(KY_FIXTURE_DIR) + "/reader_pcm.wav";
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Offsets of the ADTS frames, walked with the frame lengths of their headers.
 std::vector<size_t> adtsFrameOffsets(const std::string& bytes) {
@@ -50,7 +43,7 @@ int64_t containerDurationMs(const std::string& path) {
 TEST(FFAudioReaderTest, AdtsDurationCountsFrames) {
     FFAudioReader reader(kAdts100);
     ASSERT_TRUE(reader.isValid());
-    ASSERT_EQ(adtsFrameOffsets(fileBytes(kAdts100)).size(), 100u);
+    ASSERT_EQ(adtsFrameOffsets(kytest::fileString(kAdts100)).size(), 100u);
     // ceil(1024 s / 44100) in whole microseconds, times 100 frames.
     EXPECT_EQ(reader.durationMs(), 2322);
     EXPECT_FLOAT_EQ(reader.durationSeconds(), 2.322f);
@@ -76,7 +69,7 @@ TEST(FFAudioReaderTest, AdtsDurationCountsFrames) {
 }
 
 TEST(FFAudioReaderTest, CorruptAdtsHeaderFallsBackToTheContainerDuration) {
-    std::string bytes = fileBytes(kAdts100);
+    std::string bytes = kytest::fileString(kAdts100);
     auto offsets = adtsFrameOffsets(bytes);
     ASSERT_EQ(offsets.size(), 100u);
     bytes[offsets[50]] = 0x12;

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "tests/support/FFProbe.h"
 #include "tests/support/FFTestDecoder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MediaTestFrames.h"
 #include "tests/support/TempDir.h"
@@ -18,11 +17,6 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Writes video frames with the given pts values into a video-only file.
 int32_t writeVideoOnly(const std::string& path, const std::vector<int>& ptsValues) {
@@ -83,7 +77,7 @@ TEST(FFMediaWriterTest, WritesH264AndAacThatPlayersRead) {
     EXPECT_EQ(audio->channels, 2);
 
     // Fast start: the index comes before the media data.
-    const std::string bytes = fileBytes(path);
+    const std::string bytes = kytest::fileString(path);
     ASSERT_NE(bytes.find("moov"), std::string::npos);
     EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
 

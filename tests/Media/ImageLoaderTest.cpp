@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RgbaImage.h"
 #include "tests/support/TempDir.h"
@@ -19,11 +18,6 @@ namespace {
 
 std::string fixture(const std::string& name) {
     return std::string(KY_FIXTURE_DIR) + "/" + name;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 using Pixels = std::unique_ptr<uint8_t, decltype(&std::free)>;
@@ -113,7 +107,7 @@ TEST(ImageLoader, ExifOrientationTurnsSizeAndPixels) {
     // A 48x24 JPEG with a red square top left, marked "turn a quarter
     // clockwise to show" (orientation 6): it shows 24x48, square top right.
     kytest::TempDir dir;
-    const std::string jpeg = kytest::withExifOrientation(readBytes(fixture("marker.jpg")), 6);
+    const std::string jpeg = kytest::withExifOrientation(kytest::fileString(fixture("marker.jpg")), 6);
     ASSERT_FALSE(jpeg.empty());
     const std::string path = dir.write("portrait.jpg", jpeg);
 
@@ -171,7 +165,7 @@ TEST(ImageLoader, CorruptAndUnknownFiles) {
         EXPECT_TRUE(log.lines().empty());
     }
     // A PNG cut short.
-    const std::string png = readBytes(fixture("palette.png"));
+    const std::string png = kytest::fileString(fixture("palette.png"));
     const std::string cut = dir.write("cut.png", png.substr(0, png.size() / 2));
     kytest::LogCapture log;
     EXPECT_EQ(load(cut).pixels, nullptr);

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "Render/Media/FontRegistry.h"
 #include "Render/Media/RenderSettings.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FontCollectionWriter.h"
 #include "tests/support/GifWriter.h"
 #include "tests/support/LogCapture.h"
@@ -19,11 +18,6 @@ const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 
 std::string fixture(const std::string& name) {
     return std::string(KY_FIXTURE_DIR) + "/" + name;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Every font test starts from an empty registry (the default file, which
@@ -187,7 +181,7 @@ TEST(RenderSettings, GifMetadataComesFromAFullDecode) {
     EXPECT_EQ(4, metadata->frameCount());
 
     // A cut GIF whose header still reads: only the full decode finds it bad.
-    const std::string bytes = readBytes(dir.file("two.gif"));
+    const std::string bytes = kytest::fileString(dir.file("two.gif"));
     const std::string cut = dir.write("cut.gif", bytes.substr(0, bytes.size() - 12));
     kytest::LogCapture log;
     EXPECT_FALSE(settings.gifMetadata(cut)->isValid());
@@ -252,7 +246,8 @@ TEST_F(FontRegistryTest, ACollectionRegistersEveryFaceUnderOneFile) {
 
 TEST_F(FontRegistryTest, UnreadableFilesAndFacesAreRefusedWithAWarning) {
     kytest::TempDir dir;
-    const std::string cut = dir.write("cut.ttf", readBytes(kDejaVu + "DejaVuSans.ttf").substr(0, 100));
+    const std::string cut =
+        dir.write("cut.ttf", kytest::fileString(kDejaVu + "DejaVuSans.ttf").substr(0, 100));
     const struct {
         std::string path;
         const char* message;

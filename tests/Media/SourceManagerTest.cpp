@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -18,27 +16,19 @@
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Media/VideoSequenceDelegate.h"
 #include "Render/Template/Config.h"
+#include "tests/support/CacheTestMedia.h"
 #include "tests/support/FakeCacheRoot.h"
 #include "tests/support/LogCapture.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::blueThenGreen;
 using kytest::FakeCacheRoot;
+using kytest::fileBytes;
 
 namespace {
 
 std::string fixture(const std::string& name) {
     return std::string(KY_FIXTURE_DIR) + "/" + name;
-}
-
-std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-VideoSequenceData blueThenGreen() {
-    VideoSequenceData sequence;
-    sequence.mItems = {{fixture("seq_blue_2s.mp4"), 2.0}, {fixture("seq_green_3s.mp4"), 3.0}};
-    return sequence;
 }
 
 // A cache started on a fake root.

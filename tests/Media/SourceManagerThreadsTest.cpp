@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -21,11 +20,13 @@
 #include "Render/Media/SourceData.h"
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Media/VideoSequenceDelegate.h"
+#include "tests/support/CacheTestMedia.h"
 #include "tests/support/FakeCacheRoot.h"
 #include "tests/support/GateDelegate.h"
 
 using namespace KYVideoEngine::Core;
 using namespace std::chrono_literals;
+using kytest::blueThenGreen;
 using kytest::FakeCacheRoot;
 using kytest::GateDelegate;
 
@@ -33,12 +34,6 @@ namespace {
 
 std::string fixture(const std::string& name) {
     return std::string(KY_FIXTURE_DIR) + "/" + name;
-}
-
-VideoSequenceData blueThenGreen() {
-    VideoSequenceData sequence;
-    sequence.mItems = {{fixture("seq_blue_2s.mp4"), 2.0}, {fixture("seq_green_3s.mp4"), 3.0}};
-    return sequence;
 }
 
 bool waitForPending(const SourceManager& cache, int64_t count) {
@@ -199,15 +194,6 @@ TEST(SourceManagerRootThreads, DestroyingTheRootWhileAPoolThreadDecodesIsClean) 
 // ---------------------------------------------------------------------------
 // Random playback with sources coming and going between frames.
 
-double stressSeconds() {
-    if (const char* text = std::getenv("KY_CACHE_THREADS_SECONDS")) return std::atof(text);
-#if defined(__SANITIZE_THREAD__)
-    return 20.0;
-#else
-    return 3.0;
-#endif
-}
-
 // Counts the calls that reach it after its source left.
 class CountingDelegate : public VideoSequenceDelegate {
 public:
@@ -236,13 +222,11 @@ struct LiveSource {
 
 class Playback {
 public:
-    explicit Playback(uint32_t seed) : mRandom(seed) {
+    explicit Playback(uint32_t seed) : mRandom(seed), mPngBytes(kytest::fileBytes(fixture("palette.png"))) {
         mCache = std::make_unique<SourceManager>(0);
         auto host = std::make_unique<FakeCacheRoot>();
         mHost = host.get();
         mCache->start(std::move(host));
-        std::ifstream in(fixture("palette.png"), std::ios::binary);
-        mPngBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     void addRandomSource() {
@@ -403,7 +387,7 @@ public:
         EXPECT_EQ(CountingDelegate::sLateCalls.load(), 0);
     }
 
-    size_t liveCount() const { return mLive.size(); }
+    size_t sourceCount() const { return mLive.size(); }
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(mRandom); }
 
 private:
@@ -443,22 +427,12 @@ private:
 };
 
 TEST(SourceManagerPlaybackThreads, RandomSeeksAndPlayModesWhileSourcesComeAndGo) {
-    const double seconds = stressSeconds();
     Playback playback(20240611);
     for (int i = 0; i < 4; ++i) playback.addRandomSource();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int frames = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const int action = playback.pick(0, 99);
-        if (action < 8 && playback.liveCount() < 8) {
-            playback.addRandomSource();
-        } else if (action < 14 && playback.liveCount() > 1) {
-            playback.removeRandomSource();
-        }
-        playback.playFrame();
-        if (::testing::Test::HasFatalFailure()) return;
-        if (++frames % 150 == 0) playback.checkAccounting();
-    }
+    const int frames = kytest::playWhileSourcesComeAndGo(playback, kytest::stressSeconds(), [&](int played) {
+        if (played % 150 == 0) playback.checkAccounting();
+    });
+    if (::testing::Test::HasFatalFailure()) return;
     playback.finish();
     ::testing::Test::RecordProperty("frames", frames);
     EXPECT_GT(frames, 0);

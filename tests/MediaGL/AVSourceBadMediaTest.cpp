@@ -2,8 +2,6 @@
 // media that can partly play stay valid and play what they hold.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/VideoSourceProvider.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GifWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SourceTestRoot.h"
@@ -23,11 +22,6 @@ namespace {
 
 std::string fixture(const std::string& name) {
     return std::string(KY_FIXTURE_DIR) + "/" + name;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The index of the first captured line holding text, or -1.
@@ -52,7 +46,7 @@ TEST(AVSourceBadMedia, UnplayableFilesMakeInvalidSourcesWithTheirLogLines) {
     gif.addFilledFrame(0, 10);
     gif.addFilledFrame(1, 10);
     ASSERT_TRUE(gif.write(dir.file("whole.gif")));
-    const std::string gifBytes = readBytes(dir.file("whole.gif"));
+    const std::string gifBytes = kytest::fileString(dir.file("whole.gif"));
     const std::string cutGif = dir.write("cut.gif", gifBytes.substr(0, gifBytes.size() - 10));
     const std::string textPng = dir.write("text.png", "not a picture at all");
 

@@ -2,8 +2,6 @@
 // from the cache's record of their media, and the frames they take from it.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/Media/VideoSequenceData.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/SourceTestRoot.h"
 #include "tests/support/TexturePicture.h"
@@ -25,11 +24,6 @@ namespace {
 
 std::string fixture(const std::string& name) {
     return std::string(KY_FIXTURE_DIR) + "/" + name;
-}
-
-std::vector<unsigned char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A source test root whose cache is switched on and started.
@@ -90,7 +84,7 @@ kytest::RgbaImage pictureOf(const KYPixelData& frame) {
 
 TEST(AVSourceCache, OpenTakesKindSizeAndValidityFromTheCacheRecord) {
     CachedRoot root;
-    const std::vector<unsigned char> png = fileBytes(fixture("two_tone.png"));
+    const std::vector<uint8_t> png = kytest::fileBytes(fixture("two_tone.png"));
     ASSERT_FALSE(png.empty());
     auto* video = new AVSource("video", &root.root(), fixture("clip320.mp4"), 0.0);
     auto* turned = new AVSource("turned", &root.root(), fixture("clip320_rotate270.mp4"), 0.0);
