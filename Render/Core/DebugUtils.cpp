@@ -9,7 +9,6 @@
 #include <ctime>
 
 namespace KYVideoEngine::Core {
-namespace {
 
 void writeToStandardError(const std::string& text) {
     const char* data = text.data();
@@ -24,8 +23,6 @@ void writeToStandardError(const std::string& text) {
         left -= static_cast<size_t>(written);
     }
 }
-
-}  // namespace
 
 std::string formatTimestamp(std::chrono::system_clock::time_point when) {
     using namespace std::chrono;

@@ -16,6 +16,10 @@ std::string formatTimestamp(std::chrono::system_clock::time_point when);
 // logger is set up. Safe from any thread; messages of any length.
 void debugPrint(const char* format, ...) KY_PRINTF_FORMAT(1, 2);
 
+// Writes the whole text to standard error, going on after interrupted and
+// partial writes, so that one line is never split by another thread's.
+void writeToStandardError(const std::string& text);
+
 // "GL_INVALID_ENUM" and the other names of the GL error codes;
 // "Unknown GL Error" for any other code.
 const char* glErrorName(unsigned code);

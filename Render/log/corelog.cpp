@@ -1,15 +1,13 @@
 #include "Render/log/corelog.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "Render/Core/CLocaleScope.h"
+#include "Render/Core/DebugUtils.h"
 #include "Render/log/EasyloggingSettings.h"
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -37,22 +35,6 @@ const char* levelText(int level) {
         case kLogError: return " [ERROR] [KYVideoEngineCore]: ";
         case kLogFatal: return " [FATAL] [KYVideoEngineCore]: ";
         default: return " [INFO] [KYVideoEngineCore]: ";
-    }
-}
-
-// The debugger output channel of this platform: the whole line in one write,
-// so lines of different threads never interleave.
-void writeToStandardError(const std::string& line) {
-    const char* data = line.data();
-    size_t left = line.size();
-    while (left > 0) {
-        ssize_t written = ::write(STDERR_FILENO, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
     }
 }
 
@@ -108,25 +90,10 @@ std::string formatMessage(const char* format, va_list args) {
 
 std::string formatLogLine(int level, const std::string& message,
                           std::chrono::system_clock::time_point now) {
-    using namespace std::chrono;
-    const auto sinceEpoch = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    long long ms = sinceEpoch % 1000;
-    long long wholeSeconds = sinceEpoch / 1000;
-    if (ms < 0) {  // times before 1970 still print three positive digits
-        ms += 1000;
-        wholeSeconds -= 1;
-    }
-    std::time_t inTimeT = static_cast<std::time_t>(wholeSeconds);
-    std::tm local{};
-    localtime_r(&inTimeT, &local);
-    char stamp[64];
-    size_t stampLength = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    char millis[8];
-    std::snprintf(millis, sizeof millis, ".%03lld", ms);
-
-    std::string line;
-    line.reserve(stampLength + 40 + message.size());
-    line.append(stamp, stampLength).append(millis).append(levelText(level)).append(message).append("\n");
+    std::string line = formatTimestamp(now);
+    const char* tag = levelText(level);
+    line.reserve(line.size() + std::strlen(tag) + message.size() + 1);
+    line.append(tag).append(message).append("\n");
     return line;
 }
 

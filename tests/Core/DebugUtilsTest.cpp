@@ -1,66 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <regex>
 #include <string>
-#include <vector>
 
 #include "Render/Core/DebugUtils.h"
+#include "tests/support/LocalTime.h"
+#include "tests/support/StandardErrorMessages.h"
 
 using namespace KYVideoEngine::Core;
-
-namespace {
-
-std::chrono::system_clock::time_point localTime(int year, int month, int day, int h, int m, int s, int ms) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = h;
-    tm.tm_min = m;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(ms);
-}
-
-// Standard error is sent to a SOCK_SEQPACKET socket while it lives: each
-// write there is one message.
-class StandardErrorMessages {
-public:
-    StandardErrorMessages() {
-        if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, mFds) != 0) ADD_FAILURE() << "socketpair";
-        mSaved = dup(STDERR_FILENO);
-        dup2(mFds[0], STDERR_FILENO);
-    }
-    ~StandardErrorMessages() {
-        restore();
-        close(mFds[0]);
-        close(mFds[1]);
-    }
-    std::vector<std::string> take() {
-        restore();
-        std::vector<std::string> messages;
-        std::vector<char> buffer(1 << 16);
-        for (ssize_t n; (n = recv(mFds[1], buffer.data(), buffer.size(), MSG_DONTWAIT)) > 0;)
-            messages.emplace_back(buffer.data(), static_cast<size_t>(n));
-        return messages;
-    }
-
-private:
-    void restore() {
-        if (mSaved < 0) return;
-        dup2(mSaved, STDERR_FILENO);
-        close(mSaved);
-        mSaved = -1;
-    }
-    int mFds[2] = {-1, -1};
-    int mSaved = -1;
-};
-
-}  // namespace
+using kytest::localTime;
 
 TEST(DebugUtils, TimestampHasThreeDigitMilliseconds) {
     EXPECT_EQ(formatTimestamp(localTime(2026, 3, 7, 9, 4, 2, 7)), "2026-03-07 09:04:02.007");
@@ -73,7 +22,7 @@ TEST(DebugUtils, DebugPrintWritesStampMessageAndLineFeedInOneWrite) {
     // The logger sets itself up first, so that its own record is not caught here.
     initLogger();
     const std::string big(5000, 'z');
-    StandardErrorMessages stderrMessages;
+    kytest::StandardErrorMessages stderrMessages;
     debugPrint("frame %d of %s", 3, "clip");
     debugPrint("%s", big.c_str());
     const auto messages = stderrMessages.take();

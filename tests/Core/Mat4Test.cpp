@@ -4,33 +4,13 @@
 #include <random>
 
 #include "Render/Core/Mat4.h"
-#include "tests/support/MathPrinters.h"
+#include "tests/support/MathAssertions.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::near;
+using kytest::sameRotation;
 
 namespace {
-
-::testing::AssertionResult near(const Vec3& a, const Vec3& b, float tol) {
-    if (a.fuzzyEquals(b, tol)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << ::testing::PrintToString(a) << " vs " << ::testing::PrintToString(b);
-}
-
-::testing::AssertionResult near(const Mat4& a, const Mat4& b, float tol) {
-    if (a.fuzzyEquals(b, tol)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << ::testing::PrintToString(a) << " vs " << ::testing::PrintToString(b);
-}
-
-::testing::AssertionResult sameRotation(const Quaternion& a, const Quaternion& b, float tol) {
-    const float s = a.dot(b) < 0 ? -1.0f : 1.0f;
-    if (absf(a.x() - s * b.x()) <= tol && absf(a.y() - s * b.y()) <= tol && absf(a.z() - s * b.z()) <= tol &&
-        absf(a.w() - s * b.w()) <= tol) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << ::testing::PrintToString(a) << " vs " << ::testing::PrintToString(b);
-}
 
 Mat4 translation(const Vec3& t) {
     return Mat4().setToTranslation(t);

@@ -1,29 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <regex>
 #include <string>
 
 #include "Render/log/corelog.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StandardErrorMessages.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::localTime;
 
 namespace {
-
-std::chrono::system_clock::time_point localTime(int year, int month, int day, int h, int m, int s, int ms) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = h;
-    tm.tm_min = m;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(ms);
-}
 
 class LevelGuard {
 public:
@@ -112,25 +101,12 @@ TEST(CoreLog, NumbersUseThePointUnderACommaLocale) {
 // Each line reaches standard error in one write: on a SOCK_SEQPACKET socket
 // every write is one message, so each received message must be one whole line.
 TEST(CoreLog, EachLineIsOneWriteToStandardError) {
-    int fds[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds), 0);
-    const int savedErr = dup(STDERR_FILENO);
-    dup2(fds[0], STDERR_FILENO);
+    kytest::StandardErrorMessages stderrMessages;
     const std::string big(3000, 'y');
     logWarn("first");
     logError("second %s", big.c_str());
-    fflush(stderr);
-    dup2(savedErr, STDERR_FILENO);
-    close(savedErr);
-    std::string messages[2];
-    for (auto& message : messages) {
-        char buffer[8192];
-        ssize_t n = recv(fds[1], buffer, sizeof buffer, MSG_DONTWAIT);
-        ASSERT_GT(n, 0);
-        message.assign(buffer, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    close(fds[1]);
+    const auto messages = stderrMessages.take();
+    ASSERT_GE(messages.size(), 2u);
     const std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(WARN|ERROR)\] \[KYVideoEngineCore\]: .*\n)");
     EXPECT_TRUE(std::regex_match(messages[0], line)) << messages[0];
     EXPECT_TRUE(std::regex_match(messages[1], line));
