@@ -122,15 +122,17 @@ TEST(ThreadPoolThreadsTest, ThrowingTaskIsLoggedAndThePoolGoesOn) {
     pool.addTask([] { throw 42; });
     for (int i = 0; i < 10; ++i) pool.addTask([&record, i] { record.add(i); });
     ASSERT_TRUE(record.waitFor(10));
-    // Equal priorities leave in heap order, so a throwing task may still be
-    // queued; stop keeps queued tasks, so wait until every task was taken.
+    // Equal priorities leave in heap order, and a task taken just as the pool
+    // stops goes back to the queue, so wait for the failures themselves.
+    const char* const failed = "[ERROR] [KYVideoEngineCore]: ThreadPool: a task failed: decoder exploded";
+    const char* const unknown =
+        "[ERROR] [KYVideoEngineCore]: ThreadPool: a task failed with an unknown exception";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pool.queuedTaskCount() > 0 && std::chrono::steady_clock::now() < deadline)
+    while (!(log.contains(failed) && log.contains(unknown)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     pool.stop();
-    EXPECT_TRUE(log.contains("[ERROR] [KYVideoEngineCore]: ThreadPool: a task failed: decoder exploded"));
-    EXPECT_TRUE(
-        log.contains("[ERROR] [KYVideoEngineCore]: ThreadPool: a task failed with an unknown exception"));
+    EXPECT_TRUE(log.contains(failed));
+    EXPECT_TRUE(log.contains(unknown));
 }
 
 TEST(ThreadPoolThreadsTest, ClearedTasksNeverRunAndQueuedOnesSurviveARestart) {
