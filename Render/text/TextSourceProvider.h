@@ -181,6 +181,8 @@ protected:
     std::vector<TextAnimatorGroup*> mGroups;
     std::unique_ptr<TextImage> mAtlas;
     std::vector<TextBuilder::LayoutData> mLayoutData;
+    // The per-character values of the last gathering, kept to reuse its storage.
+    std::vector<AnimationData> mAnimation;
     Rect mBounds;
     std::unique_ptr<GLShader> mShader;
     uint32_t mVertexArray = 0;
