@@ -274,25 +274,33 @@ void BM_SourcePlaybackCacheOff(benchmark::State& state) {
 BENCHMARK(BM_SourcePlaybackCacheOn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourcePlaybackCacheOff)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Each playback pair reports the same three figures, cache on over cache off.
 const bool kRatios = [] {
-    kybench::RatioReporter::addRatio("source: render-thread wait p50, cache on / off",
-                                     "BM_SourcePlaybackCacheOn/iterations:1/real_time",
-                                     "BM_SourcePlaybackCacheOff/iterations:1/real_time", "wait_p50_ms");
-    kybench::RatioReporter::addRatio("source: render-thread wait p95, cache on / off",
-                                     "BM_SourcePlaybackCacheOn/iterations:1/real_time",
-                                     "BM_SourcePlaybackCacheOff/iterations:1/real_time", "wait_p95_ms");
-    kybench::RatioReporter::addRatio("source: peak resident memory, cache on / off",
-                                     "BM_SourcePlaybackCacheOn/iterations:1/real_time",
-                                     "BM_SourcePlaybackCacheOff/iterations:1/real_time", "peak_rss_MiB");
-    kybench::RatioReporter::addRatio("render-thread wait p50, cache on / off",
-                                     "BM_PlaybackCacheOn/iterations:1/real_time",
-                                     "BM_PlaybackCacheOff/iterations:1/real_time", "wait_p50_ms");
-    kybench::RatioReporter::addRatio("render-thread wait p95, cache on / off",
-                                     "BM_PlaybackCacheOn/iterations:1/real_time",
-                                     "BM_PlaybackCacheOff/iterations:1/real_time", "wait_p95_ms");
-    kybench::RatioReporter::addRatio("peak resident memory, cache on / off",
-                                     "BM_PlaybackCacheOn/iterations:1/real_time",
-                                     "BM_PlaybackCacheOff/iterations:1/real_time", "peak_rss_MiB");
+    struct Pair {
+        const char* prefix;
+        const char* on;
+        const char* off;
+    };
+    struct Figure {
+        const char* label;
+        const char* counter;
+    };
+    const Pair pairs[] = {
+        {"source: ", "BM_SourcePlaybackCacheOn/iterations:1/real_time",
+         "BM_SourcePlaybackCacheOff/iterations:1/real_time"},
+        {"", "BM_PlaybackCacheOn/iterations:1/real_time", "BM_PlaybackCacheOff/iterations:1/real_time"},
+    };
+    const Figure figures[] = {
+        {"render-thread wait p50", "wait_p50_ms"},
+        {"render-thread wait p95", "wait_p95_ms"},
+        {"peak resident memory", "peak_rss_MiB"},
+    };
+    for (const Pair& pair : pairs) {
+        for (const Figure& figure : figures) {
+            kybench::RatioReporter::addRatio(std::string(pair.prefix) + figure.label + ", cache on / off",
+                                             pair.on, pair.off, figure.counter);
+        }
+    }
     return true;
 }();
 

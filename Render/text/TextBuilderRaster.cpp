@@ -13,7 +13,6 @@
 namespace KYVideoEngine::Core {
 namespace {
 
-constexpr uint32_t kTransparent = 0x00000000u;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 // The size of a blank image: the box side, else the point-text limit, else 50.
@@ -265,7 +264,6 @@ int TextBuilder::layoutGlyphAtlas(GlyphShaper& shaper, std::unique_ptr<TextImage
             }
         }
     };
-    fill.fillAll(kTransparent);
     paint(fill, false);
     if (s >= 0.1) {
         TextRaster strokes;

@@ -225,16 +225,17 @@ bool TextSourceProvider::update(int64_t frame, double seconds, bool stepped) {
         if (!mAtlas || mLayoutData.empty()) return false;
         mDirtyBits |= DirtyLayout;
     }
-    std::vector<AnimationData> animation(mLayoutData.size());
     bool valuesDirty = false;
     bool selectorsDirty = false;
     // A new layout or placement is built from the current values as well:
     // without them an animated text would be drawn unanimated until one of
-    // its values changes again.
-    if (mDirtyBits & (DirtyAnimation | DirtyText | DirtyLayout))
-        gatherAnimation(animation, valuesDirty, selectorsDirty);
-    if (mDirtyBits & DirtyLayout) mBuilder->layoutWithAnim(mLayoutData, animation);
-    if ((mDirtyBits & (DirtyText | DirtyLayout)) || valuesDirty || selectorsDirty) buildVertices(animation);
+    // its values changes again. A frame with nothing dirty needs no values.
+    if (mDirtyBits & (DirtyAnimation | DirtyText | DirtyLayout)) {
+        mAnimation.assign(mLayoutData.size(), AnimationData());
+        gatherAnimation(mAnimation, valuesDirty, selectorsDirty);
+    }
+    if (mDirtyBits & DirtyLayout) mBuilder->layoutWithAnim(mLayoutData, mAnimation);
+    if ((mDirtyBits & (DirtyText | DirtyLayout)) || valuesDirty || selectorsDirty) buildVertices(mAnimation);
     if (!mAtlas || mBounds.isEmpty()) return false;
     ++mFrameCounter;
     return true;

@@ -151,6 +151,11 @@ protected:
     std::string fragmentSource() const;
     // Binds "opacity", "fill" and "stroke" from location first on, as present.
     void bindOptionalAttributes(int first);
+    // What the generated program depends on (animated values, stroke, paint
+    // order): a program is rebuilt only when this differs from the one it was
+    // made for, or when marked dirty.
+    uint64_t shaderKey() const;
+    bool shaderOutdated() const;
 
     // Draws the characters into the pushed destination of w x h pixels whose
     // top-left corner is (x, y) in text space: records uploaded, program
@@ -167,6 +172,7 @@ protected:
     bool mOwnsGroups = true;
     bool mAnimate;
     uint32_t mDirtyBits = DirtyAnimation | DirtyText | DirtyLayout | DirtyShader;
+    uint64_t mShaderKey = 0;
     TextChangeSet mChanges;
     std::unique_ptr<AnimateDocument> mDocumentAnimation;
     // Owned when mOwnedBuilder holds it.
@@ -175,6 +181,8 @@ protected:
     std::vector<TextAnimatorGroup*> mGroups;
     std::unique_ptr<TextImage> mAtlas;
     std::vector<TextBuilder::LayoutData> mLayoutData;
+    // The per-character values of the last gathering, kept to reuse its storage.
+    std::vector<AnimationData> mAnimation;
     Rect mBounds;
     std::unique_ptr<GLShader> mShader;
     uint32_t mVertexArray = 0;

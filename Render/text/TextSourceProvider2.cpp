@@ -111,12 +111,13 @@ void TextSourceProvider2::createShaders() {
     mShader->bindAttribute("position", 0);
     mShader->bindAttribute("input_uv", 1);
     bindOptionalAttributes(2);
+    mShaderKey = shaderKey();
 }
 
 void TextSourceProvider2::drawGlyphs(int width, int height, int x, int y) {
     OpenGLSuite* gl = readyOpenGLSuite();
     uploadVertices();
-    if (!mShader || (mDirtyBits & (DirtyText | DirtyShader))) createShaders();
+    if (shaderOutdated()) createShaders();
     mShader->use();
     setUniforms(width, height, x, y);
     gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mIndices.size()), GL_UNSIGNED_INT, nullptr);

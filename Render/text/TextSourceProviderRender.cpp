@@ -227,6 +227,15 @@ void TextSourceProvider::bindOptionalAttributes(int location) {
     if (strokeAnimated()) mShader->bindAttribute("stroke", location);
 }
 
+uint64_t TextSourceProvider::shaderKey() const {
+    return (static_cast<uint64_t>(mAnimatedMask) << 2) | (stroked() ? 2u : 0u) |
+           (mBuilder->fillOverStroke() != 0 ? 1u : 0u);
+}
+
+bool TextSourceProvider::shaderOutdated() const {
+    return !mShader || (mDirtyBits & DirtyShader) || shaderKey() != mShaderKey;
+}
+
 void TextSourceProvider::createShaders() {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl) return;
@@ -269,6 +278,7 @@ void TextSourceProvider::createShaders() {
     mShader->bindAttribute("affine_1", 2);
     mShader->bindAttribute("affine_2", 3);
     bindOptionalAttributes(4);
+    mShaderKey = shaderKey();
 }
 
 // ---- drawing ----
@@ -308,7 +318,7 @@ void TextSourceProvider::setUniforms(int width, int height, int x, int y) {
 void TextSourceProvider::drawGlyphs(int width, int height, int x, int y) {
     OpenGLSuite* gl = readyOpenGLSuite();
     uploadVertices();
-    if (!mShader || (mDirtyBits & DirtyShader)) createShaders();
+    if (shaderOutdated()) createShaders();
     mShader->use();
     setUniforms(width, height, x, y);
     gl->glBindVertexArray(mVertexArray);

@@ -5,22 +5,17 @@
 #include <string>
 
 #include "Render/text/TextBuilder.h"
+#include "tests/support/ParsedJson.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::parseJson;
 
 namespace {
-
-rapidjson::Document parse(const std::string& text) {
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return doc;
-}
 
 // A pointer: copying a builder would keep its style only.
 std::unique_ptr<TextBuilder> loaded(const std::string& json) {
     auto builder = std::make_unique<TextBuilder>(0);
-    builder->loadProperties(parse(json));
+    builder->loadProperties(parseJson(json));
     return builder;
 }
 
@@ -48,7 +43,7 @@ TEST(TextBuilderProperties, FreshBuilderDefaults) {
 
 TEST(TextBuilderProperties, CopyTakesTheStyleOnly) {
     TextBuilder source("text", 1);
-    source.loadProperties(parse(R"({"font": "PS", "font_family": "Fam", "font_style": "Bold",
+    source.loadProperties(parseJson(R"({"font": "PS", "font_family": "Fam", "font_style": "Bold",
         "font_file": "/f.ttf", "max": 3, "type": 2, "area": [1, 2, 30, 40]})"));
     source.setAdapt(true, true);
     source.setBoxText(1);
@@ -103,7 +98,8 @@ TEST(TextBuilderProperties, SettersAndFontNames) {
     b.setLineHeight(12);
     EXPECT_FALSE(b.autoLineHeight());
 
-    b.loadProperties(parse(R"({"font": "DejaVuSans", "font_family": "DejaVu Sans", "font_style": "Book"})"));
+    b.loadProperties(
+        parseJson(R"({"font": "DejaVuSans", "font_family": "DejaVu Sans", "font_style": "Book"})"));
     // keepFont 0: the file is only stored; empty family and style keep theirs.
     EXPECT_TRUE(b.setFont("/some/font.ttf", "", ""));
     EXPECT_EQ(b.fontFile(), "/some/font.ttf");
@@ -182,9 +178,9 @@ TEST(TextBuilderProperties, PropertyJsonForms) {
     // Applied over earlier settings: keys not present change nothing.
     TextBuilder over(0);
     over.setFillColor(0x01020304u);
-    over.loadProperties(parse(R"({"size": 40})"));
+    over.loadProperties(parseJson(R"({"size": 40})"));
     EXPECT_EQ(over.fillColor(), 0x01020304u);
-    over.loadProperties(parse("[1, 2]"));
+    over.loadProperties(parseJson("[1, 2]"));
     EXPECT_FLOAT_EQ(over.fontSize(), 40.0f);
 }
 
@@ -219,7 +215,7 @@ TEST(TextBuilderProperties, BoxFormsByType) {
     // An area over a box that already has a size marks the area but keeps the box.
     TextBuilder sized(0);
     sized.setBox(10, 20, 30, 40);
-    sized.loadProperties(parse(R"({"type": 2, "area": [1, 2, 3, 4]})"));
+    sized.loadProperties(parseJson(R"({"type": 2, "area": [1, 2, 3, 4]})"));
     EXPECT_TRUE(sized.areaBox());
     EXPECT_EQ(sized.boxX(), 10);
     EXPECT_EQ(sized.boxWidth(), 30);

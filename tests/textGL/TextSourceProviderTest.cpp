@@ -15,9 +15,11 @@
 #include "Render/text/TextSourceProvider2.h"
 #include "Render/text/animation/BaseAnimation.h"
 #include "Render/text/animation/TextAnimatorGroup.h"
+#include "tests/support/ParsedJson.h"
 #include "tests/support/TexturePicture.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::parseJson;
 
 namespace {
 
@@ -30,17 +32,10 @@ std::unique_ptr<TextBuilder> sans(const std::string& text, float size = 40.0f) {
     return builder;
 }
 
-rapidjson::Document parse(const std::string& text) {
-    rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return doc;
-}
-
 // A preset of one animator holding the given property objects, with frames
 // 0 .. 9 at 10 fps.
 std::unique_ptr<TextAnimatorGroup> preset(const std::string& properties) {
-    const auto doc = parse(R"({"fps": 10, "duration": 10, "animator": [{)" + properties + "}]}");
+    const auto doc = parseJson(R"({"fps": 10, "duration": 10, "animator": [{)" + properties + "}]}");
     auto group = std::make_unique<TextAnimatorGroup>(doc);
     EXPECT_TRUE(group->isValid()) << properties;
     return group;
@@ -439,7 +434,8 @@ TEST(TextSourceProvider, GroupsFollowFramesSecondsOrTheOverride) {
 }
 
 TEST(TextSourceProvider, TextSourceDocumentWithKeyedTextsAndAnEmbeddedPreset) {
-    const auto doc = parse(R"({"text_property": {"default": "One", "size": 30, "font_file": "nowhere.ttf"},
+    const auto doc =
+        parseJson(R"({"text_property": {"default": "One", "size": 30, "font_file": "nowhere.ttf"},
         "document": {"value": [{"index": 0, "value": "One"}, {"index": 5, "value": "Two two"}]},
         "fps": 10, "duration": 10, "animator": [{"rotate": {"value": [0, 5]}}]})");
     for (bool animate : {true, false}) {

@@ -14,17 +14,12 @@
 #include "Render/text/animation/AnimateStrokeColor.h"
 #include "Render/text/animation/AnimateTracking.h"
 #include "Render/text/animation/HsbColor.h"
+#include "tests/support/ParsedJson.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::parseJson;
 
 namespace {
-
-rapidjson::Document parse(const char* text) {
-    rapidjson::Document doc;
-    doc.Parse(text);
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return doc;
-}
 
 void expectColor(const Color& c, float r, float g, float b, float a) {
     EXPECT_NEAR(c.r(), r, 1e-5f);
@@ -37,7 +32,7 @@ void expectColor(const Color& c, float r, float g, float b, float a) {
 
 TEST(AnimationProperties, TrackSamplesByFrameAndBlendsBetweenFrames) {
     // a, b, c from frame 10.
-    const auto doc = parse(R"({"index": 10, "value": [2, 6, 10]})");
+    const auto doc = parseJson(R"({"index": 10, "value": [2, 6, 10]})");
     AnimateRotation rotation(doc);
     const struct {
         int64_t frame;
@@ -66,20 +61,20 @@ TEST(AnimationProperties, TrackSamplesByFrameAndBlendsBetweenFrames) {
 
 TEST(AnimationProperties, BlendsBelowFrameZeroStayBetweenTheirSamples) {
     // From frame -2: position -1.5 lies halfway between the first two samples.
-    const auto doc = parse(R"({"index": -2, "value": [0, 10, 20]})");
+    const auto doc = parseJson(R"({"index": -2, "value": [0, 10, 20]})");
     AnimateRotation rotation(doc);
     rotation.update(-1.5);
     EXPECT_NEAR(rotation.value(), 5.0f, 1e-5f);
     // Just before frame 0 of a track that starts at 0: the first sample, not
     // a value before it.
-    const auto fromZero = parse(R"({"value": [0, 10]})");
+    const auto fromZero = parseJson(R"({"value": [0, 10]})");
     AnimateRotation other(fromZero);
     other.update(-0.5);
     EXPECT_FLOAT_EQ(other.value(), 0.0f);
 }
 
 TEST(AnimationProperties, DirtyOnlyOnRealChanges) {
-    const auto single = parse(R"({"value": [[3, 4]]})");
+    const auto single = parseJson(R"({"value": [[3, 4]]})");
     AnimatePosition constant(single);
     EXPECT_FALSE(constant.isAnimated());
     EXPECT_TRUE(constant.isDirty());
@@ -89,7 +84,7 @@ TEST(AnimationProperties, DirtyOnlyOnRealChanges) {
     constant.update(7.5);
     EXPECT_FALSE(constant.isDirty());
 
-    const auto steps = parse(R"({"value": [[0, 0], [0, 0], [1, 0]]})");
+    const auto steps = parseJson(R"({"value": [[0, 0], [0, 0], [1, 0]]})");
     AnimatePosition moving(steps);
     EXPECT_TRUE(moving.isAnimated());
     moving.value();
@@ -101,14 +96,14 @@ TEST(AnimationProperties, DirtyOnlyOnRealChanges) {
 }
 
 TEST(AnimationProperties, TrackValuesAreConverted) {
-    const auto scale = parse(R"({"value": [[50, 200]]})");
+    const auto scale = parseJson(R"({"value": [[50, 200]]})");
     EXPECT_EQ(AnimateScale(scale).value(), Vec2(0.5f, 2.0f));
-    const auto opacity = parse(R"({"value": ["x", 40, true]})");
+    const auto opacity = parseJson(R"({"value": ["x", 40, true]})");
     EXPECT_FLOAT_EQ(AnimateOpacity(opacity).value(), 0.4f);
 
     // A short pair keeps the previous component; elements of another form
     // are skipped.
-    const auto pairs = parse(R"({"value": [[1, 2], [5], 7, [null, 9]]})");
+    const auto pairs = parseJson(R"({"value": [[1, 2], [5], 7, [null, 9]]})");
     AnimatePosition position(pairs);
     const Vec2 expected[] = {{1, 2}, {5, 2}, {5, 9}};
     for (int frame = 0; frame < 3; ++frame) {
@@ -117,38 +112,39 @@ TEST(AnimationProperties, TrackValuesAreConverted) {
     }
 
     // Wrong "index" and "value" forms leave the defaults.
-    const auto wrong = parse(R"({"index": 2.5, "value": 3})");
+    const auto wrong = parseJson(R"({"index": 2.5, "value": 3})");
     AnimateOpacity untouched(wrong);
     EXPECT_FLOAT_EQ(untouched.value(), 1.0f);
-    const auto rotation = parse(R"({"index": 4000000000, "value": [1, 2]})");
+    const auto rotation = parseJson(R"({"index": 4000000000, "value": [1, 2]})");
     AnimateRotation unshifted(rotation);
     unshifted.update(int64_t{1});
     EXPECT_FLOAT_EQ(unshifted.value(), 2.0f);
 }
 
 TEST(AnimationProperties, SkewFollowsItsTwoTracks) {
-    const auto skew = parse(R"({"value": [0, 10]})");
+    const auto skew = parseJson(R"({"value": [0, 10]})");
     AnimateSkew noAxis(skew, nullptr);
     noAxis.update(0.5);
     EXPECT_EQ(noAxis.value(), Vec2(5, 0));
     noAxis.update(int64_t{1});
     EXPECT_EQ(noAxis.value(), Vec2(10, 0));
 
-    const auto axis = parse(R"({"index": 1, "value": [0, 90]})");
+    const auto axis = parseJson(R"({"index": 1, "value": [0, 90]})");
     AnimateSkew both(skew, &axis);
     both.update(1.5);
     EXPECT_EQ(both.value(), Vec2(10, 45));
     both.update(0.25);
     EXPECT_EQ(both.value(), Vec2(2.5f, 0));
 
-    const auto notAnObject = parse("[1, 2]");
+    const auto notAnObject = parseJson("[1, 2]");
     AnimateSkew ignoredAxis(skew, &notAnObject);
     ignoredAxis.update(int64_t{1});
     EXPECT_EQ(ignoredAxis.value(), Vec2(10, 0));
 }
 
 TEST(AnimationProperties, TrackingTypeDecidesWhereTheAmountGoes) {
-    const auto doc = parse(R"({"track_type": {"value": [2, 2, 3]}, "amount": {"value": [10, 10.5, 10]}})");
+    const auto doc =
+        parseJson(R"({"track_type": {"value": [2, 2, 3]}, "amount": {"value": [10, 10.5, 10]}})");
     AnimateTracking tracking(doc);
     // 10.5 is not an integer: the amounts are 10, 10.
     EXPECT_EQ(tracking.value(), Vec2(10, 0));
@@ -161,7 +157,7 @@ TEST(AnimationProperties, TrackingTypeDecidesWhereTheAmountGoes) {
     tracking.update(1.9);
     EXPECT_EQ(tracking.value(), Vec2(10, 0));
 
-    const auto half = parse(R"({"amount": {"value": [8]}})");
+    const auto half = parseJson(R"({"amount": {"value": [8]}})");
     EXPECT_EQ(AnimateTracking(half).value(), Vec2(4, 4));
 }
 
@@ -169,13 +165,13 @@ TEST(AnimationProperties, ColourMovesAlphaAndBlendsChannels) {
     const Color base(0.2f, 0.4f, 0.6f, 0.8f);
     // No colour and no shift: the channels stay and alpha moves toward the
     // opacity, 1 without an opacity track.
-    const auto onlyBrightnessZero = parse(R"({"brightness": {"value": [0]}})");
+    const auto onlyBrightnessZero = parseJson(R"({"brightness": {"value": [0]}})");
     AnimateFillColor plain(onlyBrightnessZero);
     expectColor(plain.apply(base, 0.5f), 0.2f, 0.4f, 0.6f, 0.9f);
     EXPECT_FALSE(plain.isDirty());
 
     const auto colour =
-        parse(R"({"color": {"value": ["#FF0000", "00FF00", "#"]}, "opacity": {"value": [50]}})");
+        parseJson(R"({"color": {"value": ["#FF0000", "00FF00", "#"]}, "opacity": {"value": [50]}})");
     AnimateStrokeColor red(colour);
     EXPECT_FALSE(red.isAnimated());  // the two texts without digits are skipped
     expectColor(red.apply(base, 0.5f), 0.6f, 0.2f, 0.3f, 0.65f);
@@ -183,18 +179,18 @@ TEST(AnimationProperties, ColourMovesAlphaAndBlendsChannels) {
 }
 
 TEST(AnimationProperties, HueShiftsWrapAndSaturationIsHeld) {
-    const auto doc = parse(R"({"color": {"value": ["#FF0000"]}, "hue": {"value": [370]}})");
+    const auto doc = parseJson(R"({"color": {"value": ["#FF0000"]}, "hue": {"value": [370]}})");
     AnimateFillColor hue(doc);
     // 370 degrees is 10: pure red turned by 10 degrees.
     const Vec3 expected = hsbToRgb(10, 100, 100);
     expectColor(hue.apply(Color(0.0f, 0.0f, 1.0f, 1.0f), 1.0f), expected.x(), expected.y(), expected.z(),
                 1.0f);
 
-    const auto back = parse(R"({"hue": {"value": [-30]}, "saturation": {"value": [-500]}})");
+    const auto back = parseJson(R"({"hue": {"value": [-30]}, "saturation": {"value": [-500]}})");
     AnimateFillColor negative(back);
     const Color grey = negative.apply(Color(1.0f, 0.0f, 0.0f, 1.0f), 1.0f);
     expectColor(grey, 1.0f, 1.0f, 1.0f, 1.0f);
-    const auto turn = parse(R"({"hue": {"value": [-30]}})");
+    const auto turn = parseJson(R"({"hue": {"value": [-30]}})");
     const Color magenta = AnimateFillColor(turn).apply(Color(1.0f, 0.0f, 0.0f, 1.0f), 1.0f);
     const Vec3 at330 = hsbToRgb(330, 100, 100);
     expectColor(magenta, at330.x(), at330.y(), at330.z(), 1.0f);
@@ -225,7 +221,7 @@ TEST(AnimationProperties, HsbConversions) {
 }
 
 TEST(AnimationProperties, DocumentHoldsEachTextUntilTheNextKey) {
-    const auto doc = parse(
+    const auto doc = parseJson(
         R"({"value": [{"index": 0, "value": "A"}, {"index": 30, "value": "B"}, {"index": 0, "value": "C"},
                       {"index": 45}, 7]})");  // 45 keeps the text C of the element before
     AnimateDocument document(doc);

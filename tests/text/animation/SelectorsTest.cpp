@@ -8,20 +8,15 @@
 
 #include "Render/text/animation/SelectorList.h"
 #include "Render/text/animation/SelectorRange.h"
+#include "tests/support/ParsedJson.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::parseJson;
 
 namespace {
 
-rapidjson::Document parse(const std::string& text) {
-    rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return doc;
-}
-
 std::vector<float> amountsOf(const std::string& selector, unsigned count) {
-    const auto doc = parse(selector);
+    const auto doc = parseJson(selector);
     SelectorRange range(doc);
     return range.amounts(count);
 }
@@ -111,12 +106,12 @@ TEST(Selectors, ListCombinesWithMixModes) {
         {R"([{"type": 2}, {"end": {"value": [0]}}, 5, {"type": 1.0}])", {1, 1}},
     };
     for (const auto& c : cases) {
-        const auto doc = parse(c.selectors);
+        const auto doc = parseJson(c.selectors);
         SelectorList list(doc);
         expectAmounts(list.amounts(2), c.expected, c.selectors);
     }
     SelectorList empty;
-    const auto notAnArray = parse(R"({"type": 1})");
+    const auto notAnArray = parseJson(R"({"type": 1})");
     empty.load(notAnArray);
     EXPECT_EQ(empty.size(), 0u);
 }
@@ -137,7 +132,7 @@ TEST(Selectors, RandomOrderMatchesTheIndependentReference) {
     ASSERT_EQ(seven.seed, 7u);
     size_t landing = 0;
     while (seven.order[landing] != 3.0f) ++landing;
-    const auto doc = parse(R"({"start": {"value": [3, 3]}, "end": {"value": [4, 4]},
+    const auto doc = parseJson(R"({"start": {"value": [3, 3]}, "end": {"value": [4, 4]},
         "options": {"unit": 2, "random": true, "random_seed": {"value": [7.9, 7]}}})");
     SelectorRange range(doc);
     EXPECT_EQ(range.randomSeed(), 7);
@@ -149,7 +144,7 @@ TEST(Selectors, RandomOrderMatchesTheIndependentReference) {
 }
 
 TEST(Selectors, SamplingAndDirtyMarks) {
-    const auto doc = parse(R"({"start": {"index": 4, "value": [0, 20]}, "end": {"value": [100]},
+    const auto doc = parseJson(R"({"start": {"index": 4, "value": [0, 20]}, "end": {"value": [100]},
         "options": {"mode": {"index": 4, "value": [1, 3]}, "amount": {"value": [100, 50]}}})");
     SelectorRange range(doc);
     EXPECT_TRUE(range.isAnimated());
@@ -172,7 +167,7 @@ TEST(Selectors, SamplingAndDirtyMarks) {
     EXPECT_FLOAT_EQ(range.start(), 0.0f);
 
     // Only the seed has several samples: not animated, the seed stays.
-    const auto seedOnly = parse(R"({"options": {"random": true, "random_seed": {"value": [1, 2, 3]},
+    const auto seedOnly = parseJson(R"({"options": {"random": true, "random_seed": {"value": [1, 2, 3]},
         "mode": 3, "unit": "x"}})");
     SelectorRange still(seedOnly);
     EXPECT_FALSE(still.isAnimated());
@@ -182,7 +177,7 @@ TEST(Selectors, SamplingAndDirtyMarks) {
     EXPECT_EQ(still.unit(), 1);
 
     // A repeated key refills its samples and keeps its start frame.
-    const auto repeated = parse(R"({"start": {"index": 3, "value": [1]}, "start": {"value": [5, 6]}})");
+    const auto repeated = parseJson(R"({"start": {"index": 3, "value": [1]}, "start": {"value": [5, 6]}})");
     SelectorRange again(repeated);
     EXPECT_FLOAT_EQ(again.start(), 5.0f);
     again.update(int64_t{4});

@@ -8,18 +8,13 @@
 #include "Render/text/animation/AnimatePosition.h"
 #include "Render/text/animation/AnimateRotation.h"
 #include "Render/text/animation/TextAnimatorGroup.h"
+#include "tests/support/ParsedJson.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::parseJson;
 
 namespace {
-
-rapidjson::Document parse(const std::string& text) {
-    rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return doc;
-}
 
 // A rotation whose sample k is k, for frames 0 .. 199: its value is the frame
 // position an update passed.
@@ -50,7 +45,7 @@ public:
 }  // namespace
 
 TEST(TextAnimatorGroup, MapsTimeOntoPresetFrames) {
-    const auto doc = parse(framePreset(R"("fps": 25, "duration": 50,)"));
+    const auto doc = parseJson(framePreset(R"("fps": 25, "duration": 50,)"));
     TextAnimatorGroup group(doc);
     ASSERT_TRUE(group.isValid());
     group.setStartTime(10.0);
@@ -98,7 +93,7 @@ TEST(TextAnimatorGroup, NoLoopLengthMeansTheFirstSample) {
     // never to a not-a-number.
     for (const char* head : {R"("duration": 50,)", R"("fps": 25,)", "", R"("fps": 0, "duration": 0,)"}) {
         for (bool loop : {true, false}) {
-            const auto doc = parse(framePreset(head));
+            const auto doc = parseJson(framePreset(head));
             TextAnimatorGroup group(doc);
             group.setActiveDuration(100.0);
             group.setLoop(loop);
@@ -112,7 +107,7 @@ TEST(TextAnimatorGroup, NoLoopLengthMeansTheFirstSample) {
 }
 
 TEST(TextAnimatorGroup, ReadsThePresetDocument) {
-    const auto doc = parse(R"({"description": "wave", "fps": 29.97, "duration": 90,
+    const auto doc = parseJson(R"({"description": "wave", "fps": 29.97, "duration": 90,
         "text_property": {"size": 48},
         "animator": [{}, {"position": {"value": [[1, 1], [2, 2]]}, "position": {"value": [[9, 9]]},
                       "opacity": {"value": [50]}, "skew": {"value": [1]}, "selector": [{"type": 1}],
@@ -143,14 +138,14 @@ TEST(TextAnimatorGroup, ReadsThePresetDocument) {
                    {R"({"duration": 12, "text_property": {"size": 30}, "animator": {}})", 12, 30},
                    {R"({"duration": 12})", 12, 0}};
     for (const auto& c : invalid) {
-        const auto bad = parse(c.text);
+        const auto bad = parseJson(c.text);
         TextAnimatorGroup group(bad);
         EXPECT_FALSE(group.isValid()) << c.text;
         EXPECT_EQ(group.durationFrames(), c.duration);
         EXPECT_EQ(group.textSize(), c.size);
         EXPECT_FALSE(group.isActiveAt(0.0));
     }
-    const auto notAnObject = parse("[1]");
+    const auto notAnObject = parseJson("[1]");
     EXPECT_FALSE(TextAnimatorGroup(notAnObject).isValid());
 }
 
@@ -170,7 +165,7 @@ TEST(TextAnimatorGroup, ReadsPresetFiles) {
 }
 
 TEST(TextAnimatorGroup, CopiesShareAnimatorsWhateverGoesFirst) {
-    const auto doc = parse(framePreset(R"("fps": 10, "duration": 100,)"));
+    const auto doc = parseJson(framePreset(R"("fps": 10, "duration": 100,)"));
     auto source = std::make_unique<TextAnimatorGroup>(doc);
     source->setActiveDuration(5.0);
     source->setSpeed(2.0f);
@@ -201,7 +196,7 @@ TEST(TextAnimatorGroup, CopiesShareAnimatorsWhateverGoesFirst) {
 }
 
 TEST(TextAnimatorGroup, DerivedGroupFillsItsOwnAnimators) {
-    const auto animator = parse(R"({"rotate": {"value": [0, 10, 20]}})");
+    const auto animator = parseJson(R"({"rotate": {"value": [0, 10, 20]}})");
     PackageGroup group(animator);
     EXPECT_TRUE(group.isValid());
     EXPECT_EQ(group.description(), "package");
