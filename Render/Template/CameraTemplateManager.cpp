@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
@@ -16,7 +17,6 @@
 #include "Render/Template/CameraMainComp.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/SemaphoreLock.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {

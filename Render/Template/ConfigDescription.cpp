@@ -4,12 +4,12 @@
 #include <rapidjson/pointer.h>
 
 #include "Render/Core/Identifiers.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/Version.h"
 #include "Render/Template/AssetConfig.h"
 #include "Render/Template/CameraConfig.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/StickerConfig.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/Template/TemplateNamePrefixer.h"
 #include "Render/log/corelog.h"
 

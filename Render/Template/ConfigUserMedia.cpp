@@ -2,10 +2,10 @@
 // replace configuration, and the template slots that show them.
 #include <rapidjson/document.h>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Template/AssetConfig.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/ConfigUtils.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "Render/Template/TemplateJson.h"
+#include "Render/Core/JsonReader.h"
 
 namespace KYVideoEngine::Core {
 namespace {

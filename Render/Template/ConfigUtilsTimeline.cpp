@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Template/ConfigUtils.h"
 #include "Render/Template/SpreadableVideo.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/Template/VideoDurationProbe.h"
 
 namespace KYVideoEngine::Core {

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/Mat4.h"
 #include "Render/Core/Quaternion.h"
 #include "Render/Core/Rect.h"
@@ -10,7 +11,6 @@
 #include "Render/Graph/RenderManager.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/FilterMainComp.h"
-#include "Render/Template/TemplateJson.h"
 
 namespace KYVideoEngine::Core {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/Template/Config.h"
@@ -11,7 +12,6 @@
 #include "Render/Template/DynamicSegmentComp.h"
 #include "Render/Template/DynamicSourceComp.h"
 #include "Render/Template/ReplaceConfigApplier.h"
-#include "Render/Template/TemplateJson.h"
 
 namespace KYVideoEngine::Core {
 namespace {

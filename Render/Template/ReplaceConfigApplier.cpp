@@ -7,6 +7,7 @@
 #include <map>
 
 #include "Render/Core/Identifiers.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
@@ -16,7 +17,6 @@
 #include "Render/Template/MediaReplaceAttr.h"
 #include "Render/Template/SlotMedia.h"
 #include "Render/Template/SlotText.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/Template/TextReplaceAttr.h"
 #include "Render/log/corelog.h"
 

@@ -7,6 +7,7 @@
 
 #include "Render/Core/FileUtils.h"
 #include "Render/Core/Identifiers.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Media/AVSource.h"
@@ -17,7 +18,6 @@
 #include "Render/Template/ReplaceConfigApplier.h"
 #include "Render/Template/SlotMedia.h"
 #include "Render/Template/SlotText.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {

@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/RenderSettings.h"
 #include "Render/Template/LayerPlacement.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/Template/TextReplaceAttr.h"
 #include "Render/log/corelog.h"
 #include "Render/text/TextBuilder.h"

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "Render/Template/TemplateJson.h"
+#include "Render/Core/JsonReader.h"
 
 namespace KYVideoEngine::Core {
 namespace {

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "Render/Core/Identifiers.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
@@ -13,7 +14,6 @@
 #include "Render/Template/SemaphoreLock.h"
 #include "Render/Template/StickerConfig.h"
 #include "Render/Template/StickerMainComp.h"
-#include "Render/Template/TemplateJson.h"
 
 namespace KYVideoEngine::Core {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Render/Core/Identifiers.h"
-#include "Render/Template/TemplateJson.h"
+#include "Render/Core/JsonReader.h"
 
 namespace KYVideoEngine::Core {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "Render/Core/Color.h"
 #include "Render/Core/Identifiers.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"
@@ -11,7 +12,6 @@
 #include "Render/Template/AssetConfig.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/DynamicConstructResult.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/log/corelog.h"
 #include "Render/text/TextChangeSet.h"
 

@@ -7,6 +7,7 @@
 
 #include "Render/Core/FileUtils.h"
 #include "Render/Core/Identifiers.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Core/Vec3.h"
 #include "Render/Graph/RenderAVLayer.h"
@@ -19,7 +20,6 @@
 #include "Render/Template/SlotText.h"
 #include "Render/Template/SourceMediaAttr.h"
 #include "Render/Template/SourceTextAttr.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/Template/TemplateReplacer.h"
 #include "Render/log/corelog.h"
 #include "Render/text/TextChangeSet.h"

@@ -2,7 +2,7 @@
 
 #include <rapidjson/document.h>
 
-#include "Render/Template/TemplateJson.h"
+#include "Render/Core/JsonReader.h"
 
 namespace KYVideoEngine::Core {
 namespace {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Media/AVSource.h"
@@ -16,7 +17,6 @@
 #include "Render/Template/Config.h"
 #include "Render/Template/ReplaceConfigApplier.h"
 #include "Render/Template/SlotText.h"
-#include "Render/Template/TemplateJson.h"
 #include "Render/Template/TemplateReplacer.h"
 #include "Render/Template/TextReplaceAttr.h"
 #include "Render/text/TextChangeSet.h"

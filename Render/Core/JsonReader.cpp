@@ -1,4 +1,4 @@
-#include "Render/Template/TemplateJson.h"
+#include "Render/Core/JsonReader.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

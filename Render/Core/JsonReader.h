@@ -10,13 +10,14 @@
 
 namespace KYVideoEngine::Core {
 
-// Type-checked reading of template documents. RapidJSON's getters assert on
+// Type-checked reading of JSON documents. RapidJSON's getters assert on
 // a value of another type, so every read goes through a test first; these
 // helpers hold the tests and the conversions that several readers share.
 
-// Parses text[0 .. length) as one JSON document; false on a parse error
-// (trailing text after the value included) or when arrays and objects nest
-// more than 512 levels deep.
+// The one JSON parser of the engine: every document read from outside goes
+// through it. Parses text[0 .. length) as one document; false on a parse
+// error (trailing text after the value included) or when arrays and objects
+// nest more than 512 levels deep (the parser recurses once per level).
 bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t length);
 bool parseJsonDocument(rapidjson::Document& document, const std::string& text);
 
