@@ -15,7 +15,7 @@ esac
 
 scripts/install-deps.sh
 
-jobs="$(nproc)"
+jobs="${KY_JOBS:-$(nproc)}"
 case "$mode" in
     normal) build=build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_SANITIZE=) ;;
     asan) build=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DKY_SANITIZE=address "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1") ;;
