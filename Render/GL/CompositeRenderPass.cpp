@@ -387,10 +387,7 @@ PixelRect CompositeRenderPass::targetBounds(bool withFringe) const {
     const int y0 = static_cast<int>(std::floor(bottom)) - pad;
     const int x1 = static_cast<int>(std::ceil(right)) + pad;
     const int y1 = static_cast<int>(std::ceil(top)) + pad;
-    PixelRect bounds{x0 - vp[0], y0 - vp[1], x1 - x0, y1 - y0};
-    bounds = bounds.clippedTo(vp[2], vp[3]);
-    if (bounds.isEmpty()) return {};
-    return {bounds.x + vp[0], bounds.y + vp[1], bounds.width, bounds.height};
+    return PixelRect{x0, y0, x1 - x0, y1 - y0}.intersected(whole);
 }
 
 void CompositeRenderPass::copyBelowWithinBounds(GLTexture scratch) {

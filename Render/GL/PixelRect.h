@@ -27,10 +27,10 @@ struct PixelRect {
         const int32_t left = std::min(x, other.x), bottom = std::min(y, other.y);
         return {left, bottom, std::max(right(), other.right()) - left, std::max(top(), other.top()) - bottom};
     }
-    // The part inside 0..w by 0..h (empty when none is).
-    PixelRect clippedTo(int32_t w, int32_t h) const {
-        const int32_t left = std::max(x, 0), bottom = std::max(y, 0);
-        const int32_t r = std::min(right(), w), t = std::min(top(), h);
+    // The part inside other (empty when none is).
+    PixelRect intersected(const PixelRect& other) const {
+        const int32_t left = std::max(x, other.x), bottom = std::max(y, other.y);
+        const int32_t r = std::min(right(), other.right()), t = std::min(top(), other.top());
         if (r <= left || t <= bottom) return {};
         return {left, bottom, r - left, t - bottom};
     }
