@@ -313,18 +313,27 @@ bool CompositeRenderPass::pointInPolygon(const std::vector<Vec2>& polygon, const
     return inside;
 }
 
-bool CompositeRenderPass::coversViewport() const {
+Mat4 CompositeRenderPass::placedCorners(Vec3 (&corners)[4]) const {
     const Vec2 viewport = viewportSize();
     const float W = static_cast<float>(static_cast<int>(viewport.x()));
     const float H = static_cast<float>(static_cast<int>(viewport.y()));
     const Vec2 size = quadSize();
-    const Mat4 m = ownerIs3D() ? mProjection * mCamera * mTransform : mProjection * mTransform;
-    const Vec2 corners[4] = {Vec2(0.0f, 0.0f), Vec2(size.x(), 0.0f), Vec2(size.x(), size.y()),
-                             Vec2(0.0f, size.y())};
+    const Vec2 quad[4] = {Vec2(0.0f, 0.0f), Vec2(size.x(), 0.0f), Vec2(size.x(), size.y()),
+                          Vec2(0.0f, size.y())};
+    for (int i = 0; i < 4; ++i) corners[i] = Vec3(quad[i].x() - W / 2.0f, H / 2.0f - quad[i].y(), 0.0f);
+    return ownerIs3D() ? mProjection * mCamera * mTransform : mProjection * mTransform;
+}
+
+bool CompositeRenderPass::coversViewport() const {
+    const Vec2 viewport = viewportSize();
+    const float W = static_cast<float>(static_cast<int>(viewport.x()));
+    const float H = static_cast<float>(static_cast<int>(viewport.y()));
+    Vec3 corners[4];
+    const Mat4 m = placedCorners(corners);
     std::vector<Vec2> projected;
     projected.reserve(4);
-    for (const Vec2& c : corners) {
-        const Vec3 p = m.projectPoint(Vec3(c.x() - W / 2.0f, H / 2.0f - c.y(), 0.0f));
+    for (const Vec3& c : corners) {
+        const Vec3 p = m.projectPoint(c);
         projected.emplace_back((p.x() + 1.0f) * W / 2.0f, H / 2.0f * (1.0f - p.y()));
     }
     const Vec2 d(projected[2].x() - projected[0].x(), projected[2].y() - projected[0].y());
@@ -356,19 +365,14 @@ PixelRect CompositeRenderPass::targetBounds(bool withFringe) const {
     GLint vp[4] = {0, 0, 0, 0};
     gl->glGetIntegerv(GL_VIEWPORT, vp);
     const PixelRect whole{vp[0], vp[1], vp[2], vp[3]};
-    const Vec2 viewport = viewportSize();
-    const float W = static_cast<float>(static_cast<int>(viewport.x()));
-    const float H = static_cast<float>(static_cast<int>(viewport.y()));
-    const Vec2 size = quadSize();
-    const Mat4 m = ownerIs3D() ? mProjection * mCamera * mTransform : mProjection * mTransform;
-    const Vec2 corners[4] = {Vec2(0.0f, 0.0f), Vec2(size.x(), 0.0f), Vec2(size.x(), size.y()),
-                             Vec2(0.0f, size.y())};
+    Vec3 corners[4];
+    const Mat4 m = placedCorners(corners);
     // Window coordinates are bounded far outside any target, so that the
     // conversion to integers below stays defined.
     constexpr float kFar = 1.0e6f;
     float left = kFar, bottom = kFar, right = -kFar, top = -kFar;
-    for (const Vec2& c : corners) {
-        const Vec4 clip = m.transform(Vec4(c.x() - W / 2.0f, H / 2.0f - c.y(), 0.0f, 1.0f));
+    for (const Vec3& c : corners) {
+        const Vec4 clip = m.transform(Vec4(c.x(), c.y(), c.z(), 1.0f));
         // A corner at or behind the eye has no place on the screen: the quad
         // may then reach anywhere.
         if (!(clip.w() > 1e-6f)) return whole;

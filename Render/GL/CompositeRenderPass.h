@@ -167,6 +167,9 @@ private:
     Vec2 viewportSize() const;
     Vec2 quadSize() const;
     void updateVertexData(bool withFringe);
+    // The quad's corners as the vertex program has them before its
+    // matrices, and the product of those matrices.
+    Mat4 placedCorners(Vec3 (&corners)[4]) const;
     // The bounds of the quad in the bound viewport's window coordinates.
     PixelRect targetBounds(bool withFringe) const;
     void copyBelowWithinBounds(GLTexture scratch);
