@@ -1,0 +1,108 @@
+#include "tests/support/EffectFixture.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+
+#include "Render/Core/TimeUnit.h"
+#include "Render/GL/GLRenderDestination.h"
+#include "Render/Graph/RenderEffect.h"
+#include "Render/Graph/RenderManager.h"
+#include "Render/Template/Config.h"
+#include "tests/support/TexturePicture.h"
+
+namespace kytest {
+
+using namespace KYVideoEngine::Core;
+
+FixtureLayer::FixtureLayer(RenderComp* comp) : RenderAVLayer(comp) {
+    setFlags(kFlagAudioVideo, true);
+}
+
+void FixtureLayer::update(const TimeUnit& time) {
+    ++mUpdates;
+    RenderAVLayer::update(time);
+}
+
+void FixtureLayer::setUuid(const std::string& uuid) {
+    rapidjson::Document document;
+    document.SetObject();
+    document.AddMember("uuid", rapidjson::Value(uuid.c_str(), document.GetAllocator()),
+                       document.GetAllocator());
+    RenderLayer::load(document, nullptr);
+}
+
+void FixtureLayer::setActiveFrames(int64_t first, int64_t count) {
+    const double rate = parentComp() ? parentComp()->frameRate() : 25.0;
+    setInPoint(TimeUnit(first, rate));
+    setDuration(TimeUnit(count, rate));
+}
+
+void FixtureLayer::setContentSize(int width, int height) {
+    setWidth(width);
+    setHeight(height);
+    bounds().init(Vec2i(width, height));
+}
+
+EffectFixture::EffectFixture(int width, int height, int frames) : mWidth(width), mHeight(height) {
+    mConfig = std::make_unique<Config>(width, height, 25.0, static_cast<uint64_t>(frames), "main", 1);
+    mConfig->setBackgroundColor(Color(0, 0, 0, 0));
+    mRoot = std::make_unique<RenderManager>(mConfig.get(), false, 0, -1);
+}
+
+EffectFixture::~EffectFixture() {
+    mRoot.reset();
+    for (uint32_t texture : mTextures) deleteTexture(texture);
+}
+
+FixtureLayer* EffectFixture::addLayer(const std::string& uuid, int width, int height) {
+    auto* layer = new FixtureLayer(mRoot.get());
+    mRoot->addLayer(layer, false, LayerGroupType::Content);
+    layer->setUuid(uuid);
+    layer->setActiveFrames(0, static_cast<int64_t>(mRoot->frameCount()));
+    layer->setContentSize(width > 0 ? width : mWidth, height > 0 ? height : mHeight);
+    return layer;
+}
+
+FixtureLayer* EffectFixture::addPictureLayer(const std::string& uuid, const RgbaImage& picture,
+                                             bool bottomUp) {
+    FixtureLayer* layer = addLayer(uuid, picture.width(), picture.height());
+    const std::string key = "fixture-source-" + std::to_string(mSources++);
+    mRoot->addTextureSource(texture(picture, bottomUp), 2, picture.width(), picture.height(), key);
+    layer->setSourceKey(key, true);
+    layer->setContentSize(picture.width(), picture.height());
+    return layer;
+}
+
+GLTexture EffectFixture::texture(const RgbaImage& picture, bool bottomUp) {
+    // createTexture takes rows from the bottom of the texture up.
+    const size_t row = static_cast<size_t>(picture.width()) * 4;
+    std::vector<uint8_t> rows(picture.pixels().size());
+    for (int y = 0; y < picture.height(); ++y) {
+        const int stored = bottomUp ? y : picture.height() - 1 - y;
+        std::copy_n(picture.pixels().data() + static_cast<size_t>(y) * row, row,
+                    rows.data() + static_cast<size_t>(stored) * row);
+    }
+    mTextures.push_back(createTexture(picture.width(), picture.height(), rows));
+    return GLTexture(mTextures.back(), bottomUp);
+}
+
+RgbaImage EffectFixture::render(RenderEffect& effect, GLTexture input, int64_t frame) {
+    mRoot->ensureDefaultTextures();
+    mRoot->setCurrentTime(TimeUnit(frame, mRoot->frameRate()));
+    effect.render(input, TimeUnit(frame, mRoot->frameRate()));
+    GLRenderDestination* output = effect.destination();
+    if (!output) return RgbaImage();
+    return texturePicture(output->texture(false), output->width(), output->height());
+}
+
+RgbaImage solidPicture(int width, int height, Rgba colour) {
+    return makePicture(width, height, [colour](int, int) { return colour; });
+}
+
+Rgba pixelOf(const RgbaImage& picture, int x, int y) {
+    const uint8_t* p = picture.at(x, y);
+    return Rgba{p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace kytest
