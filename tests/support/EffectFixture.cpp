@@ -3,9 +3,12 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/GLRenderDestination.h"
+#include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderEffect.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Template/Config.h"
@@ -21,6 +24,7 @@ FixtureLayer::FixtureLayer(RenderComp* comp) : RenderAVLayer(comp) {
 
 void FixtureLayer::update(const TimeUnit& time) {
     ++mUpdates;
+    if (mOnUpdate) mOnUpdate();
     RenderAVLayer::update(time);
 }
 
@@ -64,17 +68,17 @@ FixtureLayer* EffectFixture::addLayer(const std::string& uuid, int width, int he
     return layer;
 }
 
-FixtureLayer* EffectFixture::addPictureLayer(const std::string& uuid, const RgbaImage& picture,
-                                             bool bottomUp) {
+FixtureLayer* EffectFixture::addPictureLayer(const std::string& uuid, const RgbaImage& picture, bool bottomUp,
+                                             bool linear) {
     FixtureLayer* layer = addLayer(uuid, picture.width(), picture.height());
     const std::string key = "fixture-source-" + std::to_string(mSources++);
-    mRoot->addTextureSource(texture(picture, bottomUp), 2, picture.width(), picture.height(), key);
+    mRoot->addTextureSource(texture(picture, bottomUp, linear), 2, picture.width(), picture.height(), key);
     layer->setSourceKey(key, true);
     layer->setContentSize(picture.width(), picture.height());
     return layer;
 }
 
-GLTexture EffectFixture::texture(const RgbaImage& picture, bool bottomUp) {
+GLTexture EffectFixture::texture(const RgbaImage& picture, bool bottomUp, bool linear) {
     // createTexture takes rows from the bottom of the texture up.
     const size_t row = static_cast<size_t>(picture.width()) * 4;
     std::vector<uint8_t> rows(picture.pixels().size());
@@ -84,6 +88,13 @@ GLTexture EffectFixture::texture(const RgbaImage& picture, bool bottomUp) {
                     rows.data() + static_cast<size_t>(stored) * row);
     }
     mTextures.push_back(createTexture(picture.width(), picture.height(), rows));
+    if (linear) {
+        OpenGLSuite* gl = openGLSuite();
+        gl->glBindTexture(GL_TEXTURE_2D, mTextures.back());
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+    }
     return GLTexture(mTextures.back(), bottomUp);
 }
 
@@ -98,6 +109,39 @@ RgbaImage EffectFixture::render(RenderEffect& effect, GLTexture input, int64_t f
 
 RgbaImage solidPicture(int width, int height, Rgba colour) {
     return makePicture(width, height, [colour](int, int) { return colour; });
+}
+
+RgbaImage mapPicture(const RgbaImage& picture, const std::function<Colour(Colour)>& reference) {
+    const auto toByte = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f));
+    };
+    return makePicture(picture.width(), picture.height(), [&](int x, int y) {
+        const uint8_t* p = picture.at(x, y);
+        const Colour out = reference(Colour{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
+        return Rgba{toByte(out.r), toByte(out.g), toByte(out.b), toByte(out.a)};
+    });
+}
+
+::testing::AssertionResult picturesNear(const RgbaImage& actual, const RgbaImage& expected, int tolerance) {
+    if (actual.width() != expected.width() || actual.height() != expected.height()) {
+        return ::testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height()
+                                             << " is not " << expected.width() << "x" << expected.height();
+    }
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            const Rgba a = pixelOf(actual, x, y);
+            const Rgba e = pixelOf(expected, x, y);
+            for (int i = 0; i < 4; ++i) {
+                if (std::abs(int(a[i]) - int(e[i])) > tolerance) {
+                    return ::testing::AssertionFailure()
+                           << "pixel (" << x << ", " << y << ") is (" << int(a[0]) << ", " << int(a[1])
+                           << ", " << int(a[2]) << ", " << int(a[3]) << "), expected (" << int(e[0]) << ", "
+                           << int(e[1]) << ", " << int(e[2]) << ", " << int(e[3]) << ") within " << tolerance;
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 Rgba pixelOf(const RgbaImage& picture, int x, int y) {

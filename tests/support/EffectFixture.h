@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,9 @@ public:
 
     void update(const KYVideoEngine::Core::TimeUnit& time) override;
     int updates() const { return mUpdates; }
+    // Runs inside every update, before the layer's own (to reach back to
+    // another layer, as a composition source may).
+    void setOnUpdate(std::function<void()> hook) { mOnUpdate = std::move(hook); }
 
     void setUuid(const std::string& uuid);
     // Active from frame first for count frames (of the composition's rate).
@@ -36,6 +42,7 @@ public:
 
 private:
     int mUpdates = 0;
+    std::function<void()> mOnUpdate;
 };
 
 // A render root of the given size for effect tests, with helpers to make
@@ -59,11 +66,14 @@ public:
     // size unless given.
     FixtureLayer* addLayer(const std::string& uuid, int width = 0, int height = 0);
     // The same, showing the picture through a texture source.
-    FixtureLayer* addPictureLayer(const std::string& uuid, const RgbaImage& picture, bool bottomUp = false);
+    FixtureLayer* addPictureLayer(const std::string& uuid, const RgbaImage& picture, bool bottomUp = false,
+                                  bool linear = false);
 
     // A texture of the picture (rows top-down). bottomUp: the texture's
     // rows are stored the other way and it carries the flag that says so.
-    KYVideoEngine::Core::GLTexture texture(const RgbaImage& picture, bool bottomUp = false);
+    // Sampled nearest, or linear (as media frames are) when asked.
+    KYVideoEngine::Core::GLTexture texture(const RgbaImage& picture, bool bottomUp = false,
+                                           bool linear = false);
 
     // Runs effect.render(input) at the frame as a layer's chain does and
     // returns the effect's output picture (rows top-down); empty when the
@@ -79,6 +89,18 @@ private:
     std::vector<uint32_t> mTextures;
     int mSources = 0;
 };
+
+// A colour as the shaders see it: four floats 0..1.
+struct Colour {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+// Every pixel through reference (a CPU model of an effect), the result
+// held to 0..1 and rounded to bytes as the GL target stores it.
+RgbaImage mapPicture(const RgbaImage& picture, const std::function<Colour(Colour)>& reference);
+// Same size, and every byte within tolerance (the first pixel that is not
+// is named).
+::testing::AssertionResult picturesNear(const RgbaImage& actual, const RgbaImage& expected,
+                                        int tolerance = 2);
 
 // A picture of one colour, and one whose pixel (x, y) is colour(x, y).
 RgbaImage solidPicture(int width, int height, Rgba colour);
