@@ -44,6 +44,8 @@ const char* const kVertexDeclarations =
     "uniform float sharpness;\n"
     "uniform lowp float flip;\n";
 
+// The neighbours' coordinates and weights, from the vertex stage to the
+// fragment stage.
 const char* const kSharpenVaryings =
     "varying vec2 leftTextureCoordinate;\n"
     "varying vec2 rightTextureCoordinate;\n"
@@ -116,14 +118,6 @@ const char* const kTemperatureFunctions =
     "    vec3 adjusted = rgb * whitePoint((1.0 - amount) * 6550.0);\n"
     "    return adjusted * (dot(rgb, weights) / max(dot(adjusted, weights), 0.00001));\n"
     "}\n";
-
-const char* const kFragmentSharpenVaryings =
-    "varying vec2 leftTextureCoordinate;\n"
-    "varying vec2 rightTextureCoordinate;\n"
-    "varying vec2 topTextureCoordinate;\n"
-    "varying vec2 bottomTextureCoordinate;\n"
-    "varying float centerMultiplier;\n"
-    "varying float edgeMultiplier;\n";
 
 const char* const kSharpenStep =
     "    vec4 left = texture2D(texture, leftTextureCoordinate);\n"
@@ -236,8 +230,8 @@ MultiColorAdjustEffect::ProgramText MultiColorAdjustEffect::assemble(
     step(has(Temperature), Temperature, "    color.rgb = temperature(color.rgb, cct);\n");
     step(has(Contrast), Contrast, "    color.rgb = (color.rgb - 0.5) * contrast + 0.5;\n");
     main += "    gl_FragColor = color;\n}\n";
-    text.fragment = std::string(kFragmentDeclarations) + (sharpen ? kFragmentSharpenVaryings : "") +
-                    kTemperatureFunctions + main;
+    text.fragment =
+        std::string(kFragmentDeclarations) + (sharpen ? kSharpenVaryings : "") + kTemperatureFunctions + main;
     return text;
 }
 

@@ -48,23 +48,21 @@ void FixtureLayer::setContentSize(int width, int height) {
     bounds().init(Vec2i(width, height));
 }
 
-EffectFixture::EffectFixture(int width, int height, int frames) : mWidth(width), mHeight(height) {
-    mConfig = std::make_unique<Config>(width, height, 25.0, static_cast<uint64_t>(frames), "main", 1);
-    mConfig->setBackgroundColor(Color(0, 0, 0, 0));
-    mRoot = std::make_unique<RenderManager>(mConfig.get(), false, 0, -1);
-}
+EffectFixture::EffectFixture(int width, int height, int frames)
+    : mDraw(width, height, Color(0, 0, 0, 0), frames, 25.0) {}
 
-EffectFixture::~EffectFixture() {
-    mRoot.reset();
-    for (uint32_t texture : mTextures) deleteTexture(texture);
+EffectFixture::~EffectFixture() = default;
+
+EffectFixture::OwnedTextures::~OwnedTextures() {
+    for (uint32_t texture : names) deleteTexture(texture);
 }
 
 FixtureLayer* EffectFixture::addLayer(const std::string& uuid, int width, int height) {
-    auto* layer = new FixtureLayer(mRoot.get());
-    mRoot->addLayer(layer, false, LayerGroupType::Content);
+    auto* layer = new FixtureLayer(&root());
+    root().addLayer(layer, false, LayerGroupType::Content);
     layer->setUuid(uuid);
-    layer->setActiveFrames(0, static_cast<int64_t>(mRoot->frameCount()));
-    layer->setContentSize(width > 0 ? width : mWidth, height > 0 ? height : mHeight);
+    layer->setActiveFrames(0, static_cast<int64_t>(root().frameCount()));
+    layer->setContentSize(width > 0 ? width : this->width(), height > 0 ? height : this->height());
     return layer;
 }
 
@@ -72,7 +70,7 @@ FixtureLayer* EffectFixture::addPictureLayer(const std::string& uuid, const Rgba
                                              bool linear) {
     FixtureLayer* layer = addLayer(uuid, picture.width(), picture.height());
     const std::string key = "fixture-source-" + std::to_string(mSources++);
-    mRoot->addTextureSource(texture(picture, bottomUp, linear), 2, picture.width(), picture.height(), key);
+    root().addTextureSource(texture(picture, bottomUp, linear), 2, picture.width(), picture.height(), key);
     layer->setSourceKey(key, true);
     layer->setContentSize(picture.width(), picture.height());
     return layer;
@@ -87,21 +85,21 @@ GLTexture EffectFixture::texture(const RgbaImage& picture, bool bottomUp, bool l
         std::copy_n(picture.pixels().data() + static_cast<size_t>(y) * row, row,
                     rows.data() + static_cast<size_t>(stored) * row);
     }
-    mTextures.push_back(createTexture(picture.width(), picture.height(), rows));
+    mTextures.names.push_back(createTexture(picture.width(), picture.height(), rows));
     if (linear) {
         OpenGLSuite* gl = openGLSuite();
-        gl->glBindTexture(GL_TEXTURE_2D, mTextures.back());
+        gl->glBindTexture(GL_TEXTURE_2D, mTextures.names.back());
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
     }
-    return GLTexture(mTextures.back(), bottomUp);
+    return GLTexture(mTextures.names.back(), bottomUp);
 }
 
 RgbaImage EffectFixture::render(RenderEffect& effect, GLTexture input, int64_t frame) {
-    mRoot->ensureDefaultTextures();
-    mRoot->setCurrentTime(TimeUnit(frame, mRoot->frameRate()));
-    effect.render(input, TimeUnit(frame, mRoot->frameRate()));
+    root().ensureDefaultTextures();
+    root().setCurrentTime(TimeUnit(frame, root().frameRate()));
+    effect.render(input, TimeUnit(frame, root().frameRate()));
     GLRenderDestination* output = effect.destination();
     if (!output) return RgbaImage();
     return texturePicture(output->texture(false), output->width(), output->height());

@@ -10,6 +10,7 @@
 
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/RenderAVLayer.h"
+#include "tests/support/DrawTestRoot.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/RgbaImage.h"
 
@@ -56,10 +57,10 @@ public:
     EffectFixture(const EffectFixture&) = delete;
     EffectFixture& operator=(const EffectFixture&) = delete;
 
-    KYVideoEngine::Core::RenderManager& root() { return *mRoot; }
-    KYVideoEngine::Core::Config& config() { return *mConfig; }
-    int width() const { return mWidth; }
-    int height() const { return mHeight; }
+    KYVideoEngine::Core::RenderManager& root() { return mDraw.root(); }
+    KYVideoEngine::Core::Config& config() { return mDraw.config(); }
+    int width() const { return mDraw.width(); }
+    int height() const { return mDraw.height(); }
 
     // A layer at the end of the root's layer list (it becomes index 0 from
     // the end), active for every frame, with a content box of the root's
@@ -82,11 +83,13 @@ public:
                      int64_t frame = 0);
 
 private:
-    int mWidth;
-    int mHeight;
-    std::unique_ptr<KYVideoEngine::Core::Config> mConfig;
-    std::unique_ptr<KYVideoEngine::Core::RenderManager> mRoot;
-    std::vector<uint32_t> mTextures;
+    // Deleted after the root that shows them.
+    struct OwnedTextures {
+        ~OwnedTextures();
+        std::vector<uint32_t> names;
+    };
+    OwnedTextures mTextures;
+    DrawTestRoot mDraw;
     int mSources = 0;
 };
 
