@@ -69,6 +69,7 @@ TEST(EffectDataJson, ReadsInlineSetsAndDataFilesAndLoadsNothingFromBadOnes) {
     folder.writeData("text.json", "not json at all");
     folder.writeData("object.json", R"({"a":[1,2]})");
     folder.writeData("short.json", R"([[1],[1,"2"],[5,6]])");
+    folder.writeData("nan.json", R"([[NaN,1],[1,2]])");
     const std::string datas = folder.config().templateFolder() + "datas/";
     ASSERT_TRUE(AssetFileReader::writeAssetFile(AssetFileReader::kScrambled, datas, "sets.json",
                                                 datas + "sealed.dat"));
@@ -90,6 +91,7 @@ TEST(EffectDataJson, ReadsInlineSetsAndDataFilesAndLoadsNothingFromBadOnes) {
         {R"({"data":[1,1e300]})", {}},
         {R"({"data":"missing.json"})", {}},
         {R"({"data":"text.json"})", {}},
+        {R"({"data":"nan.json"})", {}},
         {R"({"data":"object.json"})", {}},
         {R"({"data":"../x"})", {}},
         {R"({"data":"/etc/passwd"})", {}},

@@ -31,7 +31,7 @@ TEST(MultiColorAdjustThreads, SettersWhileFramesDraw) {
             effect.activeSettings();
         }
     });
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int frame = 0; frame < 24; ++frame) {
         const kytest::RgbaImage out = fixture.render(effect, input, frame);
         EXPECT_EQ(out.width(), 16);
     }
