@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <rapidjson/document.h>
 #include "Render/Core/TimeUnit.h"
 #include "Render/Effects/ContrastEffect.h"
@@ -259,8 +261,10 @@ void runRawPass(benchmark::State& state, const ColourCase& c) {
 }
 
 // The peers' input: a few frames of the moving picture as raw RGBA, and a
-// level-8 Hald table (512x512) for haldclut; made once per run.
+// level-8 Hald table (512x512) for haldclut; made once per run in a folder
+// of the run's own, removed when the program ends.
 struct PeerFiles {
+    std::filesystem::path folder;
     std::string frames;
     std::string table;
     bool ready = false;
@@ -270,7 +274,8 @@ const PeerFiles& peerFiles() {
     static const PeerFiles files = [] {
         PeerFiles f;
         const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / "ky_effect_colour_bench";
+            std::filesystem::temp_directory_path() / ("ky_effect_colour_bench." + std::to_string(::getpid()));
+        f.folder = folder;
         std::filesystem::create_directories(folder);
         f.frames = (folder / "frames.rgba").string();
         f.table = (folder / "hald8.png").string();
@@ -288,6 +293,13 @@ const PeerFiles& peerFiles() {
                                     f.table + "'") >= 0;
         return f;
     }();
+    static const struct FolderRemover {
+        ~FolderRemover() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::filesystem::path path;
+    } remover{files.folder};
     return files;
 }
 
