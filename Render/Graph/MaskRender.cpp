@@ -1,4 +1,4 @@
-#include "Render/GL/MaskRender.h"
+#include "Render/Graph/MaskRender.h"
 
 #include <rapidjson/document.h>
 

@@ -1,4 +1,4 @@
-#include "Render/GL/CompositeRenderPass.h"
+#include "Render/Graph/CompositeRenderPass.h"
 
 #include <algorithm>
 #include <cmath>
