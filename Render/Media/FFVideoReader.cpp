@@ -11,9 +11,9 @@ extern "C" {
 #include <libavutil/imgutils.h>
 }
 
-#include "Render/Core/CLocaleScope.h"
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Media/PixelFormatCodes.h"
+#include "Render/log/CLocaleScope.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
