@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "Render/Core/MathUtils.h"
+#include "Render/Core/PixelSpace.h"
 #include "Render/GL/OpenGLSuite.h"
-#include "Render/Graph/TransformManager.h"
 #include "Render/Shape/Shape.h"
 #include "Render/Shape/ShapeFillCache.h"
 #include "Render/Shape/ShapePainter.h"
