@@ -145,6 +145,10 @@ CompositeRenderPass::~CompositeRenderPass() {
     }
 }
 
+RenderLayer* CompositeRenderPass::owner() const {
+    return static_cast<RenderLayer*>(RenderPass::owner());
+}
+
 void CompositeRenderPass::release() {
     RenderPass::release();
     mCopyPass.reset();

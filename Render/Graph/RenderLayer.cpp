@@ -17,6 +17,7 @@
 #include "Render/Graph/RenderEffect.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Media/RenderSettings.h"
 #include "Render/Template/Config.h"
 #include "Render/log/corelog.h"
 
@@ -287,6 +288,12 @@ void RenderLayer::setParentComp(RenderComp* comp) {
 
 RenderManager* RenderLayer::rootManager() {
     return mParentComp ? mParentComp->rootManager() : nullptr;
+}
+
+int RenderLayer::scaleToPreview(int size) const {
+    RenderManager* manager = root();
+    RenderSettings* settings = manager ? manager->renderSettings() : nullptr;
+    return settings ? settings->scaleInt(size) : size;
 }
 
 // ---- identity ----
