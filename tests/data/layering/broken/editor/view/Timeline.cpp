@@ -1,0 +1,6 @@
+#include "editor/view/Timeline.h"
+
+#include "Render/Edit/KYZUComposite.h"
+#include "Render/Edit/KYEditManagerInternal.h"
+#include "Render/Graph/RenderManager.h"
+#include "timelineitem.h"
