@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the folders of the engine and the editor form a ladder: every
-# #include "..." of Render/, Plugins/ and editor/ goes to its own folder or to
-# a folder that its row below allows. Prints one line per broken include
+# #include of Render/, Plugins/ and editor/ that names one of their folders
+# goes to its own folder or to a folder that its row below allows. Prints one line per broken include
 # (file:line: the include: the rule) and fails when there is any.
 #
 #   scripts/check-layering.sh [root]           check the tree at root (default: this repository)
@@ -111,13 +111,19 @@ FNR == 1 {
         broken++
     }
 }
-from != "" && /^[ \t]*#[ \t]*include[ \t]*"/ {
+# Quoted includes, and bracketed ones that name a folder of the ladder (the
+# others are system, library and Qt headers).
+from != "" && /^[ \t]*#[ \t]*include[ \t]*["<]/ {
     line = $0
-    sub(/^[ \t]*#[ \t]*include[ \t]*"/, "", line)
-    quote = index(line, "\"")
-    if (quote == 0) next
-    path = substr(line, 1, quote - 1)
+    sub(/^[ \t]*#[ \t]*include[ \t]*/, "", line)
+    bracketed = substr(line, 1, 1) == "<"
+    line = substr(line, 2)
+    stop = index(line, bracketed ? ">" : "\"")
+    if (stop == 0) next
+    path = substr(line, 1, stop - 1)
     to = folderOf(path)
+    if (bracketed && to == "") next
+    shown = bracketed ? "<" path ">" : "\"" path "\""
     if (mode == "edges") {
         if (to != "" && to != from) edges[from " -> " to]++
         next
@@ -126,12 +132,12 @@ from != "" && /^[ \t]*#[ \t]*include[ \t]*"/ {
         # The editor may include a header beside the file (and the ones Qt
         # generates there); engine includes always name their folder.
         if (from == "editor" && index(path, "/") == 0) next
-        printf "%s:%d: includes \"%s\": an include names its folder from the repository root\n", FILENAME, FNR, path
+        printf "%s:%d: includes %s: an include names its folder from the repository root\n", FILENAME, FNR, shown
         broken++
         next
     }
     if (!allowed(from, to, path)) {
-        printf "%s:%d: includes \"%s\": %s\n", FILENAME, FNR, path, ruleText(from)
+        printf "%s:%d: includes %s: %s\n", FILENAME, FNR, shown, ruleText(from)
         broken++
     }
 }
