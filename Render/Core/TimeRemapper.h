@@ -17,9 +17,9 @@ namespace KYVideoEngine::Core {
 // that of the layer's composition.
 //
 // A speed curve (a Path, seen here as a SpeedCurve) has an x axis that spans
-// the clip and a y that is the speed factor (1 = normal speed). Speeds at or below kMinimumSpeed count as
-// kMinimumSpeed, so a curve that touches 0 slows the clip down instead of
-// dividing by zero.
+// the clip and a y that is the speed factor (1 = normal speed). Speeds at or
+// below kMinimumSpeed count as kMinimumSpeed, so a curve that touches 0 slows
+// the clip down instead of dividing by zero.
 class TimeRemapper {
 public:
     static constexpr int32_t kModeNone = 0;
