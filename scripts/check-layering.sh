@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the folders of the engine and the editor form a ladder: every
 # #include of Render/, Plugins/ and editor/ that names one of their folders
-# goes to its own folder or to a folder that its row below allows. Prints one line per broken include
-# (file:line: the include: the rule) and fails when there is any.
+# goes to its own folder or to a folder that its row below allows. Prints one
+# line per broken include (file:line: the include: the rule) and fails when
+# there is any.
 #
 #   scripts/check-layering.sh [root]           check the tree at root (default: this repository)
 #   scripts/check-layering.sh --edges [root]   list which folder includes which, with counts
