@@ -49,10 +49,12 @@ public:
     AVFrame* convertedFrame();
 
     // Seeks until the decoded frame lies within half a millisecond per frame
-    // rate of the target (microseconds after the stream's start).
+    // rate of the target (microseconds after the stream's start, as the
+    // frame's time is compared).
     bool seekToFrame(int64_t frameIndex);
     bool seekExact(int64_t micros);
-    // Container seek to the keyframe at or before the time, decoder flushed.
+    // Container seek to a keyframe that shows at or before the time
+    // (microseconds after the stream's start), decoder flushed.
     bool seekMicros(int64_t micros);
 
     // A probe record over the reader's own stream.
@@ -79,6 +81,10 @@ private:
     bool sendNextPacket();
     void takeDecodedFrame();
     bool seekToPts(int64_t target);
+    // Container seek to a keyframe that shows at or before the pts, with
+    // the decoder flushed and the drained and exhausted states cleared.
+    bool seekContainer(int64_t target);
+    int64_t currentMicrosFromStart() const;
     bool setupConversion();
     int64_t frameSpanTicks(double frames) const;
 
