@@ -17,6 +17,7 @@ extern "C" {
 #include "Render/Media/FFAlphaDecoder.h"
 #include "Render/Media/FFContainerLength.h"
 #include "Render/Media/FFKeyframeSeek.h"
+#include "Render/Media/FFScaler.h"
 #include "Render/Media/PixelFormatCodes.h"
 #include "Render/log/corelog.h"
 
@@ -53,10 +54,13 @@ int64_t truncateToInt64(double value) {
 // The fast flags keep the pictures of subsampled sources exact. They also
 // halve the horizontal chroma of every other source (4:4:4 video, planar
 // RGB), which fringes colour edges; those are converted with full chroma.
+bool hasFullChroma(AVPixelFormat format) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    return descriptor && descriptor->nb_components >= 3 && descriptor->log2_chroma_w == 0;
+}
+
 int conversionFlags(AVPixelFormat source, int width, int height) {
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(source);
-    const bool fullChroma = descriptor && descriptor->nb_components >= 3 && descriptor->log2_chroma_w == 0;
-    if (fullChroma) return SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
+    if (hasFullChroma(source)) return SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
     int flags = SWS_FAST_BILINEAR;
     if (width % 8 != 0 || height % 8 != 0) flags |= SWS_ACCURATE_RND;
     return flags;
@@ -331,24 +335,27 @@ bool FFVideoReader::seekToPts(int64_t target) {
 
 bool FFVideoReader::setupConversion() {
     const AVFrame* frame = mCurrent->mFrame.get();
-    const int width = mMetadata.mWidth;
-    const int height = mMetadata.mHeight;
-    if (frame->format == AV_PIX_FMT_NONE || mOutputFormat == AV_PIX_FMT_NONE) return false;
-    const int flags = conversionFlags(static_cast<AVPixelFormat>(frame->format), width, height);
-    // The cached context is reused while the decoded frames keep their size
-    // and format and made again when a stream changes them mid-way; frames
-    // are always scaled to the size the metadata announces.
-    SwsContext* scaler = sws_getCachedContext(
-        mScaler.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
-        height, static_cast<AVPixelFormat>(mOutputFormat), flags, nullptr, nullptr, nullptr);
-    mScaler.reset(scaler);
-    if (!scaler) return false;
+    const FFPictureShape from{frame->width, frame->height, static_cast<AVPixelFormat>(frame->format)};
+    const FFPictureShape to{mMetadata.mWidth, mMetadata.mHeight, static_cast<AVPixelFormat>(mOutputFormat)};
+    if (from.format == AV_PIX_FMT_NONE || to.format == AV_PIX_FMT_NONE) return false;
+    // The scaler is reused while the decoded frames keep their size and
+    // format and made again when a stream changes them mid-way; frames are
+    // always scaled to the size the metadata announces.
+    if (!mScaler || !(from == mScalerSource)) {
+        const bool fullChroma = hasFullChroma(from.format);
+        // Subsampled pictures convert fast on the caller's thread; the
+        // full-chroma conversion is costlier and runs in slices.
+        mScaler = makeScaler(from, to, conversionFlags(from.format, to.width, to.height),
+                             fullChroma ? kDecoderThreads : 1);
+        mScalerSource = from;
+        if (!mScaler) return false;
+    }
     if (!mConvertedFrame) {
         AVFramePtr converted(av_frame_alloc());
         if (!converted) return false;
-        converted->width = width;
-        converted->height = height;
-        converted->format = mOutputFormat;
+        converted->width = to.width;
+        converted->height = to.height;
+        converted->format = to.format;
         // Alignment 1: rows are packed, so the picture uploads in one call.
         if (av_frame_get_buffer(converted.get(), 1) < 0) return false;
         mConvertedFrame = std::move(converted);
@@ -366,8 +373,7 @@ AVFrame* FFVideoReader::convertedFrame() {
     if (asDecoded) return frame;
     if (!current.mNeedsConversion && mConvertedFrame) return mConvertedFrame.get();
     if (!setupConversion()) return frame;
-    sws_scale(mScaler.get(), frame->data, frame->linesize, 0, frame->height, mConvertedFrame->data,
-              mConvertedFrame->linesize);
+    if (sws_scale_frame(mScaler.get(), mConvertedFrame.get(), frame) < 0) return frame;
     current.mNeedsConversion = false;
     return mConvertedFrame.get();
 }

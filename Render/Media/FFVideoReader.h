@@ -12,6 +12,7 @@ extern "C" {
 #include "Render/Core/TimeUnit.h"
 #include "Render/Media/FFDecodedFrame.h"
 #include "Render/Media/FFDeleter.h"
+#include "Render/Media/FFScaler.h"
 #include "Render/Media/FFStreamContext.h"
 #include "Render/Media/FFStreamProbe.h"
 #include "Render/Media/VideoSourceMetadata.h"
@@ -94,6 +95,8 @@ private:
     int mSourceFormat = AV_PIX_FMT_NONE;
     int mOutputFormat = AV_PIX_FMT_NONE;
     SwsContextPtr mScaler;
+    // The decoded picture the scaler was made for.
+    FFPictureShape mScalerSource;
     int32_t mRequestedFormat;
     AVFramePtr mConvertedFrame;
     AVFramePtr mDecodeFrame;
