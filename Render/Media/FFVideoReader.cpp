@@ -321,8 +321,8 @@ bool FFVideoReader::seekToPts(int64_t target) {
     bool decoded = decodeNextFrame();
     // The first picture may still come after the target: an MP4 without an
     // edit list indexes its keyframes by decode time, and a decoder may drop
-    // pictures up to a later recovery point. One more try, a second further
-    // back than the picture that came.
+    // pictures up to a later recovery point. One more try, from as far
+    // before the target as the picture lay after it, and a second more.
     const AVStream* stream = mStream->mStream;
     const int64_t overshoot = current.mPts - target;
     if (decoded && overshoot > 0 && current.mPts > startTimeOf(stream)) {

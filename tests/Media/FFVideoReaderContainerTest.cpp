@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"table_start114.ts", Match::Exact}, Row{"table_no_editlist.mp4", Match::Exact},
                     Row{"table_vp9.webm", Match::Exact},
                     Row{"table_vp8_alpha.webm", Match::Exact, "-c:v libvpx"},
+                    Row{"table_vp9_alpha.webm", Match::Exact, "-c:v libvpx-vp9"},
                     Row{"table_prores4444.mov", Match::Close}, Row{"table_h264_444.mp4", Match::Close},
                     Row{"table_mjpeg.avi", Match::Exact}, Row{"table_vfr.mp4", Match::Exact}),
     [](const testing::TestParamInfo<Row>& info) {

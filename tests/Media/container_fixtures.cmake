@@ -22,6 +22,9 @@ ky_media_fixture(table_vp9.webm -f lavfi -i ${KY_TABLE_SRC} -c:v libvpx-vp9 -b:v
 ky_media_fixture(table_vp8_alpha.webm -f lavfi
     -i "${KY_TABLE_SRC},format=yuva420p,geq=lum='lum(X,Y)':cb='cb(X,Y)':cr='cr(X,Y)':a='if(lt(X,80),0,255)'"
     -c:v libvpx -b:v 500k -auto-alt-ref 0 -g 25)
+ky_media_fixture(table_vp9_alpha.webm -f lavfi
+    -i "${KY_TABLE_SRC},format=yuva420p,geq=lum='lum(X,Y)':cb='cb(X,Y)':cr='cr(X,Y)':a='if(lt(X,80),0,255)'"
+    -c:v libvpx-vp9 -b:v 300k -g 25)
 ky_media_fixture(table_prores4444.mov -f lavfi
     -i "${KY_TABLE_SRC},format=yuva444p10le,geq=lum='lum(X,Y)':cb='cb(X,Y)':cr='cr(X,Y)':a='if(lt(X,80),0,1023)'"
     -c:v prores_ks -profile:v 4)
