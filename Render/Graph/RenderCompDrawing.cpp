@@ -7,7 +7,6 @@
 #include <chrono>
 #include <thread>
 
-#include "Render/GL/CompositeRenderPass.h"
 #include "Render/GL/EmptyTexture.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
@@ -15,6 +14,7 @@
 #include "Render/GL/GLVersion.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/PremultipliedOverPass.h"
+#include "Render/Graph/CompositeRenderPass.h"
 #include "Render/Graph/RenderCameraLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"

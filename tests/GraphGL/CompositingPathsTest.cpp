@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Render/GL/BlendModes.h"
-#include "Render/GL/CompositeRenderPass.h"
 #include "Render/GL/PixelRect.h"
+#include "Render/Graph/CompositeRenderPass.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
 #include "Render/Graph/RenderComp.h"
