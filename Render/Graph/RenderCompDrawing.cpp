@@ -1,7 +1,9 @@
 // The drawing half of RenderComp: the per-frame update with the lazy GL
 // objects, the ping-pong textures, the layer walk with collapsed
-// compositions drawn inline, runs of 3D layers (one depth buffer, or depth
-// peeling), the output pass, the temporary destinations and the release.
+// compositions drawn inline, the path each layer takes to the picture below
+// (by rectangle, gathered with the Normal layers around it, or the full
+// copy), runs of 3D layers (one depth buffer, or depth peeling), the output
+// pass, the temporary destinations and the release.
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
