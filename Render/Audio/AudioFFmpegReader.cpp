@@ -175,7 +175,8 @@ int AudioFFmpegReader::decodeFrame(Decoded& what, int& count) {
         if (code == 0) {
             // The first AAC frame holds the encoder's priming, not the material
             // (MP4 files trim it themselves through their edit list).
-            const bool priming = mFrame->pts == 0 && mCodec->codec_id == AV_CODEC_ID_AAC && !mContainerTrimsPriming;
+            const bool priming =
+                mFrame->pts == 0 && mCodec->codec_id == AV_CODEC_ID_AAC && !mContainerTrimsPriming;
             const bool ok = priming || takeFrame(count);
             av_frame_unref(mFrame.get());
             if (!ok) return AVERROR(EINVAL);
@@ -333,7 +334,8 @@ bool AudioFFmpegReader::readInto(int** destChannels, int destCount, int destOffs
     // Only the first two channels are delivered; further ones stay silent.
     for (int c = 2; c < destCount; ++c) {
         if (destChannels[c])
-            std::memset(destChannels[c] + destOffset, 0, sizeof(int) * static_cast<size_t>(std::max(0, numSamples)));
+            std::memset(destChannels[c] + destOffset, 0,
+                        sizeof(int) * static_cast<size_t>(std::max(0, numSamples)));
     }
     if (fileStart != mPosition) seekTo(fileStart);
     float* dest0 = destCount > 0 ? reinterpret_cast<float*>(destChannels[0]) : nullptr;

@@ -192,7 +192,8 @@ void AudioTrackManager::setTrackSpeed(const std::string& id, float speed) {
     if (!track) return;
     const float scale = track->mSpeed / speed;
     track->mStart = track->mInPoint - (track->mInPoint - track->mStart) * scale;
-    track->mOutPoint = track->mInPoint + (track->mOutPoint - track->mInPoint) * scale;
+    // An open end stays open.
+    if (track->mOutPoint > 0.0f) track->mOutPoint = track->mInPoint + (track->mOutPoint - track->mInPoint) * scale;
     track->mSpeed = speed;
     track->mTransport->setSpeed(speed);
 }

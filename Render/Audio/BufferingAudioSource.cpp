@@ -189,7 +189,12 @@ bool BufferingAudioSource::waitForBlock(const AudioBlockRequest& request, int ti
             const int64_t end = clampTo(pos + request.numSamples, mValidStart.load(), mValidEnd.load()) - pos;
             if (start <= 0 && start < end && end >= request.numSamples) return true;
         }
-        if (elapsed < timeoutMs && !mReadyEvent.wait(static_cast<int>(timeoutMs - elapsed))) return false;
+        if (elapsed < timeoutMs) {
+            // A block is waiting: the next chunk is due now, not at the
+            // scheduler's next pass.
+            if (mThread) mThread->wakeClient(this);
+            if (!mReadyEvent.wait(static_cast<int>(timeoutMs - elapsed))) return false;
+        }
         elapsed = audioClockMillis() - begin;
     }
     return false;

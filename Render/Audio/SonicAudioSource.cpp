@@ -130,7 +130,7 @@ void SonicAudioSource::fillBlock(const AudioBlockRequest& request) {
     }
     const int channels = std::min(mNumChannels, request.buffer->numChannels());
     if (channels <= 0) return;
-    if (passesThrough()) {
+    if (passesThrough() && request.buffer->numChannels() <= mNumChannels) {
         mInput->fillBlock(request);
         return;
     }
