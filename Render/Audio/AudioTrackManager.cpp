@@ -193,119 +193,111 @@ void AudioTrackManager::setTrackSpeed(const std::string& id, float speed) {
     const float scale = track->mSpeed / speed;
     track->mStart = track->mInPoint - (track->mInPoint - track->mStart) * scale;
     // An open end stays open.
-    if (track->mOutPoint > 0.0f) track->mOutPoint = track->mInPoint + (track->mOutPoint - track->mInPoint) * scale;
+    if (track->mOutPoint > 0.0f)
+        track->mOutPoint = track->mInPoint + (track->mOutPoint - track->mInPoint) * scale;
     track->mSpeed = speed;
     track->mTransport->setSpeed(speed);
 }
 
-float AudioTrackManager::trackSpeed(const std::string& id) {
+template <typename Edit>
+void AudioTrackManager::editTrack(const std::string& id, Edit&& edit) {
+    LockGuard guard(mLock);
+    if (AudioTrack* track = findLocked(id)) edit(*track);
+}
+
+template <typename Value, typename Read>
+Value AudioTrackManager::readTrack(const std::string& id, Value missing, Read&& read) {
     LockGuard guard(mLock);
     const AudioTrack* track = findLocked(id);
-    return track ? track->mSpeed : 0.0f;
+    return track ? read(*track) : missing;
+}
+
+float AudioTrackManager::trackSpeed(const std::string& id) {
+    return readTrack(id, 0.0f, [](const AudioTrack& t) { return t.mSpeed; });
 }
 
 void AudioTrackManager::setTrackPitch(const std::string& id, float pitch) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) {
-        track->mPitch = pitch;
-        track->mTransport->setPitch(pitch);
-    }
+    editTrack(id, [&](AudioTrack& t) {
+        t.mPitch = pitch;
+        t.mTransport->setPitch(pitch);
+    });
 }
 
 float AudioTrackManager::trackPitch(const std::string& id) {
-    LockGuard guard(mLock);
-    const AudioTrack* track = findLocked(id);
-    return track ? track->mPitch : 1.0f;
+    return readTrack(id, 1.0f, [](const AudioTrack& t) { return t.mPitch; });
 }
 
 void AudioTrackManager::setTrackVolume(const std::string& id, float volume) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) {
-        track->mVolume = volume;
-        track->mTransport->setGain(volume);
-    }
+    editTrack(id, [&](AudioTrack& t) {
+        t.mVolume = volume;
+        t.mTransport->setGain(volume);
+    });
 }
 
 float AudioTrackManager::trackVolume(const std::string& id) {
-    LockGuard guard(mLock);
-    const AudioTrack* track = findLocked(id);
-    return track ? track->mVolume : 0.0f;
+    return readTrack(id, 0.0f, [](const AudioTrack& t) { return t.mVolume; });
 }
 
 void AudioTrackManager::setTrackFadeIn(const std::string& id, float seconds) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) track->mFadeIn = seconds;
+    editTrack(id, [&](AudioTrack& t) { t.mFadeIn = seconds; });
 }
 
 float AudioTrackManager::trackFadeIn(const std::string& id) {
-    LockGuard guard(mLock);
-    const AudioTrack* track = findLocked(id);
-    return track ? track->mFadeIn : 0.0f;
+    return readTrack(id, 0.0f, [](const AudioTrack& t) { return t.mFadeIn; });
 }
 
 void AudioTrackManager::setTrackFadeOut(const std::string& id, float seconds) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) track->mFadeOut = seconds;
+    editTrack(id, [&](AudioTrack& t) { t.mFadeOut = seconds; });
 }
 
 float AudioTrackManager::trackFadeOut(const std::string& id) {
-    LockGuard guard(mLock);
-    const AudioTrack* track = findLocked(id);
-    return track ? track->mFadeOut : 0.0f;
+    return readTrack(id, 0.0f, [](const AudioTrack& t) { return t.mFadeOut; });
 }
 
 void AudioTrackManager::setTrackLoop(const std::string& id, bool loop) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) {
-        track->mLoop = loop;
-        track->mReaderSource->setLoopOn(loop);
-    }
+    editTrack(id, [&](AudioTrack& t) {
+        t.mLoop = loop;
+        t.mReaderSource->setLoopOn(loop);
+    });
 }
 
 bool AudioTrackManager::trackLoop(const std::string& id) {
-    LockGuard guard(mLock);
-    const AudioTrack* track = findLocked(id);
-    return track && track->mLoop;
+    return readTrack(id, false, [](const AudioTrack& t) { return t.mLoop; });
 }
 
 void AudioTrackManager::setTrackStart(const std::string& id, float seconds) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) {
-        track->mStart = seconds;
-        track->mSeekPending = true;
-        onTrackChanged(track);
-    }
+    editTrack(id, [&](AudioTrack& t) {
+        t.mStart = seconds;
+        t.mSeekPending = true;
+        onTrackChanged(&t);
+    });
 }
 
 void AudioTrackManager::setTrackInPoint(const std::string& id, float seconds) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) {
-        track->mInPoint = seconds;
-        track->mSeekPending = true;
-        onTrackChanged(track);
-    }
+    editTrack(id, [&](AudioTrack& t) {
+        t.mInPoint = seconds;
+        t.mSeekPending = true;
+        onTrackChanged(&t);
+    });
 }
 
 void AudioTrackManager::setTrackOutPoint(const std::string& id, float seconds) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) {
-        track->mOutPoint = seconds;
-        onTrackChanged(track);
-    }
+    editTrack(id, [&](AudioTrack& t) {
+        t.mOutPoint = seconds;
+        onTrackChanged(&t);
+    });
 }
 
 void AudioTrackManager::setTrackOutPointShifted(const std::string& id, float seconds) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) {
-        track->mStart = seconds - (track->mInPoint - track->mStart);
-        track->mOutPoint = seconds;
-        onTrackChanged(track);
-    }
+    editTrack(id, [&](AudioTrack& t) {
+        t.mStart = seconds - (t.mInPoint - t.mStart);
+        t.mOutPoint = seconds;
+        onTrackChanged(&t);
+    });
 }
 
 void AudioTrackManager::addVolumeRange(const std::string& id, float t0, float t1, float volume) {
-    LockGuard guard(mLock);
-    if (AudioTrack* track = findLocked(id)) track->mVolumeRanges.push_back({t0, t1, volume});
+    editTrack(id, [&](AudioTrack& t) { t.mVolumeRanges.push_back({t0, t1, volume}); });
 }
 
 void AudioTrackManager::onTrackChanged(AudioTrack* /*track*/) {}

@@ -132,6 +132,12 @@ protected:
 
 private:
     AudioTrack* findLocked(const std::string& id);
+    // Runs edit on the first track with the id, under the lock.
+    template <typename Edit>
+    void editTrack(const std::string& id, Edit&& edit);
+    // read of the first track with the id, under the lock; missing without one.
+    template <typename Value, typename Read>
+    Value readTrack(const std::string& id, Value missing, Read&& read);
     // The timeline length in samples: the set duration, or the content's.
     int64_t totalSamples();
     void updateTrackForBlock(AudioTrack& track, int64_t position, int numSamples, int startSample,

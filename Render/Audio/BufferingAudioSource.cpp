@@ -28,7 +28,6 @@ BufferingAudioSource::BufferingAudioSource(PositionableAudioSource* source, Time
       mThread(thread),
       mReadAheadSamples(std::max(kMinimumSize, readAheadSamples)),
       mNumberOfChannels(std::max(1, numberOfChannels)),
-      mChunk(mNumberOfChannels, kChunk),
       mPrefillBuffer(prefillBuffer) {}
 
 BufferingAudioSource::~BufferingAudioSource() {
@@ -46,9 +45,6 @@ void BufferingAudioSource::beginPlayback(int samplesPerBlock, double sampleRate)
         LockGuard guard(mLock);
         mRing.setSize(mNumberOfChannels, sizeNeeded);
         mRing.clear();
-        // Copies out of the ring must not take it for silence: the fill
-        // thread writes it without touching its state.
-        mRing.writePointers();
         mValidStart = 0;
         mValidEnd = 0;
     }
@@ -164,14 +160,7 @@ bool BufferingAudioSource::readNextChunk() {
 
 void BufferingAudioSource::readIntoRing(int64_t start, int length, int index) {
     if (mSource->readPosition() != start) mSource->seekToSample(start);
-    for (int done = 0; done < length;) {
-        const int count = std::min(length - done, mChunk.numSamples());
-        mChunk.clear();
-        mSource->fillBlock(AudioBlockRequest(&mChunk, 0, count));
-        for (int c = 0; c < mNumberOfChannels; ++c)
-            std::copy_n(mChunk.channelPointer(c), count, mRing.channelPointer(c) + index + done);
-        done += count;
-    }
+    mSource->fillBlock(AudioBlockRequest(&mRing, index, length));
 }
 
 bool BufferingAudioSource::waitForBlock(const AudioBlockRequest& request, int timeoutMs) {
@@ -223,8 +212,10 @@ void BufferingAudioSource::fillBlock(const AudioBlockRequest& request) {
     const int firstPart = std::min(count, ringSize - ringIndex);
     const int destStart = request.startSample + static_cast<int>(validStart);
     for (int c = std::min(mNumberOfChannels, out.numChannels()) - 1; c >= 0; --c) {
-        out.copyFrom(c, destStart, mRing, c, ringIndex, firstPart);
-        if (count > firstPart) out.copyFrom(c, destStart + firstPart, mRing, c, 0, count - firstPart);
+        float* dest = out.writePointer(c, destStart);
+        const float* ring = mRing.channelPointer(c);
+        std::copy_n(ring + ringIndex, firstPart, dest);
+        if (count > firstPart) std::copy_n(ring, count - firstPart, dest + firstPart);
     }
     mNextPosition = pos + request.numSamples;
 }

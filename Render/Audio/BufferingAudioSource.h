@@ -60,11 +60,10 @@ private:
     TimeSliceThread* mThread;
     const int mReadAheadSamples;
     const int mNumberOfChannels;
+    // The fill thread writes the ring's samples (and its silence mark) outside
+    // the lock; the pulling thread copies the samples of the valid range out
+    // under the lock and never reads the mark.
     AudioBuffer<float> mRing;
-    // What the fill thread reads a piece into before it goes into the ring:
-    // only that thread touches it, so the ring's own state stays the
-    // lock's.
-    AudioBuffer<float> mChunk;
     mutable CriticalSection mLock;
     WaitEvent mReadyEvent;
     std::atomic<int64_t> mValidStart{0};

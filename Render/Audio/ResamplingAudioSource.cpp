@@ -49,7 +49,6 @@ void ResamplingAudioSource::beginPlayback(int samplesPerBlock, double sampleRate
     LockGuard guard(mBlockLock);
     mBuffer.setSize(mNumChannels, scaled + 32);
     mDestBuffers.assign(static_cast<size_t>(mNumChannels), nullptr);
-    mSrcBuffers.assign(static_cast<size_t>(mNumChannels), nullptr);
     mFilterStates.assign(static_cast<size_t>(mNumChannels), FilterState());
     createLowPass(ratio);
     mPreviousRatio = ratio;
@@ -117,6 +116,10 @@ void ResamplingAudioSource::fillBlock(const AudioBlockRequest& request) {
         createLowPass(localRatio);
         mPreviousRatio = localRatio;
     }
+    if (localRatio == 1.0 && mFraction == 0.0 && request.buffer->numChannels() <= mNumChannels) {
+        passThrough(request);
+        return;
+    }
     const int samplesNeeded = static_cast<int>(n * localRatio) + 3;
     int ringSize = mBuffer.numSamples();
     if (ringSize < samplesNeeded + 8) {
@@ -140,44 +143,79 @@ void ResamplingAudioSource::fillBlock(const AudioBlockRequest& request) {
         endOfBufferPos += numToDo;
     }
 
-    for (int c = 0; c < channelsToProcess; ++c) {
-        mDestBuffers[c] = request.buffer->writePointer(c, request.startSample);
-        mSrcBuffers[c] = mBuffer.channelPointer(c);
-    }
-    // The ring may read as silent: its samples are read as they are.
-    int nextPos = (mRingIndex + 1) % ringSize;
+    // Where each output sample falls between two ring samples, once for all
+    // channels.
+    mPositions.resize(static_cast<size_t>(n));
+    int index = mRingIndex;
+    int consumed = 0;
+    double fraction = mFraction;
     for (int i = 0; i < n; ++i) {
-        const float alpha = static_cast<float>(mFraction);
-        for (int c = 0; c < channelsToProcess; ++c) {
-            const float* src = mSrcBuffers[c];
-            mDestBuffers[c][i] = src[mRingIndex] + alpha * (src[nextPos] - src[mRingIndex]);
+        const int next = index + 1 == ringSize ? 0 : index + 1;
+        mPositions[i] = Position{index, next, static_cast<float>(fraction)};
+        fraction += localRatio;
+        while (fraction >= 1.0) {
+            index = index + 1 == ringSize ? 0 : index + 1;
+            ++consumed;
+            fraction -= 1.0;
         }
-        mFraction += localRatio;
-        while (mFraction >= 1.0) {
-            if (++mRingIndex >= ringSize) mRingIndex = 0;
-            --mBufferedSamples;
-            nextPos = (mRingIndex + 1) % ringSize;
-            mFraction -= 1.0;
+    }
+    mRingIndex = index;
+    mBufferedSamples -= consumed;
+    mFraction = fraction;
+    // The ring may read as silent: its samples are read as they are.
+    for (int c = 0; c < channelsToProcess; ++c) {
+        float* dest = mDestBuffers[c] = request.buffer->writePointer(c, request.startSample);
+        const float* src = mBuffer.channelPointer(c);
+        for (int i = 0; i < n; ++i) {
+            const Position& p = mPositions[i];
+            dest[i] = src[p.index] + p.alpha * (src[p.next] - src[p.index]);
         }
     }
 
     if (localRatio < 0.9999) {
         for (int c = channelsToProcess - 1; c >= 0; --c) applyFilter(mDestBuffers[c], n, mFilterStates[c]);
-    } else if (localRatio <= 1.0001 && n > 0) {
-        // No real rate change: the filter only follows the signal.
-        for (int c = 0; c < channelsToProcess; ++c) {
-            const float* out = mDestBuffers[c];
-            FilterState& state = mFilterStates[c];
-            const double last = out[n - 1];
-            if (n > 1) {
-                state.x2 = state.y2 = out[n - 2];
-            } else {
-                state.y2 = state.y1;
-                state.x2 = state.x1;
-            }
-            state.x1 = state.y1 = last;
-        }
+    } else if (localRatio <= 1.0001) {
+        followSignal(n, channelsToProcess);
     }
+}
+
+void ResamplingAudioSource::followSignal(int n, int channels) {
+    if (n <= 0) return;
+    // No real rate change: the filter only follows the signal.
+    for (int c = 0; c < channels; ++c) {
+        const float* out = mDestBuffers[c];
+        FilterState& state = mFilterStates[c];
+        const double last = out[n - 1];
+        if (n > 1) {
+            state.x2 = state.y2 = out[n - 2];
+        } else {
+            state.y2 = state.y1;
+            state.x2 = state.x1;
+        }
+        state.x1 = state.y1 = last;
+    }
+}
+
+void ResamplingAudioSource::passThrough(const AudioBlockRequest& request) {
+    // At exactly 1 with no fraction pending every output sample is the next
+    // input sample: first what the ring still holds, then the input itself.
+    const int n = request.numSamples;
+    const int ringSize = std::max(1, mBuffer.numSamples());
+    mRingIndex %= ringSize;
+    const int fromRing = std::min(mBufferedSamples, n);
+    const int channels = request.buffer->numChannels();
+    const int firstPart = std::min(fromRing, ringSize - mRingIndex);
+    for (int c = 0; c < channels; ++c) {
+        float* dest = mDestBuffers[c] = request.buffer->writePointer(c, request.startSample);
+        const float* src = mBuffer.channelPointer(c);
+        std::copy_n(src + mRingIndex, firstPart, dest);
+        std::copy_n(src, fromRing - firstPart, dest + firstPart);
+    }
+    mRingIndex = (mRingIndex + fromRing) % ringSize;
+    mBufferedSamples -= fromRing;
+    if (n > fromRing)
+        mInput->fillBlock(AudioBlockRequest(request.buffer, request.startSample + fromRing, n - fromRing));
+    followSignal(n, channels);
 }
 
 }  // namespace KYVideoEngine::Audio

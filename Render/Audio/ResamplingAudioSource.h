@@ -42,7 +42,17 @@ public:
     int ringSize() const { return mBuffer.numSamples(); }
 
 private:
+    // Where an output sample lies: between ring samples index and next.
+    struct Position {
+        int index;
+        int next;
+        float alpha;
+    };
+
     void applyFilter(float* samples, int count, FilterState& state) const;
+    void passThrough(const AudioBlockRequest& request);
+    // Keeps the filter's memory on the signal without filtering it.
+    void followSignal(int n, int channels);
     void setCoefficients(double c1, double c2, double c3, double c4, double c5, double c6);
 
     const bool mOwnsInput;
@@ -58,8 +68,8 @@ private:
     CriticalSection mBlockLock;
     const int mNumChannels;
     std::vector<float*> mDestBuffers;
-    std::vector<const float*> mSrcBuffers;
     std::vector<FilterState> mFilterStates;
+    std::vector<Position> mPositions;
     bool mPrepared = false;
 };
 

@@ -275,6 +275,11 @@ TEST_F(AudioTrackManagerTest, PerTrackSettersKeepTheWindowAndAnswerForUnknownIds
     EXPECT_FLOAT_EQ(manager.trackSpeed(id), 2.0f);
     manager.setTrackSpeed(id, 0.0f);
     EXPECT_FLOAT_EQ(manager.trackSpeed(id), 2.0f);
+    // An open end stays open at another speed.
+    const std::string open = manager.addTrack(track("audio_half3s.wav", 0.0f, 1.0f), nullptr);
+    manager.setTrackSpeed(open, 1.5f);
+    EXPECT_EQ(manager.findTrack(open)->mOutPoint, 0.0f);
+    EXPECT_FLOAT_EQ(manager.findTrack(open)->mStart, 1.0f - 1.0f / 1.5f);
     manager.setTrackOutPointShifted(id, 5.0f);
     EXPECT_FLOAT_EQ(entry->mStart, 4.5f);
     EXPECT_FLOAT_EQ(entry->mInPoint, 2.0f);

@@ -32,3 +32,9 @@ foreach(rate 44100 48000)
             -f lavfi -i sine=frequency=${freq}:sample_rate=${rate}:duration=60 -ac 2 -c:a aac -b:a 128k)
     endforeach()
 endforeach()
+# The rate and speed stages' benchmark reads plain 16-bit WAV, cheap to decode
+# on both sides.
+foreach(rate 44100 48000)
+    ky_media_fixture(audio_bench_${rate}.wav
+        -f lavfi -i sine=frequency=440:sample_rate=${rate}:duration=60 -ac 2)
+endforeach()
