@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,8 +32,9 @@ public:
     void seekToSample(int64_t sample) override;
     int64_t readPosition() const override { return mPosition; }
     int64_t totalSamples() const override { return mLength; }
-    bool isLoopOn() const override { return mLoop; }
-    void setLoopOn(bool loop) override { mLoop = loop; }
+    bool isLoopOn() const override { return mLoop.load(); }
+    // A read-ahead thread may ask while the test switches it.
+    void setLoopOn(bool loop) override { mLoop.store(loop); }
 
     int preparations() const { return mPreparations; }
     int releases() const { return mReleases; }
@@ -45,7 +47,7 @@ public:
 private:
     Formula mValue;
     int64_t mLength;
-    bool mLoop;
+    std::atomic<bool> mLoop;
     int64_t mPosition = 0;
     int64_t mPulled = 0;
     int mPreparations = 0;
