@@ -133,14 +133,14 @@ void ResamplingAudioSource::fillBlock(const AudioBlockRequest& request) {
     const int channelsToProcess = std::min(mNumChannels, request.buffer->numChannels());
     while (mBufferedSamples < samplesNeeded) {
         endOfBufferPos %= ringSize;
-        const int numToDo = std::min(samplesNeeded - mBufferedSamples, ringSize - endOfBufferPos);
-        mInput->fillBlock(AudioBlockRequest(&mBuffer, endOfBufferPos, numToDo));
+        const int pieceLength = std::min(samplesNeeded - mBufferedSamples, ringSize - endOfBufferPos);
+        mInput->fillBlock(AudioBlockRequest(&mBuffer, endOfBufferPos, pieceLength));
         if (localRatio > 1.0001) {
             for (int c = channelsToProcess - 1; c >= 0; --c)
-                applyFilter(mBuffer.channelPointer(c) + endOfBufferPos, numToDo, mFilterStates[c]);
+                applyFilter(mBuffer.channelPointer(c) + endOfBufferPos, pieceLength, mFilterStates[c]);
         }
-        mBufferedSamples += numToDo;
-        endOfBufferPos += numToDo;
+        mBufferedSamples += pieceLength;
+        endOfBufferPos += pieceLength;
     }
 
     // Where each output sample falls between two ring samples, once for all
