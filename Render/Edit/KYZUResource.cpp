@@ -4,6 +4,7 @@
 
 #include "Render/Edit/KYCompositeImpl.h"
 #include "Render/Edit/KYCompositePackage.h"
+#include "Render/Edit/KYConfigBasedPackage.h"
 #include "Render/Edit/KYMediaFilePackage.h"
 #include "Render/Edit/KYPackage.h"
 #include "Render/Edit/KYTexturePackage.h"
@@ -13,10 +14,14 @@ namespace KYEdit {
 
 namespace {
 
-// Only the file kinds and the package kinds can be valid when made from a
-// path; the texture, composite and unknown types never are.
-bool probedTypeCanBeValid(int type) {
-    return type >= KYZUResourceTypeAudioFile && type <= KYZUResourceTypeTrackAnimation;
+// A file kind is valid when its package is; a package folder when its
+// configuration names the type's "mod_type". The texture, composite and
+// unknown types are never valid when made from a path.
+bool probedResourceIsValid(int type, KYPackage& package) {
+    if (type == KYZUResourceTypeAudioFile || type == KYZUResourceTypeMediaFile) return package.isValid();
+    if (type < KYZUResourceTypeSticker || type > KYZUResourceTypeTrackAnimation) return false;
+    auto* folder = dynamic_cast<KYConfigBasedPackage*>(&package);
+    return folder && folder->isOfItsKind();
 }
 
 }  // namespace
@@ -27,7 +32,7 @@ KYZUResource::KYZUResource(KYZUResourceType type, const std::string& path) : mDa
     const std::unique_ptr<KYPackage> package(KYPackage::probe(type, path));
     if (!package) return;
     *mData = package->data();
-    mValid = probedTypeCanBeValid(type) && package->isValid();
+    mValid = probedResourceIsValid(type, *package);
 }
 
 KYZUResource::KYZUResource(KYZUComposite* composite) : mData(new KYZUResourceData) {
@@ -134,6 +139,10 @@ void KYZUResource::clearFields() {
 }
 
 std::map<std::string, KYZUVariant>& KYZUResource::fields() {
+    return mData->mFields;
+}
+
+const std::map<std::string, KYZUVariant>& KYZUResource::fields() const {
     return mData->mFields;
 }
 

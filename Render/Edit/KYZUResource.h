@@ -96,6 +96,7 @@ public:
     void clearFields();
     // The fields themselves, ordered by key.
     std::map<std::string, KYZUVariant>& fields();
+    const std::map<std::string, KYZUVariant>& fields() const;
 
 private:
     friend class KYPackage;
