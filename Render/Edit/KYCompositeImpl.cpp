@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Render/Core/Identifiers.h"
+#include "Render/Core/TimeFunctions.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Edit/CompositeComp.h"
 #include "Render/Edit/KYEditManagerInternal.h"
@@ -21,18 +22,6 @@
 namespace KYEdit {
 
 using namespace KYVideoEngine::Core;
-
-namespace {
-
-// A frame count of seconds at the rate, in 64 bits and held to range.
-int64_t framesOf(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 9.2233720368547748e18) return std::numeric_limits<int64_t>::max();
-    if (value <= -9.2233720368547748e18) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);
-}
-
-}  // namespace
 
 KYCompositeImpl::KYCompositeImpl(KYEditManagerInternal* owner) : mOwner(owner) {}
 
@@ -141,7 +130,7 @@ void KYCompositeImpl::setDurationInFrame(int64_t frames) {
 }
 
 void KYCompositeImpl::setDuration(double seconds) {
-    setDurationInFrame(framesOf(std::ceil(seconds * fps() - 0.001)));
+    setDurationInFrame(saturateToInt64(std::ceil(seconds * fps() - 0.001)));
 }
 
 bool KYCompositeImpl::setCurrentTime(double seconds) {

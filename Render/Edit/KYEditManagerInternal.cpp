@@ -6,6 +6,7 @@
 
 #include "Render/Core/Color.h"
 #include "Render/Core/Semaphore.h"
+#include "Render/Core/TimeFunctions.h"
 #include "Render/Edit/ZuEditRender.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
@@ -30,11 +31,7 @@ constexpr int64_t kBytesPerMegabyte = 1048576;
 constexpr int kReleaseRounds = 64;
 
 int64_t frameOfSeconds(double seconds, int fps) {
-    const double value = std::floor(seconds * fps + 0.001);
-    if (std::isnan(value)) return 0;
-    if (value >= 9.2233720368547748e18) return std::numeric_limits<int64_t>::max();
-    if (value <= -9.2233720368547748e18) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);
+    return saturateToInt64(std::floor(seconds * fps + 0.001));
 }
 
 }  // namespace

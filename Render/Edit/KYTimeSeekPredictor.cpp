@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Render/Core/TimeFunctions.h"
+
 namespace KYEdit {
 
 namespace {
@@ -39,13 +41,6 @@ uint64_t toFrame(double value) {
     return static_cast<uint64_t>(value);
 }
 
-int64_t toSteps(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
-    if (value <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);
-}
-
 }  // namespace
 
 KYTimeSeekPredictor::TimeSample::TimeSample(uint64_t frame, const KYTimeSeekPredictor* owner)
@@ -77,7 +72,7 @@ KYTimeSeekPredictor::KYTimeSeekPredictor(float fps, uint64_t frames, bool perEla
 }
 
 int64_t KYTimeSeekPredictor::msToFrames(int64_t milliseconds, double fps) {
-    return toSteps(std::round(static_cast<double>(milliseconds) / 1000.0 * fps));
+    return KYVideoEngine::Core::saturateToInt64(std::round(static_cast<double>(milliseconds) / 1000.0 * fps));
 }
 
 size_t KYTimeSeekPredictor::trim(uint64_t n) {
@@ -116,7 +111,8 @@ bool KYTimeSeekPredictor::steadyTest(int& mode, uint64_t& frame) const {
 }
 
 bool KYTimeSeekPredictor::paceTest(int& mode, uint64_t& frame) const {
-    const int64_t threshold = toSteps(static_cast<double>(mFrameDuration) * (mFps * 0.5));
+    const int64_t threshold =
+        KYVideoEngine::Core::saturateToInt64(static_cast<double>(mFrameDuration) * (mFps * 0.5));
     bool fs = true;
     bool fl = true;
     bool bs = true;
