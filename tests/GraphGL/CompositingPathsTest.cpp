@@ -375,4 +375,45 @@ TEST_F(CompositingPaths, WarmFramesOnEveryPathMakeNoGLObjectsAndCompileNothing) 
     EXPECT_EQ(counter.compiles(), 0u);
 }
 
+// A composition's frame clears only the target it starts in (the root's
+// and an inner composition's here); the textures left from the last frame
+// must not show once the layers that filled them are gone.
+TEST_F(CompositingPaths, AFrameClearsOnlyItsTargetAndShowsNothingStale) {
+    const struct {
+        const char* name;
+        Color background;
+        Rgba expected;
+    } cases[] = {
+        {"transparent", Color(0, 0, 0, 0), {0, 0, 0, 0}},
+        {"opaque blue", Color(0, 0, 255, 255), {0, 0, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawTestRoot t(kWidth, kHeight, c.background);
+        RenderAVLayer* normal = patterned(t, "normal", 30, 20, 2, 3, 0.8f);
+        RenderAVLayer* multiply = patterned(t, "multiply", 12, 10, 20, 12, 0.8f, 3);
+        // A composition drawn into its own target and shown by a layer.
+        auto* inner = new RenderComp(&t.root(), kWidth, kHeight, 50, "inner");
+        RenderAVLayer* innerLayer = patterned(t, "innerA", 12, 10, 2, 2, 0.8f, 0, inner);
+        t.root().addCompSource(inner, "innerSource", "");
+        auto* host = new RenderAVLayer(&t.root());
+        t.place(host);
+        host->setSourceKey("innerSource", true);
+        t.renderFrame(0);
+        t.renderFrame(1);
+        for (RenderAVLayer* layer : {normal, multiply, innerLayer}) layer->setEnabled(false);
+        GLCallCounter counter;
+        for (int64_t frame = 2; frame < 4; ++frame) {
+            t.renderFrame(frame);
+            int wrong = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    if (!kytest::rgbaNear(t.pixel(x, y), c.expected, 1) && ++wrong <= 4)
+                        ADD_FAILURE() << "stale pixel (" << x << ", " << y << ") in frame " << frame;
+        }
+        // The root's target and the inner composition's, in each frame.
+        EXPECT_EQ(counter.colourClears(), 4u);
+    }
+}
+
 }  // namespace
