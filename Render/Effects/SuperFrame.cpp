@@ -255,6 +255,8 @@ void SuperFrame::update(const TimeUnit& time) {
 
 void SuperFrame::collectSourceFrames(const TimeUnit& time, FrameRequestMap& requests) {
     for (const std::string* id : {&mFrameLayerId, &mContentLayerId}) {
+        // One layer as both is asked once.
+        if (id == &mContentLayerId && mContentLayerId == mFrameLayerId) break;
         RenderLayer* layer = findLayer(*id);
         if (!layer || !owner() || owner()->hasUuid(layer->uuid())) continue;
         ReferencedLayer::collectSourceFrames(layer, owner(), time, requests);
@@ -555,7 +557,9 @@ void SuperFrame::draw(GLTexture input, const TimeUnit& time) {
     const Vec2i V = root ? root->renderSettings()->scaleSize(layerSize) : layerSize;
 
     const Picture frame = pictureOf(mFrameLayerId, input, time);
-    const Picture content = pictureOf(mContentLayerId, input, time);
+    // One layer as both is brought to the time once.
+    const Picture content =
+        mContentLayerId == mFrameLayerId ? frame : pictureOf(mContentLayerId, input, time);
     const Rect frameArea = frameRect(S, content.size, mLayout);
 
     gl->glEnable(GL_BLEND);

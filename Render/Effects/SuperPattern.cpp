@@ -430,8 +430,10 @@ SuperPattern::Uniforms SuperPattern::computeUniforms(const Vec2i& viewport, cons
     u.mirror = Vec2(static_cast<float>((static_cast<int64_t>(m) - 1) % 2), m >= 3 ? 1.0f : 0.0f);
     u.dissolveTransitionPercent = v.transition / 100.0f;
     u.dissolveFeather = v.feather;
-    u.linearTransitionAngle = v.wipeAngle * degToRadFactor();
+    // Reduced into one turn: the start point and corner follow the angle
+    // in [0, 360) and the direction is the same either way.
     const float angle = reducedAngle(v.wipeAngle);
+    u.linearTransitionAngle = angle * degToRadFactor();
     const auto w = static_cast<float>(vw);
     const auto h = static_cast<float>(vh);
     if (angle < 90.0f) {
