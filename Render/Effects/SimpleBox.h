@@ -86,6 +86,7 @@ public:
     const std::vector<uint32_t>& indices() const { return mIndices; }
     const std::vector<int32_t>& faceNumbers() const { return mFaceNumbers; }
     RenderCameraLayer* camera() const { return mCamera.get(); }
+    const Mat4& mvp() const { return mMvp; }
     int meshBuilds() const { return mMeshBuilds; }
     // Triangles drawn by the last draw.
     int drawnTriangles() const { return mDrawnTriangles; }
