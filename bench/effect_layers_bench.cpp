@@ -9,15 +9,12 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "Render/Core/Affine.h"
 #include "Render/Core/Rect.h"
@@ -34,6 +31,7 @@
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Template/Config.h"
+#include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
@@ -48,10 +46,6 @@ constexpr int kFrames = 250;
 // Frames of the peers' input files, and how often ffmpeg loops over them.
 constexpr int kPeerFrames = 4;
 constexpr int kPeerLoops = 10;
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A texture of one colour (with a soft ramp so that tiles and sorts show).
 uint32_t pictureTexture(int width, int height, uint8_t red, uint8_t green, uint8_t blue,
@@ -445,23 +439,9 @@ const std::vector<LayersCase>& cases() {
 
 void runEffect(benchmark::State& state, const LayersCase& c) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
-    const uint32_t source = kybench::makeRgbaTexture(kWidth, kHeight);
-    {
-        LayersRoot root;
-        std::unique_ptr<RenderEffect> effect = c.make(root);
-        kybench::MovingPicture picture(kWidth, kHeight);
-        int64_t frame = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            picture.advance();
-            kybench::uploadPicture(source, picture);
-            effect->render(GLTexture(source, false), TimeUnit(frame++ % kFrames, 25.0));
-            effect->destination()->bind();
-            kybench::readBackPicture(picture);
-            state.SetIterationTime(secondsSince(start));
-        }
-    }
-    openGLSuite()->glDeleteTextures(1, &source);
+    LayersRoot root;
+    std::unique_ptr<RenderEffect> effect = c.make(root);
+    kybench::timeEffectFrames(state, *effect, kWidth, kHeight, kFrames);
 }
 
 void runRawPass(benchmark::State& state, const LayersCase& c) {
@@ -474,69 +454,44 @@ void runRawPass(benchmark::State& state, const LayersCase& c) {
         LayersRoot root;
         std::unique_ptr<kybench::RawGLFrame> pass = c.raw(root, extra);
         if (!pass->isValid()) return state.SkipWithError("the program did not link");
-        kybench::MovingPicture picture(kWidth, kHeight);
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            pass->frame(picture);
-            state.SetIterationTime(secondsSince(start));
-        }
+        kybench::timeRawFrames(state, *pass, kWidth, kHeight);
     }
     openGLSuite()->glDeleteTextures(1, &extra);
 }
 
 // ---- the peers ----
 
-// The peers' input: a few frames of the moving picture, a second clip and a
-// grey map as raw RGBA, in a folder of the run's own, removed at the end.
+// The peers' input: a few frames of the moving picture, of a second clip
+// and of a grey map as raw RGBA, in a folder of the run's own.
 struct PeerFiles {
-    std::filesystem::path folder;
     std::string frames;
     std::string second;
     std::string grey;
     bool ready = false;
 };
 
-bool writeFrames(const std::string& path, kybench::MovingPicture& picture, bool grey) {
-    std::ofstream out(path, std::ios::binary);
-    for (int i = 0; i < kPeerFrames; ++i) {
-        for (int k = 0; k < 5000; ++k) picture.advance();
-        if (grey) std::fill(picture.pixels.begin(), picture.pixels.end(), 128);
-        out.write(reinterpret_cast<const char*>(picture.pixels.data()),
-                  static_cast<std::streamsize>(picture.pixels.size()));
-    }
-    return out.good();
-}
-
 const PeerFiles& peerFiles() {
     static const PeerFiles files = [] {
         PeerFiles f;
-        f.folder =
-            std::filesystem::temp_directory_path() / ("ky_effect_layers_bench." + std::to_string(::getpid()));
-        std::filesystem::create_directories(f.folder);
-        f.frames = (f.folder / "frames.rgba").string();
-        f.second = (f.folder / "second.rgba").string();
-        f.grey = (f.folder / "grey.rgba").string();
+        const std::filesystem::path& folder = kybench::runFolder("ky_effect_layers_bench");
+        f.frames = (folder / "frames.rgba").string();
+        f.second = (folder / "second.rgba").string();
+        f.grey = (folder / "grey.rgba").string();
         kybench::MovingPicture first(kWidth, kHeight);
         kybench::MovingPicture second(kWidth, kHeight);
         for (size_t i = 0; i < second.pixels.size(); ++i) second.pixels[i] = static_cast<uint8_t>(i * 13);
-        kybench::MovingPicture grey(kWidth, kHeight);
-        f.ready = writeFrames(f.frames, first, false) && writeFrames(f.second, second, false) &&
-                  writeFrames(f.grey, grey, true);
+        f.ready = kybench::writeMovingFrames(f.frames, first, kPeerFrames) &&
+                  kybench::writeMovingFrames(f.second, second, kPeerFrames);
+        // The grey map does not move.
+        const std::vector<uint8_t> grey(static_cast<size_t>(kWidth) * kHeight * 4, 128);
+        std::ofstream out(f.grey, std::ios::binary);
+        for (int i = 0; i < kPeerFrames; ++i) {
+            out.write(reinterpret_cast<const char*>(grey.data()), static_cast<std::streamsize>(grey.size()));
+        }
+        f.ready = f.ready && out.good();
         return f;
     }();
-    static const struct FolderRemover {
-        ~FolderRemover() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::filesystem::path path;
-    } remover{files.folder};
     return files;
-}
-
-std::string rawInput(const std::string& path) {
-    return " -stream_loop " + std::to_string(kPeerLoops - 1) + " -f rawvideo -pix_fmt rgba -s " +
-           std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -r 25 -i '" + path + "'";
 }
 
 void runPeer(benchmark::State& state, const LayersCase& c) {
@@ -544,14 +499,11 @@ void runPeer(benchmark::State& state, const LayersCase& c) {
     const PeerFiles& files = peerFiles();
     if (!files.ready) return state.SkipWithError("the peer's input could not be made");
     const std::string second = std::string(c.peerName) == "xfade" ? files.second : files.grey;
-    const std::string command = "ffmpeg -nostdin -v error" + rawInput(files.frames) + rawInput(second) +
+    const std::string command = "ffmpeg -nostdin -v error" +
+                                kybench::rawVideoInput(files.frames, kWidth, kHeight, kPeerLoops) +
+                                kybench::rawVideoInput(second, kWidth, kHeight, kPeerLoops) +
                                 " -filter_complex '" + c.peerFilter + "' -f null -";
-    const int frames = kPeerFrames * kPeerLoops;
-    for (auto _ : state) {
-        const double elapsed = kybench::runPeerCommand(command);
-        if (elapsed < 0) return state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(elapsed / frames);
-    }
+    kybench::timePeerFrames(state, command, kPeerFrames * kPeerLoops);
 }
 
 // ---- the geometry the effects build on the CPU ----
@@ -607,28 +559,16 @@ BENCHMARK(BM_BoxSort)->Unit(benchmark::kMicrosecond);
 
 const bool kRegistered = [] {
     for (const LayersCase& c : cases()) {
-        const std::string effect = std::string("BM_Effect/") + c.name;
-        const std::string raw = std::string("BM_RawGL/") + c.name;
-        benchmark::RegisterBenchmark(effect.c_str(), [&c](benchmark::State& s) { runEffect(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        benchmark::RegisterBenchmark(raw.c_str(), [&c](benchmark::State& s) { runRawPass(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        kybench::RatioReporter::addRatio(std::string(c.name) + " ms/frame (effect / raw GL)",
-                                         effect + "/min_time:1.000/manual_time",
-                                         raw + "/min_time:1.000/manual_time");
+        const std::string effect = kybench::registerFrameBenchmark(
+            std::string("BM_Effect/") + c.name, [&c](benchmark::State& s) { runEffect(s, c); });
+        const std::string raw = kybench::registerFrameBenchmark(
+            std::string("BM_RawGL/") + c.name, [&c](benchmark::State& s) { runRawPass(s, c); });
+        kybench::RatioReporter::addRatio(std::string(c.name) + " ms/frame (effect / raw GL)", effect, raw);
         if (!c.peerFilter) continue;
-        const std::string peer = std::string("BM_FFmpeg/") + c.name;
-        benchmark::RegisterBenchmark(peer.c_str(), [&c](benchmark::State& s) { runPeer(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        const std::string peer = kybench::registerPeerBenchmark(std::string("BM_FFmpeg/") + c.name,
+                                                                [&c](benchmark::State& s) { runPeer(s, c); });
         kybench::RatioReporter::addRatio(
-            std::string(c.name) + " ms/frame (effect / ffmpeg " + c.peerName + ")",
-            effect + "/min_time:1.000/manual_time", peer + "/iterations:3/manual_time");
+            std::string(c.name) + " ms/frame (effect / ffmpeg " + c.peerName + ")", effect, peer);
     }
     return true;
 }();
