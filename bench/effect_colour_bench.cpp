@@ -8,15 +8,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <rapidjson/document.h>
 #include "Render/Core/TimeUnit.h"
@@ -26,13 +22,12 @@
 #include "Render/Effects/LookUpImageEffect.h"
 #include "Render/Effects/MultiColorAdjustEffect.h"
 #include "Render/Effects/VignetteEffect.h"
-#include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
-#include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
-#include "Render/Template/Config.h"
+#include "bench/support/EffectBenchRoot.h"
 #include "bench/support/PeerCommand.h"
+#include "bench/support/PeerFrames.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
 
@@ -46,10 +41,6 @@ constexpr int kTableSize = 512;
 // Frames of the peers' input file, and how often ffmpeg loops over it.
 constexpr int kPeerFrames = 4;
 constexpr int kPeerLoops = 10;
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The identity table of type 1: 8 by 8 tiles of 64 by 64, rows from the
 // bottom as GL stores them.
@@ -83,40 +74,20 @@ uint32_t tableTexture() {
 // table, the table layer at the end of its list.
 class EffectRoot {
 public:
-    explicit EffectRoot(bool withTable)
-        : mConfig(kWidth, kHeight, 25.0, 250, "bench", 1), mRoot(&mConfig, false, 0, -1) {
-        mRoot.ensureDefaultTextures();
-        mOwner = new RenderAVLayer(&mRoot);
-        mRoot.addLayer(mOwner, false, LayerGroupType::Content);
-        placeWhole(mOwner);
-        mOwner->bounds().init(Vec2i(kWidth, kHeight));
+    explicit EffectRoot(bool withTable) : mBench(kWidth, kHeight) {
         if (!withTable) return;
         mTable = tableTexture();
-        mRoot.addTextureSource(GLTexture(mTable, false), 2, kTableSize, kTableSize, "table");
-        auto* table = new RenderAVLayer(&mRoot);
-        mRoot.addLayer(table, false, LayerGroupType::Content);
-        placeWhole(table);
-        table->setSourceKey("table", true);
+        mBench.root().addTextureSource(GLTexture(mTable, false), 2, kTableSize, kTableSize, "table");
+        mBench.addLayer()->setSourceKey("table", true);
     }
     ~EffectRoot() {
         if (mTable) openGLSuite()->glDeleteTextures(1, &mTable);
     }
 
-    RenderAVLayer* owner() const { return mOwner; }
-    uint32_t table() const { return mTable; }
+    RenderAVLayer* owner() const { return mBench.owner(); }
 
 private:
-    static void placeWhole(RenderLayer* layer) {
-        layer->setFlags(RenderLayer::kFlagAudioVideo, true);
-        layer->setInPoint(TimeUnit(int64_t{0}, 25.0));
-        layer->setDuration(TimeUnit(int64_t{250}, 25.0));
-        layer->setWidth(kWidth);
-        layer->setHeight(kHeight);
-    }
-
-    Config mConfig;
-    RenderManager mRoot;
-    RenderAVLayer* mOwner = nullptr;
+    kybench::EffectBenchRoot mBench;
     uint32_t mTable = 0;
 };
 
@@ -225,23 +196,9 @@ const std::vector<ColourCase>& cases() {
 
 void runEffect(benchmark::State& state, const ColourCase& c) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
-    const uint32_t source = kybench::makeRgbaTexture(kWidth, kHeight);
-    {
-        EffectRoot root(c.needsTable);
-        std::unique_ptr<RenderEffect> effect = c.make(root.owner());
-        kybench::MovingPicture picture(kWidth, kHeight);
-        int64_t frame = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            picture.advance();
-            kybench::uploadPicture(source, picture);
-            effect->render(GLTexture(source, false), TimeUnit(frame++ % 250, 25.0));
-            effect->destination()->bind();
-            kybench::readBackPicture(picture);
-            state.SetIterationTime(secondsSince(start));
-        }
-    }
-    openGLSuite()->glDeleteTextures(1, &source);
+    EffectRoot root(c.needsTable);
+    std::unique_ptr<RenderEffect> effect = c.make(root.owner());
+    kybench::runEffectFrames(state, *effect, kWidth, kHeight);
 }
 
 void runRawPass(benchmark::State& state, const ColourCase& c) {
@@ -254,63 +211,33 @@ void runRawPass(benchmark::State& state, const ColourCase& c) {
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             pass->frame(picture);
-            state.SetIterationTime(secondsSince(start));
+            state.SetIterationTime(kybench::secondsSince(start));
         }
     }
     if (table) openGLSuite()->glDeleteTextures(1, &table);
 }
 
-// The peers' input: a few frames of the moving picture as raw RGBA, and a
-// level-8 Hald table (512x512) for haldclut; made once per run in a folder
-// of the run's own, removed when the program ends.
-struct PeerFiles {
-    std::filesystem::path folder;
-    std::string frames;
-    std::string table;
-    bool ready = false;
-};
-
-const PeerFiles& peerFiles() {
-    static const PeerFiles files = [] {
-        PeerFiles f;
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("ky_effect_colour_bench." + std::to_string(::getpid()));
-        f.folder = folder;
-        std::filesystem::create_directories(folder);
-        f.frames = (folder / "frames.rgba").string();
-        f.table = (folder / "hald8.png").string();
-        std::ofstream out(f.frames, std::ios::binary);
-        kybench::MovingPicture picture(kWidth, kHeight);
-        for (int i = 0; i < kPeerFrames; ++i) {
-            for (int k = 0; k < 5000; ++k) picture.advance();
-            out.write(reinterpret_cast<const char*>(picture.pixels.data()),
-                      static_cast<std::streamsize>(picture.pixels.size()));
-        }
-        out.close();
-        f.ready = out.good() && kybench::runPeerCommand(
-                                    "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
-                                    "-frames:v 1 '" +
-                                    f.table + "'") >= 0;
-        return f;
+// The level-8 Hald table (512x512) that haldclut reads beside the frames,
+// made once per run in the peers' folder.
+const std::string& haldTable() {
+    static const std::string table = [] {
+        const std::string path = (kybench::peerFolder() / "hald8.png").string();
+        const bool made = kybench::runPeerCommand(
+                              "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
+                              "-frames:v 1 '" +
+                              path + "'") >= 0;
+        return made ? path : std::string();
     }();
-    static const struct FolderRemover {
-        ~FolderRemover() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::filesystem::path path;
-    } remover{files.folder};
-    return files;
+    return table;
 }
 
 void runPeer(benchmark::State& state, const ColourCase& c) {
     if (!kybench::haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
-    const PeerFiles& files = peerFiles();
-    if (!files.ready) return state.SkipWithError("the peer's input could not be made");
-    const std::string input = "-stream_loop " + std::to_string(kPeerLoops - 1) +
-                              " -f rawvideo -pix_fmt rgba -s " + std::to_string(kWidth) + "x" +
-                              std::to_string(kHeight) + " -i '" + files.frames + "'";
-    const std::string table = c.needsTable ? " -i '" + files.table + "'" : "";
+    const std::string file = kybench::peerFrames(kWidth, kHeight, kPeerFrames);
+    if (file.empty() || (c.needsTable && haldTable().empty()))
+        return state.SkipWithError("the peer's input could not be made");
+    const std::string input = kybench::rawVideoInput(file, kWidth, kHeight, kPeerLoops);
+    const std::string table = c.needsTable ? " -i '" + haldTable() + "'" : "";
     const std::string command =
         "ffmpeg -nostdin -v error " + input + table + " -filter_complex '" + c.peerFilter + "' -f null -";
     const int frames = kPeerFrames * kPeerLoops;

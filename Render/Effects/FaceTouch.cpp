@@ -147,6 +147,10 @@ std::string bilateralBlur(int kernelWidth) {
 
 }  // namespace
 
+std::string FaceTouch::vertexSource() {
+    return kVertexSource;
+}
+
 std::string FaceTouch::fragmentSource(const ProgramKey& key) {
     return kDeclarations + colourAdjust(key) + kSkinTest + bilateralBlur(key.kernelWidth) + kMain;
 }
@@ -282,7 +286,7 @@ void FaceTouch::update(const TimeUnit& time) {
 void FaceTouch::draw(GLTexture input, const TimeUnit& /*time*/) {
     if (input.id() == 0) return;
     if (!mProgram || !(mBuiltKey == mDrawn.key)) {
-        mProgram = makeQuadShader(kVertexSource, fragmentSource(mDrawn.key));
+        mProgram = makeQuadShader(vertexSource(), fragmentSource(mDrawn.key));
         mBuiltKey = mDrawn.key;
         ++mProgramBuilds;
     }

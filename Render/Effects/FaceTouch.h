@@ -76,6 +76,7 @@ public:
     ProgramKey programKey() const;
 
     // The program text for a key, and the samples of its kernel.
+    static std::string vertexSource();
     static std::string fragmentSource(const ProgramKey& key);
     static int sampleCount(int kernelWidth);
 
