@@ -259,7 +259,8 @@ const bool kRegistered = [] {
     }
     for (float blur : {9.0f, 30.0f}) {
         const std::string b = std::to_string(int(blur));
-        const int iterations = blur > 20.0f ? 2 : 0;
+        // 841 samples a skin pixel: one frame takes about a minute and a half.
+        const int iterations = blur > 20.0f ? 1 : 0;
         const std::string effect = add(
             "BM_FaceTouch/blur:" + b,
             [blur](benchmark::State& s) {

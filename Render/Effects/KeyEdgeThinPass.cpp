@@ -1,6 +1,10 @@
 #include "Render/Effects/KeyEdgeThinPass.h"
 
+#include <cmath>
+#include <string>
+
 #include "Render/Effects/EffectVertexShader.h"
+#include "Render/Effects/GlslNumber.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
@@ -9,28 +13,38 @@
 namespace KYVideoEngine::Core {
 namespace {
 
-constexpr const char* kFragmentSource =
-    "varying vec2 textureCoords;\n"
-    "uniform vec2 viewPort;\n"
-    "uniform float edgeWidth;\n"
-    "uniform sampler2D videoTexture;\n"
-    "#define PI 3.14159265359\n"
-    "void main() {\n"
-    "    vec4 c = texture2D(videoTexture, textureCoords);\n"
-    "    float m = c.a;\n"
-    "    for (int k = 0; k < 16; k++) {\n"
-    "        float angle = float(k) * PI / 8.0;\n"
-    "        vec2 probe = (textureCoords * viewPort + vec2(edgeWidth * cos(angle), edgeWidth * sin(angle))) "
-    "/ "
-    "viewPort;\n"
-    "        m = min(m, texture2D(videoTexture, clamp(probe, 0.0, 1.0)).a);\n"
-    "    }\n"
-    "    gl_FragColor = vec4(c.rgb, c.a * m);\n"
-    "}\n";
+constexpr int kProbes = 16;
+
+// The 16 probes at angles k pi / 8 unrolled, their directions written as
+// constants (the same points as cos and sin of the angle per fragment, at a
+// fraction of the cost on a software rasteriser).
+std::string fragmentSource() {
+    std::string text =
+        "varying vec2 textureCoords;\n"
+        "uniform vec2 viewPort;\n"
+        "uniform float edgeWidth;\n"
+        "uniform sampler2D videoTexture;\n"
+        "float probe(vec2 direction) {\n"
+        "    vec2 at = (textureCoords * viewPort + edgeWidth * direction) / viewPort;\n"
+        "    return texture2D(videoTexture, clamp(at, 0.0, 1.0)).a;\n"
+        "}\n"
+        "void main() {\n"
+        "    vec4 c = texture2D(videoTexture, textureCoords);\n"
+        "    float m = c.a;\n";
+    constexpr double kPi = 3.14159265359;
+    for (int k = 0; k < kProbes; ++k) {
+        const double angle = k * kPi / 8.0;
+        text += "    m = min(m, probe(vec2(" + glslFloat(std::cos(angle)) + ", " +
+                glslFloat(std::sin(angle)) + ")));\n";
+    }
+    return text +
+           "    gl_FragColor = vec4(c.rgb, c.a * m);\n"
+           "}\n";
+}
 
 }  // namespace
 
-KeyEdgeThinPass::KeyEdgeThinPass() : mShader(makeQuadShader(effectVertexShader(), kFragmentSource)) {}
+KeyEdgeThinPass::KeyEdgeThinPass() : mShader(makeQuadShader(effectVertexShader(), fragmentSource())) {}
 
 KeyEdgeThinPass::~KeyEdgeThinPass() = default;
 
