@@ -46,23 +46,23 @@ const std::string& keyFragmentSource() {
 ChromaKeyEffect::ChromaKeyEffect(RenderLayer* owner)
     : GeneralEffectBase(owner), mShader(makeQuadShader(effectVertexShader(), keyFragmentSource())) {
     setKeyColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
-    mDrawn = mValues;
 }
 
 ChromaKeyEffect::ChromaKeyEffect(RenderManager* manager, bool offscreen)
     : GeneralEffectBase(manager, offscreen),
       mShader(makeQuadShader(effectVertexShader(), keyFragmentSource())) {
     setKeyColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
-    mDrawn = mValues;
 }
 
 ChromaKeyEffect::ChromaKeyEffect(const ChromaKeyEffect& other)
-    : GeneralEffectBase(other), mShader(makeQuadShader(effectVertexShader(), keyFragmentSource())) {
+    : GeneralEffectBase(other),
+      KeyBandSettings(other),
+      mShader(makeQuadShader(effectVertexShader(), keyFragmentSource())) {
     {
         std::lock_guard<std::mutex> lock(other.mMutex);
-        mValues = other.mValues;
+        mKeyColor = other.mKeyColor;
+        mKeyChroma = other.mKeyChroma;
     }
-    mDrawn = mValues;
     // The copy follows its own copies of the definition's parameters.
     bindParameters();
 }
@@ -84,84 +84,37 @@ void ChromaKeyEffect::load(const rapidjson::Value& definition, Config* config) {
 
 void ChromaKeyEffect::setKeyColor(const Color& color) {
     std::lock_guard<std::mutex> lock(mMutex);
-    mValues.keyColor = color;
-    mValues.keyChroma = Core::keyChroma(color);
-}
-
-void ChromaKeyEffect::setSimilarity(float value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.similarity = clampKeyBand(value);
-}
-
-void ChromaKeyEffect::setSmoothness(float value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.smoothness = clampKeyBand(value);
-}
-
-void ChromaKeyEffect::setSpillReduce(float value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.spillReduce = clampKeyBand(value);
-}
-
-void ChromaKeyEffect::setEdgeThin(float value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.edgeThin = clampKeyEdge(value);
-}
-
-void ChromaKeyEffect::setEdgeFeather(int value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.edgeFeather = clampKeyEdge(static_cast<float>(value));
+    mKeyColor = color;
+    mKeyChroma = Core::keyChroma(color);
 }
 
 Color ChromaKeyEffect::keyColor() const {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.keyColor;
+    return mKeyColor;
 }
 
 Vec2 ChromaKeyEffect::keyChroma() const {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.keyChroma;
-}
-
-float ChromaKeyEffect::similarity() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.similarity;
-}
-
-float ChromaKeyEffect::smoothness() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.smoothness;
-}
-
-float ChromaKeyEffect::spillReduce() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.spillReduce;
-}
-
-float ChromaKeyEffect::edgeThin() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.edgeThin;
-}
-
-float ChromaKeyEffect::edgeFeather() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.edgeFeather;
+    return mKeyChroma;
 }
 
 void ChromaKeyEffect::update(const TimeUnit& time) {
     const int64_t frame = time.frame();
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        updateColor(mParameters[0], frame, mValues.keyColor);
-        mValues.keyChroma = Core::keyChroma(mValues.keyColor);
-        updateFloat(mParameters[1], frame, mValues.similarity, false);
-        updateFloat(mParameters[2], frame, mValues.smoothness, false);
-        updateFloat(mParameters[3], frame, mValues.spillReduce, false);
-        updateFloat(mParameters[4], frame, mValues.edgeThin, false);
-        updateFloat(mParameters[5], frame, mValues.edgeFeather, false);
-        mDrawn = mValues;
+        updateColor(mParameters[0], frame, mKeyColor);
+        mKeyChroma = Core::keyChroma(mKeyColor);
+        mDrawnChroma = mKeyChroma;
     }
-    // The members keep their full-size widths; each frame scales them once.
+    changeBands([&](Bands& bands) {
+        updateFloat(mParameters[1], frame, bands.similarity, false);
+        updateFloat(mParameters[2], frame, bands.smoothness, false);
+        updateFloat(mParameters[3], frame, bands.spillReduce, false);
+        updateFloat(mParameters[4], frame, bands.edgeThin, false);
+        updateFloat(mParameters[5], frame, bands.edgeFeather, false);
+        mDrawn = bands;
+    });
+    // The settings keep their full-size widths; each frame scales them once.
     RenderManager* root = rootManager();
     const RenderSettings* settings = root ? root->renderSettings() : nullptr;
     mDrawnThin = settings ? settings->scaleFloat(mDrawn.edgeThin) : mDrawn.edgeThin;
@@ -176,7 +129,7 @@ void ChromaKeyEffect::release() {
 
 void ChromaKeyEffect::keyPass(GLTexture input, const Vec2i& size) {
     if (!mQuadBuffer.bind(*mShader, input)) return;
-    mShader->setUniformVec2("chroma_key", mDrawn.keyChroma);
+    mShader->setUniformVec2("chroma_key", mDrawnChroma);
     mShader->setUniform2f("pixel_size", 1.0f / static_cast<float>(std::max(size.x(), 1)),
                           1.0f / static_cast<float>(std::max(size.y(), 1)));
     setKeyBandUniforms(*mShader, mDrawn.similarity, mDrawn.smoothness, mDrawn.spillReduce);

@@ -9,6 +9,7 @@
 #include "Render/Core/Vec2.h"
 #include "Render/Effects/EffectQuad.h"
 #include "Render/Effects/GeneralEffectBase.h"
+#include "Render/Effects/KeyBandSettings.h"
 #include "Render/Effects/KeyEdgePasses.h"
 
 namespace KYVideoEngine::Core {
@@ -37,7 +38,7 @@ class GLShader;
 // The setters may be called from another thread while frames draw: the
 // values are kept under the effect's own mutex and each update takes one
 // copy of them for its draw.
-class ChromaKeyEffect : public GeneralEffectBase {
+class ChromaKeyEffect : public GeneralEffectBase, public KeyBandSettings {
 public:
     static constexpr const char* kMatchName = "ZU_Chroma_Key";
 
@@ -54,23 +55,13 @@ public:
     void update(const TimeUnit& time) override;
     void load(const rapidjson::Value& definition, Config* config) override;
 
-    // Also works out the key's chroma; the alpha plays no part.
+    // Also works out the key's chroma; the alpha plays no part. The bands
+    // and edge widths are set through KeyBandSettings (the widths in pixels
+    // of the full-size picture).
     void setKeyColor(const Color& color);
-    // Each clamps to 1..1000 (thousandths of a chroma distance).
-    void setSimilarity(float value);
-    void setSmoothness(float value);
-    void setSpillReduce(float value);
-    // Pixels of the full-size picture, clamped to 0..10.
-    void setEdgeThin(float value);
-    void setEdgeFeather(int value);
 
     Color keyColor() const;
     Vec2 keyChroma() const;
-    float similarity() const;
-    float smoothness() const;
-    float spillReduce() const;
-    float edgeThin() const;
-    float edgeFeather() const;
 
     // Render-thread state, for tests: the key program and the edge pipeline
     // of the last draw.
@@ -80,16 +71,6 @@ public:
     static const char* fragmentSource();
 
 private:
-    struct Values {
-        Color keyColor{0.0f, 1.0f, 0.0f, 1.0f};
-        Vec2 keyChroma;
-        float similarity = 150.0f;
-        float smoothness = 70.0f;
-        float spillReduce = 300.0f;
-        float edgeThin = 0.0f;
-        float edgeFeather = 0.0f;
-    };
-
     void bindParameters();
     void keyPass(GLTexture input, const Vec2i& size);
 
@@ -97,11 +78,13 @@ private:
     EffectQuad mQuadBuffer;
     KeyEdgePasses mEdges;
     mutable std::mutex mMutex;
-    // What the setters and the definition write, under mMutex.
-    Values mValues;
-    // Render thread: the copy the last update took, with the edge widths at
-    // the preview scale.
-    Values mDrawn;
+    // The key, under mMutex.
+    Color mKeyColor{0.0f, 1.0f, 0.0f, 1.0f};
+    Vec2 mKeyChroma;
+    // Render thread: the copies the last update took, with the edge widths
+    // at the preview scale.
+    Vec2 mDrawnChroma;
+    Bands mDrawn;
     float mDrawnThin = 0.0f;
     float mDrawnFeather = 0.0f;
     std::array<const EffectParameter*, 6> mParameters{};

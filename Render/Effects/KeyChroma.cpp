@@ -1,7 +1,6 @@
 #include "Render/Effects/KeyChroma.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Render/Core/Color.h"
 #include "Render/GL/GLShader.h"
@@ -52,15 +51,6 @@ std::string keyFragmentStage(const std::string& declarations, const std::string&
            "    vec3 rgb = clamp(luma, 0.0, 1.0) * (1.0 - spillAmount) + c.rgb * spillAmount;\n"
            "    gl_FragColor = vec4(rgb, c.a * mask);\n"
            "}\n";
-}
-
-// A NaN takes the low end of the range.
-float clampKeyBand(float value) {
-    return std::isnan(value) ? 1.0f : std::clamp(value, 1.0f, 1000.0f);
-}
-
-float clampKeyEdge(float value) {
-    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 10.0f);
 }
 
 void setKeyBandUniforms(GLShader& shader, float similarity, float smoothness, float spill) {

@@ -27,10 +27,6 @@ Vec2 keyChroma(const Color& color);
 // the colour pulled towards its luma by 1 - clamp(base / spill)^1.5.
 std::string keyFragmentStage(const std::string& declarations, const std::string& distanceCode);
 
-// The setters' ranges: bands 1..1000 thousandths, edge widths 0..10 pixels.
-float clampKeyBand(float value);
-float clampKeyEdge(float value);
-
 // The band uniforms from thousandths; a band of 0 is held to 1e-5 of a
 // distance, since the stage divides by it.
 void setKeyBandUniforms(GLShader& shader, float similarity, float smoothness, float spill);

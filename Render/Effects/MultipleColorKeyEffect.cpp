@@ -28,15 +28,15 @@ const std::string& keyFragmentSource() {
 MultipleColorKeyEffect::MultipleColorKeyEffect(RenderLayer* owner)
     : RenderEffect(owner), mShader(makeQuadShader(effectVertexShader(), keyFragmentSource())) {
     setKeyColors({Color(0.0f, 1.0f, 0.0f, 1.0f)});
-    mDrawn = mValues;
 }
 
 MultipleColorKeyEffect::MultipleColorKeyEffect(const MultipleColorKeyEffect& other)
-    : RenderEffect(other), mShader(makeQuadShader(effectVertexShader(), keyFragmentSource())) {
+    : RenderEffect(other),
+      KeyBandSettings(other),
+      mShader(makeQuadShader(effectVertexShader(), keyFragmentSource())) {
     std::lock_guard<std::mutex> lock(other.mMutex);
     mKeyColors = other.mKeyColors;
-    mValues = other.mValues;
-    mDrawn = mValues;
+    mKeyChromas = other.mKeyChromas;
 }
 
 MultipleColorKeyEffect::~MultipleColorKeyEffect() = default;
@@ -51,35 +51,10 @@ const char* MultipleColorKeyEffect::fragmentSource() {
 
 void MultipleColorKeyEffect::setKeyColors(const std::vector<Color>& colors) {
     std::lock_guard<std::mutex> lock(mMutex);
-    mValues.keyChromas.fill(kNoKey);
+    mKeyChromas.fill(kNoKey);
     mKeyColors.assign(colors.begin(),
                       colors.begin() + static_cast<std::ptrdiff_t>(std::min(colors.size(), kMaxColors)));
-    for (size_t i = 0; i < mKeyColors.size(); ++i) mValues.keyChromas[i] = keyChroma(mKeyColors[i]);
-}
-
-void MultipleColorKeyEffect::setSimilarity(float value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.similarity = clampKeyBand(value);
-}
-
-void MultipleColorKeyEffect::setSmoothness(float value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.smoothness = clampKeyBand(value);
-}
-
-void MultipleColorKeyEffect::setSpillReduce(float value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.spillReduce = clampKeyBand(value);
-}
-
-void MultipleColorKeyEffect::setEdgeThin(float value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.edgeThin = clampKeyEdge(value);
-}
-
-void MultipleColorKeyEffect::setEdgeFeather(int value) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mValues.edgeFeather = clampKeyEdge(static_cast<float>(value));
+    for (size_t i = 0; i < mKeyColors.size(); ++i) mKeyChromas[i] = keyChroma(mKeyColors[i]);
 }
 
 std::vector<Color> MultipleColorKeyEffect::keyColors() const {
@@ -89,39 +64,15 @@ std::vector<Color> MultipleColorKeyEffect::keyColors() const {
 
 std::array<Vec2, MultipleColorKeyEffect::kMaxColors> MultipleColorKeyEffect::keyChromas() const {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.keyChromas;
-}
-
-float MultipleColorKeyEffect::similarity() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.similarity;
-}
-
-float MultipleColorKeyEffect::smoothness() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.smoothness;
-}
-
-float MultipleColorKeyEffect::spillReduce() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.spillReduce;
-}
-
-float MultipleColorKeyEffect::edgeThin() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.edgeThin;
-}
-
-float MultipleColorKeyEffect::edgeFeather() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mValues.edgeFeather;
+    return mKeyChromas;
 }
 
 void MultipleColorKeyEffect::update(const TimeUnit& time) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mDrawn = mValues;
+        mDrawnChromas = mKeyChromas;
     }
+    mDrawn = bands();
     RenderEffect::update(time);
 }
 
@@ -134,8 +85,8 @@ void MultipleColorKeyEffect::keyPass(GLTexture input) {
     if (!mQuadBuffer.bind(*mShader, input)) return;
     float chromas[2 * kMaxColors];
     for (size_t i = 0; i < kMaxColors; ++i) {
-        chromas[2 * i] = mDrawn.keyChromas[i].x();
-        chromas[2 * i + 1] = mDrawn.keyChromas[i].y();
+        chromas[2 * i] = mDrawnChromas[i].x();
+        chromas[2 * i + 1] = mDrawnChromas[i].y();
     }
     mShader->setUniform2fv("chroma_key", chromas, static_cast<int>(kMaxColors));
     setKeyBandUniforms(*mShader, mDrawn.similarity, mDrawn.smoothness, mDrawn.spillReduce);

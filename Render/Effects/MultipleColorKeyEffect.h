@@ -9,6 +9,7 @@
 #include "Render/Core/Color.h"
 #include "Render/Core/Vec2.h"
 #include "Render/Effects/EffectQuad.h"
+#include "Render/Effects/KeyBandSettings.h"
 #include "Render/Effects/KeyEdgePasses.h"
 #include "Render/Graph/RenderEffect.h"
 
@@ -28,7 +29,7 @@ class GLShader;
 // setters; matchName answers "ZU_MULTIPLE_COLOR_KEY". The setters may be
 // called from another thread while frames draw: the values are kept under
 // the effect's own mutex and each update takes one copy of them.
-class MultipleColorKeyEffect : public RenderEffect {
+class MultipleColorKeyEffect : public RenderEffect, public KeyBandSettings {
 public:
     static constexpr const char* kMatchName = "ZU_MULTIPLE_COLOR_KEY";
     static constexpr size_t kMaxColors = 3;
@@ -44,49 +45,31 @@ public:
     void update(const TimeUnit& time) override;
     std::string matchName() const override;
 
-    // Replaces the list by its first three colours (alpha not used).
+    // Replaces the list by its first three colours (alpha not used). The
+    // bands and edge widths are set through KeyBandSettings (the widths in
+    // working pixels).
     void setKeyColors(const std::vector<Color>& colors);
-    // Each clamps to 1..1000 (thousandths of a chroma distance).
-    void setSimilarity(float value);
-    void setSmoothness(float value);
-    void setSpillReduce(float value);
-    // Working pixels, clamped to 0..10.
-    void setEdgeThin(float value);
-    void setEdgeFeather(int value);
 
     std::vector<Color> keyColors() const;
     std::array<Vec2, kMaxColors> keyChromas() const;
-    float similarity() const;
-    float smoothness() const;
-    float spillReduce() const;
-    float edgeThin() const;
-    float edgeFeather() const;
 
     GLShader* shader() const { return mShader.get(); }
     const KeyEdgePasses& edges() const { return mEdges; }
     static const char* fragmentSource();
 
 private:
-    struct Values {
-        std::array<Vec2, kMaxColors> keyChromas;
-        float similarity = 150.0f;
-        float smoothness = 70.0f;
-        float spillReduce = 300.0f;
-        float edgeThin = 0.0f;
-        float edgeFeather = 0.0f;
-    };
-
     void keyPass(GLTexture input);
 
     std::unique_ptr<GLShader> mShader;
     EffectQuad mQuadBuffer;
     KeyEdgePasses mEdges;
     mutable std::mutex mMutex;
-    // Under mMutex.
+    // The keys, under mMutex.
     std::vector<Color> mKeyColors;
-    Values mValues;
-    // Render thread: the copy the last update took.
-    Values mDrawn;
+    std::array<Vec2, kMaxColors> mKeyChromas;
+    // Render thread: the copies the last update took.
+    std::array<Vec2, kMaxColors> mDrawnChromas;
+    Bands mDrawn;
 };
 
 }  // namespace KYVideoEngine::Core

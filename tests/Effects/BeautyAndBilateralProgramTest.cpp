@@ -10,16 +10,13 @@
 #include "tests/support/GraphTestTemplate.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ParsedJson.h"
+#include "tests/support/TextCount.h"
 
 using namespace KYVideoEngine::Core;
 
 namespace {
 
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
+using kytest::occurrences;
 
 TEST(FaceTouchProgram, TheKernelHasTheSquareOfItsOddWidthInSamples) {
     const struct {

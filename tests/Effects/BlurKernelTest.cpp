@@ -12,16 +12,13 @@
 #include "Render/Effects/KeyEdgeFeather.h"
 #include "tests/support/GraphTestTemplate.h"
 #include "tests/support/ParsedJson.h"
+#include "tests/support/TextCount.h"
 
 using namespace KYVideoEngine::Core;
 
 namespace {
 
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
+using kytest::occurrences;
 
 TEST(BlurKernel, TapsFollowTheCutUpToRadius69AndHoldTheirPeakBeyond) {
     const struct {
