@@ -6,6 +6,7 @@
 
 #include "Render/Core/TimeUnit.h"
 #include "Render/Effects/EffectDataJson.h"
+#include "Render/Effects/EffectVertexShader.h"
 #include "Render/Effects/EffectWorkingSize.h"
 #include "Render/Effects/GlslNumber.h"
 #include "Render/GL/GLShader.h"
@@ -27,17 +28,6 @@ float normpdf(float x, float sigma) {
 }
 
 }  // namespace
-
-std::string BilateralBlurEffect::vertexSource() {
-    return "attribute vec2 position;\n"
-           "attribute vec2 inCoords;\n"
-           "varying vec2 textureCoords;\n"
-           "uniform float flip;\n"
-           "void main() {\n"
-           "    gl_Position = vec4(position, 0.0, 1.0);\n"
-           "    textureCoords = vec2(inCoords.x, inCoords.y * sign(flip) + step(flip, 0.0));\n"
-           "}\n";
-}
 
 std::string BilateralBlurEffect::fragmentSource(int width) {
     std::string text =
@@ -149,7 +139,7 @@ void BilateralBlurEffect::update(const TimeUnit& time) {
 void BilateralBlurEffect::draw(GLTexture input, const TimeUnit& /*time*/) {
     if (input.id() == 0) return;
     if (mProgramDirty || !mShader) {
-        mShader = makeQuadShader(vertexSource(), fragmentSource(static_cast<int>(mBlurSize)));
+        mShader = makeQuadShader(effectVertexShader(), fragmentSource(static_cast<int>(mBlurSize)));
         mProgramDirty = false;
         ++mProgramBuilds;
     }

@@ -45,10 +45,9 @@ public:
     float blurSize() const { return mBlurSize; }
     size_t sizeCount() const { return mSizeTrack.size(); }
 
-    // The fragment stage for a whole neighbourhood width.
+    // The fragment stage for a whole neighbourhood width (the vertex stage
+    // is effectVertexShader).
     static std::string fragmentSource(int width);
-    // The vertex stage: effectVertexShader's flip rule.
-    static std::string vertexSource();
 
     // For tests and benchmarks: the program (null until the first draw) and
     // how many times programs were generated.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Render/Core/TimeUnit.h"
+#include "Render/Effects/EffectVertexShader.h"
 #include "Render/Effects/EffectWorkingSize.h"
 #include "Render/Effects/GlslNumber.h"
 #include "Render/GL/GLShader.h"
@@ -31,15 +32,6 @@ int halfWidth(int kernelWidth) {
 float clampTo(float value, float low, float high) {
     return std::isnan(value) ? low : std::clamp(value, low, high);
 }
-
-constexpr const char* kVertexSource =
-    "attribute vec2 position;\n"
-    "attribute vec2 inCoords;\n"
-    "varying vec2 textureCoords;\n"
-    "void main() {\n"
-    "    gl_Position = vec4(position, 0.0, 1.0);\n"
-    "    textureCoords = inCoords;\n"
-    "}\n";
 
 constexpr const char* kDeclarations =
     "varying vec2 textureCoords;\n"
@@ -148,7 +140,7 @@ std::string bilateralBlur(int kernelWidth) {
 }  // namespace
 
 std::string FaceTouch::vertexSource() {
-    return kVertexSource;
+    return effectPlainVertexShader();
 }
 
 std::string FaceTouch::fragmentSource(const ProgramKey& key) {

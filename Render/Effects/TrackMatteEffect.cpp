@@ -2,6 +2,7 @@
 
 #include "Render/Core/Identifiers.h"
 #include "Render/Core/TimeUnit.h"
+#include "Render/Effects/EffectVertexShader.h"
 #include "Render/Effects/ReferencedLayer.h"
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
@@ -12,17 +13,6 @@
 
 namespace KYVideoEngine::Core {
 namespace {
-
-// Both textures are mirrored in the fragment stage, each by its own flag.
-constexpr const char* kVertexSource =
-    "attribute vec2 position;\n"
-    "attribute vec2 inCoords;\n"
-    "varying vec2 textureCoords;\n"
-    "uniform float flip;\n"
-    "void main() {\n"
-    "    gl_Position = vec4(position, 0.0, 1.0);\n"
-    "    textureCoords = inCoords;\n"
-    "}\n";
 
 const char* matteFactor(int type) {
     switch (type) {
@@ -149,7 +139,8 @@ void TrackMatteEffect::update(const TimeUnit& time) {
         mHasSource = mMatteSource != nullptr;
         mSourcePath = path;
     }
-    if (programDirty) mProgram = makeQuadShader(kVertexSource, fragmentSource(type));
+    // Both textures are mirrored in the fragment stage, each by its own flag.
+    if (programDirty) mProgram = makeQuadShader(effectPlainVertexShader(), fragmentSource(type));
     RenderLayer* layer = owner();
     if (mMatteSource && layer) mMatteSource->prepareFrame(layer, layer->compToLayerTime(time), true);
     RenderEffect::update(time);
