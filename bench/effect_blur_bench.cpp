@@ -143,6 +143,7 @@ void runRebuildCount(benchmark::State& state) {
 }
 
 // ---- the peers ----
+// Each draws one frame before the timing starts, as the engine's side does.
 
 void runRawBlur(benchmark::State& state, float radius) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
@@ -151,6 +152,7 @@ void runRawBlur(benchmark::State& state, float radius) {
     RawBlur raw(probe->sampleRadius(), probe->radius());
     if (!raw.isValid()) return state.SkipWithError("the programs did not link");
     kybench::MovingPicture picture(kWidth, kHeight);
+    raw.frame(picture);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         raw.frame(picture);
@@ -171,6 +173,7 @@ void runRawBeauty(benchmark::State& state, float blur) {
     pass.setUniform1f("whitening", 0.3f);
     pass.setUniform1f("skinColorRange", 0.1f);
     kybench::MovingPicture picture(kWidth, kHeight);
+    pass.frame(picture);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         pass.frame(picture);
@@ -194,7 +197,7 @@ void runFFmpeg(benchmark::State& state, const std::string& filter) {
 
 // ---- registration ----
 
-// Registers the benchmark timed by hand in ms, for at least a second or
+// Registers the benchmark timed by hand in ms, for at least two seconds or
 // for the given iterations; returns the name the reporter knows it by.
 std::string add(const std::string& name, std::function<void(benchmark::State&)> run, int iterations = 0) {
     auto* b = benchmark::RegisterBenchmark(name.c_str(), std::move(run))
@@ -204,8 +207,8 @@ std::string add(const std::string& name, std::function<void(benchmark::State&)> 
         b->Iterations(iterations);
         return name + "/iterations:" + std::to_string(iterations) + "/manual_time";
     }
-    b->MinTime(1.0);
-    return name + "/min_time:1.000/manual_time";
+    b->MinTime(2.0);
+    return name + "/min_time:2.000/manual_time";
 }
 
 void ratio(const std::string& label, const std::string& ours, const std::string& peer) {
@@ -259,8 +262,8 @@ const bool kRegistered = [] {
     }
     for (float blur : {9.0f, 30.0f}) {
         const std::string b = std::to_string(int(blur));
-        // 841 samples a skin pixel: one frame takes about a minute and a half.
-        const int iterations = blur > 20.0f ? 1 : 0;
+        // 841 samples a skin pixel: seconds a frame, a few frames only.
+        const int iterations = blur > 20.0f ? 3 : 0;
         const std::string effect = add(
             "BM_FaceTouch/blur:" + b,
             [blur](benchmark::State& s) {

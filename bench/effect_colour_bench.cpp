@@ -208,6 +208,8 @@ void runRawPass(benchmark::State& state, const ColourCase& c) {
         std::unique_ptr<kybench::RawGLFrame> pass = c.raw(table);
         if (!pass->isValid()) return state.SkipWithError("the program did not link");
         kybench::MovingPicture picture(kWidth, kHeight);
+        // As the effect's side, one frame before the timing starts.
+        pass->frame(picture);
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             pass->frame(picture);

@@ -48,6 +48,9 @@ void runEffectFrames(benchmark::State& state, RenderEffect& effect, int width, i
     const uint32_t source = makeRgbaTexture(width, height);
     MovingPicture picture(width, height);
     int64_t frame = 0;
+    // The first draw builds the programs (and the software rasteriser
+    // compiles them on first use): not part of a frame's cost.
+    effect.render(GLTexture(source, false), TimeUnit(frame++, 25.0));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         picture.advance();
