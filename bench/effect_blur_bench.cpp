@@ -31,8 +31,8 @@
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "bench/support/EffectBenchRoot.h"
+#include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
-#include "bench/support/PeerFrames.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
 
@@ -94,7 +94,7 @@ void runEffect(benchmark::State& state,
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     kybench::EffectBenchRoot root(kWidth, kHeight);
     std::unique_ptr<RenderEffect> effect = make(root.owner());
-    kybench::runEffectFrames(state, *effect, kWidth, kHeight);
+    kybench::timeEffectFrames(state, *effect, kWidth, kHeight, 250);
 }
 
 // Every iteration changes the radius by one first, so that the draw
@@ -172,27 +172,28 @@ void runRawBeauty(benchmark::State& state, float blur) {
     pass.setUniform1f("pinking", 0.0f);
     pass.setUniform1f("whitening", 0.3f);
     pass.setUniform1f("skinColorRange", 0.1f);
-    kybench::MovingPicture picture(kWidth, kHeight);
-    pass.frame(picture);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pass.frame(picture);
-        state.SetIterationTime(kybench::secondsSince(start));
-    }
+    kybench::timeRawFrames(state, pass, kWidth, kHeight);
+}
+
+// The peers' input: a few frames of the moving picture as raw RGBA, made
+// once per run in the run's own folder; empty when it could not be written.
+const std::string& peerFrames() {
+    static const std::string file = [] {
+        const std::string path = (kybench::runFolder("ky_effect_blur_bench") / "frames.rgba").string();
+        kybench::MovingPicture picture(kWidth, kHeight);
+        return kybench::writeMovingFrames(path, picture, kPeerFrames) ? path : std::string();
+    }();
+    return file;
 }
 
 void runFFmpeg(benchmark::State& state, const std::string& filter) {
     if (!kybench::haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
-    const std::string frames = kybench::peerFrames(kWidth, kHeight, kPeerFrames);
+    const std::string& frames = peerFrames();
     if (frames.empty()) return state.SkipWithError("the peer's input could not be made");
-    const std::string command = "ffmpeg -nostdin -v error " +
+    const std::string command = "ffmpeg -nostdin -v error" +
                                 kybench::rawVideoInput(frames, kWidth, kHeight, kPeerLoops) + " -vf '" +
                                 filter + "' -f null -";
-    for (auto _ : state) {
-        const double elapsed = kybench::runPeerCommand(command);
-        if (elapsed < 0) return state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(elapsed / (kPeerFrames * kPeerLoops));
-    }
+    kybench::timePeerFrames(state, command, kPeerFrames * kPeerLoops);
 }
 
 // ---- registration ----

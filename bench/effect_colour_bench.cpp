@@ -6,8 +6,7 @@
 // Aim: each effect within 1.5 times its raw-GL pass.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,12 +21,14 @@
 #include "Render/Effects/LookUpImageEffect.h"
 #include "Render/Effects/MultiColorAdjustEffect.h"
 #include "Render/Effects/VignetteEffect.h"
+#include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
+#include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
-#include "bench/support/EffectBenchRoot.h"
+#include "Render/Template/Config.h"
+#include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
-#include "bench/support/PeerFrames.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
 
@@ -74,20 +75,40 @@ uint32_t tableTexture() {
 // table, the table layer at the end of its list.
 class EffectRoot {
 public:
-    explicit EffectRoot(bool withTable) : mBench(kWidth, kHeight) {
+    explicit EffectRoot(bool withTable)
+        : mConfig(kWidth, kHeight, 25.0, 250, "bench", 1), mRoot(&mConfig, false, 0, -1) {
+        mRoot.ensureDefaultTextures();
+        mOwner = new RenderAVLayer(&mRoot);
+        mRoot.addLayer(mOwner, false, LayerGroupType::Content);
+        placeWhole(mOwner);
+        mOwner->bounds().init(Vec2i(kWidth, kHeight));
         if (!withTable) return;
         mTable = tableTexture();
-        mBench.root().addTextureSource(GLTexture(mTable, false), 2, kTableSize, kTableSize, "table");
-        mBench.addLayer()->setSourceKey("table", true);
+        mRoot.addTextureSource(GLTexture(mTable, false), 2, kTableSize, kTableSize, "table");
+        auto* table = new RenderAVLayer(&mRoot);
+        mRoot.addLayer(table, false, LayerGroupType::Content);
+        placeWhole(table);
+        table->setSourceKey("table", true);
     }
     ~EffectRoot() {
         if (mTable) openGLSuite()->glDeleteTextures(1, &mTable);
     }
 
-    RenderAVLayer* owner() const { return mBench.owner(); }
+    RenderAVLayer* owner() const { return mOwner; }
+    uint32_t table() const { return mTable; }
 
 private:
-    kybench::EffectBenchRoot mBench;
+    static void placeWhole(RenderLayer* layer) {
+        layer->setFlags(RenderLayer::kFlagAudioVideo, true);
+        layer->setInPoint(TimeUnit(int64_t{0}, 25.0));
+        layer->setDuration(TimeUnit(int64_t{250}, 25.0));
+        layer->setWidth(kWidth);
+        layer->setHeight(kHeight);
+    }
+
+    Config mConfig;
+    RenderManager mRoot;
+    RenderAVLayer* mOwner = nullptr;
     uint32_t mTable = 0;
 };
 
@@ -198,7 +219,7 @@ void runEffect(benchmark::State& state, const ColourCase& c) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     EffectRoot root(c.needsTable);
     std::unique_ptr<RenderEffect> effect = c.make(root.owner());
-    kybench::runEffectFrames(state, *effect, kWidth, kHeight);
+    kybench::timeEffectFrames(state, *effect, kWidth, kHeight, 250);
 }
 
 void runRawPass(benchmark::State& state, const ColourCase& c) {
@@ -207,72 +228,59 @@ void runRawPass(benchmark::State& state, const ColourCase& c) {
     {
         std::unique_ptr<kybench::RawGLFrame> pass = c.raw(table);
         if (!pass->isValid()) return state.SkipWithError("the program did not link");
-        kybench::MovingPicture picture(kWidth, kHeight);
-        // As the effect's side, one frame before the timing starts.
-        pass->frame(picture);
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            pass->frame(picture);
-            state.SetIterationTime(kybench::secondsSince(start));
-        }
+        kybench::timeRawFrames(state, *pass, kWidth, kHeight);
     }
     if (table) openGLSuite()->glDeleteTextures(1, &table);
 }
 
-// The level-8 Hald table (512x512) that haldclut reads beside the frames,
-// made once per run in the peers' folder.
-const std::string& haldTable() {
-    static const std::string table = [] {
-        const std::string path = (kybench::peerFolder() / "hald8.png").string();
-        const bool made = kybench::runPeerCommand(
-                              "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
-                              "-frames:v 1 '" +
-                              path + "'") >= 0;
-        return made ? path : std::string();
+// The peers' input: a few frames of the moving picture as raw RGBA, and a
+// level-8 Hald table (512x512) for haldclut; made once per run in a folder
+// of the run's own, removed when the program ends.
+struct PeerFiles {
+    std::string frames;
+    std::string table;
+    bool ready = false;
+};
+
+const PeerFiles& peerFiles() {
+    static const PeerFiles files = [] {
+        PeerFiles f;
+        const std::filesystem::path& folder = kybench::runFolder("ky_effect_colour_bench");
+        f.frames = (folder / "frames.rgba").string();
+        f.table = (folder / "hald8.png").string();
+        kybench::MovingPicture picture(kWidth, kHeight);
+        f.ready = kybench::writeMovingFrames(f.frames, picture, kPeerFrames) &&
+                  kybench::runPeerCommand(
+                      "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
+                      "-frames:v 1 '" +
+                      f.table + "'") >= 0;
+        return f;
     }();
-    return table;
+    return files;
 }
 
 void runPeer(benchmark::State& state, const ColourCase& c) {
     if (!kybench::haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
-    const std::string file = kybench::peerFrames(kWidth, kHeight, kPeerFrames);
-    if (file.empty() || (c.needsTable && haldTable().empty()))
-        return state.SkipWithError("the peer's input could not be made");
-    const std::string input = kybench::rawVideoInput(file, kWidth, kHeight, kPeerLoops);
-    const std::string table = c.needsTable ? " -i '" + haldTable() + "'" : "";
+    const PeerFiles& files = peerFiles();
+    if (!files.ready) return state.SkipWithError("the peer's input could not be made");
+    const std::string input = kybench::rawVideoInput(files.frames, kWidth, kHeight, kPeerLoops);
+    const std::string table = c.needsTable ? " -i '" + files.table + "'" : "";
     const std::string command =
-        "ffmpeg -nostdin -v error " + input + table + " -filter_complex '" + c.peerFilter + "' -f null -";
-    const int frames = kPeerFrames * kPeerLoops;
-    for (auto _ : state) {
-        const double elapsed = kybench::runPeerCommand(command);
-        if (elapsed < 0) return state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(elapsed / frames);
-    }
+        "ffmpeg -nostdin -v error" + input + table + " -filter_complex '" + c.peerFilter + "' -f null -";
+    kybench::timePeerFrames(state, command, kPeerFrames * kPeerLoops);
 }
 
 const bool kRegistered = [] {
     for (const ColourCase& c : cases()) {
-        const std::string effect = std::string("BM_Effect/") + c.name;
-        const std::string raw = std::string("BM_RawGL/") + c.name;
-        const std::string peer = std::string("BM_FFmpeg/") + c.name;
-        benchmark::RegisterBenchmark(effect.c_str(), [&c](benchmark::State& s) { runEffect(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        benchmark::RegisterBenchmark(raw.c_str(), [&c](benchmark::State& s) { runRawPass(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        benchmark::RegisterBenchmark(peer.c_str(), [&c](benchmark::State& s) { runPeer(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        kybench::RatioReporter::addRatio(std::string(c.name) + " ms/frame (effect / raw GL)",
-                                         effect + "/min_time:1.000/manual_time",
-                                         raw + "/min_time:1.000/manual_time");
+        const std::string effect = kybench::registerFrameBenchmark(
+            std::string("BM_Effect/") + c.name, [&c](benchmark::State& s) { runEffect(s, c); });
+        const std::string raw = kybench::registerFrameBenchmark(
+            std::string("BM_RawGL/") + c.name, [&c](benchmark::State& s) { runRawPass(s, c); });
+        const std::string peer = kybench::registerPeerBenchmark(std::string("BM_FFmpeg/") + c.name,
+                                                                [&c](benchmark::State& s) { runPeer(s, c); });
+        kybench::RatioReporter::addRatio(std::string(c.name) + " ms/frame (effect / raw GL)", effect, raw);
         kybench::RatioReporter::addRatio(
-            std::string(c.name) + " ms/frame (effect / ffmpeg " + c.peerName + ")",
-            effect + "/min_time:1.000/manual_time", peer + "/iterations:3/manual_time");
+            std::string(c.name) + " ms/frame (effect / ffmpeg " + c.peerName + ")", effect, peer);
     }
     return true;
 }();

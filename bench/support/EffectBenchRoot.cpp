@@ -2,14 +2,10 @@
 
 #include "Render/Core/TimeUnit.h"
 #include "Render/Core/Vec2i.h"
-#include "Render/GL/GLRenderDestination.h"
-#include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
-#include "Render/Graph/RenderEffect.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Template/Config.h"
-#include "bench/support/RawGLFrame.h"
 
 using namespace KYVideoEngine::Core;
 
@@ -38,29 +34,6 @@ RenderAVLayer* EffectBenchRoot::addLayer() {
     layer->setHeight(mHeight);
     layer->bounds().init(Vec2i(mWidth, mHeight));
     return layer;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void runEffectFrames(benchmark::State& state, RenderEffect& effect, int width, int height) {
-    const uint32_t source = makeRgbaTexture(width, height);
-    MovingPicture picture(width, height);
-    int64_t frame = 0;
-    // The first draw builds the programs (and the software rasteriser
-    // compiles them on first use): not part of a frame's cost.
-    effect.render(GLTexture(source, false), TimeUnit(frame++, 25.0));
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        picture.advance();
-        uploadPicture(source, picture);
-        effect.render(GLTexture(source, false), TimeUnit(frame++ % 250, 25.0));
-        effect.destination()->bind();
-        readBackPicture(picture);
-        state.SetIterationTime(secondsSince(start));
-    }
-    openGLSuite()->glDeleteTextures(1, &source);
 }
 
 }  // namespace kybench

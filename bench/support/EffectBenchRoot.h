@@ -1,8 +1,5 @@
 #pragma once
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <memory>
 
 namespace KYVideoEngine::Core {
@@ -35,13 +32,5 @@ private:
     std::unique_ptr<KYVideoEngine::Core::RenderManager> mRoot;
     KYVideoEngine::Core::RenderAVLayer* mOwner = nullptr;
 };
-
-double secondsSince(std::chrono::steady_clock::time_point start);
-
-// One frame per iteration, timed by hand: the moving picture uploaded, the
-// effect rendered on it at the next frame of the root, its output read back.
-// One frame is drawn before the timing starts, which builds the programs.
-void runEffectFrames(benchmark::State& state, KYVideoEngine::Core::RenderEffect& effect, int width,
-                     int height);
 
 }  // namespace kybench
