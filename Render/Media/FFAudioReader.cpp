@@ -6,6 +6,7 @@ extern "C" {
 
 #include <algorithm>
 
+#include "Render/Core/TimeFunctions.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -142,7 +143,8 @@ int64_t FFAudioReader::adtsFrameLength(int64_t offset) {
 bool FFAudioReader::seekMs(int64_t ms) {
     if (!mStream) return false;
     const AVRational base = mStream->time_base;
-    const auto target = static_cast<int64_t>(double(ms) * base.den / base.num / 1000.0);
+    // A base from a corrupt header may make this anything: held to the range.
+    const int64_t target = saturateToInt64(double(ms) * base.den / base.num / 1000.0);
     if (av_seek_frame(mFormat.get(), mStreamIndex, target, AVSEEK_FLAG_ANY) < 0) {
         logWarn("Failed to seek next audio frame");
         return false;
@@ -199,8 +201,7 @@ bool FFAudioReader::decodeNextFrame() {
         }
         AVPacket* packet = mCurrent->packet();
         if (packet->pts != AV_NOPTS_VALUE && mEndMs > 0) {
-            const auto ms =
-                static_cast<int64_t>(double(packet->pts) * mTimeBase.num / mTimeBase.den * 1000.0);
+            const int64_t ms = saturateToInt64(double(packet->pts) * mTimeBase.num / mTimeBase.den * 1000.0);
             if (ms > mEndMs) {
                 av_packet_unref(packet);
                 return false;

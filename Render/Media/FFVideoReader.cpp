@@ -246,7 +246,7 @@ void FFVideoReader::takeDecodedFrame() {
     FFDecodedFrame& current = *mCurrent;
     int64_t pts = frame->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) pts = frame->pts;
-    if (pts == AV_NOPTS_VALUE) pts = current.mHasFrame ? current.mPts + current.mDuration : 0;
+    if (pts == AV_NOPTS_VALUE) pts = current.mHasFrame ? current.endPts() : 0;
     frame->pts = pts;
     current.mSeconds = static_cast<double>(pts) * av_q2d(mStream->mStream->time_base);
     av_frame_unref(current.mFrame.get());
@@ -265,16 +265,17 @@ bool FFVideoReader::seekTo(const TimeUnit& time) {
     if (!isValid()) return false;
     const AVStream* stream = mStream->mStream;
     const double t = timeClamp(time.seconds(), 0.0, mMetadata.mDuration);
-    const int64_t target = truncateToInt64(std::round(t / av_q2d(stream->time_base))) + startTimeOf(stream);
+    const int64_t target =
+        saturatingAdd(truncateToInt64(std::round(t / av_q2d(stream->time_base))), startTimeOf(stream));
     const FFDecodedFrame& current = *mCurrent;
-    if (current.mPts <= target && target < current.mPts + current.mDuration) return false;
+    if (current.mPts <= target && target < current.endPts()) return false;
 
     // Steady playback steps a frame at a time: decoding on is far cheaper
     // than a seek back to the keyframe. Without a frame rate there is no
     // step size, so such streams always seek.
     if (mMetadata.mFrameRate > 0.0 && target > current.mPts &&
-        target - current.mPts <= frameSpanTicks(kForwardDecodeFrames)) {
-        while (current.mPts + current.mDuration <= target && decodeNextFrame()) {
+        saturatingSub(target, current.mPts) <= frameSpanTicks(kForwardDecodeFrames)) {
+        while (current.endPts() <= target && decodeNextFrame()) {
         }
         return true;
     }
@@ -294,7 +295,7 @@ bool FFVideoReader::seekToPts(int64_t target) {
     avcodec_flush_buffers(mStream->mCodec.get());
     const FFDecodedFrame& current = *mCurrent;
     bool decoded = decodeNextFrame();
-    while (decoded && current.mPts + current.mDuration <= target) decoded = decodeNextFrame();
+    while (decoded && current.endPts() <= target) decoded = decodeNextFrame();
     return true;
 }
 
@@ -347,7 +348,8 @@ bool FFVideoReader::seekMicros(int64_t micros) {
     const AVStream* stream = mStream->mStream;
     const int64_t start = av_rescale_q(startTimeOf(stream), stream->time_base, AV_TIME_BASE_Q);
     ++mSeekCount;
-    if (av_seek_frame(mFormat.get(), -1, std::max<int64_t>(micros, 0) + start, AVSEEK_FLAG_BACKWARD) < 0) {
+    if (av_seek_frame(mFormat.get(), -1, saturatingAdd(std::max<int64_t>(micros, 0), start), AVSEEK_FLAG_BACKWARD) <
+        0) {
         logWarn("av_seek_frame failed.\n");
         return false;
     }
@@ -382,7 +384,7 @@ bool FFVideoReader::seekExact(int64_t target) {
         seekMicros(seekPos);
         if (!decodeNextFrame()) {
             if (target > limit) {
-                seekPos -= 500000;
+                seekPos = saturatingSub(seekPos, 500000);
                 ++attempts;
                 continue;
             }
@@ -390,7 +392,7 @@ bool FFVideoReader::seekExact(int64_t target) {
         }
         int64_t time = mCurrent->micros();
         bool undershot = time < target;
-        double distance = std::fabs(static_cast<double>(time - target));
+        double distance = std::fabs(static_cast<double>(time) - static_cast<double>(target));
         if (time == lastTime) ++attempts;
         if (time <= target) {
             if (distance <= tolerance) return true;
@@ -398,12 +400,12 @@ bool FFVideoReader::seekExact(int64_t target) {
                 if (!decodeNextFrame()) return false;
                 time = mCurrent->micros();
                 undershot = time < target;
-                distance = std::fabs(static_cast<double>(time - target));
+                distance = std::fabs(static_cast<double>(time) - static_cast<double>(target));
                 if (time == lastTime) ++attempts;
             } while (time < target && distance > tolerance && attempts < 10);
         }
         if (time > target && distance > tolerance && !undershot) {
-            seekPos -= backoff * (time - target);
+            seekPos = saturatingSub(seekPos, saturatingMul(backoff, saturatingSub(time, target)));
             ++backoff;
         } else {
             return true;
@@ -445,13 +447,18 @@ int64_t FFVideoReader::countFramesByScan(const FFStreamProbe& record) {
     if (!isValid() || !record.mStream) return 0;
     const AVRational base = record.mStream->time_base;
     const AVRational rate = record.mFrameRate;
+    // Ticks per frame are base.den * rate.den / (base.num * rate.num); a
+    // rate or base that is not positive gives no count. The products of
+    // two 32-bit values fit 64 bits, and av_rescale_rnd scales through 128
+    // bits, so times from a corrupt header cannot overflow.
+    if (base.num <= 0 || base.den <= 0 || rate.num <= 0 || rate.den <= 0) return 0;
     const int64_t ticksDivisor = static_cast<int64_t>(rate.num) * base.num;
     const int64_t indexDivisor = static_cast<int64_t>(base.den) * rate.den;
-    if (ticksDivisor == 0 || indexDivisor == 0) return 0;
     int64_t maxPts = record.mStartPts;
     avcodec_flush_buffers(record.mCodec);
     const int64_t farFrame = int64_t{1} << 29;
-    const int64_t seekPts = farFrame * rate.den * base.den / ticksDivisor + record.mStartPts;
+    const int64_t farTicks = av_rescale_rnd(farFrame, indexDivisor, ticksDivisor, AV_ROUND_DOWN);
+    const int64_t seekPts = saturatingAdd(farTicks == INT64_MIN ? INT64_MAX : farTicks, record.mStartPts);
     ++mSeekCount;
     av_seek_frame(mFormat.get(), record.mIndex, seekPts, AVSEEK_FLAG_BACKWARD);
     AVPacketPtr packet(av_packet_alloc());
@@ -460,7 +467,15 @@ int64_t FFVideoReader::countFramesByScan(const FFStreamProbe& record) {
             maxPts = std::max(maxPts, packet->pts);
         av_packet_unref(packet.get());
     }
-    const int64_t count = (maxPts - record.mStartPts) * base.num * rate.num / indexDivisor + 1;
+    const int64_t span = av_rescale_rnd(saturatingSub(maxPts, record.mStartPts), ticksDivisor, indexDivisor,
+                                        AV_ROUND_DOWN);
+    // A span past the int64 range comes back as INT64_MIN: no count then.
+    int64_t count = 0;
+    if (span == INT64_MIN) {
+        logWarn("Frame count of %s is past any range, the scan gives none", mPath.c_str());
+    } else {
+        count = saturatingAdd(span, 1);
+    }
     // Back to the start, with nothing of the scan left in the decoder.
     ++mSeekCount;
     av_seek_frame(mFormat.get(), record.mIndex, 0, AVSEEK_FLAG_BACKWARD);

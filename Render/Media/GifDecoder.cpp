@@ -1,6 +1,7 @@
 #include "Render/Media/GifDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Render/log/corelog.h"
@@ -10,8 +11,15 @@ using KYVideoEngine::Core::logError;
 namespace {
 
 // Larger logical screens are refused: their canvas alone would take
-// gigabytes.
+// gigabytes. The same limits as for still images: the GL texture limit on a
+// side and 256 Mi pixels in all.
 constexpr int kMaxScreenSide = 16384;
+constexpr int64_t kMaxScreenPixels = int64_t{256} << 20;
+
+bool screenTooLarge(const GifFileType& gif) {
+    return gif.SWidth > kMaxScreenSide || gif.SHeight > kMaxScreenSide ||
+           static_cast<int64_t>(gif.SWidth) * gif.SHeight > kMaxScreenPixels;
+}
 
 uint32_t toRgba(const GifColorType& color) {
     return static_cast<uint32_t>(color.Red) | static_cast<uint32_t>(color.Green) << 8 |
@@ -37,11 +45,18 @@ GifDecoder::GifDecoder(const std::string& path, bool decodeAll) {
         logError("Gif load failed");
         return;
     }
+    // A screen too large to composite is refused from its descriptor, before
+    // any frame is read: such a file has no size to offer either.
+    if (screenTooLarge(*mGif)) {
+        KYVideoEngine::Core::logWarn("Gif screen of %d x %d pixels is past the size limit, not decoded",
+                                     mGif->SWidth, mGif->SHeight);
+        mGif.reset();
+        logError("Gif load failed");
+        return;
+    }
     if (!decodeAll) return;
-    // A file without pictures, or with a screen too large to composite,
-    // cannot be played either.
-    if (DGifSlurp(mGif.get()) != GIF_OK || mGif->ImageCount <= 0 || mGif->SWidth <= 0 || mGif->SHeight <= 0 ||
-        mGif->SWidth > kMaxScreenSide || mGif->SHeight > kMaxScreenSide) {
+    // A file without pictures or without a screen cannot be played.
+    if (DGifSlurp(mGif.get()) != GIF_OK || mGif->ImageCount <= 0 || mGif->SWidth <= 0 || mGif->SHeight <= 0) {
         mGif.reset();
         logError("Gif slurp failed");
         return;

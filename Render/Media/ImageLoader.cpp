@@ -20,6 +20,12 @@ using MemoryStream = std::unique_ptr<FIMEMORY, void (*)(FIMEMORY*)>;
 
 constexpr int kExifOrientationTag = 0x0112;
 
+// A picture becomes one texture: none may be larger on a side than the GL
+// texture limit, nor hold more pixels than the budget (1 GiB of RGBA),
+// whatever size its header claims. A few bytes can claim gigapixels.
+constexpr int64_t kMaxSide = 16384;
+constexpr int64_t kMaxPixels = int64_t{256} << 20;
+
 std::mutex gInstanceMutex;
 ImageLoader* gInstance = nullptr;
 
@@ -62,6 +68,35 @@ bool sizeOf(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int& width, int& height)
     height = static_cast<int>(FreeImage_GetHeight(bitmap));
     if (isExifRotatable(format) && orientationSwapsSides(bitmap)) std::swap(width, height);
     return true;
+}
+
+// Whether a picture of this size may be decoded; a warning names what
+// (a path, or "image data") when it may not.
+bool sizeAllowed(int64_t width, int64_t height, const char* what) {
+    if (width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels) return true;
+    logWarn("image(%s) claims %lld x %lld pixels, more than %lld on a side or %lld in all; it is not decoded",
+            what, static_cast<long long>(width), static_cast<long long>(height),
+            static_cast<long long>(kMaxSide), static_cast<long long>(kMaxPixels));
+    return false;
+}
+
+bool bitmapAllowed(FIBITMAP* bitmap, const char* what) {
+    return sizeAllowed(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), what);
+}
+
+// Decodes through load (flags -> bitmap) once the header's size is known to
+// be allowed: the header is read alone first where the format can, so a
+// huge claim is refused before any pixel memory is taken.
+template <class Load>
+Bitmap decodeChecked(FREE_IMAGE_FORMAT format, int flags, const char* what, Load load) {
+    if (!FreeImage_FIFSupportsReading(format)) return noBitmap();
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        Bitmap header(load(FIF_LOAD_NOPIXELS), FreeImage_Unload);
+        if (header && !bitmapAllowed(header.get(), what)) return noBitmap();
+    }
+    Bitmap bitmap(load(flags), FreeImage_Unload);
+    if (bitmap && !bitmapAllowed(bitmap.get(), what)) return noBitmap();
+    return bitmap;
 }
 
 bool isPlain32Bit(FIBITMAP* bitmap) {
@@ -137,6 +172,8 @@ bool ImageLoader::readSize(const std::string& path, int& width, int& height) {
         logError("image(%s) load failed!", path.c_str());
         return false;
     }
+    // A picture that will never be decoded has no size to offer.
+    if (!bitmapAllowed(bitmap.get(), path.c_str())) return false;
     return sizeOf(bitmap.get(), format, width, height);
 }
 
@@ -152,6 +189,7 @@ bool ImageLoader::readSizeFromMemory(const uint8_t* data, size_t size, int& widt
         logError("image data load failed!");
         return false;
     }
+    if (!bitmapAllowed(bitmap.get(), "image data")) return false;
     return sizeOf(bitmap.get(), format, width, height);
 }
 
@@ -159,9 +197,8 @@ uint8_t* ImageLoader::load(const std::string& path, int& width, int& height, int
                            bool& rowsBottomUp) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
     if (format == FIF_UNKNOWN) return nullptr;
-    Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(FreeImage_Load(format, path.c_str(), isExifRotatable(format) ? JPEG_EXIFROTATE : 0));
+    Bitmap bitmap = decodeChecked(format, isExifRotatable(format) ? JPEG_EXIFROTATE : 0, path.c_str(),
+                                  [&](int flags) { return FreeImage_Load(format, path.c_str(), flags); });
     if (!bitmap) {
         logError("image(%s) load failed!", path.c_str());
         return nullptr;
@@ -187,10 +224,11 @@ uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& widt
     if (!stream) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
     if (format == FIF_UNKNOWN) return nullptr;
-    Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(
-            FreeImage_LoadFromMemory(format, stream.get(), format == FIF_JPEG ? JPEG_EXIFROTATE : 0));
+    Bitmap bitmap = decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, "image data", [&](int flags) {
+        // Each read starts at the beginning of the data.
+        FreeImage_SeekMemory(stream.get(), 0, SEEK_SET);
+        return FreeImage_LoadFromMemory(format, stream.get(), flags);
+    });
     if (!bitmap) {
         logError("image load from memory failed!");
         return nullptr;
@@ -214,9 +252,8 @@ uint8_t* ImageLoader::loadScaled(const std::string& path, int& pixelFormat, int 
                                  bool& rowsBottomUp) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
     if (format == FIF_UNKNOWN || targetWidth <= 0 || targetHeight <= 0) return nullptr;
-    Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(FreeImage_Load(format, path.c_str(), format == FIF_JPEG ? JPEG_EXIFROTATE : 0));
+    Bitmap bitmap = decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, path.c_str(),
+                                  [&](int flags) { return FreeImage_Load(format, path.c_str(), flags); });
     if (!bitmap) {
         logError("image(%s) load failed!", path.c_str());
         return nullptr;

@@ -1,0 +1,103 @@
+#include "tests/fuzz/FuzzGraphRoot.h"
+
+#include <rapidjson/document.h>
+
+#include <map>
+#include <vector>
+
+#include "Render/Core/Color.h"
+#include "Render/Core/JsonReader.h"
+#include "Render/Core/TimeUnit.h"
+#include "Render/Graph/AudioSegment.h"
+#include "Render/Graph/FrameRequestMap.h"
+#include "Render/Graph/RenderAVLayer.h"
+#include "Render/Graph/RenderComp.h"
+#include "Render/Graph/RenderManager.h"
+#include "Render/Template/Config.h"
+#include "Render/Template/DynamicSourceComp.h"
+#include "tests/support/GLTestEnvironment.h"
+
+namespace kytest {
+
+using namespace KYVideoEngine::Core;
+
+namespace {
+
+GraphTestTemplate::Options smallRoot() {
+    GraphTestTemplate::Options options;
+    options.width = 64;
+    options.height = 48;
+    options.frames = 50;
+    // Compositions from a file may be up to 16384 on a side; drawn at 5 %
+    // they stay cheap on the software rasteriser.
+    options.previewScale = 5;
+    return options;
+}
+
+}  // namespace
+
+FuzzGraphRoot::FuzzGraphRoot() : mTemplate(smallRoot()) {
+    RenderManager& root = mTemplate.root();
+    root.addSolidSource(Color(1, 0, 0, 1), 16, 16, "solid", "");
+    RenderComp* inner = new RenderComp(&root, 32, 32, 20, "inner");
+    auto* innerLayer = new RenderAVLayer(inner);
+    innerLayer->setDuration(TimeUnit(int64_t{20}, 25.0));
+    inner->addLayer(innerLayer, false, LayerGroupType::Content);
+    innerLayer->setSourceKey("solid", true);
+    root.addCompSource(inner, "inner", "");
+    mComp = new RenderComp(&root, 48, 32, 50, "comp");
+    root.addCompSource(mComp, "self", "");
+    mRootLayer = new RenderAVLayer(&root);
+    mRootLayer->setDuration(TimeUnit(int64_t{50}, 25.0));
+    root.addLayer(mRootLayer, false, LayerGroupType::Content);
+    mRootLayer->setSourceKey("self", true);
+}
+
+FuzzGraphRoot::~FuzzGraphRoot() = default;
+
+void FuzzGraphRoot::load(const std::string& json) {
+    rapidjson::Document document;
+    if (!parseJsonDocument(document, json)) return;
+    mComp->load(document, &mTemplate.config());
+    mComp->setup();
+    mTemplate.root().setup();
+}
+
+bool FuzzGraphRoot::renderFrame(int64_t frame) {
+    if (!GLTestEnvironment::context()) return false;
+    RenderManager& root = mTemplate.root();
+    root.setCurrentTime(TimeUnit(frame, root.frameRate()));
+    root.renderFrame(GLTexture());
+    return true;
+}
+
+void FuzzGraphRoot::exercise() {
+    RenderManager& root = mTemplate.root();
+    RenderComp& comp = *mComp;
+    (void)comp.isAnimated();
+    (void)comp.isDirty();
+    (void)root.isAnimated();
+    for (const int64_t frame : {int64_t{0}, int64_t{7}, int64_t{49}}) {
+        FrameRequestMap requests;
+        root.collectSourceFrames(TimeUnit(frame, 25.0), requests);
+    }
+    std::map<std::string, std::vector<AudioSegment>> segments;
+    root.collectAudioSegments(segments, AudioSegment(0.0, 2.0, 0.0));
+    std::vector<RenderLayer*> found;
+    root.findLayersByUiKeyPrefixRecursive("", found);
+    root.findLayersByUiKeyPrefixRecursive("d", found);
+    std::vector<DynamicSourceComp*> dynamicComps;
+    std::vector<RenderAVLayer*> dynamicLayers;
+    root.collectDynamicSourceComps(dynamicComps, dynamicLayers);
+    // A copy sharing sources, and a deep clone with sources of its own.
+    const std::string copy = root.cloneComp(&comp);
+    RenderComp::KeyMap keys;
+    const std::string clone = root.cloneComp(&comp, keys);
+    renderFrame(0);
+    renderFrame(13);
+    comp.release();
+    root.removeComp(copy, true);
+    root.removeComp(clone, true);
+}
+
+}  // namespace kytest

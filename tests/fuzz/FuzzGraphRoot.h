@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "tests/support/GraphTestTemplate.h"
+
+namespace KYVideoEngine::Core {
+class RenderAVLayer;
+class RenderComp;
+}  // namespace KYVideoEngine::Core
+
+namespace kytest {
+
+// A small render root for hostile composition JSON: sources "solid" (a
+// colour), "inner" (a composition with a solid layer) and "self" (the
+// composition under test, so that its layers can show it), and a root layer
+// showing "self". Layers of loaded JSON may name any of them, and data files
+// written under "datas/".
+class FuzzGraphRoot {
+public:
+    FuzzGraphRoot();
+    ~FuzzGraphRoot();
+    FuzzGraphRoot(const FuzzGraphRoot&) = delete;
+    FuzzGraphRoot& operator=(const FuzzGraphRoot&) = delete;
+
+    GraphTestTemplate& tpl() { return mTemplate; }
+    KYVideoEngine::Core::RenderComp& comp() { return *mComp; }
+    KYVideoEngine::Core::RenderAVLayer& rootLayer() { return *mRootLayer; }
+
+    // Loads the text into the composition under test (nothing when it does
+    // not parse) and sets the root up again.
+    void load(const std::string& json);
+    // Every walk of the graph over what was loaded: animation, dirtiness,
+    // frame requests, audio, ui keys, dynamic sources, copies and deep
+    // clones, a rendered frame (when a GL context is current), release.
+    void exercise();
+    // Renders the root's frame when a GL context is current; false without.
+    bool renderFrame(int64_t frame);
+
+private:
+    GraphTestTemplate mTemplate;
+    KYVideoEngine::Core::RenderComp* mComp = nullptr;
+    KYVideoEngine::Core::RenderAVLayer* mRootLayer = nullptr;
+};
+
+}  // namespace kytest
