@@ -22,6 +22,8 @@ namespace {
 constexpr int kDecoderThreads = 4;
 // Targets at most this many frames ahead are decoded to instead of sought.
 constexpr double kForwardDecodeFrames = 4.0;
+// Seeks of one exact seek, at most.
+constexpr int kMaxSeekPasses = 32;
 
 bool nearZero(double value) {
     return std::fabs(static_cast<float>(value)) <= 1e-6f;
@@ -375,7 +377,9 @@ bool FFVideoReader::seekExact(int64_t target) {
     int64_t lastTime = target;
     int attempts = 0;
     int64_t backoff = 2;
-    while (attempts < 10) {
+    // A stream whose times drift on every seek never repeats one, so the
+    // attempts alone would not end the search: the passes are bounded too.
+    for (int pass = 0; attempts < 10 && pass < kMaxSeekPasses; ++pass) {
         // Every attempt starts a fresh decode: one that ran into the end of
         // the file must not leave the next attempt drained.
         mDecoderDrained = false;

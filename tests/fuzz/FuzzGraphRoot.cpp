@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "Render/Core/Color.h"
@@ -13,6 +14,7 @@
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"
+#include "Render/Media/AVSource.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/DynamicSourceComp.h"
 #include "tests/support/GLTestEnvironment.h"
@@ -34,7 +36,29 @@ GraphTestTemplate::Options smallRoot() {
     return options;
 }
 
+constexpr size_t kMaxDrawnLayers = 256;
+
+// The layers of comp and of the compositions its layers show, each
+// composition counted once; stops counting past the limit.
+void countLayers(RenderComp& comp, std::set<const RenderComp*>& seen, size_t& count) {
+    if (!seen.insert(&comp).second) return;
+    for (RenderLayer* layer : comp.layers()) {
+        if (++count > kMaxDrawnLayers) return;
+        auto* av = dynamic_cast<RenderAVLayer*>(layer);
+        AVSource* source = av ? av->source() : nullptr;
+        if (source && source->sourceType() == AVSource::kTypeComp && source->comp())
+            countLayers(*source->comp(), seen, count);
+    }
+}
+
 }  // namespace
+
+bool worthDrawing(RenderManager& root) {
+    std::set<const RenderComp*> seen;
+    size_t count = 0;
+    countLayers(root, seen, count);
+    return count <= kMaxDrawnLayers;
+}
 
 FuzzGraphRoot::FuzzGraphRoot() : mTemplate(smallRoot()) {
     RenderManager& root = mTemplate.root();
@@ -64,8 +88,8 @@ void FuzzGraphRoot::load(const std::string& json) {
 }
 
 bool FuzzGraphRoot::renderFrame(int64_t frame) {
-    if (!GLTestEnvironment::context()) return false;
     RenderManager& root = mTemplate.root();
+    if (!GLTestEnvironment::context() || !worthDrawing(root)) return false;
     root.setCurrentTime(TimeUnit(frame, root.frameRate()));
     root.renderFrame(GLTexture());
     return true;

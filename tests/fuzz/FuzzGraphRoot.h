@@ -7,9 +7,17 @@
 namespace KYVideoEngine::Core {
 class RenderAVLayer;
 class RenderComp;
+class RenderManager;
 }  // namespace KYVideoEngine::Core
 
 namespace kytest {
+
+// Whether the harness draws a frame of the root: not when its compositions
+// hold more than a few hundred layers in all. Loading and walking such a
+// graph costs little, but the software rasteriser compiles a program for
+// every layer it draws, a few milliseconds each: linear work, not a hang,
+// that would only slow the harness down.
+bool worthDrawing(KYVideoEngine::Core::RenderManager& root);
 
 // A small render root for hostile composition JSON: sources "solid" (a
 // colour), "inner" (a composition with a solid layer) and "self" (the
@@ -34,7 +42,8 @@ public:
     // frame requests, audio, ui keys, dynamic sources, copies and deep
     // clones, a rendered frame (when a GL context is current), release.
     void exercise();
-    // Renders the root's frame when a GL context is current; false without.
+    // Renders the root's frame when a GL context is current and the graph
+    // is worth drawing; false when not.
     bool renderFrame(int64_t frame);
 
 private:

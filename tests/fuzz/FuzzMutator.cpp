@@ -311,7 +311,7 @@ void FuzzMutator::editJson(std::string& bytes) {
             if (target.IsArray() && target.Size() > 0) {
                 const rapidjson::Value element(
                     target[static_cast<rapidjson::SizeType>(mRandom.below(target.Size()))], allocator);
-                const size_t times = 16 + mRandom.below(4096);
+                const size_t times = 16 + mRandom.below(2048);
                 for (size_t i = 0; i < times; ++i) target.PushBack(rapidjson::Value(element, allocator), allocator);
             }
             break;

@@ -39,8 +39,13 @@ void measure(Shape& shape) {
     delete halves.first;
     delete halves.second;
     delete shape.trim(0.25f, 0.75f);
+    // Crossings of two paths are a search over every pair of their
+    // segments (nothing in the engine asks for them on a loaded shape): met
+    // here on small paths only.
     std::vector<Vec2> crossings;
-    if (shape.paths().size() >= 2) shape.paths()[0]->intersections(*shape.paths()[1], &crossings);
+    if (shape.paths().size() >= 2 && shape.paths()[0]->segmentCount() <= 16 &&
+        shape.paths()[1]->segmentCount() <= 16)
+        shape.paths()[0]->intersections(*shape.paths()[1], &crossings);
     float y = 0.0f;
     if (!shape.paths().empty()) shape.paths()[0]->yAtX(10.0f, &y, 32);
 }

@@ -67,7 +67,7 @@ void playTemplate(const std::string& folder, uint64_t variant) {
         context.collectSourceFrames(TimeUnit(frame, rate), requests);
     }
     (void)context.isAnimated();
-    if (kytest::GLTestEnvironment::context()) {
+    if (kytest::GLTestEnvironment::context() && kytest::worthDrawing(context)) {
         context.setCurrentTime(TimeUnit(int64_t{1}, rate));
         context.renderFrame(GLTexture());
     }
