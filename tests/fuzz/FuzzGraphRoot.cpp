@@ -25,14 +25,12 @@ using namespace KYVideoEngine::Core;
 
 namespace {
 
-GraphTestTemplate::Options smallRoot() {
+GraphTestTemplate::Options smallRoot(int previewScale) {
     GraphTestTemplate::Options options;
     options.width = 64;
     options.height = 48;
     options.frames = 50;
-    // Compositions from a file may be up to 16384 on a side; drawn at 5 %
-    // they stay cheap on the software rasteriser.
-    options.previewScale = 5;
+    options.previewScale = previewScale;
     return options;
 }
 
@@ -60,7 +58,7 @@ bool worthDrawing(RenderManager& root) {
     return count <= kMaxDrawnLayers;
 }
 
-FuzzGraphRoot::FuzzGraphRoot() : mTemplate(smallRoot()) {
+FuzzGraphRoot::FuzzGraphRoot(int previewScale) : mTemplate(smallRoot(previewScale)) {
     RenderManager& root = mTemplate.root();
     root.addSolidSource(Color(1, 0, 0, 1), 16, 16, "solid", "");
     RenderComp* inner = new RenderComp(&root, 32, 32, 20, "inner");

@@ -26,7 +26,9 @@ bool worthDrawing(KYVideoEngine::Core::RenderManager& root);
 // written under "datas/".
 class FuzzGraphRoot {
 public:
-    FuzzGraphRoot();
+    // Compositions from a file may be up to 16384 on a side: drawn at the
+    // default preview scale of 5 % they stay cheap on the software rasteriser.
+    explicit FuzzGraphRoot(int previewScale = 5);
     ~FuzzGraphRoot();
     FuzzGraphRoot(const FuzzGraphRoot&) = delete;
     FuzzGraphRoot& operator=(const FuzzGraphRoot&) = delete;
