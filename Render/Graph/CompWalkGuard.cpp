@@ -44,6 +44,8 @@ const char* CompWalkGuard::describe(CompWalk walk) {
             return "the rendering";
         case CompWalk::InlineDraw:
             return "the drawing of its collapsed layers";
+        case CompWalk::HostCamera:
+            return "the search for its host's camera";
     }
     return "the walk";
 }

@@ -21,6 +21,8 @@ enum class CompWalk : uint32_t {
     Release = 1u << 7,
     Render = 1u << 8,
     InlineDraw = 1u << 9,
+    // From a collapsed composition to the one its host layer is in.
+    HostCamera = 1u << 10,
 };
 
 // The one cycle guard of the render graph. Made at the start of a walk's

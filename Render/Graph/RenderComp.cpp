@@ -360,8 +360,11 @@ bool RenderComp::isAnimated() const {
 
 RenderCameraLayer* RenderComp::activeCamera() {
     if (mHostLayer && mHostLayer->isCollapsed() && mHostLayer->parentComp() &&
-        mHostLayer->parentComp() != this)
-        return mHostLayer->parentComp()->activeCamera();
+        mHostLayer->parentComp() != this) {
+        // Two compositions may each be collapsed into the other.
+        const CompWalkGuard walk(*this, CompWalk::HostCamera);
+        if (walk) return mHostLayer->parentComp()->activeCamera();
+    }
     return mActiveCamera ? mActiveCamera : defaultCamera();
 }
 

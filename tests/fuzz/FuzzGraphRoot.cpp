@@ -69,6 +69,17 @@ FuzzGraphRoot::FuzzGraphRoot(int previewScale) : mTemplate(smallRoot(previewScal
     root.addCompSource(inner, "inner", "");
     mComp = new RenderComp(&root, 48, 32, 50, "comp");
     root.addCompSource(mComp, "self", "");
+    // A second composition that shows the one under test, collapsed and
+    // not: a layer showing it closes a cycle of two.
+    RenderComp* other = new RenderComp(&root, 48, 32, 50, "other");
+    for (const int32_t flags : {RenderLayer::kFlagCollapse, 0}) {
+        auto* layer = new RenderAVLayer(other);
+        layer->setFlags(flags, true);
+        layer->setDuration(TimeUnit(int64_t{50}, 25.0));
+        other->addLayer(layer, false, LayerGroupType::Content);
+        layer->setSourceKey("self", true);
+    }
+    root.addCompSource(other, "other", "");
     mRootLayer = new RenderAVLayer(&root);
     mRootLayer->setDuration(TimeUnit(int64_t{50}, 25.0));
     root.addLayer(mRootLayer, false, LayerGroupType::Content);

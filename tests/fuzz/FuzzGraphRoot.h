@@ -20,8 +20,9 @@ namespace kytest {
 bool worthDrawing(KYVideoEngine::Core::RenderManager& root);
 
 // A small render root for hostile composition JSON: sources "solid" (a
-// colour), "inner" (a composition with a solid layer) and "self" (the
-// composition under test, so that its layers can show it), and a root layer
+// colour), "inner" (a composition with a solid layer), "self" (the
+// composition under test, so that its layers can show it) and "other" (a
+// composition that shows "self", collapsed and not), and a root layer
 // showing "self". Layers of loaded JSON may name any of them, and data files
 // written under "datas/".
 class FuzzGraphRoot {

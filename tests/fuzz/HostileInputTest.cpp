@@ -178,7 +178,8 @@ const Case kCases[] = {
          WitnessRoot root;
          root.graph().load(R"({"duration": 50, "layers": [
              {"type": 1, "uuid": "loop", "source": "self", "range": [0, 50], "ui_key": "k"},
-             {"type": 131073, "uuid": "inline", "source": "self", "range": [0, 50]}]})");
+             {"type": 131073, "uuid": "inline", "source": "self", "range": [0, 50]},
+             {"type": 131073, "uuid": "mutual", "source": "other", "range": [0, 50]}]})");
          RenderComp& comp = root.graph().comp();
          (void)comp.isAnimated();
          (void)comp.isDirty();
