@@ -61,65 +61,117 @@ void readBackPicture(MovingPicture& picture) {
     benchmark::DoNotOptimize(picture.readBack.data());
 }
 
-void runRawGLFrame(benchmark::State& state, int width, int height) {
-    if (!ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
+RawGLFrame::RawGLFrame(int width, int height, const std::string& vertexSource,
+                       const std::string& fragmentSource, const char* inputSampler)
+    : mWidth(width), mHeight(height) {
     OpenGLSuite* gl = openGLSuite();
-    GLuint fbo = 0;
-    gl->glGenFramebuffers(1, &fbo);
-    const GLuint target = makeRgbaTexture(width, height);
-    const GLuint source = makeRgbaTexture(width, height);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    const GLuint vertex =
-        compile(gl, GL_VERTEX_SHADER,
-                "attribute vec2 position; attribute vec2 inCoords; varying vec2 coords;\n"
-                "void main(){ gl_Position = vec4(position, 0.0, 1.0); coords = inCoords; }");
-    const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER,
-                                    "varying vec2 coords; uniform sampler2D image;\n"
-                                    "void main(){ gl_FragColor = texture2D(image, coords); }");
-    const GLuint program = gl->glCreateProgram();
-    gl->glAttachShader(program, vertex);
-    gl->glAttachShader(program, fragment);
-    gl->glBindAttribLocation(program, 0, "position");
-    gl->glBindAttribLocation(program, 1, "inCoords");
-    gl->glLinkProgram(program);
-    const float quad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
-    GLuint buffer = 0;
-    gl->glGenBuffers(1, &buffer);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    const GLint sampler = gl->glGetUniformLocation(program, "image");
-    MovingPicture picture(width, height);
-    for (auto _ : state) {
-        picture.advance();
-        uploadPicture(source, picture);
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        gl->glViewport(0, 0, width, height);
-        gl->glDisable(GL_BLEND);
-        gl->glUseProgram(program);
-        gl->glActiveTexture(GL_TEXTURE0);
-        gl->glBindTexture(GL_TEXTURE_2D, source);
-        gl->glUniform1i(sampler, 0);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        gl->glEnableVertexAttribArray(0);
-        gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-        gl->glEnableVertexAttribArray(1);
-        gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-        gl->glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-        gl->glDisableVertexAttribArray(0);
-        gl->glDisableVertexAttribArray(1);
-        gl->glUseProgram(0);
-        readBackPicture(picture);
-    }
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl->glDeleteBuffers(1, &buffer);
-    gl->glDeleteProgram(program);
+    gl->glGenFramebuffers(1, &mFramebuffer);
+    mTarget = makeRgbaTexture(width, height);
+    mSource = makeRgbaTexture(width, height);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTarget, 0);
+    // The engine's programs carry precision words, which desktop GLSL 1.10
+    // does not know.
+    const std::string prelude = "#ifndef GL_ES\n#define highp\n#define mediump\n#define lowp\n#endif\n";
+    const GLuint vertex = compile(gl, GL_VERTEX_SHADER, (prelude + vertexSource).c_str());
+    const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, (prelude + fragmentSource).c_str());
+    mProgram = gl->glCreateProgram();
+    gl->glAttachShader(mProgram, vertex);
+    gl->glAttachShader(mProgram, fragment);
+    gl->glBindAttribLocation(mProgram, 0, "position");
+    gl->glBindAttribLocation(mProgram, 1, "inCoords");
+    gl->glLinkProgram(mProgram);
+    GLint linked = 0;
+    gl->glGetProgramiv(mProgram, GL_LINK_STATUS, &linked);
+    mValid = linked == GL_TRUE;
     gl->glDeleteShader(vertex);
     gl->glDeleteShader(fragment);
-    const GLuint textures[] = {target, source};
+    const float quad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
+    gl->glGenBuffers(1, &mBuffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    mInputSampler = gl->glGetUniformLocation(mProgram, inputSampler);
+    gl->glUseProgram(mProgram);
+}
+
+RawGLFrame::~RawGLFrame() {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(0);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl->glDeleteBuffers(1, &mBuffer);
+    gl->glDeleteProgram(mProgram);
+    const GLuint textures[] = {mTarget, mSource};
     gl->glDeleteTextures(2, textures);
-    gl->glDeleteFramebuffers(1, &fbo);
+    gl->glDeleteFramebuffers(1, &mFramebuffer);
+}
+
+void RawGLFrame::setUniform1f(const char* name, float v0) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(mProgram);
+    gl->glUniform1f(gl->glGetUniformLocation(mProgram, name), v0);
+}
+
+void RawGLFrame::setUniform2f(const char* name, float v0, float v1) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(mProgram);
+    gl->glUniform2f(gl->glGetUniformLocation(mProgram, name), v0, v1);
+}
+
+void RawGLFrame::setUniform3f(const char* name, float v0, float v1, float v2) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(mProgram);
+    gl->glUniform3f(gl->glGetUniformLocation(mProgram, name), v0, v1, v2);
+}
+
+void RawGLFrame::setUniform4f(const char* name, float v0, float v1, float v2, float v3) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(mProgram);
+    gl->glUniform4f(gl->glGetUniformLocation(mProgram, name), v0, v1, v2, v3);
+}
+
+void RawGLFrame::addTexture(const char* sampler, uint32_t texture, int unit) {
+    mExtras.push_back({openGLSuite()->glGetUniformLocation(mProgram, sampler), texture, unit});
+}
+
+void RawGLFrame::frame(MovingPicture& picture) {
+    OpenGLSuite* gl = openGLSuite();
+    picture.advance();
+    uploadPicture(mSource, picture);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    gl->glViewport(0, 0, mWidth, mHeight);
+    gl->glDisable(GL_BLEND);
+    gl->glUseProgram(mProgram);
+    for (const Extra& extra : mExtras) {
+        gl->glActiveTexture(GL_TEXTURE0 + extra.unit);
+        gl->glBindTexture(GL_TEXTURE_2D, extra.texture);
+        gl->glUniform1i(extra.location, extra.unit);
+    }
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, mSource);
+    gl->glUniform1i(mInputSampler, 0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
+    gl->glEnableVertexAttribArray(0);
+    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    gl->glEnableVertexAttribArray(1);
+    gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+    gl->glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    gl->glDisableVertexAttribArray(0);
+    gl->glDisableVertexAttribArray(1);
+    gl->glUseProgram(0);
+    readBackPicture(picture);
+}
+
+void runRawGLFrame(benchmark::State& state, int width, int height) {
+    if (!ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
+    RawGLFrame pass(width, height,
+                    "attribute vec2 position; attribute vec2 inCoords; varying vec2 coords;\n"
+                    "void main(){ gl_Position = vec4(position, 0.0, 1.0); coords = inCoords; }",
+                    "varying vec2 coords; uniform sampler2D image;\n"
+                    "void main(){ gl_FragColor = texture2D(image, coords); }",
+                    "image");
+    MovingPicture picture(width, height);
+    for (auto _ : state) pass.frame(picture);
 }
 
 }  // namespace kybench

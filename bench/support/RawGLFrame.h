@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kybench {
@@ -35,7 +36,53 @@ void uploadPicture(uint32_t texture, const MovingPicture& picture);
 // Reads the bound framebuffer back into the picture's read-back room.
 void readBackPicture(MovingPicture& picture);
 
-// The raw-GL frame at the size, timed per iteration.
+// A pass written straight against GL, the floor of an engine pass that
+// runs the same program: a framebuffer with an RGBA8 target texture, a
+// source texture the moving picture is uploaded into every frame, one
+// program built from the given vertex and fragment texts (the engine's
+// precision prelude in front, "position" at location 0 and "inCoords" at 1),
+// and the full-screen quad drawn as a fan. Uniforms keep the values set
+// once; extra textures (a look-up table, say) are bound again every frame.
+class RawGLFrame {
+public:
+    RawGLFrame(int width, int height, const std::string& vertexSource, const std::string& fragmentSource,
+               const char* inputSampler = "texture");
+    ~RawGLFrame();
+    RawGLFrame(const RawGLFrame&) = delete;
+    RawGLFrame& operator=(const RawGLFrame&) = delete;
+
+    // Whether both stages compiled and the program linked.
+    bool isValid() const { return mValid; }
+    void setUniform1f(const char* name, float v0);
+    void setUniform2f(const char* name, float v0, float v1);
+    void setUniform3f(const char* name, float v0, float v1, float v2);
+    void setUniform4f(const char* name, float v0, float v1, float v2, float v3);
+    // Bound to the unit for the sampler on every frame.
+    void addTexture(const char* sampler, uint32_t texture, int unit);
+
+    // One frame: upload the picture, draw it through the program, read the
+    // target back into the picture's read-back room.
+    void frame(MovingPicture& picture);
+
+private:
+    int mWidth;
+    int mHeight;
+    bool mValid = false;
+    uint32_t mFramebuffer = 0;
+    uint32_t mTarget = 0;
+    uint32_t mSource = 0;
+    uint32_t mProgram = 0;
+    uint32_t mBuffer = 0;
+    int mInputSampler = -1;
+    struct Extra {
+        int location;
+        uint32_t texture;
+        int unit;
+    };
+    std::vector<Extra> mExtras;
+};
+
+// The raw-GL frame at the size (a plain texture copy), timed per iteration.
 void runRawGLFrame(benchmark::State& state, int width, int height);
 
 }  // namespace kybench

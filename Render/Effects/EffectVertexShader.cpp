@@ -1,0 +1,21 @@
+#include "Render/Effects/EffectVertexShader.h"
+
+namespace KYVideoEngine::Core {
+
+std::string effectVertexShader(const char* flipName) {
+    const std::string flip = flipName;
+    return "attribute vec2 position;\n"
+           "attribute vec2 inCoords;\n"
+           "varying vec2 textureCoords;\n"
+           "uniform lowp float " +
+           flip +
+           ";\n"
+           "void main() {\n"
+           "    gl_Position = vec4(position, 0.0, 1.0);\n"
+           "    textureCoords = vec2(inCoords.x, inCoords.y * sign(" +
+           flip + ") + step(" + flip +
+           ", 0.0));\n"
+           "}\n";
+}
+
+}  // namespace KYVideoEngine::Core
