@@ -126,7 +126,8 @@ size_t LayerManager::insertPosition(uint64_t index, LayerGroupType group) {
                          : static_cast<size_t>(range[1]);
 }
 
-void LayerManager::insertLayers(const std::vector<RenderLayer*>& layers, uint64_t index, LayerGroupType group) {
+void LayerManager::insertLayers(const std::vector<RenderLayer*>& layers, uint64_t index,
+                                LayerGroupType group) {
     if (layers.empty() || group == LayerGroupType::NoGroup) return;
     if (!isLayerGroup(group)) {
         logWarn("LayerManager: layer group %d is out of range, the layers are not inserted",

@@ -350,8 +350,8 @@ bool FFVideoReader::seekMicros(int64_t micros) {
     const AVStream* stream = mStream->mStream;
     const int64_t start = av_rescale_q(startTimeOf(stream), stream->time_base, AV_TIME_BASE_Q);
     ++mSeekCount;
-    if (av_seek_frame(mFormat.get(), -1, saturatingAdd(std::max<int64_t>(micros, 0), start), AVSEEK_FLAG_BACKWARD) <
-        0) {
+    if (av_seek_frame(mFormat.get(), -1, saturatingAdd(std::max<int64_t>(micros, 0), start),
+                      AVSEEK_FLAG_BACKWARD) < 0) {
         logWarn("av_seek_frame failed.\n");
         return false;
     }
@@ -471,8 +471,8 @@ int64_t FFVideoReader::countFramesByScan(const FFStreamProbe& record) {
             maxPts = std::max(maxPts, packet->pts);
         av_packet_unref(packet.get());
     }
-    const int64_t span = av_rescale_rnd(saturatingSub(maxPts, record.mStartPts), ticksDivisor, indexDivisor,
-                                        AV_ROUND_DOWN);
+    const int64_t span =
+        av_rescale_rnd(saturatingSub(maxPts, record.mStartPts), ticksDivisor, indexDivisor, AV_ROUND_DOWN);
     // A span past the int64 range comes back as INT64_MIN: no count then.
     int64_t count = 0;
     if (span == INT64_MIN) {

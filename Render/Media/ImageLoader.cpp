@@ -224,11 +224,12 @@ uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& widt
     if (!stream) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
     if (format == FIF_UNKNOWN) return nullptr;
-    Bitmap bitmap = decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, "image data", [&](int flags) {
-        // Each read starts at the beginning of the data.
-        FreeImage_SeekMemory(stream.get(), 0, SEEK_SET);
-        return FreeImage_LoadFromMemory(format, stream.get(), flags);
-    });
+    Bitmap bitmap =
+        decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, "image data", [&](int flags) {
+            // Each read starts at the beginning of the data.
+            FreeImage_SeekMemory(stream.get(), 0, SEEK_SET);
+            return FreeImage_LoadFromMemory(format, stream.get(), flags);
+        });
     if (!bitmap) {
         logError("image load from memory failed!");
         return nullptr;

@@ -562,7 +562,8 @@ void Shape::load(const rapidjson::Value& value) {
         if (contour.IsObject()) loadContour(contour, counts);
     }
     if (counts.outOfRange > 0)
-        logWarn("Shape: %zu segments with a coordinate beyond %g are skipped", counts.outOfRange, kMaxCoordinate);
+        logWarn("Shape: %zu segments with a coordinate beyond %g are skipped", counts.outOfRange,
+                kMaxCoordinate);
     if (counts.cut > 0)
         logWarn("Shape: %zu segments past the first %zu are not read", counts.cut, kMaxLoadedSegments);
 }

@@ -270,10 +270,12 @@ void RenderContext::tile(DynamicComp* comp, bool below) {
     TimeUnit u(int64_t{0}, rate);
     do {
         if (tiles.size() >= kMaxTiles) {
-            logWarn("RenderContext: %s would be repeated more than %zu times along %lld frames; it stops at frame "
-                    "%lld",
-                    comp->name().c_str(), kMaxTiles, static_cast<long long>(end),
-                    static_cast<long long>(u.frameAtRate(rate)));
+            logWarn(
+                "RenderContext: %s would be repeated more than %zu times along %lld frames; it stops at "
+                "frame "
+                "%lld",
+                comp->name().c_str(), kMaxTiles, static_cast<long long>(end),
+                static_cast<long long>(u.frameAtRate(rate)));
             break;
         }
         RenderAVLayer* layer = layerOf(comp, key);

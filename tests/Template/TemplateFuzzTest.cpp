@@ -290,7 +290,8 @@ TEST_F(TemplateFuzz, MutatedReplaceDocumentsReadAsRecords) {
 
 TEST_F(TemplateFuzz, MutatedReplaceDocumentsRunThroughTheApplierAndTheReplacer) {
     const std::vector<std::string> seeds = {
-        kytest::withFixtureFiles(R"([{"main_file": "WIDE", "loop": 1, "attr": {"adapt_type": 2, "size": [500, 500]}},
+        kytest::withFixtureFiles(
+            R"([{"main_file": "WIDE", "loop": 1, "attr": {"adapt_type": 2, "size": [500, 500]}},
             {"type": 3, "power_text": {"text": "t", "fill": "#FF0000"}},
             {"main_file": "SQUARE", "volume": 0.5, "attr": {"adapt_type": 4, "transform": [1, 0, 5, 0, 1, 5]},
              "replaces": [{"type": 1, "d_key": "slot_second", "file": "WIDE", "attr": {"adapt_type": 1}},
@@ -302,7 +303,8 @@ TEST_F(TemplateFuzz, MutatedReplaceDocumentsRunThroughTheApplierAndTheReplacer) 
             {"main_file": "a.mp4", "replaces": [{"type": 1, "file": "SQUARE"}, {"type": 2, "text": "Hi"},
                                                  {"d_key_prefix": "dtext", "type": 3, "fill": "#00FF00"}]},
             {"main_file": "b.mp4", "replaces": [{"type": 1, "file": "WIDE"}]}])"),
-        kytest::withFixtureFiles(R"([{"source_type": 1, "main_file": "WIDE", "ui_key": "face", "ui_key_mode": 0,
+        kytest::withFixtureFiles(
+            R"([{"source_type": 1, "main_file": "WIDE", "ui_key": "face", "ui_key_mode": 0,
              "attr": {"position_ali": [5, 6], "size": [300, 200], "adapt_type": 1}, "video_attr": {}},
             {"source_type": 0, "main_file": "SQUARE", "ui_key": "slot_photo", "ui_key_mode": 1,
              "attr": {"adapt_type": 2}},

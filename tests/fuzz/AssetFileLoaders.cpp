@@ -51,8 +51,8 @@ KY_FUZZ_LOADER(asset_cipher, kytest::FuzzFormat::kBinary, 600,
 
 KY_FUZZ_LOADER(asset_head_cipher, kytest::FuzzFormat::kBinary, 600, [] {
     kytest::TempDir dir;
-    const std::string plain = dir.write("plain.bin", kytest::fileString(kAssets + "document.json") +
-                                                         std::string(300, 'x'));
+    const std::string plain =
+        dir.write("plain.bin", kytest::fileString(kAssets + "document.json") + std::string(300, 'x'));
     std::vector<std::string> seeds;
     for (const std::string& key : {kKeyText, std::string("short")}) {
         const std::string out = dir.file("head-" + std::to_string(seeds.size()) + ".bin");
@@ -69,8 +69,8 @@ KY_FUZZ_LOADER(asset_head_cipher, kytest::FuzzFormat::kBinary, 600, [] {
 }
 
 KY_FUZZ_LOADER(base64, kytest::FuzzFormat::kBinary, 2000, [] {
-    return std::vector<std::string>{"eyJzaXplIjogWzY0MCwgMzYwXX0=", "QUJD", "YWJjZGVmZ2hpamtsbW5vcA==",
-                                    std::string(400, 'A')};
+    return std::vector<std::string>{"eyJzaXplIjogWzY0MCwgMzYwXX0=", "QUJD",
+                                    "YWJjZGVmZ2hpamtsbW5vcA==", std::string(400, 'A')};
 })
 (const std::string& input, kytest::FuzzScratch&) {
     // Room for the bytes and the zero byte, then too little room.

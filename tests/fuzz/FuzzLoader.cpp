@@ -28,8 +28,9 @@ std::vector<FuzzLoader>& fuzzLoaders() {
 
 bool registerFuzzLoader(FuzzLoader loader) {
     std::vector<FuzzLoader>& loaders = fuzzLoaders();
-    const auto at = std::lower_bound(loaders.begin(), loaders.end(), loader.name,
-                                     [](const FuzzLoader& l, const std::string& name) { return l.name < name; });
+    const auto at =
+        std::lower_bound(loaders.begin(), loaders.end(), loader.name,
+                         [](const FuzzLoader& l, const std::string& name) { return l.name < name; });
     if (at != loaders.end() && at->name == loader.name) {
         std::fprintf(stderr, "fuzz loader %s is registered twice\n", loader.name.c_str());
         std::abort();

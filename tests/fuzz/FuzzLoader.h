@@ -15,7 +15,9 @@ namespace kytest {
 class FuzzScratch {
 public:
     // Writes bytes to the named file of the folder and returns its path.
-    std::string write(const std::string& name, const std::string& bytes) const { return mDir.write(name, bytes); }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        return mDir.write(name, bytes);
+    }
     std::string file(const std::string& name) const { return mDir.file(name); }
     const TempDir& dir() const { return mDir; }
 
@@ -55,8 +57,8 @@ bool registerFuzzLoader(FuzzLoader loader);
 //
 // The name (letters, digits and '_') becomes the test LoaderFuzz/<name>;
 // the last argument, which may hold commas, gives the seeds.
-#define KY_FUZZ_LOADER(loaderName, loaderFormat, loaderInputs, ...)                                  \
-    static void kyFuzzRun_##loaderName(const std::string&, kytest::FuzzScratch&);                   \
-    [[maybe_unused]] static const bool kyFuzzRegistered_##loaderName = kytest::registerFuzzLoader(    \
-        {#loaderName, loaderFormat, loaderInputs, __VA_ARGS__, &kyFuzzRun_##loaderName});            \
+#define KY_FUZZ_LOADER(loaderName, loaderFormat, loaderInputs, ...)                                \
+    static void kyFuzzRun_##loaderName(const std::string&, kytest::FuzzScratch&);                  \
+    [[maybe_unused]] static const bool kyFuzzRegistered_##loaderName = kytest::registerFuzzLoader( \
+        {#loaderName, loaderFormat, loaderInputs, __VA_ARGS__, &kyFuzzRun_##loaderName});          \
     static void kyFuzzRun_##loaderName

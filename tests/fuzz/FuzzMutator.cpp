@@ -21,18 +21,46 @@ constexpr size_t kMaxInputBytes = size_t{4} << 20;
 // uint32, int64 and uint64 ranges, the float range, the GL texture limit,
 // the claims of a hostile image header, huge and tiny doubles, and tokens
 // that are no JSON numbers at all.
-const char* const kEdgeNumbers[] = {
-    "0",          "-0",          "1",           "-1",
-    "255",        "256",         "65535",       "65536",
-    "16384",      "16385",       "21921",       "1061688",
-    "2147483647", "2147483648",  "-2147483648", "-2147483649",
-    "4294967296", "100000000",   "1e9",         "1e18",
-    "9223372036854775807",       "-9223372036854775808",
-    "18446744073709551615",      "18446744073709551616",
-    "3.4e38",     "3.5e38",      "-3.5e38",     "1e300",
-    "-1e300",     "1e308",       "1e309",       "1e-45",
-    "1e-320",     "0.5",         "-0.5",        "NaN",
-    "Infinity",   "-Infinity",   "1e999",       "-1e-7"};
+const char* const kEdgeNumbers[] = {"0",
+                                    "-0",
+                                    "1",
+                                    "-1",
+                                    "255",
+                                    "256",
+                                    "65535",
+                                    "65536",
+                                    "16384",
+                                    "16385",
+                                    "21921",
+                                    "1061688",
+                                    "2147483647",
+                                    "2147483648",
+                                    "-2147483648",
+                                    "-2147483649",
+                                    "4294967296",
+                                    "100000000",
+                                    "1e9",
+                                    "1e18",
+                                    "9223372036854775807",
+                                    "-9223372036854775808",
+                                    "18446744073709551615",
+                                    "18446744073709551616",
+                                    "3.4e38",
+                                    "3.5e38",
+                                    "-3.5e38",
+                                    "1e300",
+                                    "-1e300",
+                                    "1e308",
+                                    "1e309",
+                                    "1e-45",
+                                    "1e-320",
+                                    "0.5",
+                                    "-0.5",
+                                    "NaN",
+                                    "Infinity",
+                                    "-Infinity",
+                                    "1e999",
+                                    "-1e-7"};
 
 const uint64_t kEdgeFields[] = {0,
                                 1,
@@ -58,7 +86,8 @@ bool isNumberStart(const std::string& s, size_t i) {
     const char c = s[i];
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-')) return false;
     // Not inside a word or another number.
-    return i == 0 || !(std::isalnum(static_cast<unsigned char>(s[i - 1])) || s[i - 1] == '.' || s[i - 1] == '_');
+    return i == 0 ||
+           !(std::isalnum(static_cast<unsigned char>(s[i - 1])) || s[i - 1] == '.' || s[i - 1] == '_');
 }
 
 size_t numberEnd(const std::string& s, size_t i) {
@@ -302,8 +331,8 @@ void FuzzMutator::editJson(std::string& bytes) {
                 rapidjson::Value value(member->value, allocator);
                 target.AddMember(name, value, allocator);
             } else if (target.IsArray() && target.Size() > 0) {
-                rapidjson::Value element(target[static_cast<rapidjson::SizeType>(mRandom.below(target.Size()))],
-                                         allocator);
+                rapidjson::Value element(
+                    target[static_cast<rapidjson::SizeType>(mRandom.below(target.Size()))], allocator);
                 target.PushBack(element, allocator);
             }
             break;
@@ -312,7 +341,8 @@ void FuzzMutator::editJson(std::string& bytes) {
                 const rapidjson::Value element(
                     target[static_cast<rapidjson::SizeType>(mRandom.below(target.Size()))], allocator);
                 const size_t times = 16 + mRandom.below(2048);
-                for (size_t i = 0; i < times; ++i) target.PushBack(rapidjson::Value(element, allocator), allocator);
+                for (size_t i = 0; i < times; ++i)
+                    target.PushBack(rapidjson::Value(element, allocator), allocator);
             }
             break;
         case 6:  // a string value names something elsewhere in the document
@@ -333,8 +363,9 @@ void FuzzMutator::editJson(std::string& bytes) {
                     if (mRandom.oneIn(2)) {
                         array.PushBack(static_cast<int>(mRandom.below(3000)) - 1000, allocator);
                     } else {
-                        array.PushBack(static_cast<double>(static_cast<int>(mRandom.below(3000)) - 1000) / 7.0,
-                                       allocator);
+                        array.PushBack(
+                            static_cast<double>(static_cast<int>(mRandom.below(3000)) - 1000) / 7.0,
+                            allocator);
                     }
                 }
                 target.Swap(array);

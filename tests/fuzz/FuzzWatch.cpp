@@ -37,7 +37,8 @@ void onSignal(int signal) {
 }
 
 int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -81,7 +82,8 @@ FuzzWatch::~FuzzWatch() {
 std::string FuzzWatch::describe(const std::string& loader, int index, const std::string& what) {
     return "fuzz loader " + loader + ", input " + std::to_string(index) + ": " + what +
            "; replay it alone with KY_FUZZ_REPLAY=" + std::to_string(index) +
-           " (and KY_FUZZ_SAVE=<folder> to keep its bytes) and --gtest_filter='*LoaderFuzz*/" + loader + "'\n";
+           " (and KY_FUZZ_SAVE=<folder> to keep its bytes) and --gtest_filter='*LoaderFuzz*/" + loader +
+           "'\n";
 }
 
 void FuzzWatch::begin(int index) {

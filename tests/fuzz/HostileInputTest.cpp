@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "Render/Core/TimeUnit.h"
-#include "Render/Core/Vec3.h"
 #include "Render/Core/Vec2.h"
+#include "Render/Core/Vec3.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
@@ -116,8 +116,8 @@ struct Case {
 
 std::string deepDataCase(const char* member) {
     return std::string(R"({"fps": 25, "duration": 50, "layers": [{"type": )") +
-           (std::string(member) == "focal" ? "4" : "1") + R"(, "source": "solid", "range": [0, 50], ")" + member +
-           R"(": "deep.json"}]})";
+           (std::string(member) == "focal" ? "4" : "1") + R"(, "source": "solid", "range": [0, 50], ")" +
+           member + R"(": "deep.json"}]})";
 }
 
 void deepDataFile(const char* member) {
@@ -172,7 +172,9 @@ const Case kCases[] = {
          EXPECT_TRUE(provider->animatorGroups().empty());
      }},
     {"TextAnimationPresetNestedTooDeep", "deeper than 512 levels",
-     [](kytest::TempDir& dir) { EXPECT_FALSE(TextAnimatorGroup(dir.write("preset.json", kDeep)).isValid()); }},
+     [](kytest::TempDir& dir) {
+         EXPECT_FALSE(TextAnimatorGroup(dir.write("preset.json", kDeep)).isValid());
+     }},
     {"CompositionShowingItself", "shows itself through its layers",
      [](kytest::TempDir&) {
          WitnessRoot root;
@@ -263,7 +265,8 @@ const Case kCases[] = {
          }
          WitnessRoot root;
          root.graph().load(R"({"layers": [{"type": 1, "source": "solid", "range": [0, 50], "mask": [[
-             {"lines": [)" + lines + "]}]]}]}");
+             {"lines": [)" +
+                           lines + "]}]]}]}");
          root.expectStillDrawn();
      }},
 };
@@ -293,4 +296,6 @@ TEST_P(HostileInput, TakesTheFailurePathWithALogLineAndTheRestStillDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reproducers, HostileInput, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -81,8 +81,8 @@ void save(const std::string& folder, const FuzzLoader& loader, int index, const 
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + loader.name + "-" + std::to_string(index) + ".bin";
     std::ofstream(path, std::ios::binary) << input;
-    std::fprintf(stderr, "fuzz loader %s, input %d: %zu bytes in %s\n", loader.name.c_str(), index, input.size(),
-                 path.c_str());
+    std::fprintf(stderr, "fuzz loader %s, input %d: %zu bytes in %s\n", loader.name.c_str(), index,
+                 input.size(), path.c_str());
 }
 
 class LoaderFuzz : public ::testing::TestWithParam<std::string> {};
@@ -110,8 +110,8 @@ TEST_P(LoaderFuzz, MutatedInputsTakeTheFailurePathInBoundedTime) {
     for (size_t i = 0; i < seeds.size(); ++i) ASSERT_FALSE(seeds[i].empty()) << loader->name << " seed " << i;
 
     const long replay = environmentNumber("KY_FUZZ_REPLAY", -1);
-    const int inputs = static_cast<int>(
-        std::max<long>(environmentNumber("KY_FUZZ_INPUTS", loader->defaultInputs), static_cast<long>(seeds.size())));
+    const int inputs = static_cast<int>(std::max<long>(
+        environmentNumber("KY_FUZZ_INPUTS", loader->defaultInputs), static_cast<long>(seeds.size())));
     const int first = replay >= 0 ? static_cast<int>(replay) : 0;
     const int last = replay >= 0 ? first + 1 : inputs;
     const char* saveFolder = std::getenv("KY_FUZZ_SAVE");
@@ -127,7 +127,8 @@ TEST_P(LoaderFuzz, MutatedInputsTakeTheFailurePathInBoundedTime) {
         try {
             loader->run(input, scratch);
         } catch (const std::exception& e) {
-            ADD_FAILURE() << kytest::FuzzWatch::describe(loader->name, index, std::string("threw ") + e.what());
+            ADD_FAILURE() << kytest::FuzzWatch::describe(loader->name, index,
+                                                         std::string("threw ") + e.what());
         } catch (...) {
             ADD_FAILURE() << kytest::FuzzWatch::describe(loader->name, index, "threw");
         }
@@ -136,8 +137,7 @@ TEST_P(LoaderFuzz, MutatedInputsTakeTheFailurePathInBoundedTime) {
             FAIL() << kytest::FuzzWatch::describe(loader->name, index, "a check failed");
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("fuzz loader %s: %d inputs in %.2f s, %llu log lines\n", loader->name.c_str(), last - first,
                 seconds, static_cast<unsigned long long>(log.lines()));
     RecordProperty("inputs", last - first);

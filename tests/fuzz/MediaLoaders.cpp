@@ -95,17 +95,20 @@ void readImage(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-KY_FUZZ_LOADER(media_mp4, kytest::FuzzFormat::kBinary, 150, [] { return std::vector{fixture("fuzz_clip.mp4")}; })
+KY_FUZZ_LOADER(media_mp4, kytest::FuzzFormat::kBinary, 150,
+               [] { return std::vector{fixture("fuzz_clip.mp4")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     readVideo(scratch.write("clip.mp4", input));
 }
 
-KY_FUZZ_LOADER(media_mkv, kytest::FuzzFormat::kBinary, 150, [] { return std::vector{fixture("fuzz_clip.mkv")}; })
+KY_FUZZ_LOADER(media_mkv, kytest::FuzzFormat::kBinary, 150,
+               [] { return std::vector{fixture("fuzz_clip.mkv")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     readVideo(scratch.write("clip.mkv", input));
 }
 
-KY_FUZZ_LOADER(media_ts, kytest::FuzzFormat::kBinary, 150, [] { return std::vector{fixture("fuzz_clip.ts")}; })
+KY_FUZZ_LOADER(media_ts, kytest::FuzzFormat::kBinary, 150,
+               [] { return std::vector{fixture("fuzz_clip.ts")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     readVideo(scratch.write("clip.ts", input));
 }
@@ -125,7 +128,8 @@ KY_FUZZ_LOADER(image_jpeg, kytest::FuzzFormat::kBinary, 400, [] {
     readImage(scratch.write("picture.jpg", input), input);
 }
 
-KY_FUZZ_LOADER(image_gif, kytest::FuzzFormat::kBinary, 400, [] { return std::vector{fixture("fuzz_anim.gif")}; })
+KY_FUZZ_LOADER(image_gif, kytest::FuzzFormat::kBinary, 400,
+               [] { return std::vector{fixture("fuzz_anim.gif")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     const std::string path = scratch.write("anim.gif", input);
     {

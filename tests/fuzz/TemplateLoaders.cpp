@@ -75,7 +75,8 @@ void playTemplate(const std::string& folder, uint64_t variant) {
 
 std::vector<std::string> plainConfigs() {
     std::vector<std::string> seeds;
-    for (const char* name : kTemplates) seeds.push_back(kytest::fileString(templateFolder(name) + "/config.json"));
+    for (const char* name : kTemplates)
+        seeds.push_back(kytest::fileString(templateFolder(name) + "/config.json"));
     return seeds;
 }
 
@@ -84,7 +85,8 @@ std::vector<std::string> scrambledConfigs() {
     std::vector<std::string> seeds;
     for (const char* name : kTemplates) {
         const std::string out = dir.file(std::string(name) + ".scrambled");
-        if (AssetFileReader::writeAssetFile(AssetFileReader::kScrambled, templateFolder(name), "config.json", out))
+        if (AssetFileReader::writeAssetFile(AssetFileReader::kScrambled, templateFolder(name), "config.json",
+                                            out))
             seeds.push_back(kytest::fileString(out));
     }
     return seeds;
@@ -129,7 +131,8 @@ KY_FUZZ_LOADER(replace_config, kytest::FuzzFormat::kJson, 150, replaceSeeds)
     }
 }
 
-KY_FUZZ_LOADER(composition_json, kytest::FuzzFormat::kJson, 300, [] { return kytest::fuzzSeedFiles("composition"); })
+KY_FUZZ_LOADER(composition_json, kytest::FuzzFormat::kJson, 300,
+               [] { return kytest::fuzzSeedFiles("composition"); })
 (const std::string& input, kytest::FuzzScratch&) {
     kytest::FuzzGraphRoot root;
     root.load(input);

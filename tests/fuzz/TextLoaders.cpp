@@ -48,7 +48,8 @@ std::unique_ptr<TextBuilder> sansBuilder() {
 
 }  // namespace
 
-KY_FUZZ_LOADER(text_property, kytest::FuzzFormat::kJson, 300, [] { return kytest::fuzzSeedFiles("text_property"); })
+KY_FUZZ_LOADER(text_property, kytest::FuzzFormat::kJson, 300,
+               [] { return kytest::fuzzSeedFiles("text_property"); })
 (const std::string& input, kytest::FuzzScratch&) {
     Vec2 origin;
     (void)TextBuilder::renderImage(input, "", &origin, 1);
@@ -61,16 +62,19 @@ KY_FUZZ_LOADER(text_property, kytest::FuzzFormat::kJson, 300, [] { return kytest
     (void)copy.fontSize();
 }
 
-KY_FUZZ_LOADER(text_source, kytest::FuzzFormat::kJson, 200, [] { return kytest::fuzzSeedFiles("text_source"); })
+KY_FUZZ_LOADER(text_source, kytest::FuzzFormat::kJson, 200,
+               [] { return kytest::fuzzSeedFiles("text_source"); })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     const std::string path = scratch.write("text.json", input);
     for (const int animate : {1, 0}) {
-        const std::unique_ptr<TextSourceProvider> provider(TextSourceProvider::createFromFile(path, nullptr, animate));
+        const std::unique_ptr<TextSourceProvider> provider(
+            TextSourceProvider::createFromFile(path, nullptr, animate));
         play(*provider);
     }
 }
 
-KY_FUZZ_LOADER(text_animation, kytest::FuzzFormat::kJson, 200, [] { return kytest::fuzzSeedFiles("text_animation"); })
+KY_FUZZ_LOADER(text_animation, kytest::FuzzFormat::kJson, 200,
+               [] { return kytest::fuzzSeedFiles("text_animation"); })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     TextAnimatorGroup group(scratch.write("preset.json", input));
     if (!group.isValid()) return;
@@ -83,7 +87,8 @@ KY_FUZZ_LOADER(text_animation, kytest::FuzzFormat::kJson, 200, [] { return kytes
     play(*provider);
 }
 
-KY_FUZZ_LOADER(text_changes, kytest::FuzzFormat::kJson, 200, [] { return kytest::fuzzSeedFiles("text_changes"); })
+KY_FUZZ_LOADER(text_changes, kytest::FuzzFormat::kJson, 200,
+               [] { return kytest::fuzzSeedFiles("text_changes"); })
 (const std::string& input, kytest::FuzzScratch&) {
     rapidjson::Document document;
     if (!parseJsonDocument(document, input)) return;
