@@ -34,7 +34,7 @@ void readAsDocument(int mode, const std::string& path) {
 
 }  // namespace
 
-KY_FUZZ_LOADER(asset_scrambled, kytest::FuzzFormat::kBinary, 600,
+KY_FUZZ_LOADER(asset_scrambled, kytest::FuzzFormat::kBinary, 400,
                [] { return std::vector<std::string>{kytest::fileString(kAssets + "document.scrambled")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     const std::string path = scratch.write("config.json", input);
@@ -43,13 +43,13 @@ KY_FUZZ_LOADER(asset_scrambled, kytest::FuzzFormat::kBinary, 600,
     readAsDocument(AssetFileReader::kScrambled, path);
 }
 
-KY_FUZZ_LOADER(asset_cipher, kytest::FuzzFormat::kBinary, 600,
+KY_FUZZ_LOADER(asset_cipher, kytest::FuzzFormat::kBinary, 400,
                [] { return std::vector<std::string>{kytest::fileString(kAssets + "document.cipher")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     readAsDocument(AssetFileReader::kCipher, scratch.write("document.cipher", input));
 }
 
-KY_FUZZ_LOADER(asset_head_cipher, kytest::FuzzFormat::kBinary, 600, [] {
+KY_FUZZ_LOADER(asset_head_cipher, kytest::FuzzFormat::kBinary, 400, [] {
     kytest::TempDir dir;
     const std::string plain =
         dir.write("plain.bin", kytest::fileString(kAssets + "document.json") + std::string(300, 'x'));

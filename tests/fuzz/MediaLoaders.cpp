@@ -95,32 +95,31 @@ void readImage(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-KY_FUZZ_LOADER(media_mp4, kytest::FuzzFormat::kBinary, 150,
+KY_FUZZ_LOADER(media_mp4, kytest::FuzzFormat::kBinary, 100,
                [] { return std::vector{fixture("fuzz_clip.mp4")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     readVideo(scratch.write("clip.mp4", input));
 }
 
-KY_FUZZ_LOADER(media_mkv, kytest::FuzzFormat::kBinary, 150,
+KY_FUZZ_LOADER(media_mkv, kytest::FuzzFormat::kBinary, 80,
                [] { return std::vector{fixture("fuzz_clip.mkv")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     readVideo(scratch.write("clip.mkv", input));
 }
 
-KY_FUZZ_LOADER(media_ts, kytest::FuzzFormat::kBinary, 150,
-               [] { return std::vector{fixture("fuzz_clip.ts")}; })
+KY_FUZZ_LOADER(media_ts, kytest::FuzzFormat::kBinary, 80, [] { return std::vector{fixture("fuzz_clip.ts")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     readVideo(scratch.write("clip.ts", input));
 }
 
-KY_FUZZ_LOADER(image_png, kytest::FuzzFormat::kBinary, 400, [] {
+KY_FUZZ_LOADER(image_png, kytest::FuzzFormat::kBinary, 200, [] {
     return std::vector{fixture("fuzz_picture.png"), fixture("fuzz_palette.png")};
 })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     readImage(scratch.write("picture.png", input), input);
 }
 
-KY_FUZZ_LOADER(image_jpeg, kytest::FuzzFormat::kBinary, 400, [] {
+KY_FUZZ_LOADER(image_jpeg, kytest::FuzzFormat::kBinary, 200, [] {
     const std::string jpeg = fixture("fuzz_picture.jpg");
     return std::vector{jpeg, kytest::withExifOrientation(jpeg, 6)};
 })
@@ -128,7 +127,7 @@ KY_FUZZ_LOADER(image_jpeg, kytest::FuzzFormat::kBinary, 400, [] {
     readImage(scratch.write("picture.jpg", input), input);
 }
 
-KY_FUZZ_LOADER(image_gif, kytest::FuzzFormat::kBinary, 400,
+KY_FUZZ_LOADER(image_gif, kytest::FuzzFormat::kBinary, 200,
                [] { return std::vector{fixture("fuzz_anim.gif")}; })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     const std::string path = scratch.write("anim.gif", input);

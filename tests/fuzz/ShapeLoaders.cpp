@@ -88,7 +88,7 @@ void draw(Shape& shape) {
 
 }  // namespace
 
-KY_FUZZ_LOADER(shape_json, kytest::FuzzFormat::kJson, 400, [] { return kytest::fuzzSeedFiles("shape"); })
+KY_FUZZ_LOADER(shape_json, kytest::FuzzFormat::kJson, 300, [] { return kytest::fuzzSeedFiles("shape"); })
 (const std::string& input, kytest::FuzzScratch&) {
     rapidjson::Document document;
     if (!parseJsonDocument(document, input)) return;

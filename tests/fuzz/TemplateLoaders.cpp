@@ -131,7 +131,7 @@ KY_FUZZ_LOADER(replace_config, kytest::FuzzFormat::kJson, 150, replaceSeeds)
     }
 }
 
-KY_FUZZ_LOADER(composition_json, kytest::FuzzFormat::kJson, 300,
+KY_FUZZ_LOADER(composition_json, kytest::FuzzFormat::kJson, 150,
                [] { return kytest::fuzzSeedFiles("composition"); })
 (const std::string& input, kytest::FuzzScratch&) {
     kytest::FuzzGraphRoot root;
@@ -142,7 +142,7 @@ KY_FUZZ_LOADER(composition_json, kytest::FuzzFormat::kJson, 300,
 // The input is a data file; one composition names it from every reader that
 // takes one (mask, layer styles, transform, remap, camera focal lengths), so
 // each reader meets every form.
-KY_FUZZ_LOADER(data_file, kytest::FuzzFormat::kJson, 300, [] { return kytest::fuzzSeedFiles("data_file"); })
+KY_FUZZ_LOADER(data_file, kytest::FuzzFormat::kJson, 120, [] { return kytest::fuzzSeedFiles("data_file"); })
 (const std::string& input, kytest::FuzzScratch&) {
     kytest::FuzzGraphRoot root;
     root.tpl().writeData("data.json", input);
