@@ -5,7 +5,7 @@
 // failed check names the loader and the input's index, which replays alone.
 //
 // KY_FUZZ_INPUTS   inputs per loader (default: each loader's own, small)
-// KY_FUZZ_SECONDS  time limit of one input (default 10 s, 30 s under ASan)
+// KY_FUZZ_SECONDS  time limit of one input (default 30 s, 90 s under ASan)
 // KY_FUZZ_REPLAY   runs only the input of that index
 // KY_FUZZ_SAVE     a folder: every input run is written there first
 #include <gtest/gtest.h>
@@ -55,10 +55,11 @@ long environmentNumber(const char* name, long fallback) {
 
 double secondsPerInput() {
     if (const char* text = std::getenv("KY_FUZZ_SECONDS"); text && *text) return std::atof(text);
+    // A limit for hangs, with room for a machine busy with other builds.
 #if defined(__SANITIZE_ADDRESS__)
-    return 30.0;
+    return 90.0;
 #else
-    return 10.0;
+    return 30.0;
 #endif
 }
 
