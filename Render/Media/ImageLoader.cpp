@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -99,6 +101,66 @@ Bitmap decodeChecked(FREE_IMAGE_FORMAT format, int flags, const char* what, Load
     return bitmap;
 }
 
+// libjpeg keeps the segments before the picture in a list that it walks to
+// its end for every segment it adds: a file of a hundred thousand empty
+// segments takes minutes to open. Real pictures carry a few dozen.
+constexpr int kMaxJpegSegments = 1000;
+
+// Bytes read forward from memory or from a file; -1 at the end.
+struct MemoryBytes {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    int get() { return at < size ? data[at++] : -1; }
+    void skip(size_t count) { at = count < size - at ? at + count : size; }
+};
+
+struct FileBytes {
+    FILE* file;
+    int get() { return std::fgetc(file); }
+    void skip(size_t count) {
+        if (count > 0) std::fseek(file, static_cast<long>(std::min<size_t>(count, LONG_MAX)), SEEK_CUR);
+    }
+};
+
+// Whether a JPEG stream has at most kMaxJpegSegments marker segments before
+// its first scan, found the way libjpeg finds markers (anything but 0xFF is
+// skipped, fill bytes too). Bytes that are no JPEG pass: the decoder judges.
+template <class Bytes>
+bool jpegSegmentsAllowed(Bytes bytes, const char* what) {
+    if (bytes.get() != 0xFF || bytes.get() != 0xD8) return true;
+    int segments = 0;
+    for (;;) {
+        int c = bytes.get();
+        while (c >= 0 && c != 0xFF) c = bytes.get();
+        while (c == 0xFF) c = bytes.get();
+        // The first scan or the end: the segments before it are counted.
+        if (c < 0 || c == 0xDA || c == 0xD9) return true;
+        // Markers without a length.
+        if (c == 0x00 || c == 0x01 || (c >= 0xD0 && c <= 0xD8)) continue;
+        const int high = bytes.get();
+        const int low = bytes.get();
+        if (low < 0) return true;
+        if (++segments > kMaxJpegSegments) {
+            logWarn("image(%s) holds more than %d JPEG segments before its picture; it is not decoded", what,
+                    kMaxJpegSegments);
+            return false;
+        }
+        const size_t length = static_cast<size_t>(high << 8 | low);
+        bytes.skip(length >= 2 ? length - 2 : 0);
+    }
+}
+
+bool fileStructureAllowed(FREE_IMAGE_FORMAT format, const std::string& path) {
+    if (format != FIF_JPEG) return true;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    return !file || jpegSegmentsAllowed(FileBytes{file.get()}, path.c_str());
+}
+
+bool memoryStructureAllowed(FREE_IMAGE_FORMAT format, const uint8_t* data, size_t size) {
+    return format != FIF_JPEG || jpegSegmentsAllowed(MemoryBytes{data, size}, "image data");
+}
+
 bool isPlain32Bit(FIBITMAP* bitmap) {
     const FREE_IMAGE_COLOR_TYPE colorType = FreeImage_GetColorType(bitmap);
     return FreeImage_GetImageType(bitmap) == FIT_BITMAP && FreeImage_GetBPP(bitmap) == 32 &&
@@ -164,7 +226,7 @@ int ImageLoader::imageType(const std::string& path) {
 
 bool ImageLoader::readSize(const std::string& path, int& width, int& height) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
-    if (format == FIF_UNKNOWN) return false;
+    if (format == FIF_UNKNOWN || !fileStructureAllowed(format, path)) return false;
     Bitmap bitmap = noBitmap();
     if (FreeImage_FIFSupportsReading(format))
         bitmap.reset(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
@@ -181,7 +243,7 @@ bool ImageLoader::readSizeFromMemory(const uint8_t* data, size_t size, int& widt
     MemoryStream stream = openMemory(data, size);
     if (!stream) return false;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
-    if (format == FIF_UNKNOWN) return false;
+    if (format == FIF_UNKNOWN || !memoryStructureAllowed(format, data, size)) return false;
     Bitmap bitmap = noBitmap();
     if (FreeImage_FIFSupportsReading(format))
         bitmap.reset(FreeImage_LoadFromMemory(format, stream.get(), FIF_LOAD_NOPIXELS));
@@ -196,7 +258,7 @@ bool ImageLoader::readSizeFromMemory(const uint8_t* data, size_t size, int& widt
 uint8_t* ImageLoader::load(const std::string& path, int& width, int& height, int& pixelFormat,
                            bool& rowsBottomUp) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
-    if (format == FIF_UNKNOWN) return nullptr;
+    if (format == FIF_UNKNOWN || !fileStructureAllowed(format, path)) return nullptr;
     Bitmap bitmap = decodeChecked(format, isExifRotatable(format) ? JPEG_EXIFROTATE : 0, path.c_str(),
                                   [&](int flags) { return FreeImage_Load(format, path.c_str(), flags); });
     if (!bitmap) {
@@ -223,7 +285,7 @@ uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& widt
     MemoryStream stream = openMemory(data, size);
     if (!stream) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
-    if (format == FIF_UNKNOWN) return nullptr;
+    if (format == FIF_UNKNOWN || !memoryStructureAllowed(format, data, size)) return nullptr;
     Bitmap bitmap =
         decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, "image data", [&](int flags) {
             // Each read starts at the beginning of the data.
@@ -252,7 +314,8 @@ uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& widt
 uint8_t* ImageLoader::loadScaled(const std::string& path, int& pixelFormat, int targetWidth, int targetHeight,
                                  bool& rowsBottomUp) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
-    if (format == FIF_UNKNOWN || targetWidth <= 0 || targetHeight <= 0) return nullptr;
+    if (format == FIF_UNKNOWN || targetWidth <= 0 || targetHeight <= 0 || !fileStructureAllowed(format, path))
+        return nullptr;
     Bitmap bitmap = decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, path.c_str(),
                                   [&](int flags) { return FreeImage_Load(format, path.c_str(), flags); });
     if (!bitmap) {

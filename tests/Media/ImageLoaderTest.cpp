@@ -172,6 +172,38 @@ TEST(ImageLoader, CorruptAndUnknownFiles) {
     EXPECT_TRUE(log.contains("image(" + cut + ") load failed!"));
 }
 
+TEST(ImageLoader, AJpegOfThousandsOfSegmentsIsRefusedBeforeDecoding) {
+    kytest::TempDir dir;
+    const std::string jpeg = kytest::fileString(fixture("marker.jpg"));
+    // Empty comment segments after the start marker, garbage and fill bytes
+    // between some of them, as a decoder would skip them.
+    const auto withSegments = [&](int count) {
+        std::string segments;
+        for (int i = 0; i < count; ++i)
+            segments +=
+                i % 7 == 3 ? std::string("zz\xFF\xFF\xFE\x00\x02", 7) : std::string("\xFF\xFE\x00\x02", 4);
+        return jpeg.substr(0, 2) + segments + jpeg.substr(2);
+    };
+    int width = 0, height = 0, format = 0;
+    bool bottomUp = false;
+    {
+        kytest::LogCapture log;
+        const std::string fine = dir.write("fine.jpg", withSegments(900));
+        EXPECT_NE(load(fine).pixels, nullptr);
+        EXPECT_TRUE(ImageLoader::instance()->readSize(fine, width, height));
+        EXPECT_FALSE(log.contains("JPEG segments"));
+    }
+    kytest::LogCapture log;
+    const std::string bytes = withSegments(1100);
+    const std::string many = dir.write("many.jpg", bytes);
+    EXPECT_EQ(load(many).pixels, nullptr);
+    EXPECT_FALSE(ImageLoader::instance()->readSize(many, width, height));
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    EXPECT_EQ(ImageLoader::instance()->loadFromMemory(data, bytes.size(), width, height, format, bottomUp),
+              nullptr);
+    EXPECT_EQ(log.count("holds more than 1000 JPEG segments before its picture"), 3u);
+}
+
 TEST(ImageLoader, LoadScaledCoversTheTargetAndCropsTheOverflow) {
     int format = 0;
     bool bottomUp = false;
