@@ -203,8 +203,11 @@ bool RenderContext::spreadVideo(const ZuReplaceableAssetInfo& medium, size_t fir
         // as does a segment that would not move it on.
         const double overlap = segment->offset() / segment->frameRate();
         const double after = pos + shown + overlap;
-        const bool usedUp = !(pos + shown <= end - kSpreadEndMargin) || !(after > pos) ||
-                            record.mComps.size() >= kMaxSpreadPieces;
+        const bool cut = record.mComps.size() >= kMaxSpreadPieces;
+        const bool usedUp = !(pos + shown <= end - kSpreadEndMargin) || !(after > pos) || cut;
+        if (cut && !(pos + shown > end - kSpreadEndMargin))
+            logWarn("RenderContext: %s is spread over %zu pieces and stops there, at %.3f s",
+                    medium.mPath.c_str(), kMaxSpreadPieces, after);
         if (usedUp) info.mLoop = 0;
         if (source) source->setAssetInfo(info);
         if (usedUp) break;
