@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
+#include "Render/Media/JpegPrefixCheck.h"
 #include "Render/Media/PixelFormatCodes.h"
 #include "Render/log/corelog.h"
 
@@ -101,64 +102,69 @@ Bitmap decodeChecked(FREE_IMAGE_FORMAT format, int flags, const char* what, Load
     return bitmap;
 }
 
-// libjpeg keeps the segments before the picture in a list that it walks to
-// its end for every segment it adds: a file of a hundred thousand empty
-// segments takes minutes to open. Real pictures carry a few dozen.
-constexpr int kMaxJpegSegments = 1000;
+// Where a picture is read from: a file, or bytes in memory; once a JPEG's
+// prefix was checked, maybe a copy of the bytes without its malformed Exif
+// segments.
+struct PictureInput {
+    const std::string* path = nullptr;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    const char* label = "image data";
+    std::string copy;
+    bool useCopy = false;
 
-// Bytes read forward from memory or from a file; -1 at the end.
-struct MemoryBytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    int get() { return at < size ? data[at++] : -1; }
-    void skip(size_t count) { at = count < size - at ? at + count : size; }
-};
-
-struct FileBytes {
-    FILE* file;
-    int get() { return std::fgetc(file); }
-    void skip(size_t count) {
-        if (count > 0) std::fseek(file, static_cast<long>(std::min<size_t>(count, LONG_MAX)), SEEK_CUR);
+    FIBITMAP* load(FREE_IMAGE_FORMAT format, int flags) const {
+        if (path && !useCopy) return FreeImage_Load(format, path->c_str(), flags);
+        const auto* bytes = useCopy ? reinterpret_cast<const uint8_t*>(copy.data()) : data;
+        MemoryStream stream = openMemory(bytes, useCopy ? copy.size() : size);
+        return stream ? FreeImage_LoadFromMemory(format, stream.get(), flags) : nullptr;
     }
 };
 
-// Whether a JPEG stream has at most kMaxJpegSegments marker segments before
-// its first scan, found the way libjpeg finds markers (anything but 0xFF is
-// skipped, fill bytes too). Bytes that are no JPEG pass: the decoder judges.
-template <class Bytes>
-bool jpegSegmentsAllowed(Bytes bytes, const char* what) {
-    if (bytes.get() != 0xFF || bytes.get() != 0xD8) return true;
-    int segments = 0;
-    for (;;) {
-        int c = bytes.get();
-        while (c >= 0 && c != 0xFF) c = bytes.get();
-        while (c == 0xFF) c = bytes.get();
-        // The first scan or the end: the segments before it are counted.
-        if (c < 0 || c == 0xDA || c == 0xD9) return true;
-        // Markers without a length.
-        if (c == 0x00 || c == 0x01 || (c >= 0xD0 && c <= 0xD8)) continue;
-        const int high = bytes.get();
-        const int low = bytes.get();
-        if (low < 0) return true;
-        if (++segments > kMaxJpegSegments) {
-            logWarn("image(%s) holds more than %d JPEG segments before its picture; it is not decoded", what,
-                    kMaxJpegSegments);
-            return false;
-        }
-        const size_t length = static_cast<size_t>(high << 8 | low);
-        bytes.skip(length >= 2 ? length - 2 : 0);
-    }
+PictureInput fileInput(const std::string& path) {
+    PictureInput input;
+    input.path = &path;
+    input.label = path.c_str();
+    return input;
 }
 
-bool fileStructureAllowed(FREE_IMAGE_FORMAT format, const std::string& path) {
+PictureInput memoryInput(const uint8_t* data, size_t size) {
+    PictureInput input;
+    input.data = data;
+    input.size = size;
+    return input;
+}
+
+std::string wholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A JPEG's segments before its picture are checked before the decoder sees
+// them (JpegPrefixCheck): false, with a warning, for one to refuse; one
+// whose Exif blocks point outside themselves is decoded without them, so
+// without its orientation.
+bool jpegPrefixAccepted(FREE_IMAGE_FORMAT format, PictureInput& input) {
     if (format != FIF_JPEG) return true;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    return !file || jpegSegmentsAllowed(FileBytes{file.get()}, path.c_str());
-}
-
-bool memoryStructureAllowed(FREE_IMAGE_FORMAT format, const uint8_t* data, size_t size) {
-    return format != FIF_JPEG || jpegSegmentsAllowed(MemoryBytes{data, size}, "image data");
+    const JpegPrefixCheck check =
+        input.path ? JpegPrefixCheck::ofFile(*input.path) : JpegPrefixCheck::ofMemory(input.data, input.size);
+    if (check.hasTooManySegments()) {
+        logWarn("image(%s) holds more than %d JPEG segments before its picture; it is not decoded",
+                input.label, JpegPrefixCheck::kMaxSegments);
+        return false;
+    }
+    if (check.malformedExif().empty()) return true;
+    logWarn("image(%s) carries an Exif block that points outside itself; it is decoded without it",
+            input.label);
+    if (input.path) {
+        const std::string bytes = wholeFile(*input.path);
+        input.copy = JpegPrefixCheck::without(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                              check.malformedExif());
+    } else {
+        input.copy = JpegPrefixCheck::without(input.data, input.size, check.malformedExif());
+    }
+    input.useCopy = true;
+    return true;
 }
 
 bool isPlain32Bit(FIBITMAP* bitmap) {
@@ -226,10 +232,11 @@ int ImageLoader::imageType(const std::string& path) {
 
 bool ImageLoader::readSize(const std::string& path, int& width, int& height) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
-    if (format == FIF_UNKNOWN || !fileStructureAllowed(format, path)) return false;
+    if (format == FIF_UNKNOWN) return false;
+    PictureInput input = fileInput(path);
+    if (!jpegPrefixAccepted(format, input)) return false;
     Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+    if (FreeImage_FIFSupportsReading(format)) bitmap.reset(input.load(format, FIF_LOAD_NOPIXELS));
     if (!bitmap) {
         logError("image(%s) load failed!", path.c_str());
         return false;
@@ -243,10 +250,11 @@ bool ImageLoader::readSizeFromMemory(const uint8_t* data, size_t size, int& widt
     MemoryStream stream = openMemory(data, size);
     if (!stream) return false;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
-    if (format == FIF_UNKNOWN || !memoryStructureAllowed(format, data, size)) return false;
+    if (format == FIF_UNKNOWN) return false;
+    PictureInput input = memoryInput(data, size);
+    if (!jpegPrefixAccepted(format, input)) return false;
     Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(FreeImage_LoadFromMemory(format, stream.get(), FIF_LOAD_NOPIXELS));
+    if (FreeImage_FIFSupportsReading(format)) bitmap.reset(input.load(format, FIF_LOAD_NOPIXELS));
     if (!bitmap) {
         logError("image data load failed!");
         return false;
@@ -258,9 +266,11 @@ bool ImageLoader::readSizeFromMemory(const uint8_t* data, size_t size, int& widt
 uint8_t* ImageLoader::load(const std::string& path, int& width, int& height, int& pixelFormat,
                            bool& rowsBottomUp) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
-    if (format == FIF_UNKNOWN || !fileStructureAllowed(format, path)) return nullptr;
+    if (format == FIF_UNKNOWN) return nullptr;
+    PictureInput input = fileInput(path);
+    if (!jpegPrefixAccepted(format, input)) return nullptr;
     Bitmap bitmap = decodeChecked(format, isExifRotatable(format) ? JPEG_EXIFROTATE : 0, path.c_str(),
-                                  [&](int flags) { return FreeImage_Load(format, path.c_str(), flags); });
+                                  [&](int flags) { return input.load(format, flags); });
     if (!bitmap) {
         logError("image(%s) load failed!", path.c_str());
         return nullptr;
@@ -285,13 +295,11 @@ uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& widt
     MemoryStream stream = openMemory(data, size);
     if (!stream) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
-    if (format == FIF_UNKNOWN || !memoryStructureAllowed(format, data, size)) return nullptr;
-    Bitmap bitmap =
-        decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, "image data", [&](int flags) {
-            // Each read starts at the beginning of the data.
-            FreeImage_SeekMemory(stream.get(), 0, SEEK_SET);
-            return FreeImage_LoadFromMemory(format, stream.get(), flags);
-        });
+    if (format == FIF_UNKNOWN) return nullptr;
+    PictureInput input = memoryInput(data, size);
+    if (!jpegPrefixAccepted(format, input)) return nullptr;
+    Bitmap bitmap = decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, "image data",
+                                  [&](int flags) { return input.load(format, flags); });
     if (!bitmap) {
         logError("image load from memory failed!");
         return nullptr;
@@ -314,10 +322,11 @@ uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& widt
 uint8_t* ImageLoader::loadScaled(const std::string& path, int& pixelFormat, int targetWidth, int targetHeight,
                                  bool& rowsBottomUp) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
-    if (format == FIF_UNKNOWN || targetWidth <= 0 || targetHeight <= 0 || !fileStructureAllowed(format, path))
-        return nullptr;
+    if (format == FIF_UNKNOWN || targetWidth <= 0 || targetHeight <= 0) return nullptr;
+    PictureInput input = fileInput(path);
+    if (!jpegPrefixAccepted(format, input)) return nullptr;
     Bitmap bitmap = decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, path.c_str(),
-                                  [&](int flags) { return FreeImage_Load(format, path.c_str(), flags); });
+                                  [&](int flags) { return input.load(format, flags); });
     if (!bitmap) {
         logError("image(%s) load failed!", path.c_str());
         return nullptr;

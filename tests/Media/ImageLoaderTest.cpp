@@ -204,6 +204,35 @@ TEST(ImageLoader, AJpegOfThousandsOfSegmentsIsRefusedBeforeDecoding) {
     EXPECT_EQ(log.count("holds more than 1000 JPEG segments before its picture"), 3u);
 }
 
+TEST(ImageLoader, AnExifBlockThatPointsOutsideItselfIsLeftOut) {
+    kytest::TempDir dir;
+    const std::string jpeg = kytest::fileString(fixture("marker.jpg"));
+    // An orientation that turns the picture, in a directory that claims
+    // 62196 entries in a block of 22 bytes.
+    std::string tiff("II*\0\x08\0\0\0\xF4\xF2\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 22);
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const std::string segment = std::string("\xFF\xE1\0", 3) + static_cast<char>(body.size() + 2) + body;
+    const std::string bytes = jpeg.substr(0, 2) + segment + jpeg.substr(2);
+    const std::string path = dir.write("bad-exif.jpg", bytes);
+    kytest::LogCapture log;
+    const Decoded plain = load(fixture("marker.jpg"));
+    const Decoded decoded = load(path);
+    ASSERT_NE(decoded.pixels, nullptr);
+    // Decoded as it is stored: the orientation went with the block.
+    EXPECT_EQ(decoded.width, plain.width);
+    EXPECT_EQ(decoded.height, plain.height);
+    int width = 0, height = 0, format = 0;
+    bool bottomUp = false;
+    EXPECT_TRUE(ImageLoader::instance()->readSize(path, width, height));
+    EXPECT_EQ(width, plain.width);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    Pixels fromMemory(
+        ImageLoader::instance()->loadFromMemory(data, bytes.size(), width, height, format, bottomUp),
+        &std::free);
+    EXPECT_NE(fromMemory, nullptr);
+    EXPECT_EQ(log.count("carries an Exif block that points outside itself"), 3u);
+}
+
 TEST(ImageLoader, LoadScaledCoversTheTargetAndCropsTheOverflow) {
     int format = 0;
     bool bottomUp = false;
