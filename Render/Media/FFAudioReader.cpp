@@ -7,6 +7,7 @@ extern "C" {
 #include <algorithm>
 
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Media/FFOpenDeadline.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -22,7 +23,9 @@ int64_t microsecondsToMs(int64_t value) {
 }  // namespace
 
 FFAudioReader::FFAudioReader(const std::string& path) : mPath(path) {
-    AVFormatContext* opened = nullptr;
+    // Opening and probing are bounded in time (FFOpenDeadline).
+    const FFOpenDeadline deadline;
+    AVFormatContext* opened = FFOpenDeadline::makeContext();
     if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) {
         logError("fail to open source file: %s", path.c_str());
         return;

@@ -13,6 +13,7 @@ extern "C" {
 
 #include "Render/Core/CLocaleScope.h"
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Media/FFOpenDeadline.h"
 #include "Render/Media/PixelFormatCodes.h"
 #include "Render/log/corelog.h"
 
@@ -66,7 +67,10 @@ FFVideoReader::~FFVideoReader() {
 }
 
 bool FFVideoReader::open() {
-    AVFormatContext* format = nullptr;
+    // Opening and probing are bounded in time (FFOpenDeadline); a context
+    // that can't be allocated is left to avformat_open_input to report.
+    const FFOpenDeadline deadline;
+    AVFormatContext* format = FFOpenDeadline::makeContext();
     int result = avformat_open_input(&format, mPath.c_str(), nullptr, nullptr);
     if (result < 0) {
         logError("Could not open source file %s error: %d", mPath.c_str(), result);

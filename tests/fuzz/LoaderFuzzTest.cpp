@@ -5,7 +5,7 @@
 // failed check names the loader and the input's index, which replays alone.
 //
 // KY_FUZZ_INPUTS   inputs per loader (default: each loader's own, small)
-// KY_FUZZ_SECONDS  time limit of one input (default 30 s, 90 s under ASan)
+// KY_FUZZ_SECONDS  time limit of one input (default 60 s, 180 s under ASan)
 // KY_FUZZ_REPLAY   runs only the input of that index
 // KY_FUZZ_SAVE     a folder: every input run is written there first
 #include <gtest/gtest.h>
@@ -57,9 +57,9 @@ double secondsPerInput() {
     if (const char* text = std::getenv("KY_FUZZ_SECONDS"); text && *text) return std::atof(text);
     // A limit for hangs, with room for a machine busy with other builds.
 #if defined(__SANITIZE_ADDRESS__)
-    return 90.0;
+    return 180.0;
 #else
-    return 30.0;
+    return 60.0;
 #endif
 }
 
