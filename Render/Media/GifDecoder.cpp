@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Render/Media/GifStructureCheck.h"
 #include "Render/log/corelog.h"
 
 using KYVideoEngine::Core::logError;
@@ -55,6 +56,15 @@ GifDecoder::GifDecoder(const std::string& path, bool decodeAll) {
         return;
     }
     if (!decodeAll) return;
+    const KYVideoEngine::Core::GifStructureCheck structure =
+        KYVideoEngine::Core::GifStructureCheck::ofFile(path);
+    if (!structure.isAllowed()) {
+        KYVideoEngine::Core::logWarn("Gif %s holds %s; it is not decoded", path.c_str(),
+                                     structure.reason().c_str());
+        mGif.reset();
+        logError("Gif slurp failed");
+        return;
+    }
     // A file without pictures or without a screen cannot be played.
     if (DGifSlurp(mGif.get()) != GIF_OK || mGif->ImageCount <= 0 || mGif->SWidth <= 0 || mGif->SHeight <= 0) {
         mGif.reset();
