@@ -2,7 +2,9 @@
 // file, in the same run: decode plus RGBA conversion of a 1080p clip (frames
 // per second, both with 4 decoder threads) and the latency of random seeks on
 // its long GOP (p50 and p95 in milliseconds; the peer's figure includes
-// starting the program). Then the playback of the same clip through a media
+// starting the program). The same for a 1080p 4:4:4 source (full-chroma
+// conversion) and for the long-GOP clip in a transport stream, whose seeks
+// are set beside those in the MP4. Then the playback of the same clip through a media
 // source on Mesa's software rasteriser (headless EGL), without the decoded-
 // frame cache: milliseconds per frame of decode, conversion and texture
 // upload, beside the reader's decode alone.
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -21,15 +24,17 @@
 #include "Render/Media/AVSource.h"
 #include "Render/Media/FFVideoReader.h"
 #include "Render/Template/Config.h"
-#include "bench/support/RawGLFrame.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RawGLFrame.h"
 
 using namespace KYVideoEngine::Core;
 
 namespace {
 
 const std::string kClip = std::string(KY_FIXTURE_DIR) + "/long_gop_1080p.mp4";
+const std::string kClipTs = std::string(KY_FIXTURE_DIR) + "/long_gop_1080p.ts";
+const std::string kClip444 = std::string(KY_FIXTURE_DIR) + "/bench444_1080p.mp4";
 constexpr int kThreads = 4;  // the reader's decoder threads
 constexpr int kSeeks = 30;
 
@@ -53,14 +58,14 @@ void reportPercentiles(benchmark::State& state, std::vector<double> millis) {
     state.counters["p95_ms"] = at(0.95);
 }
 
-void BM_ReaderDecodeRgba1080p(benchmark::State& state) {
+void readerDecodeRgba(benchmark::State& state, const std::string& path) {
     int64_t frames = 0;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        FFVideoReader reader(kClip, 2);
+        FFVideoReader reader(path, 2);
         if (!reader.isValid()) {
-            state.SkipWithError("fixture long_gop_1080p.mp4 missing");
+            state.SkipWithError(("fixture missing: " + path).c_str());
             return;
         }
         while (reader.decodeNextFrame()) {
@@ -73,15 +78,14 @@ void BM_ReaderDecodeRgba1080p(benchmark::State& state) {
     state.counters["frames/s"] = static_cast<double>(frames) / seconds;
     state.counters["ms/frame"] = seconds * 1000.0 / static_cast<double>(frames);
 }
-BENCHMARK(BM_ReaderDecodeRgba1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_FFmpegDecodeRgba1080p(benchmark::State& state) {
+void ffmpegDecodeRgba(benchmark::State& state, const std::string& path) {
     if (!kybench::haveProgram("ffmpeg")) {
         state.SkipWithError("ffmpeg not installed");
         return;
     }
     const std::string command = "ffmpeg -nostdin -v error -threads " + std::to_string(kThreads) + " -i '" +
-                                kClip + "' -pix_fmt rgba -f null -";
+                                path + "' -pix_fmt rgba -f null -";
     double seconds = 0;
     for (auto _ : state) {
         const double elapsed = kybench::runPeerCommand(command);
@@ -92,32 +96,79 @@ void BM_FFmpegDecodeRgba1080p(benchmark::State& state) {
         seconds += elapsed;
         state.SetIterationTime(elapsed);
     }
-    FFVideoReader probe(kClip, 0);
-    state.counters["frames/s"] =
-        static_cast<double>(probe.metadata().mFrameCount) * state.iterations() / seconds;
+    FFVideoReader probe(path, 0);
+    const double frames = static_cast<double>(probe.metadata().mFrameCount) * state.iterations();
+    state.counters["frames/s"] = frames / seconds;
+    state.counters["ms/frame"] = seconds * 1000.0 / frames;
+}
+
+void BM_ReaderDecodeRgba1080p(benchmark::State& state) {
+    readerDecodeRgba(state, kClip);
+}
+BENCHMARK(BM_ReaderDecodeRgba1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FFmpegDecodeRgba1080p(benchmark::State& state) {
+    ffmpegDecodeRgba(state, kClip);
 }
 BENCHMARK(BM_FFmpegDecodeRgba1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_ReaderRandomSeek(benchmark::State& state) {
-    FFVideoReader reader(kClip, 2);
+void BM_ReaderDecodeRgba444_1080p(benchmark::State& state) {
+    readerDecodeRgba(state, kClip444);
+}
+BENCHMARK(BM_ReaderDecodeRgba444_1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FFmpegDecodeRgba444_1080p(benchmark::State& state) {
+    ffmpegDecodeRgba(state, kClip444);
+}
+BENCHMARK(BM_FFmpegDecodeRgba444_1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderDecodeRgbaTs1080p(benchmark::State& state) {
+    readerDecodeRgba(state, kClipTs);
+}
+BENCHMARK(BM_ReaderDecodeRgbaTs1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FFmpegDecodeRgbaTs1080p(benchmark::State& state) {
+    ffmpegDecodeRgba(state, kClipTs);
+}
+BENCHMARK(BM_FFmpegDecodeRgbaTs1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void readerRandomSeek(benchmark::State& state, const std::string& path) {
+    FFVideoReader reader(path, 2);
     if (!reader.isValid()) {
-        state.SkipWithError("fixture long_gop_1080p.mp4 missing");
+        state.SkipWithError(("fixture missing: " + path).c_str());
         return;
     }
     const std::vector<double> targets = seekTargets();
+    const FFStreamProbe stream = reader.streamProbe();
+    const double startSeconds = static_cast<double>(stream.mStartPts) * av_q2d(stream.mStream->time_base);
     std::vector<double> millis;
     size_t next = 0;
+    int wrongFrames = 0;
     for (auto _ : state) {
+        const TimeUnit target(targets[next++ % targets.size()], 25.0);
         const auto start = std::chrono::steady_clock::now();
-        reader.seekTo(TimeUnit(targets[next++ % targets.size()], 25.0));
+        reader.seekTo(target);
         benchmark::DoNotOptimize(reader.convertedFrame()->data[0]);
         const double elapsed = secondsSince(start);
         millis.push_back(elapsed * 1000.0);
         state.SetIterationTime(elapsed);
+        const double shown = (reader.current()->mSeconds - startSeconds) * 25.0;
+        wrongFrames += std::llround(shown) != target.frame();
     }
     reportPercentiles(state, millis);
+    // Seeks that showed another frame than the one asked for.
+    state.counters["wrong"] = wrongFrames;
+}
+
+void BM_ReaderRandomSeek(benchmark::State& state) {
+    readerRandomSeek(state, kClip);
 }
 BENCHMARK(BM_ReaderRandomSeek)->UseManualTime()->Iterations(kSeeks)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderRandomSeekTs(benchmark::State& state) {
+    readerRandomSeek(state, kClipTs);
+}
+BENCHMARK(BM_ReaderRandomSeekTs)->UseManualTime()->Iterations(kSeeks)->Unit(benchmark::kMillisecond);
 
 void BM_FFmpegRandomSeek(benchmark::State& state) {
     if (!kybench::haveProgram("ffmpeg")) {
@@ -183,12 +234,24 @@ const bool kRatios = [] {
     kybench::RatioReporter::addRatio("decode+RGBA 1080p frames/s (reader / ffmpeg)",
                                      "BM_ReaderDecodeRgba1080p/iterations:3/manual_time",
                                      "BM_FFmpegDecodeRgba1080p/iterations:3/manual_time", "frames/s");
+    kybench::RatioReporter::addRatio("4:4:4 decode+RGBA 1080p ms/frame (reader / ffmpeg)",
+                                     "BM_ReaderDecodeRgba444_1080p/iterations:3/manual_time",
+                                     "BM_FFmpegDecodeRgba444_1080p/iterations:3/manual_time", "ms/frame");
+    kybench::RatioReporter::addRatio("TS decode+RGBA 1080p frames/s (reader / ffmpeg)",
+                                     "BM_ReaderDecodeRgbaTs1080p/iterations:3/manual_time",
+                                     "BM_FFmpegDecodeRgbaTs1080p/iterations:3/manual_time", "frames/s");
     kybench::RatioReporter::addRatio("random seek p50 ms (reader / ffmpeg)",
                                      "BM_ReaderRandomSeek/iterations:30/manual_time",
                                      "BM_FFmpegRandomSeek/iterations:30/manual_time", "p50_ms");
     kybench::RatioReporter::addRatio("random seek p95 ms (reader / ffmpeg)",
                                      "BM_ReaderRandomSeek/iterations:30/manual_time",
                                      "BM_FFmpegRandomSeek/iterations:30/manual_time", "p95_ms");
+    kybench::RatioReporter::addRatio("TS seek p50 ms (TS / MP4)",
+                                     "BM_ReaderRandomSeekTs/iterations:30/manual_time",
+                                     "BM_ReaderRandomSeek/iterations:30/manual_time", "p50_ms");
+    kybench::RatioReporter::addRatio("TS seek p95 ms (TS / MP4)",
+                                     "BM_ReaderRandomSeekTs/iterations:30/manual_time",
+                                     "BM_ReaderRandomSeek/iterations:30/manual_time", "p95_ms");
     kybench::RatioReporter::addRatio("source playback ms/frame, cache off (decode+upload / decode alone)",
                                      "BM_SourcePlayback1080p/iterations:2/manual_time",
                                      "BM_ReaderDecodeRgba1080p/iterations:3/manual_time", "ms/frame");

@@ -24,10 +24,11 @@ int32_t saturateToInt32(double value) {
 
 int64_t saturateToInt64(double value) {
     if (std::isnan(value)) return 0;
-    // 2^63 is exact as a double; every double below it converts.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (value >= kLimit) return std::numeric_limits<int64_t>::max();
-    if (value <= -kLimit) return std::numeric_limits<int64_t>::min();
+    // -2^63 is exact as a double; 2^63 is the first double past the range.
+    constexpr double kLow = -9223372036854775808.0;
+    constexpr double kHigh = 9223372036854775808.0;
+    if (value <= kLow) return std::numeric_limits<int64_t>::min();
+    if (value >= kHigh) return std::numeric_limits<int64_t>::max();
     return static_cast<int64_t>(value);
 }
 

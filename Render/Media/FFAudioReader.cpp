@@ -7,6 +7,7 @@ extern "C" {
 #include <algorithm>
 
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Media/FFContainerLength.h"
 #include "Render/Media/FFOpenDeadline.h"
 #include "Render/log/corelog.h"
 
@@ -93,13 +94,8 @@ AVCodecID FFAudioReader::codecId() const {
 }
 
 int64_t FFAudioReader::containerDurationMs() const {
-    int64_t start = 0;
-    if (mFormat->start_time != AV_NOPTS_VALUE) start = microsecondsToMs(mFormat->start_time);
-    if (start < 1) start = 0;
-    if (mFormat->duration == AV_NOPTS_VALUE) return 0;
-    int64_t duration = microsecondsToMs(mFormat->duration);
-    if (duration < 0 || duration < start) return 0;
-    return duration - start;
+    // The container's duration is the length already, whenever its clock starts.
+    return microsecondsToMs(containerLengthMicros(mFormat.get()));
 }
 
 int64_t FFAudioReader::adtsDurationMs() {

@@ -2,8 +2,9 @@
 
 extern "C" {
 #include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
 }
+
+#include "Render/Media/FFScaler.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -11,29 +12,13 @@ namespace {
 // The caller owns the pixels; the wrapping buffer only borrows them.
 void keepPixels(void*, uint8_t*) {}
 
-SwsContextPtr makeScaler(int width, int height, AVPixelFormat target, int swsFlags) {
-    SwsContextPtr scaler(sws_alloc_context());
-    if (!scaler) return nullptr;
-    SwsContext* s = scaler.get();
-    av_opt_set_int(s, "srcw", width, 0);
-    av_opt_set_int(s, "srch", height, 0);
-    av_opt_set_int(s, "src_format", AV_PIX_FMT_RGBA, 0);
-    av_opt_set_int(s, "dstw", width, 0);
-    av_opt_set_int(s, "dsth", height, 0);
-    av_opt_set_int(s, "dst_format", target, 0);
-    av_opt_set_int(s, "sws_flags", swsFlags, 0);
-    // 0: one slice thread per core.
-    av_opt_set_int(s, "threads", 0, 0);
-    if (sws_init_context(s, nullptr, nullptr) < 0) return nullptr;
-    return scaler;
-}
-
 }  // namespace
 
 std::unique_ptr<FFRgbaConverter> FFRgbaConverter::create(int width, int height, AVPixelFormat target,
                                                          int swsFlags) {
     if (width <= 0 || height <= 0) return nullptr;
-    SwsContextPtr scaler = makeScaler(width, height, target, swsFlags);
+    // 0: one slice thread per core.
+    SwsContextPtr scaler = makeScaler({width, height, AV_PIX_FMT_RGBA}, {width, height, target}, swsFlags, 0);
     AVFramePtr source(av_frame_alloc());
     AVFramePtr frame(av_frame_alloc());
     if (!scaler || !source || !frame) return nullptr;

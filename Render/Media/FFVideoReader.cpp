@@ -9,12 +9,17 @@
 extern "C" {
 #include <libavutil/display.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 }
 
-#include "Render/Core/CLocaleScope.h"
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Media/FFAlphaDecoder.h"
+#include "Render/Media/FFContainerLength.h"
+#include "Render/Media/FFKeyframeSeek.h"
 #include "Render/Media/FFOpenDeadline.h"
+#include "Render/Media/FFScaler.h"
 #include "Render/Media/PixelFormatCodes.h"
+#include "Render/log/CLocaleScope.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -47,6 +52,21 @@ int64_t truncateToInt64(double value) {
     if (value >= 9.2e18) return INT64_MAX;
     if (value <= -9.2e18) return INT64_MIN;
     return static_cast<int64_t>(value);
+}
+
+// The fast flags keep the pictures of subsampled sources exact. They also
+// halve the horizontal chroma of every other source (4:4:4 video, planar
+// RGB), which fringes colour edges; those are converted with full chroma.
+bool hasFullChroma(AVPixelFormat format) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    return descriptor && descriptor->nb_components >= 3 && descriptor->log2_chroma_w == 0;
+}
+
+int conversionFlags(AVPixelFormat source, int width, int height) {
+    if (hasFullChroma(source)) return SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
+    int flags = SWS_FAST_BILINEAR;
+    if (width % 8 != 0 || height % 8 != 0) flags |= SWS_ACCURATE_RND;
+    return flags;
 }
 
 }  // namespace
@@ -95,13 +115,14 @@ int FFVideoReader::openCodecContext() {
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(mFormat.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (index < 0) return index;
+    AVStream* stream = mFormat->streams[index];
+    decoder = alphaDecoderFor(stream, decoder, mPath);
     const char* kind = av_get_media_type_string(AVMEDIA_TYPE_VIDEO);
     AVCodecContextPtr codec(avcodec_alloc_context3(decoder));
     if (!codec) {
         logError("Failed to allocate the %s codec context\n", kind);
         return AVERROR(ENOMEM);
     }
-    AVStream* stream = mFormat->streams[index];
     int result = avcodec_parameters_to_context(codec.get(), stream->codecpar);
     if (result < 0) {
         logError("Failed to copy %s codec parameters to decoder context\n", kind);
@@ -156,11 +177,9 @@ void FFVideoReader::fillMetadata() {
 }
 
 int64_t FFVideoReader::durationMicros() const {
-    int64_t start = mFormat->start_time;
-    if (start <= 0 || start == AV_NOPTS_VALUE) start = 0;
-    const int64_t duration = mFormat->duration;
-    if (duration < 0 || duration < start) return 0;
-    return duration - start;
+    // The container's duration is the length already: a clock that starts
+    // late (every transport stream) must not shorten it.
+    return containerLengthMicros(mFormat.get());
 }
 
 double FFVideoReader::streamFrameRate(const AVStream* stream) {
@@ -288,44 +307,63 @@ bool FFVideoReader::seekTo(const TimeUnit& time) {
     return seekToPts(target);
 }
 
-bool FFVideoReader::seekToPts(int64_t target) {
+bool FFVideoReader::seekContainer(int64_t target) {
     mDecoderDrained = false;
     mInputExhausted = false;
     mPacketPending = false;
-    av_packet_unref(mCurrent->mPacket.get());
+    AVPacket* packet = mCurrent->mPacket.get();
+    av_packet_unref(packet);
     ++mSeekCount;
-    if (av_seek_frame(mFormat.get(), mStream->mIndex, target, AVSEEK_FLAG_BACKWARD) < 0) {
+    if (seekToKeyframeBefore(mFormat.get(), mStream->mIndex, target, packet) < 0) return false;
+    avcodec_flush_buffers(mStream->mCodec.get());
+    return true;
+}
+
+bool FFVideoReader::seekToPts(int64_t target) {
+    if (!seekContainer(target)) {
         logError("av_seek_frame failed.\n");
         return false;
     }
-    avcodec_flush_buffers(mStream->mCodec.get());
     const FFDecodedFrame& current = *mCurrent;
     bool decoded = decodeNextFrame();
+    // The first picture may still come after the target: an MP4 without an
+    // edit list indexes its keyframes by decode time, and a decoder may drop
+    // pictures up to a later recovery point. One more try, from as far
+    // before the target as the picture lay after it, and a second more.
+    const AVStream* stream = mStream->mStream;
+    const int64_t overshoot = saturatingSub(current.mPts, target);
+    if (decoded && overshoot > 0 && current.mPts > startTimeOf(stream)) {
+        const int64_t second = av_rescale_q(AV_TIME_BASE, AV_TIME_BASE_Q, stream->time_base);
+        if (seekContainer(saturatingSub(saturatingSub(target, overshoot), second)))
+            decoded = decodeNextFrame();
+    }
     while (decoded && current.endPts() <= target) decoded = decodeNextFrame();
     return true;
 }
 
 bool FFVideoReader::setupConversion() {
     const AVFrame* frame = mCurrent->mFrame.get();
-    const int width = mMetadata.mWidth;
-    const int height = mMetadata.mHeight;
-    if (frame->format == AV_PIX_FMT_NONE || mOutputFormat == AV_PIX_FMT_NONE) return false;
-    int flags = SWS_FAST_BILINEAR;
-    if (width % 8 != 0 || height % 8 != 0) flags |= SWS_ACCURATE_RND;
-    // The cached context is reused while the decoded frames keep their size
-    // and format and made again when a stream changes them mid-way; frames
-    // are always scaled to the size the metadata announces.
-    SwsContext* scaler = sws_getCachedContext(
-        mScaler.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
-        height, static_cast<AVPixelFormat>(mOutputFormat), flags, nullptr, nullptr, nullptr);
-    mScaler.reset(scaler);
-    if (!scaler) return false;
+    const FFPictureShape from{frame->width, frame->height, static_cast<AVPixelFormat>(frame->format)};
+    const FFPictureShape to{mMetadata.mWidth, mMetadata.mHeight, static_cast<AVPixelFormat>(mOutputFormat)};
+    if (from.format == AV_PIX_FMT_NONE || to.format == AV_PIX_FMT_NONE) return false;
+    // The scaler is reused while the decoded frames keep their size and
+    // format and made again when a stream changes them mid-way; frames are
+    // always scaled to the size the metadata announces.
+    if (!mScaler || !(from == mScalerSource)) {
+        const bool fullChroma = hasFullChroma(from.format);
+        // Subsampled pictures convert fast on the caller's thread; the
+        // full-chroma conversion is costlier and runs in slices.
+        mScaler = makeScaler(from, to, conversionFlags(from.format, to.width, to.height),
+                             fullChroma ? kDecoderThreads : 1);
+        mScalerSource = from;
+        if (!mScaler) return false;
+    }
     if (!mConvertedFrame) {
         AVFramePtr converted(av_frame_alloc());
         if (!converted) return false;
-        converted->width = width;
-        converted->height = height;
-        converted->format = mOutputFormat;
+        converted->width = to.width;
+        converted->height = to.height;
+        converted->format = to.format;
         // Alignment 1: rows are packed, so the picture uploads in one call.
         if (av_frame_get_buffer(converted.get(), 1) < 0) return false;
         mConvertedFrame = std::move(converted);
@@ -343,8 +381,7 @@ AVFrame* FFVideoReader::convertedFrame() {
     if (asDecoded) return frame;
     if (!current.mNeedsConversion && mConvertedFrame) return mConvertedFrame.get();
     if (!setupConversion()) return frame;
-    sws_scale(mScaler.get(), frame->data, frame->linesize, 0, frame->height, mConvertedFrame->data,
-              mConvertedFrame->linesize);
+    if (sws_scale_frame(mScaler.get(), mConvertedFrame.get(), frame) < 0) return frame;
     current.mNeedsConversion = false;
     return mConvertedFrame.get();
 }
@@ -352,15 +389,19 @@ AVFrame* FFVideoReader::convertedFrame() {
 bool FFVideoReader::seekMicros(int64_t micros) {
     if (!isValid()) return false;
     const AVStream* stream = mStream->mStream;
-    const int64_t start = av_rescale_q(startTimeOf(stream), stream->time_base, AV_TIME_BASE_Q);
-    ++mSeekCount;
-    if (av_seek_frame(mFormat.get(), -1, saturatingAdd(std::max<int64_t>(micros, 0), start),
-                      AVSEEK_FLAG_BACKWARD) < 0) {
+    const int64_t target = saturatingAdd(
+        av_rescale_q(std::max<int64_t>(micros, 0), AV_TIME_BASE_Q, stream->time_base), startTimeOf(stream));
+    if (!seekContainer(target)) {
         logWarn("av_seek_frame failed.\n");
         return false;
     }
-    avcodec_flush_buffers(mStream->mCodec.get());
     return true;
+}
+
+int64_t FFVideoReader::currentMicrosFromStart() const {
+    const AVStream* stream = mStream->mStream;
+    return saturatingSub(mCurrent->micros(),
+                         av_rescale_q(startTimeOf(stream), stream->time_base, AV_TIME_BASE_Q));
 }
 
 bool FFVideoReader::seekToFrame(int64_t frameIndex) {
@@ -398,7 +439,8 @@ bool FFVideoReader::seekExact(int64_t target) {
             }
             return false;
         }
-        int64_t time = mCurrent->micros();
+        // Targets count from the stream's start; so do the times compared.
+        int64_t time = currentMicrosFromStart();
         bool undershot = time < target;
         double distance = std::fabs(static_cast<double>(time) - static_cast<double>(target));
         if (time == lastTime) ++attempts;
@@ -406,7 +448,7 @@ bool FFVideoReader::seekExact(int64_t target) {
             if (distance <= tolerance) return true;
             do {
                 if (!decodeNextFrame()) return false;
-                time = mCurrent->micros();
+                time = currentMicrosFromStart();
                 undershot = time < target;
                 distance = std::fabs(static_cast<double>(time) - static_cast<double>(target));
                 if (time == lastTime) ++attempts;

@@ -12,6 +12,7 @@ extern "C" {
 #include "Render/Core/TimeUnit.h"
 #include "Render/Media/FFDecodedFrame.h"
 #include "Render/Media/FFDeleter.h"
+#include "Render/Media/FFScaler.h"
 #include "Render/Media/FFStreamContext.h"
 #include "Render/Media/FFStreamProbe.h"
 #include "Render/Media/VideoSourceMetadata.h"
@@ -49,10 +50,12 @@ public:
     AVFrame* convertedFrame();
 
     // Seeks until the decoded frame lies within half a millisecond per frame
-    // rate of the target (microseconds after the stream's start).
+    // rate of the target (microseconds after the stream's start, as the
+    // frame's time is compared).
     bool seekToFrame(int64_t frameIndex);
     bool seekExact(int64_t micros);
-    // Container seek to the keyframe at or before the time, decoder flushed.
+    // Container seek to a keyframe that shows at or before the time
+    // (microseconds after the stream's start), decoder flushed.
     bool seekMicros(int64_t micros);
 
     // A probe record over the reader's own stream.
@@ -79,6 +82,10 @@ private:
     bool sendNextPacket();
     void takeDecodedFrame();
     bool seekToPts(int64_t target);
+    // Container seek to a keyframe that shows at or before the pts, with
+    // the decoder flushed and the drained and exhausted states cleared.
+    bool seekContainer(int64_t target);
+    int64_t currentMicrosFromStart() const;
     bool setupConversion();
     int64_t frameSpanTicks(double frames) const;
 
@@ -88,6 +95,8 @@ private:
     int mSourceFormat = AV_PIX_FMT_NONE;
     int mOutputFormat = AV_PIX_FMT_NONE;
     SwsContextPtr mScaler;
+    // The decoded picture the scaler was made for.
+    FFPictureShape mScalerSource;
     int32_t mRequestedFormat;
     AVFramePtr mConvertedFrame;
     AVFramePtr mDecodeFrame;

@@ -26,16 +26,14 @@ std::vector<size_t> adtsFrameOffsets(const std::string& bytes) {
     return offsets;
 }
 
-// The duration that the container reports, in ms, start time removed.
+// The duration that the container reports, in ms: the length, whenever its
+// clock starts.
 int64_t containerDurationMs(const std::string& path) {
     AVFormatContext* opened = nullptr;
     if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return -1;
     AVInputFormatContextPtr format(opened);
     avformat_find_stream_info(format.get(), nullptr);
-    int64_t start =
-        format->start_time == AV_NOPTS_VALUE ? 0 : av_rescale(format->start_time, 1000, AV_TIME_BASE);
-    if (start < 1) start = 0;
-    return av_rescale(format->duration, 1000, AV_TIME_BASE) - start;
+    return av_rescale(format->duration, 1000, AV_TIME_BASE);
 }
 
 }  // namespace

@@ -74,9 +74,8 @@ ProbedVideo probe(const std::string& path) {
         result.rotation = normalisedDegrees(result.rotation);
         break;
     }
-    const auto& format = doc["format"];
-    const double start = format.HasMember("start_time") ? std::atof(format["start_time"].GetString()) : 0.0;
-    result.duration = std::atof(format["duration"].GetString()) - std::max(start, 0.0);
+    // The container's duration is the length, whenever its clock starts.
+    result.duration = std::atof(doc["format"]["duration"].GetString());
     if (result.frameCount == 0) result.frameCount = static_cast<int64_t>(result.duration * result.frameRate);
     return result;
 }
@@ -126,9 +125,10 @@ TEST(FFVideoReader, MetadataMatchesFFprobe) {
         EXPECT_NEAR(m.mRotation, c.rotation, 1e-9);
         EXPECT_EQ(m.mPixelFormat, 2);
     }
-    // The transport stream's clock starts near 1.4 s, which its duration loses.
+    // The transport stream's clock starts near 1.4 s; its 4 s stay 4 s.
     FFVideoReader ts(fixture("clip320.ts"), 2);
-    EXPECT_NEAR(ts.metadata().mDuration, 4.0 - 1.48, 1e-6);
+    EXPECT_NEAR(ts.metadata().mDuration, 4.0, 1e-6);
+    EXPECT_EQ(ts.metadata().mFrameCount, 100);
     EXPECT_NEAR(FFVideoReader(fixture("clip2997.mp4"), 2).metadata().mFrameRate, 29.97003, 1e-5);
 }
 

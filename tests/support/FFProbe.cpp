@@ -66,6 +66,8 @@ FFProbe::FFProbe(const std::string& path) {
     if (format == document.MemberEnd() || !format->value.IsObject()) return;
     if (streams == document.MemberEnd() || !streams->value.IsArray()) return;
     mFormatName = text(format->value, "format_name");
+    mDuration = decimal(format->value, "duration");
+    mStartTime = decimal(format->value, "start_time");
     for (const auto& entry : streams->value.GetArray()) {
         if (!entry.IsObject()) continue;
         Stream stream;
@@ -81,6 +83,7 @@ FFProbe::FFProbe(const std::string& path) {
         stream.channels = static_cast<int>(number(entry, "channels", 0));
         stream.frames = number(entry, "nb_read_frames", -1);
         stream.duration = decimal(entry, "duration");
+        stream.startTime = decimal(entry, "start_time");
         mStreams.push_back(stream);
     }
     mOk = true;

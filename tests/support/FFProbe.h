@@ -23,6 +23,7 @@ public:
         int channels = 0;
         int64_t frames = -1;  // decoded frames counted by ffprobe
         double duration = 0;
+        double startTime = 0;
     };
 
     explicit FFProbe(const std::string& path);
@@ -30,6 +31,9 @@ public:
     // Whether ffprobe read the file.
     bool ok() const { return mOk; }
     const std::string& formatName() const { return mFormatName; }
+    // The container's duration and start time, in seconds.
+    double duration() const { return mDuration; }
+    double startTime() const { return mStartTime; }
     const std::vector<Stream>& streams() const { return mStreams; }
     // The first stream of the type, or null.
     const Stream* first(const std::string& codecType) const;
@@ -37,6 +41,8 @@ public:
 private:
     bool mOk = false;
     std::string mFormatName;
+    double mDuration = 0;
+    double mStartTime = 0;
     std::vector<Stream> mStreams;
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
+#include "Render/Media/FFDeleter.h"
+
+namespace KYVideoEngine::Core {
+
+// The size and pixel format of a picture on one side of a conversion.
+struct FFPictureShape {
+    int width = 0;
+    int height = 0;
+    AVPixelFormat format = AV_PIX_FMT_NONE;
+
+    bool operator==(const FFPictureShape&) const = default;
+};
+
+// A swscale context from one picture shape to another, for sws_scale_frame,
+// which cuts the picture into slices on that many threads (0: one per core,
+// 1: the caller's thread only). Null when swscale refuses the conversion.
+SwsContextPtr makeScaler(const FFPictureShape& from, const FFPictureShape& to, int swsFlags, int threads);
+
+}  // namespace KYVideoEngine::Core
