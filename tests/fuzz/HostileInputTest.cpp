@@ -1,5 +1,5 @@
 // One small reproducer of each kind of hostile input: a document nested far
-// too deep for every JSON reader, a composition that shows itself, a
+// too deep for every JSON reader (effect data and definitions among them), a composition that shows itself, a
 // timeline of 100,000,000 frames, a picture header that claims gigapixels,
 // a corrupt stream duration, shapes of huge and dense coordinates. Each
 // must take its reader's failure path with a log line, run under the
@@ -19,6 +19,7 @@
 #include "Render/Core/TimeUnit.h"
 #include "Render/Core/Vec2.h"
 #include "Render/Core/Vec3.h"
+#include "Render/Effects/GeneralEffectBase.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
@@ -39,6 +40,7 @@
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ParsedJson.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYVideoEngine::Core;
@@ -159,6 +161,24 @@ const Case kCases[] = {
          root.graph().load(R"({"layers": [{"type": 1, "source": "solid", "range": [0, 50],
              "layerStyles": [{"name": "frameFX/enabled", "data": "deep.json"}]}]})");
          root.expectStillDrawn();
+     }},
+    {"EffectDataNestedTooDeep", "deeper than 512 levels",
+     [](kytest::TempDir&) {
+         WitnessRoot root;
+         root.graph().tpl().writeData("deep.json", kDeep);
+         root.graph().load(R"({"layers": [{"type": 1, "source": "solid", "range": [0, 50], "effects": [
+             {"name": "ZU_Gamma", "data": "deep.json"},
+             {"name": "ZU_Look_Up_Image", "data": {"layer": 0, "intensity": "deep.json"}}]}]})");
+         root.expectStillDrawn();
+     }},
+    {"EffectDefinitionNestedTooDeep", "deeper than 512 levels",
+     [](kytest::TempDir&) {
+         kytest::FuzzGraphRoot root;
+         root.tpl().writeData("deep.json", kDeep);
+         GeneralEffectBase effect(&root.rootLayer());
+         effect.load(kytest::parseJson(R"({"name": "TEST_Deep", "data": "deep.json"})"),
+                     &root.tpl().config());
+         EXPECT_EQ(effect.parameterCount(), 0u);
      }},
     {"TextPropertyNestedTooDeep", "deeper than 512 levels",
      [](kytest::TempDir&) {
