@@ -20,6 +20,8 @@ struct SmokeEntry {
     const char* matchName;
     // The effect entry of a layer; "layer" 0 names the fixture's table layer.
     const char* entry;
+    // The name the effect answers when another name of its class made it.
+    const char* answers = nullptr;
 };
 
 const SmokeEntry kEffects[] = {
@@ -34,6 +36,18 @@ const SmokeEntry kEffects[] = {
     {"ADBE Tritone", R"({"data":[0,0,0,1,0.5,0.5,0.5,1,1,1,1,1,0.5]})"},
     {"ZU_Vignette", R"({"data":[16,16,0,0,0,1,30,60]})"},
     {"ADBE Remove Color Matting", R"({"data":[0,0,0,1]})"},
+    {"ZU_Corner_Pin", R"({"data":[0,0,32,0,0,32,32,32]})"},
+    {"ADBE Corner Pin", R"({"data":[0,0,32,0,0,32,32,32]})", "ZU_Corner_Pin"},
+    {"CC Power Pin", R"({"data":[0,0,32,0,0,32,32,32]})", "ZU_Corner_Pin"},
+    {"ZU_Bezier_Warp",
+     R"({"data":{"corner":[0,0,0,0,32,0,32,0,32,0,32,32,32,32,32,32,0,32,0,32,0,32,0,0]}})"},
+    {"ADBE BEZMESH", R"({"data":{"corner":[0,0,0,0,32,0,32,0,32,0,32,32,32,32,32,32,0,32,0,32,0,32,0,0]}})",
+     "ZU_Bezier_Warp"},
+    {"ADBE Tile", R"({"data":[16,16,50,50,100,100,1,90,1]})"},
+    {"ZU_Channel_Shift", R"({"data":[1,30,4,100,90,110,10,0,-10]})"},
+    {"VIDEOCOPILOT VCReflect", R"({"data":[0,16,0,100,0.5,0,1,1,1,1,100,1,0,0,0,1]})"},
+    {"ADBE Motion Blur", R"({"data":[90,0.4]})"},
+    {"ADBE Venetian Blinds", R"({"data":[50,30,8,0]})"},
 };
 
 const char* glErrorAfter(const char* step) {
@@ -61,10 +75,11 @@ TEST_P(EffectRegistrySmoke, MakesLoadsClonesDrawsAndFrees) {
     std::unique_ptr<RenderEffect> effect(RenderEffect::create(e.matchName, owner));
     ASSERT_NE(effect, nullptr) << e.matchName << " is not registered";
     effect->load(kytest::parseJson(e.entry), &fixture.config());
-    EXPECT_EQ(effect->matchName(), e.matchName);
+    const std::string answers = e.answers ? e.answers : e.matchName;
+    EXPECT_EQ(effect->matchName(), answers);
     std::unique_ptr<RenderEffect> copy(effect->clone(other));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->matchName(), e.matchName);
+    EXPECT_EQ(copy->matchName(), answers);
     EXPECT_EQ(copy->owner(), other);
     EXPECT_EQ(glErrorAfter("create, load, clone"), nullptr);
 
