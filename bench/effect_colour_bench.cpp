@@ -8,15 +8,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <rapidjson/document.h>
 #include "Render/Core/TimeUnit.h"
@@ -28,10 +24,8 @@
 #include "Render/Effects/VignetteEffect.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
-#include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
-#include "Render/Graph/RenderManager.h"
-#include "Render/Template/Config.h"
+#include "bench/support/EffectBenchRoot.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
@@ -78,47 +72,6 @@ uint32_t tableTexture() {
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
 }
-
-// A 1920x1080 root with the owner layer of the effect and, for the look-up
-// table, the table layer at the end of its list.
-class EffectRoot {
-public:
-    explicit EffectRoot(bool withTable)
-        : mConfig(kWidth, kHeight, 25.0, 250, "bench", 1), mRoot(&mConfig, false, 0, -1) {
-        mRoot.ensureDefaultTextures();
-        mOwner = new RenderAVLayer(&mRoot);
-        mRoot.addLayer(mOwner, false, LayerGroupType::Content);
-        placeWhole(mOwner);
-        mOwner->bounds().init(Vec2i(kWidth, kHeight));
-        if (!withTable) return;
-        mTable = tableTexture();
-        mRoot.addTextureSource(GLTexture(mTable, false), 2, kTableSize, kTableSize, "table");
-        auto* table = new RenderAVLayer(&mRoot);
-        mRoot.addLayer(table, false, LayerGroupType::Content);
-        placeWhole(table);
-        table->setSourceKey("table", true);
-    }
-    ~EffectRoot() {
-        if (mTable) openGLSuite()->glDeleteTextures(1, &mTable);
-    }
-
-    RenderAVLayer* owner() const { return mOwner; }
-    uint32_t table() const { return mTable; }
-
-private:
-    static void placeWhole(RenderLayer* layer) {
-        layer->setFlags(RenderLayer::kFlagAudioVideo, true);
-        layer->setInPoint(TimeUnit(int64_t{0}, 25.0));
-        layer->setDuration(TimeUnit(int64_t{250}, 25.0));
-        layer->setWidth(kWidth);
-        layer->setHeight(kHeight);
-    }
-
-    Config mConfig;
-    RenderManager mRoot;
-    RenderAVLayer* mOwner = nullptr;
-    uint32_t mTable = 0;
-};
 
 struct ColourCase {
     const char* name;
@@ -226,8 +179,10 @@ const std::vector<ColourCase>& cases() {
 void runEffect(benchmark::State& state, const ColourCase& c) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     const uint32_t source = kybench::makeRgbaTexture(kWidth, kHeight);
+    const uint32_t table = c.needsTable ? tableTexture() : 0;
     {
-        EffectRoot root(c.needsTable);
+        kybench::EffectBenchRoot root(kWidth, kHeight);
+        if (table) root.addTextureLayer(table, kTableSize, kTableSize, "table");
         std::unique_ptr<RenderEffect> effect = c.make(root.owner());
         kybench::MovingPicture picture(kWidth, kHeight);
         int64_t frame = 0;
@@ -241,6 +196,7 @@ void runEffect(benchmark::State& state, const ColourCase& c) {
             state.SetIterationTime(secondsSince(start));
         }
     }
+    if (table) openGLSuite()->glDeleteTextures(1, &table);
     openGLSuite()->glDeleteTextures(1, &source);
 }
 
@@ -261,10 +217,8 @@ void runRawPass(benchmark::State& state, const ColourCase& c) {
 }
 
 // The peers' input: a few frames of the moving picture as raw RGBA, and a
-// level-8 Hald table (512x512) for haldclut; made once per run in a folder
-// of the run's own, removed when the program ends.
+// level-8 Hald table (512x512) for haldclut, in the run's own folder.
 struct PeerFiles {
-    std::filesystem::path folder;
     std::string frames;
     std::string table;
     bool ready = false;
@@ -272,34 +226,17 @@ struct PeerFiles {
 
 const PeerFiles& peerFiles() {
     static const PeerFiles files = [] {
+        const kybench::PeerFrames& frames =
+            kybench::peerFrames("ky_effect_colour_bench", kWidth, kHeight, kPeerFrames);
         PeerFiles f;
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("ky_effect_colour_bench." + std::to_string(::getpid()));
-        f.folder = folder;
-        std::filesystem::create_directories(folder);
-        f.frames = (folder / "frames.rgba").string();
-        f.table = (folder / "hald8.png").string();
-        std::ofstream out(f.frames, std::ios::binary);
-        kybench::MovingPicture picture(kWidth, kHeight);
-        for (int i = 0; i < kPeerFrames; ++i) {
-            for (int k = 0; k < 5000; ++k) picture.advance();
-            out.write(reinterpret_cast<const char*>(picture.pixels.data()),
-                      static_cast<std::streamsize>(picture.pixels.size()));
-        }
-        out.close();
-        f.ready = out.good() && kybench::runPeerCommand(
-                                    "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
-                                    "-frames:v 1 '" +
-                                    f.table + "'") >= 0;
+        f.frames = frames.frames;
+        f.table = (frames.folder / "hald8.png").string();
+        f.ready = frames.ready && kybench::runPeerCommand(
+                                      "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
+                                      "-frames:v 1 '" +
+                                      f.table + "'") >= 0;
         return f;
     }();
-    static const struct FolderRemover {
-        ~FolderRemover() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::filesystem::path path;
-    } remover{files.folder};
     return files;
 }
 

@@ -72,6 +72,10 @@ BezierWarpEffect::BezierWarpEffect(const BezierWarpEffect& other)
 
 BezierWarpEffect::~BezierWarpEffect() = default;
 
+const char* BezierWarpEffect::fragmentSource() {
+    return kFragment;
+}
+
 BezierWarpEffect::BezierWarpData BezierWarpEffect::dataFromArray(const rapidjson::Value& value) {
     BezierWarpData data;
     std::vector<float> n;

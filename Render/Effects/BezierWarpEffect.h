@@ -86,6 +86,8 @@ public:
     const std::vector<Vec3>& borderTexCoords() const { return mBorderTexCoords; }
     const PolylineMesh& edgeMesh() const { return mEdgeMesh; }
     GLShader* shader() const { return mShader.get(); }
+    // The fragment stage (the vertex stage is warpVertexShader).
+    static const char* fragmentSource();
 
 private:
     bool mMeshDirty = true;

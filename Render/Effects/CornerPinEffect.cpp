@@ -63,6 +63,10 @@ CornerPinEffect::CornerPinEffect(const CornerPinEffect& other)
 
 CornerPinEffect::~CornerPinEffect() = default;
 
+const char* CornerPinEffect::fragmentSource() {
+    return kFragment;
+}
+
 void CornerPinEffect::load(const rapidjson::Value& entry, Config* config) {
     // New sets may move the old ones: the next frame selects afresh.
     mCurrentCorners = nullptr;

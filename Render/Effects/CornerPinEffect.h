@@ -65,6 +65,8 @@ public:
     const std::vector<float>& vertexData() const { return mVertexData; }
     bool meshDirty() const { return mMeshDirty; }
     GLShader* shader() const { return mShader.get(); }
+    // The fragment stage (the vertex stage is warpVertexShader).
+    static const char* fragmentSource();
     uint32_t vertexBuffer() const { return mVertexBuffer.buffer(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "bench/support/RawGLFrame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
@@ -62,103 +63,215 @@ void readBackPicture(MovingPicture& picture) {
 }
 
 RawGLFrame::RawGLFrame(int width, int height, const std::string& vertexSource,
-                       const std::string& fragmentSource, const char* inputSampler)
-    : mWidth(width), mHeight(height) {
-    OpenGLSuite* gl = openGLSuite();
-    gl->glGenFramebuffers(1, &mFramebuffer);
-    mTarget = makeRgbaTexture(width, height);
+                       const std::string& fragmentSource, const char* inputSampler) {
     mSource = makeRgbaTexture(width, height);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTarget, 0);
+    mTargets.push_back(makeTarget(width, height));
+    mPasses.push_back(makePass(vertexSource, fragmentSource, inputSampler));
+}
+
+RawGLFrame::Target RawGLFrame::makeTarget(int width, int height) {
+    OpenGLSuite* gl = openGLSuite();
+    Target target{0, makeRgbaTexture(width, height), width, height};
+    gl->glGenFramebuffers(1, &target.framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return target;
+}
+
+RawGLFrame::Pass RawGLFrame::makePass(const std::string& vertexSource, const std::string& fragmentSource,
+                                      const char* inputSampler) {
+    OpenGLSuite* gl = openGLSuite();
+    Pass pass;
     // The engine's programs carry precision words, which desktop GLSL 1.10
     // does not know.
     const std::string prelude = "#ifndef GL_ES\n#define highp\n#define mediump\n#define lowp\n#endif\n";
     const GLuint vertex = compile(gl, GL_VERTEX_SHADER, (prelude + vertexSource).c_str());
     const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, (prelude + fragmentSource).c_str());
-    mProgram = gl->glCreateProgram();
-    gl->glAttachShader(mProgram, vertex);
-    gl->glAttachShader(mProgram, fragment);
-    gl->glBindAttribLocation(mProgram, 0, "position");
-    gl->glBindAttribLocation(mProgram, 1, "inCoords");
-    gl->glLinkProgram(mProgram);
+    pass.program = gl->glCreateProgram();
+    gl->glAttachShader(pass.program, vertex);
+    gl->glAttachShader(pass.program, fragment);
+    gl->glBindAttribLocation(pass.program, 0, "position");
+    gl->glBindAttribLocation(pass.program, 1, "inCoords");
+    gl->glBindAttribLocation(pass.program, 1, "input_uv");
+    gl->glLinkProgram(pass.program);
     GLint linked = 0;
-    gl->glGetProgramiv(mProgram, GL_LINK_STATUS, &linked);
-    mValid = linked == GL_TRUE;
+    gl->glGetProgramiv(pass.program, GL_LINK_STATUS, &linked);
+    mValid = mValid && linked == GL_TRUE;
     gl->glDeleteShader(vertex);
     gl->glDeleteShader(fragment);
+    pass.mode = GL_TRIANGLE_FAN;
     const float quad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
-    gl->glGenBuffers(1, &mBuffer);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
+    gl->glGenBuffers(1, &pass.buffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, pass.buffer);
     gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    mInputSampler = gl->glGetUniformLocation(mProgram, inputSampler);
-    gl->glUseProgram(mProgram);
+    pass.inputSampler = gl->glGetUniformLocation(pass.program, inputSampler);
+    gl->glUseProgram(pass.program);
+    return pass;
 }
 
 RawGLFrame::~RawGLFrame() {
     OpenGLSuite* gl = openGLSuite();
     gl->glUseProgram(0);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl->glDeleteBuffers(1, &mBuffer);
-    gl->glDeleteProgram(mProgram);
-    const GLuint textures[] = {mTarget, mSource};
-    gl->glDeleteTextures(2, textures);
-    gl->glDeleteFramebuffers(1, &mFramebuffer);
+    for (Pass& pass : mPasses) {
+        gl->glDeleteBuffers(1, &pass.buffer);
+        gl->glDeleteProgram(pass.program);
+    }
+    for (Target& target : mTargets) {
+        gl->glDeleteTextures(1, &target.texture);
+        gl->glDeleteFramebuffers(1, &target.framebuffer);
+    }
+    gl->glDeleteTextures(1, &mSource);
+}
+
+int RawGLFrame::addPass(const std::string& vertexSource, const std::string& fragmentSource,
+                        const char* inputSampler) {
+    mPasses.push_back(makePass(vertexSource, fragmentSource, inputSampler));
+    mCurrent = mPasses.size() - 1;
+    return static_cast<int>(mCurrent);
+}
+
+void RawGLFrame::usePass(int pass) {
+    mCurrent = static_cast<size_t>(pass);
+}
+
+int RawGLFrame::addTarget(int width, int height) {
+    mTargets.push_back(makeTarget(width, height));
+    return static_cast<int>(mTargets.size() - 1);
+}
+
+void RawGLFrame::setTargetSize(int width, int height) {
+    OpenGLSuite* gl = openGLSuite();
+    Target& own = mTargets[0];
+    gl->glDeleteTextures(1, &own.texture);
+    gl->glDeleteFramebuffers(1, &own.framebuffer);
+    own = makeTarget(width, height);
+}
+
+void RawGLFrame::setTarget(int target, int source) {
+    current().target = target;
+    current().source = source;
+}
+
+void RawGLFrame::setClear(float r, float g, float b, float a) {
+    Pass& pass = current();
+    pass.clear = true;
+    const float colour[4] = {r, g, b, a};
+    std::copy_n(colour, 4, pass.clearColour);
+}
+
+void RawGLFrame::setBlend(uint32_t srcRgb, uint32_t dstRgb, uint32_t srcAlpha, uint32_t dstAlpha) {
+    Pass& pass = current();
+    pass.blend = true;
+    const uint32_t factors[4] = {srcRgb, dstRgb, srcAlpha, dstAlpha};
+    std::copy_n(factors, 4, pass.blendFactors);
+}
+
+void RawGLFrame::setGeometry(const std::vector<float>& vertices, int coordFloats, uint32_t mode) {
+    OpenGLSuite* gl = openGLSuite();
+    Pass& pass = current();
+    pass.coordFloats = coordFloats;
+    pass.mode = mode;
+    pass.vertexCount = static_cast<int>(vertices.size() / static_cast<size_t>(2 + coordFloats));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, pass.buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                     vertices.data(), GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void RawGLFrame::setUniform1i(const char* name, int v0) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(current().program);
+    gl->glUniform1i(gl->glGetUniformLocation(current().program, name), v0);
 }
 
 void RawGLFrame::setUniform1f(const char* name, float v0) {
     OpenGLSuite* gl = openGLSuite();
-    gl->glUseProgram(mProgram);
-    gl->glUniform1f(gl->glGetUniformLocation(mProgram, name), v0);
+    gl->glUseProgram(current().program);
+    gl->glUniform1f(gl->glGetUniformLocation(current().program, name), v0);
 }
 
 void RawGLFrame::setUniform2f(const char* name, float v0, float v1) {
     OpenGLSuite* gl = openGLSuite();
-    gl->glUseProgram(mProgram);
-    gl->glUniform2f(gl->glGetUniformLocation(mProgram, name), v0, v1);
+    gl->glUseProgram(current().program);
+    gl->glUniform2f(gl->glGetUniformLocation(current().program, name), v0, v1);
 }
 
 void RawGLFrame::setUniform3f(const char* name, float v0, float v1, float v2) {
     OpenGLSuite* gl = openGLSuite();
-    gl->glUseProgram(mProgram);
-    gl->glUniform3f(gl->glGetUniformLocation(mProgram, name), v0, v1, v2);
+    gl->glUseProgram(current().program);
+    gl->glUniform3f(gl->glGetUniformLocation(current().program, name), v0, v1, v2);
 }
 
 void RawGLFrame::setUniform4f(const char* name, float v0, float v1, float v2, float v3) {
     OpenGLSuite* gl = openGLSuite();
-    gl->glUseProgram(mProgram);
-    gl->glUniform4f(gl->glGetUniformLocation(mProgram, name), v0, v1, v2, v3);
+    gl->glUseProgram(current().program);
+    gl->glUniform4f(gl->glGetUniformLocation(current().program, name), v0, v1, v2, v3);
+}
+
+void RawGLFrame::setUniform1fv(const char* name, const float* values, int count) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(current().program);
+    gl->glUniform1fv(gl->glGetUniformLocation(current().program, name), count, values);
+}
+
+void RawGLFrame::setUniformMatrix4(const char* name, const float* values) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(current().program);
+    gl->glUniformMatrix4fv(gl->glGetUniformLocation(current().program, name), 1, GL_FALSE, values);
 }
 
 void RawGLFrame::addTexture(const char* sampler, uint32_t texture, int unit) {
-    mExtras.push_back({openGLSuite()->glGetUniformLocation(mProgram, sampler), texture, unit});
+    current().extras.push_back(
+        {openGLSuite()->glGetUniformLocation(current().program, sampler), texture, unit});
 }
 
 void RawGLFrame::frame(MovingPicture& picture) {
     OpenGLSuite* gl = openGLSuite();
     picture.advance();
     uploadPicture(mSource, picture);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-    gl->glViewport(0, 0, mWidth, mHeight);
-    gl->glDisable(GL_BLEND);
-    gl->glUseProgram(mProgram);
-    for (const Extra& extra : mExtras) {
-        gl->glActiveTexture(GL_TEXTURE0 + extra.unit);
-        gl->glBindTexture(GL_TEXTURE_2D, extra.texture);
-        gl->glUniform1i(extra.location, extra.unit);
+    for (const Pass& pass : mPasses) {
+        const Target& target = mTargets[static_cast<size_t>(pass.target)];
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        gl->glViewport(0, 0, target.width, target.height);
+        if (pass.clear) {
+            gl->glClearColor(pass.clearColour[0], pass.clearColour[1], pass.clearColour[2],
+                             pass.clearColour[3]);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (pass.blend) {
+            gl->glEnable(GL_BLEND);
+            gl->glBlendFuncSeparate(pass.blendFactors[0], pass.blendFactors[1], pass.blendFactors[2],
+                                    pass.blendFactors[3]);
+        } else {
+            gl->glDisable(GL_BLEND);
+        }
+        gl->glUseProgram(pass.program);
+        for (const Extra& extra : pass.extras) {
+            gl->glActiveTexture(GL_TEXTURE0 + extra.unit);
+            gl->glBindTexture(GL_TEXTURE_2D, extra.texture);
+            gl->glUniform1i(extra.location, extra.unit);
+        }
+        gl->glActiveTexture(GL_TEXTURE0);
+        gl->glBindTexture(GL_TEXTURE_2D,
+                          pass.source < 0 ? mSource : mTargets[static_cast<size_t>(pass.source)].texture);
+        gl->glUniform1i(pass.inputSampler, 0);
+        const int stride = (2 + pass.coordFloats) * static_cast<int>(sizeof(float));
+        gl->glBindBuffer(GL_ARRAY_BUFFER, pass.buffer);
+        gl->glEnableVertexAttribArray(0);
+        gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        gl->glEnableVertexAttribArray(1);
+        gl->glVertexAttribPointer(1, pass.coordFloats, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(8));
+        gl->glDrawArrays(pass.mode, 0, pass.vertexCount);
+        gl->glDisableVertexAttribArray(0);
+        gl->glDisableVertexAttribArray(1);
     }
-    gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, mSource);
-    gl->glUniform1i(mInputSampler, 0);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
-    gl->glEnableVertexAttribArray(0);
-    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    gl->glEnableVertexAttribArray(1);
-    gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-    gl->glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    gl->glDisableVertexAttribArray(0);
-    gl->glDisableVertexAttribArray(1);
+    gl->glDisable(GL_BLEND);
     gl->glUseProgram(0);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, mTargets[0].framebuffer);
     readBackPicture(picture);
 }
 
