@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "Render/Core/CLocaleScope.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
@@ -27,9 +26,10 @@
 #include "Render/Shape/ShapeFillCache.h"
 #include "Render/Shape/ShapeStrokeCache.h"
 #include "Render/Shape/StrokeJoin.h"
-#include "bench/support/RawGLFrame.h"
+#include "Render/log/CLocaleScope.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/RawGLFrame.h"
 
 using namespace KYVideoEngine::Core;
 

@@ -8,12 +8,6 @@
 #include <utility>
 
 #include "Render/Core/TimeFunctions.h"
-#include "Render/Core/TimeUnit.h"
-#include "Render/Graph/RenderComp.h"
-#include "Render/Graph/RenderLayer.h"
-#include "Render/Shape/Bezier.h"
-#include "Render/Shape/Line.h"
-#include "Render/Shape/Path.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -86,11 +80,10 @@ void TimeRemapper::setFrameTable(const std::vector<double>& table, int64_t start
     takeTable(startFrame, table);
 }
 
-void TimeRemapper::takeCroppedTable(RenderLayer& layer, int64_t dataStart, const std::vector<double>& data) {
-    const RenderComp* comp = layer.parentComp();
-    const int64_t frames = comp ? static_cast<int64_t>(std::min<uint64_t>(comp->frameCount(), INT64_MAX)) : 0;
-    int64_t in = std::clamp<int64_t>(layer.inPoint().frame(), 0, frames);
-    int64_t out = std::clamp<int64_t>(layer.outPoint().frame(), 0, frames);
+void TimeRemapper::takeCroppedTable(const LayerWindow& layer, int64_t dataStart,
+                                    const std::vector<double>& data) {
+    int64_t in = layer.inFrame;
+    int64_t out = layer.outFrame;
     if (out < in) std::swap(in, out);
     const int64_t count = static_cast<int64_t>(data.size());
     const int64_t lo = std::max(dataStart, in);
@@ -101,13 +94,11 @@ void TimeRemapper::takeCroppedTable(RenderLayer& layer, int64_t dataStart, const
         takeTable(0, {});
         return;
     }
-    const double compRate = comp ? comp->frameRate() : 0.0;
-    const double rate = compRate > 0.0 ? compRate : mFrameRate;
-    auto localFrame = [&](int64_t compFrame) { return layer.toLocalTime(TimeUnit(compFrame, rate)).frame(); };
+    const auto& localFrame = layer.localFrame;
     auto value = [&](int64_t compFrame) { return data[static_cast<size_t>(compFrame - dataStart)]; };
     std::vector<double> table;
     table.reserve(static_cast<size_t>(hi - lo + 1));
-    if (layer.isReversed()) {
+    if (layer.reversed) {
         for (int64_t f = hi; f >= lo; --f) table.push_back(value(f));
         takeTable(localFrame(hi), std::move(table));
     } else {
@@ -116,7 +107,7 @@ void TimeRemapper::takeCroppedTable(RenderLayer& layer, int64_t dataStart, const
     }
 }
 
-void TimeRemapper::load(const rapidjson::Value& value, RenderLayer* layer) {
+void TimeRemapper::load(const rapidjson::Value& value, const LayerWindow* layer) {
     reset();
     int64_t dataStart = 0;
     std::vector<double> data;
@@ -141,7 +132,7 @@ void TimeRemapper::load(const rapidjson::Value& value, RenderLayer* layer) {
                 logWarn("TimeRemapper::load: skipped %zu remap values that are not numbers", skipped);
         }
     }
-    if (layer && !data.empty()) {
+    if (layer && layer->localFrame && !data.empty()) {
         takeCroppedTable(*layer, dataStart, data);
     } else {
         takeTable(dataStart, std::move(data));
@@ -166,7 +157,7 @@ void TimeRemapper::setMaximumTime(double seconds) {
     setLimit(kModeNotLater, seconds);
 }
 
-int64_t TimeRemapper::beginSpeedCurve(const Path& curve, double clipDuration, double newDuration) {
+int64_t TimeRemapper::beginSpeedCurve(const SpeedCurve& curve, double clipDuration, double newDuration) {
     const int64_t frames = speedCurveFrames(newDuration, mFrameRate);
     if (frames < 0) {
         logWarn(
@@ -183,10 +174,10 @@ int64_t TimeRemapper::beginSpeedCurve(const Path& curve, double clipDuration, do
     return frames;
 }
 
-void TimeRemapper::setSpeedCurve(const Path& curve, double clipDuration) {
+void TimeRemapper::setSpeedCurve(const SpeedCurve& curve, double clipDuration) {
     if (curve.segmentCount() < 1) return;
     reset();
-    std::unique_ptr<Path> own(curve.clone());
+    std::unique_ptr<SpeedCurve> own(curve.clone());
     const double newDuration = speedCurveDuration(*own, clipDuration, mFrameRate);
     const int64_t n = beginSpeedCurve(*own, clipDuration, newDuration);
     if (n < 0) return;
@@ -203,11 +194,11 @@ void TimeRemapper::setSpeedCurve(const Path& curve, double clipDuration) {
     }
 }
 
-void TimeRemapper::setSpeedCurveWithRange(const Path& curve, double range, double clipDuration, double offset,
-                                          double sourceDuration) {
+void TimeRemapper::setSpeedCurveWithRange(const SpeedCurve& curve, double range, double clipDuration,
+                                          double offset, double sourceDuration) {
     if (curve.segmentCount() < 1) return;
     reset();
-    std::unique_ptr<Path> own(curve.clone());
+    std::unique_ptr<SpeedCurve> own(curve.clone());
     const double newDuration = speedCurveDurationWithRange(*own, range, clipDuration, mFrameRate);
     const int64_t n = beginSpeedCurve(*own, clipDuration, newDuration);
     if (n < 0) return;
@@ -226,7 +217,7 @@ void TimeRemapper::setSpeedCurveWithRange(const Path& curve, double range, doubl
     }
 }
 
-double TimeRemapper::speedCurveDuration(Path& curve, double clipDuration, double frameRate) {
+double TimeRemapper::speedCurveDuration(SpeedCurve& curve, double clipDuration, double frameRate) {
     const double m = clipDuration * frameRate;
     if (!(m <= static_cast<double>(kMaxTableEntries))) return std::nan("");
     const Rect b = curve.bounds();
@@ -243,7 +234,7 @@ double TimeRemapper::speedCurveDuration(Path& curve, double clipDuration, double
     return sum;
 }
 
-double TimeRemapper::speedCurveDurationWithRange(Path& curve, double range, double clipDuration,
+double TimeRemapper::speedCurveDurationWithRange(SpeedCurve& curve, double range, double clipDuration,
                                                  double frameRate) {
     const double n = std::ceil(clipDuration * frameRate - 0.001);
     if (!(n <= static_cast<double>(kMaxTableEntries))) return std::nan("");
@@ -253,52 +244,16 @@ double TimeRemapper::speedCurveDurationWithRange(Path& curve, double range, doub
     return sum;
 }
 
-std::vector<float> TimeRemapper::sampleSpeedCurve(Path& curve, int64_t count) {
-    std::vector<float> values;
-    if (count <= 0) return values;
+std::vector<float> TimeRemapper::sampleSpeedCurve(SpeedCurve& curve, int64_t count) {
+    if (count <= 0) return {};
     if (count > kMaxTableEntries) count = kMaxTableEntries;
-    const size_t n = static_cast<size_t>(count);
-    values.reserve(n);
-    const Rect b = curve.bounds();
-    const float step = b.width() / static_cast<float>(count);
-    float x = b.x();
-    curve.ensureValid();
-    const std::vector<Line*> segments = curve.segments();
-    for (Line* segment : segments) {
-        if (values.size() >= n) break;
-        if (segment->isCurve()) {
-            const std::vector<Vec2>& points = static_cast<Bezier*>(segment)->sampledPoints(kCurveSteps);
-            for (size_t j = 0; j + 1 < points.size() && values.size() < n; ++j) {
-                Line piece(points[j], points[j + 1]);
-                const float x0 = points[j].x();
-                const float x1 = points[j + 1].x();
-                while (values.size() < n) {
-                    if (minf(x0, x1) <= x && x <= maxf(x0, x1)) {
-                        values.push_back(piece.Line::pointAt(piece.Line::tForX(x, kCurveSamples)).y());
-                    } else if (x < x0 && x < x1) {
-                        values.push_back(x0 > x1 ? points[j].y() : points[j + 1].y());
-                    } else {
-                        break;
-                    }
-                    x += step;
-                }
-            }
-            continue;
-        }
-        while (values.size() < n) {
-            const float t = segment->tForX(x, kCurveSamples);
-            if (t > 1.0f) break;
-            values.push_back(t >= 0.0f ? segment->pointAt(t).y() : segment->startPoint().y());
-            x += step;
-        }
-    }
-    return values;
+    return curve.sampleYAcross(count, kCurveSteps, kCurveSamples);
 }
 
 void TimeRemapper::setEndTime(double seconds) {
     if (mMode == kModeSpeedCurve) {
         if (!mCurve) return;
-        const std::unique_ptr<Path> curve(mCurve->clone());
+        const std::unique_ptr<SpeedCurve> curve(mCurve->clone());
         setSpeedCurve(*curve, mDuration);
         return;
     }

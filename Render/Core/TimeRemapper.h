@@ -3,23 +3,23 @@
 #include <rapidjson/fwd.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
-namespace KYVideoEngine::Core {
+#include "Render/Core/SpeedCurve.h"
 
-class Path;
-class RenderLayer;
+namespace KYVideoEngine::Core {
 
 // Maps a layer's local time to the time at which its source is sampled, both
 // in seconds: a per-frame table of source times (given, or built from a speed
 // curve), a frozen time, or a lower or upper limit. Works at one frame rate,
 // that of the layer's composition.
 //
-// A speed curve is a Path whose x axis spans the clip and whose y is the speed
-// factor (1 = normal speed). Speeds at or below kMinimumSpeed count as
-// kMinimumSpeed, so a curve that touches 0 slows the clip down instead of
-// dividing by zero.
+// A speed curve (a Path, seen here as a SpeedCurve) has an x axis that spans
+// the clip and a y that is the speed factor (1 = normal speed). Speeds at or
+// below kMinimumSpeed count as kMinimumSpeed, so a curve that touches 0 slows
+// the clip down instead of dividing by zero.
 class TimeRemapper {
 public:
     static constexpr int32_t kModeNone = 0;
@@ -36,6 +36,17 @@ public:
     static constexpr double kMinimumSpeed = 1e-3;
     // Samples per segment of the y-at-x queries on a speed curve.
     static constexpr int kCurveSamples = 200;
+
+    // What load needs of the layer whose table it reads: the composition
+    // frames where the layer is visible (in and out, clamped to the
+    // composition), whether it plays backwards, and its local frame at a
+    // composition frame. The layer fills it in; the remapper knows no layer.
+    struct LayerWindow {
+        int64_t inFrame = 0;
+        int64_t outFrame = 0;
+        bool reversed = false;
+        std::function<int64_t(int64_t compFrame)> localFrame;
+    };
 
     explicit TimeRemapper(double frameRate);
     // Copies are deep: the curve is cloned.
@@ -57,13 +68,14 @@ public:
     // The frozen time or the limit, in seconds.
     double limitTime() const { return mLimitTime; }
     // The private copy of the speed curve (mode 1), or null.
-    const Path* curve() const { return mCurve.get(); }
+    const SpeedCurve* curve() const { return mCurve.get(); }
 
     void setFrameTable(const std::vector<double>& table, int64_t startFrame);
     // A frame table from {"index": first frame, "value": [seconds, ...]};
     // an "index" that is not an integer counts as 0 and elements of "value"
-    // that are not numbers are skipped.
-    void load(const rapidjson::Value& value, RenderLayer* layer);
+    // that are not numbers are skipped. With a layer window only the data of
+    // the window's frames is kept.
+    void load(const rapidjson::Value& value, const LayerWindow* layer);
     void setFreezeTime(double seconds);
     void setMinimumTime(double seconds);
     void setMaximumTime(double seconds);
@@ -72,21 +84,21 @@ public:
     // speeds. A curve without segments changes nothing; one whose duration
     // after the speed change has no finite value, or needs more than
     // kMaxTableEntries frames, leaves mode 0 and a log line.
-    void setSpeedCurve(const Path& curve, double clipDuration);
+    void setSpeedCurve(const SpeedCurve& curve, double clipDuration);
     // The same for a media track: speeds above 1 are scaled by range
     // (1 + (v - 1) * range), the source times are stretched over the clip
     // duration, shifted by offset, and held to the source duration.
-    void setSpeedCurveWithRange(const Path& curve, double range, double clipDuration, double offset,
+    void setSpeedCurveWithRange(const SpeedCurve& curve, double range, double clipDuration, double offset,
                                 double sourceDuration);
 
     // Duration in seconds of a clip after the curve's speed change; not a
     // number when the clip has more than kMaxTableEntries frames.
-    static double speedCurveDuration(Path& curve, double clipDuration, double frameRate);
-    static double speedCurveDurationWithRange(Path& curve, double range, double clipDuration,
+    static double speedCurveDuration(SpeedCurve& curve, double clipDuration, double frameRate);
+    static double speedCurveDurationWithRange(SpeedCurve& curve, double range, double clipDuration,
                                               double frameRate);
     // The curve's y at count evenly spaced x positions across its bounds; fewer
     // values when the positions pass the end of the last segment.
-    static std::vector<float> sampleSpeedCurve(Path& curve, int64_t count);
+    static std::vector<float> sampleSpeedCurve(SpeedCurve& curve, int64_t count);
 
     // Mode 1: rebuilds the table from the stored curve and clip duration (the
     // argument is not used).
@@ -105,14 +117,14 @@ private:
     // Keeps the data of the frames where the layer is visible, starting at
     // the layer-local frame of the first kept one (reversed for a layer that
     // plays backwards).
-    void takeCroppedTable(RenderLayer& layer, int64_t dataStart, const std::vector<double>& data);
+    void takeCroppedTable(const LayerWindow& layer, int64_t dataStart, const std::vector<double>& data);
     // Starts mode 1 with a copy of the curve and returns the frame count of the
     // duration after the speed change; -1 (mode 0 again) when it is unusable.
-    int64_t beginSpeedCurve(const Path& curve, double clipDuration, double newDuration);
+    int64_t beginSpeedCurve(const SpeedCurve& curve, double clipDuration, double newDuration);
 
     int32_t mMode = kModeNone;
     double mLimitTime = 0.0;
-    std::unique_ptr<Path> mCurve;
+    std::unique_ptr<SpeedCurve> mCurve;
     double mFrameRate;
     double mDuration = 0.0;
     int64_t mStartFrame = 0;

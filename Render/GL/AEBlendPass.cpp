@@ -10,7 +10,7 @@ constexpr float kQuad[16] = {1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0};
 
 }  // namespace
 
-AEBlendPass::AEBlendPass(RenderLayer* owner) : BlendQuadPass(owner, "AEBlendPass", kQuad) {
+AEBlendPass::AEBlendPass(RenderPassOwner* owner) : BlendQuadPass(owner, "AEBlendPass", kQuad) {
     setViewport(1, 1);
 }
 

@@ -14,7 +14,7 @@ namespace KYVideoEngine::Core {
 // Without a previous texture the input is drawn as it is, times alpha.
 class AEBlendPass : public BlendQuadPass {
 public:
-    explicit AEBlendPass(RenderLayer* owner);
+    explicit AEBlendPass(RenderPassOwner* owner);
     // Copies the settings, not the GL objects.
     AEBlendPass(const AEBlendPass& other);
     ~AEBlendPass() override;

@@ -10,7 +10,7 @@ constexpr float kQuad[16] = {1, 1, 1, 1, 1, -1, 1, 0, -1, 1, 0, 1, -1, -1, 0, 0}
 
 }  // namespace
 
-AEBlendPass2::AEBlendPass2(RenderLayer* owner) : BlendQuadPass(owner, "AEBlendPass2", kQuad) {}
+AEBlendPass2::AEBlendPass2(RenderPassOwner* owner) : BlendQuadPass(owner, "AEBlendPass2", kQuad) {}
 
 AEBlendPass2::AEBlendPass2(const AEBlendPass2& other)
     : BlendQuadPass(other),

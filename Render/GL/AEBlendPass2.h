@@ -14,7 +14,7 @@ namespace KYVideoEngine::Core {
 // input's own alpha.
 class AEBlendPass2 : public BlendQuadPass {
 public:
-    explicit AEBlendPass2(RenderLayer* owner);
+    explicit AEBlendPass2(RenderPassOwner* owner);
     // Copies the settings, not the GL objects.
     AEBlendPass2(const AEBlendPass2& other);
     ~AEBlendPass2() override;

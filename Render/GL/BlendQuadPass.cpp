@@ -8,7 +8,7 @@
 
 namespace KYVideoEngine::Core {
 
-BlendQuadPass::BlendQuadPass(RenderLayer* owner, const char* name, const float (&quad)[16])
+BlendQuadPass::BlendQuadPass(RenderPassOwner* owner, const char* name, const float (&quad)[16])
     : RenderPass(owner, false, 0, 0), mName(name), mQuad(&quad) {}
 
 BlendQuadPass::BlendQuadPass(const BlendQuadPass& other)

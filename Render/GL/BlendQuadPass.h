@@ -32,7 +32,7 @@ public:
 protected:
     // name: the pass's name in log lines. quad: the pass's four vertices, kept
     // by reference.
-    BlendQuadPass(RenderLayer* owner, const char* name, const float (&quad)[16]);
+    BlendQuadPass(RenderPassOwner* owner, const char* name, const float (&quad)[16]);
     // Copies the settings, not the GL objects.
     BlendQuadPass(const BlendQuadPass& other);
 

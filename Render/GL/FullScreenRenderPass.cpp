@@ -21,7 +21,8 @@ constexpr const char* kCompositeSource =
 
 }  // namespace
 
-FullScreenRenderPass::FullScreenRenderPass(RenderLayer* owner, bool flip, int targetTexture, int targetFbo)
+FullScreenRenderPass::FullScreenRenderPass(RenderPassOwner* owner, bool flip, int targetTexture,
+                                           int targetFbo)
     : RenderPass(owner, false, 0, 0), mTargetTexture(targetTexture), mTargetFbo(targetFbo), mFlip(flip) {}
 
 FullScreenRenderPass::~FullScreenRenderPass() {

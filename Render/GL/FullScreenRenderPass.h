@@ -17,7 +17,7 @@ class GLShader;
 class FullScreenRenderPass : public RenderPass {
 public:
     // targetTexture 0 and targetFbo -1: no external target.
-    explicit FullScreenRenderPass(RenderLayer* owner, bool flip = false, int targetTexture = 0,
+    explicit FullScreenRenderPass(RenderPassOwner* owner, bool flip = false, int targetTexture = 0,
                                   int targetFbo = -1);
     ~FullScreenRenderPass() override;
     FullScreenRenderPass(const FullScreenRenderPass&) = delete;

@@ -3,14 +3,12 @@
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
-#include "Render/Graph/RenderLayer.h"
-#include "Render/Graph/RenderManager.h"
-#include "Render/Media/RenderSettings.h"
+#include "Render/GL/RenderPassOwner.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 
-RenderPass::RenderPass(RenderLayer* owner, bool offscreen, int width, int height)
+RenderPass::RenderPass(RenderPassOwner* owner, bool offscreen, int width, int height)
     : mWidth(width), mHeight(height), mOwner(owner), mOffscreen(offscreen) {}
 
 RenderPass::RenderPass(const RenderPass& other)
@@ -26,7 +24,7 @@ RenderPass::~RenderPass() {
 
 void RenderPass::draw(GLTexture /*input*/, const TimeUnit& /*time*/) {}
 
-void RenderPass::setOwner(RenderLayer* owner) {
+void RenderPass::setOwner(RenderPassOwner* owner) {
     mOwner = owner;
 }
 
@@ -52,10 +50,7 @@ void RenderPass::update(const TimeUnit& /*time*/) {}
 void RenderPass::load(const rapidjson::Value& /*description*/, Config* /*config*/) {}
 
 int RenderPass::scaledSize(int own, bool scaled) const {
-    if (!scaled) return own;
-    RenderManager* root = mOwner->rootManager();
-    RenderSettings* settings = root ? root->renderSettings() : nullptr;
-    return settings ? settings->scaleInt(own) : own;
+    return scaled ? mOwner->scaleToPreview(own) : own;
 }
 
 int RenderPass::width(bool scaled) const {

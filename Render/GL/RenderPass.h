@@ -9,17 +9,18 @@ namespace KYVideoEngine::Core {
 
 class Config;
 class GLRenderDestination;
-class RenderLayer;
+class RenderPassOwner;
 class TimeUnit;
 
 // The base of everything that draws: layers, compositions, effects, layer
-// styles and passes. A pass has a size (0 = its owner's), an owner layer and,
-// when it renders offscreen, a destination of its own made on its first
-// render. render() runs one frame: update, bind and clear the own destination
-// when offscreen, draw, unbind.
+// styles and passes. A pass has a size (0 = its owner's), an owner (a layer
+// in the render graph, seen here through RenderPassOwner) and, when it
+// renders offscreen, a destination of its own made on its first render.
+// render() runs one frame: update, bind and clear the own destination when
+// offscreen, draw, unbind.
 class RenderPass : public GLBase {
 public:
-    RenderPass(RenderLayer* owner, bool offscreen, int width, int height);
+    RenderPass(RenderPassOwner* owner, bool offscreen, int width, int height);
     // Copies the size, owner and offscreen flag; a copy never shares the
     // destination.
     RenderPass(const RenderPass& other);
@@ -28,7 +29,7 @@ public:
 
     // Draws into the framebuffer bound at the call.
     virtual void draw(GLTexture input, const TimeUnit& time);
-    virtual void setOwner(RenderLayer* owner);
+    virtual void setOwner(RenderPassOwner* owner);
     // The own destination; null until the first offscreen render.
     virtual GLRenderDestination* destination();
     // Runs once the render graph is loaded.
@@ -52,7 +53,7 @@ public:
     // Whether the output changes from frame to frame.
     virtual bool isAnimated() const;
 
-    RenderLayer* owner() const { return mOwner; }
+    RenderPassOwner* owner() const { return mOwner; }
     bool isOffscreen() const { return mOffscreen; }
     // Neither makes nor deletes the destination.
     void setOffscreen(bool offscreen) { mOffscreen = offscreen; }
@@ -78,7 +79,7 @@ private:
 
     int32_t mWidth = 0;
     int32_t mHeight = 0;
-    RenderLayer* mOwner = nullptr;
+    RenderPassOwner* mOwner = nullptr;
     bool mOffscreen = false;
     GLTexture mInput;
     GLRenderDestination* mDestination = nullptr;

@@ -1,6 +1,6 @@
 #include "Render/Graph/RenderAdjustmentLayer.h"
 
-#include "Render/GL/CompositeRenderPass.h"
+#include "Render/Graph/CompositeRenderPass.h"
 #include "Render/Graph/RenderComp.h"
 
 namespace KYVideoEngine::Core {

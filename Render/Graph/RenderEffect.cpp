@@ -96,6 +96,10 @@ RenderEffect* RenderEffect::create(const std::string& matchName, RenderLayer* la
     return it == map.end() || !it->second ? nullptr : it->second(layer);
 }
 
+RenderLayer* RenderEffect::owner() const {
+    return static_cast<RenderLayer*>(RenderPass::owner());
+}
+
 RenderEffect* RenderEffect::clone(RenderLayer* newOwner) {
     const auto& map = cloneMap();
     const auto it = map.find(matchName());

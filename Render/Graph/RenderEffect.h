@@ -53,6 +53,8 @@ public:
     virtual void collectSourceFrames(const TimeUnit& time, FrameRequestMap& requests);
 
     RenderManager* rootManager() const { return mRoot; }
+    // The layer the effect belongs to, or null.
+    RenderLayer* owner() const;
     bool hasOwnSize() const { return mOwnSize; }
 
     // A second registration under a name replaces both functions.

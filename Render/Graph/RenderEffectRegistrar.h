@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Render/Graph/RenderEffect.h"
+#include "Render/Graph/RenderLayer.h"
 
 namespace KYVideoEngine::Core {
-
-class RenderLayer;
 
 // Registers Effect under a match name while the library loads: one static
 // object per name. Effect needs a layer constructor (RenderLayer*) and a copy

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Render/Core/Identifiers.h"
@@ -16,6 +17,7 @@
 #include "Render/Graph/RenderEffect.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Media/RenderSettings.h"
 #include "Render/Template/Config.h"
 #include "Render/log/corelog.h"
 
@@ -26,6 +28,23 @@ Mat4 translation(float x, float y, float z) {
     Mat4 m;
     m.setToTranslation(x, y, z);
     return m;
+}
+
+// The composition frames of a layer that its remap table keeps, and its local
+// frame at each; remapRate stands in for a composition without a rate.
+TimeRemapper::LayerWindow remapWindow(const RenderLayer& layer, double remapRate) {
+    const RenderComp* comp = layer.parentComp();
+    const int64_t frames = comp ? static_cast<int64_t>(std::min<uint64_t>(comp->frameCount(), INT64_MAX)) : 0;
+    const double compRate = comp ? comp->frameRate() : 0.0;
+    const double rate = compRate > 0.0 ? compRate : remapRate;
+    TimeRemapper::LayerWindow window;
+    window.inFrame = std::clamp<int64_t>(layer.inPoint().frame(), 0, frames);
+    window.outFrame = std::clamp<int64_t>(layer.outPoint().frame(), 0, frames);
+    window.reversed = layer.isReversed();
+    window.localFrame = [&layer, rate](int64_t compFrame) {
+        return layer.toLocalTime(TimeUnit(compFrame, rate)).frame();
+    };
+    return window;
 }
 
 // An integer element of "range"; false for anything else.
@@ -209,7 +228,8 @@ void RenderLayer::loadRemap(const rapidjson::Value& remap, Config* config) {
     rapidjson::Document document;
     if (!readJsonAssetFile(config->dataFilePath(remap.GetString()), document) || !document.IsObject()) return;
     mTimeRemapper = std::make_unique<TimeRemapper>(rate);
-    mTimeRemapper->load(document, this);
+    const TimeRemapper::LayerWindow window = remapWindow(*this, rate);
+    mTimeRemapper->load(document, &window);
 }
 
 void RenderLayer::loadEffects(const rapidjson::Value& effects, Config* config) {
@@ -268,6 +288,12 @@ void RenderLayer::setParentComp(RenderComp* comp) {
 
 RenderManager* RenderLayer::rootManager() {
     return mParentComp ? mParentComp->rootManager() : nullptr;
+}
+
+int RenderLayer::scaleToPreview(int size) const {
+    RenderManager* manager = root();
+    RenderSettings* settings = manager ? manager->renderSettings() : nullptr;
+    return settings ? settings->scaleInt(size) : size;
 }
 
 // ---- identity ----

@@ -11,6 +11,7 @@
 #include "Render/Core/TimeUnit.h"
 #include "Render/Core/Vec3.h"
 #include "Render/GL/RenderPass.h"
+#include "Render/GL/RenderPassOwner.h"
 #include "Render/Graph/LayerBounds.h"
 #include "Render/Graph/TransformManager.h"
 
@@ -31,7 +32,7 @@ class TimeRemapper;
 // local matrix, parent layer and transform link, from which it builds local
 // and world matrices in pixel and GL space) and its effect chain with the
 // content box the effects enlarge.
-class RenderLayer : public RenderPass {
+class RenderLayer : public RenderPass, public RenderPassOwner {
 public:
     // The layer flag word.
     static constexpr int32_t kFlagAudioVideo = 0x1;
@@ -99,11 +100,21 @@ public:
     virtual TimeUnit currentTime() const;
     virtual bool isActive() const;
     // The parent composition's, or null without one.
-    virtual GLFrameBufferManager* frameBufferManager();
+    GLFrameBufferManager* frameBufferManager() override;
     // Stores it, makes it the pass's owner and marks it dirty.
     virtual void setParentComp(RenderComp* comp);
     // The parent composition's root, or null without a parent.
     virtual RenderManager* rootManager();
+
+    // ---- as the owner of its passes (effects, styles, masks, composite) ----
+    // The layer's size as a pass has it: its own, else its owner's.
+    int width(bool scaled) const override { return RenderPass::width(scaled); }
+    int height(bool scaled) const override { return RenderPass::height(scaled); }
+    // Through the render settings of the layer's root.
+    int scaleToPreview(int size) const override;
+    // The layer that owns this one (its parent composition), or null. Every
+    // pass of the graph is owned by a layer.
+    RenderLayer* owner() const { return static_cast<RenderLayer*>(RenderPass::owner()); }
 
     // ---- identity and switches ----
     std::string uuid() const { return mUuid; }

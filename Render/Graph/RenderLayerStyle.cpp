@@ -12,6 +12,10 @@ RenderLayerStyle::RenderLayerStyle(const RenderLayerStyle& other)
 
 RenderLayerStyle::~RenderLayerStyle() = default;
 
+RenderLayer* RenderLayerStyle::owner() const {
+    return static_cast<RenderLayer*>(RenderPass::owner());
+}
+
 void RenderLayerStyle::setTextures(GLTexture layerResult, GLTexture previous) {
     mLayerResult = layerResult;
     mPrevious = previous;

@@ -10,6 +10,7 @@
 namespace KYVideoEngine::Core {
 
 class RenderAVLayer;
+class RenderLayer;
 
 // The base of layer styles (colour overlay, drop shadow, stroke): a pass of
 // its layer, drawn after the layer's effects, that sees besides its chain
@@ -32,6 +33,8 @@ public:
     void setTextures(GLTexture layerResult, GLTexture previous);
     GLTexture layerResultTexture() const { return mLayerResult; }
     GLTexture previousTexture() const { return mPrevious; }
+    // The layer the style belongs to, or null.
+    RenderLayer* owner() const;
 
     virtual std::string matchName() const = 0;
 

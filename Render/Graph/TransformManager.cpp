@@ -9,10 +9,6 @@
 namespace KYVideoEngine::Core {
 namespace {
 
-Mat4 centerToTopLeft(float width, float height) {
-    return Mat4(1, 0, 0, width * 0.5f, 0, -1, 0, height * 0.5f, 0, 0, -1, 0, 0, 0, 0, 1, false);
-}
-
 // An array of 2 (z = fallback) or 3 numbers; false for anything else.
 bool readVec3(const rapidjson::Value& value, float fallbackZ, Vec3& out) {
     if (!value.IsArray() || (value.Size() != 2 && value.Size() != 3)) return false;
@@ -35,14 +31,6 @@ Vec3 flat(const Vec3& v, float z) {
 }
 
 }  // namespace
-
-Mat4 pixelToGLMatrix(const Mat4& m, float width, float height) {
-    return Mat4::topLeftToCenter(width, height) * m * centerToTopLeft(width, height);
-}
-
-Mat4 glToPixelMatrix(const Mat4& m, float width, float height) {
-    return centerToTopLeft(width, height) * m * Mat4::topLeftToCenter(width, height);
-}
 
 // ---- TransformData ----
 

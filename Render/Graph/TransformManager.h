@@ -8,16 +8,11 @@
 #include <string>
 
 #include "Render/Core/Mat4.h"
+#include "Render/Core/PixelSpace.h"
 #include "Render/Core/Quaternion.h"
 #include "Render/Core/Vec3.h"
 
 namespace KYVideoEngine::Core {
-
-// Between the two spaces of a width x height area: pixel space (origin top
-// left, y down) and GL space (origin at the centre, y up, z negated). With
-// C = Mat4::topLeftToCenter(width, height) the GL form of m is C * m * C^-1.
-Mat4 pixelToGLMatrix(const Mat4& m, float width, float height);
-Mat4 glToPixelMatrix(const Mat4& m, float width, float height);
 
 // A layer's transform track: keyframes by frame (anchor, position, scale,
 // rotation and opacity), evaluated for any frame as values and as pixel-space

@@ -17,7 +17,7 @@
 #include "Render/Media/CacheSourceInfo.h"
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Media/VideoSourceMetadata.h"
-#include "Render/Template/ZuReplaceableAssetInfo.h"
+#include "Render/Media/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
 

@@ -1,5 +1,7 @@
 #include "Render/Media/BaseVideoSourceProvider.h"
 
+#include "Render/Graph/RenderManager.h"
+
 namespace KYVideoEngine::Core {
 
 bool BaseVideoSourceProvider::seekTo(RenderManager* /*context*/, const TimeUnit& /*time*/) {
@@ -15,5 +17,13 @@ TimeUnit BaseVideoSourceProvider::currentTime() const {
 }
 
 BaseVideoSourceProvider::~BaseVideoSourceProvider() = default;
+
+RenderSettings* BaseVideoSourceProvider::contextRenderSettings(RenderManager* context) {
+    return context ? context->renderSettings() : nullptr;
+}
+
+GLFrameBufferManager* BaseVideoSourceProvider::contextFrameBuffers(RenderManager* context) {
+    return context ? context->frameBufferManager() : nullptr;
+}
 
 }  // namespace KYVideoEngine::Core

@@ -9,7 +9,9 @@
 
 namespace KYVideoEngine::Core {
 
+class GLFrameBufferManager;
 class RenderManager;
+class RenderSettings;
 
 // A frame provider turns a time into a picture in a GL texture and describes
 // its media in a metadata record. The context is the render manager of the
@@ -45,6 +47,12 @@ public:
     VideoSourceMetadata* metadata() { return &mMetadata; }
 
 protected:
+    // What a provider may ask of a context: its render settings and its
+    // framebuffer stack (null for a null context). Answered here, on the media
+    // floor that knows the render root, so that providers above it need not.
+    static RenderSettings* contextRenderSettings(RenderManager* context);
+    static GLFrameBufferManager* contextFrameBuffers(RenderManager* context);
+
     VideoSourceMetadata mMetadata;
 };
 

@@ -10,7 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 
-#include "Render/Core/CLocaleScope.h"
+#include "Render/log/CLocaleScope.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {

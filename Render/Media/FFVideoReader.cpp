@@ -12,13 +12,13 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include "Render/Core/CLocaleScope.h"
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Media/FFAlphaDecoder.h"
 #include "Render/Media/FFContainerLength.h"
 #include "Render/Media/FFKeyframeSeek.h"
 #include "Render/Media/FFScaler.h"
 #include "Render/Media/PixelFormatCodes.h"
+#include "Render/log/CLocaleScope.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Render/Graph/TransformManager.h"
+#include "Render/Core/PixelSpace.h"
 #include "Render/Media/FontRegistry.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/VideoSourceProvider.h"

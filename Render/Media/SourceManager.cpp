@@ -6,12 +6,12 @@
 
 #include "Render/Core/FileUtils.h"
 #include "Render/GL/RotateRenderPass.h"
+#include "Render/Graph/RenderManagerHost.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/KYPixelData.h"
 #include "Render/Media/PixelFormatCodes.h"
-#include "Render/Media/RenderManagerHost.h"
 #include "Render/Media/SemaphoreLock.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/VideoSequenceProvider.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "Render/Core/MathUtils.h"
+#include "Render/Core/PixelSpace.h"
 #include "Render/GL/OpenGLSuite.h"
-#include "Render/Graph/TransformManager.h"
 #include "Render/Shape/Shape.h"
 #include "Render/Shape/ShapeFillCache.h"
 #include "Render/Shape/ShapePainter.h"
@@ -12,7 +12,7 @@
 
 namespace KYVideoEngine::Core {
 
-DrawableShape::DrawableShape(RenderLayer* owner, bool offscreen)
+DrawableShape::DrawableShape(RenderPassOwner* owner, bool offscreen)
     : RenderPass(owner, offscreen, 0, 0),
       mFillCache(new ShapeFillCache(this)),
       mStrokeCache(new ShapeStrokeCache(this)) {}
@@ -26,11 +26,11 @@ DrawableShape::~DrawableShape() {
     delete mProjection;
 }
 
-DrawableShape* DrawableShape::create(RenderLayer* owner, bool offscreen) {
+DrawableShape* DrawableShape::create(RenderPassOwner* owner, bool offscreen) {
     return new DrawableShape(owner, offscreen);
 }
 
-void DrawableShape::setOwner(RenderLayer* owner) {
+void DrawableShape::setOwner(RenderPassOwner* owner) {
     RenderPass::setOwner(owner);
 }
 

@@ -9,7 +9,7 @@
 namespace KYVideoEngine::Core {
 
 class Brush;
-class RenderLayer;
+class RenderPassOwner;
 class Shape;
 class ShapeFillCache;
 class ShapePainter;
@@ -30,13 +30,13 @@ class ShapeStrokeCache;
 // replaced brush may be deleted at once.
 class DrawableShape : public RenderPass {
 public:
-    DrawableShape(RenderLayer* owner, bool offscreen);
+    DrawableShape(RenderPassOwner* owner, bool offscreen);
     ~DrawableShape() override;
     DrawableShape(const DrawableShape&) = delete;
     DrawableShape& operator=(const DrawableShape&) = delete;
-    static DrawableShape* create(RenderLayer* owner, bool offscreen);
+    static DrawableShape* create(RenderPassOwner* owner, bool offscreen);
 
-    void setOwner(RenderLayer* owner) override;
+    void setOwner(RenderPassOwner* owner) override;
     void update(const TimeUnit& time) override;
     void draw(GLTexture input, const TimeUnit& time) override;
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Render/Core/Affine.h"
 #include "Render/Core/CacheableObject.h"
 #include "Render/Core/Rect.h"
+#include "Render/Core/SpeedCurve.h"
 #include "Render/Core/Vec2.h"
 #include "Render/Shape/PathPair.h"
 
@@ -17,8 +19,9 @@ class Line;
 // point, the current end point, a closed flag and a winding (1 normal, 2 hole).
 // Per-segment lengths, their shares of the total, the total and the bounds are
 // cached. A new path is clean; every geometric change marks it dirty and every
-// query of the cache rebuilds it first.
-class Path : public CacheableObject {
+// query of the cache rebuilds it first. A path also serves as the speed curve
+// of a time remapper.
+class Path final : public CacheableObject, public SpeedCurve {
 public:
     static constexpr int kNormalWinding = 1;
     static constexpr int kHoleWinding = 2;
@@ -57,18 +60,22 @@ public:
 
     // The segments stay owned by the path.
     const std::vector<Line*>& segments() const { return mSegments; }
-    int segmentCount() const { return static_cast<int>(mSegments.size()); }
+    int segmentCount() const override { return static_cast<int>(mSegments.size()); }
     Vec2 startPoint() const { return mStartPoint; }
     Vec2 lastPoint() const { return mLastPoint; }
     bool isClosed() const { return mClosed; }
 
     float length();
-    Rect bounds();
+    Rect bounds() override;
     // The point at length fraction t (clamped to 0..1); the start point of a
     // path without segments.
     Vec2 pointAt(float t);
     // The y of the first segment that spans x; false (y untouched) when none does.
-    bool yAtX(float x, float* y, int samples);
+    bool yAtX(float x, float* y, int samples) override;
+    // Straight segments by their parameter for x, curved ones chord by chord
+    // over curveSteps + 1 points: x left of both ends of a chord takes the y
+    // of the end further right.
+    std::vector<float> sampleYAcross(int64_t count, int curveSteps, int samples) override;
     void intersections(const Path& other, std::vector<Vec2>* out) const;
     // At length fraction t; both results are new, open, and owned by the caller.
     PathPair split(float t);
@@ -76,7 +83,7 @@ public:
     // the start gives an empty path).
     Path* trim(float start, float end);
     // A copy of everything, the cache and the dirty flag included.
-    Path* clone() const;
+    Path* clone() const override;
 
     void transform(const Affine& m);
     void translate(const Vec2& d);

@@ -9,8 +9,8 @@
 
 #include "Render/Core/AssetFileReader.h"
 #include "Render/Core/Color.h"
+#include "Render/Media/ZuReplaceableAssetInfo.h"
 #include "Render/Template/TemplateAudioTrack.h"
-#include "Render/Template/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
 

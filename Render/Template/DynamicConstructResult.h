@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Render/Template/ZuReplaceableAssetInfo.h"
+#include "Render/Media/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
 

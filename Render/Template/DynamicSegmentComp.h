@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Render/Media/ZuReplaceableAssetInfo.h"
 #include "Render/Template/DynamicComp.h"
-#include "Render/Template/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Render/Core/TimeUnit.h"
+#include "Render/Media/ZuReplaceableAssetInfo.h"
 #include "Render/Template/DynamicComp.h"
-#include "Render/Template/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
 

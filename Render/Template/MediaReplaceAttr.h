@@ -6,7 +6,7 @@
 
 #include "Render/Core/Affine.h"
 #include "Render/Core/Vec2.h"
-#include "Render/Template/ZuReplaceableAssetInfo.h"
+#include "Render/Media/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
 

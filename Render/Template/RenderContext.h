@@ -8,8 +8,8 @@
 
 #include "Render/Core/TimeUnit.h"
 #include "Render/Graph/RenderManager.h"
+#include "Render/Media/ZuReplaceableAssetInfo.h"
 #include "Render/Template/DynamicConstructResult.h"
-#include "Render/Template/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
 

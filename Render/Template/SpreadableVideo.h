@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Render/Template/ZuReplaceableAssetInfo.h"
+#include "Render/Media/ZuReplaceableAssetInfo.h"
 
 namespace KYVideoEngine::Core {
 

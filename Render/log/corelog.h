@@ -41,6 +41,14 @@ void logFatal(const char* format, ...) KY_PRINTF_FORMAT(1, 2);
 std::string formatLogLine(int level, const std::string& message,
                           std::chrono::system_clock::time_point now);
 
+// The local time as "YYYY-MM-DD HH:MM:SS.mmm".
+std::string currentTimestamp();
+std::string formatTimestamp(std::chrono::system_clock::time_point when);
+
+// Writes the whole text to standard error, going on after interrupted and
+// partial writes, so that one line is never split by another thread's.
+void writeToStandardError(const std::string& text);
+
 // printf formatting in the C locale, of any length.
 std::string formatMessage(const char* format, va_list args) KY_PRINTF_FORMAT(1, 0);
 

@@ -12,7 +12,6 @@
 #include "Render/GL/GLShader.h"
 #include "Render/GL/GLVersion.h"
 #include "Render/GL/OpenGLSuite.h"
-#include "Render/Graph/RenderManager.h"
 #include "Render/Media/RenderSettings.h"
 #include "Render/log/corelog.h"
 #include "Render/text/TextSourceProvider2.h"
@@ -186,8 +185,8 @@ bool TextSourceProvider::nextFrame(RenderManager* /*context*/) {
 }
 
 bool TextSourceProvider::seekTo(RenderManager* context, const TimeUnit& time) {
-    RenderManager* root = context ? context : mRenderManager;
-    const bool stepped = root && root->renderSettings()->textUpdateFlag();
+    const RenderSettings* settings = contextRenderSettings(context ? context : mRenderManager);
+    const bool stepped = settings && settings->textUpdateFlag();
     return update(time.frame(), time.seconds(), stepped);
 }
 

@@ -7,7 +7,6 @@
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
-#include "Render/Graph/RenderManager.h"
 #include "Render/log/corelog.h"
 #include "Render/text/TextSourceProvider.h"
 #include "Render/text/animation/BaseAnimation.h"
@@ -355,7 +354,7 @@ bool TextSourceProvider::uploadTexture(RenderManager* /*context*/, GLTexture& te
     const float halfH = static_cast<float>(h) / 2.0f;
     mProjection.setToOrtho(-halfW, halfW, halfH, -halfH, -1.0f, 100.0f);
 
-    GLFrameBufferManager* buffers = mRenderManager ? mRenderManager->frameBufferManager() : nullptr;
+    GLFrameBufferManager* buffers = contextFrameBuffers(mRenderManager);
     if (buffers)
         buffers->push(mDestination.get());
     else

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "Render/Core/GLErrorLog.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/AEBlendPass.h"
 #include "Render/GL/AEBlendPass2.h"
 #include "Render/GL/FullScreenRenderPass.h"
+#include "Render/GL/GLErrorLog.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/GLShader.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Render/GL/CompositeRenderPass.h"
-#include "Render/GL/MaskRender.h"
+#include "Render/Graph/CompositeRenderPass.h"
+#include "Render/Graph/MaskRender.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
 #include "Render/Graph/RenderComp.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Render/Core/Rect.h"
-#include "Render/GL/MaskRender.h"
+#include "Render/Graph/MaskRender.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Render/Core/TimeUnit.h"
-#include "Render/GL/CompositeRenderPass.h"
 #include "Render/GL/GLRenderDestination.h"
+#include "Render/Graph/CompositeRenderPass.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
 #include "Render/Graph/RenderComp.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Render/Core/TimeUnit.h"
-#include "Render/GL/CompositeRenderPass.h"
 #include "Render/GL/GLRenderDestination.h"
-#include "Render/GL/MaskRender.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/StencilBuffer.h"
+#include "Render/Graph/CompositeRenderPass.h"
+#include "Render/Graph/MaskRender.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
 #include "Render/Graph/RenderEffect.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include "Render/Core/CLocaleScope.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/RenderSettings.h"
 #include "Render/Template/Config.h"
+#include "Render/log/CLocaleScope.h"
 
 namespace kytest {
 

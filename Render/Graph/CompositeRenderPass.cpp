@@ -1,4 +1,4 @@
-#include "Render/GL/CompositeRenderPass.h"
+#include "Render/Graph/CompositeRenderPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +143,10 @@ CompositeRenderPass::~CompositeRenderPass() {
     if (mVertexBuffer != 0) {
         if (OpenGLSuite* gl = readyOpenGLSuite()) gl->glDeleteBuffers(1, &mVertexBuffer);
     }
+}
+
+RenderLayer* CompositeRenderPass::owner() const {
+    return static_cast<RenderLayer*>(RenderPass::owner());
 }
 
 void CompositeRenderPass::release() {

@@ -79,6 +79,9 @@ public:
     // outside the shape of an inverted mask.
     void setStencilInverted(bool inverted) { mStencilInverted = inverted; }
 
+    // The layer composited, or null.
+    RenderLayer* owner() const;
+
     int32_t blendMode() const { return mBlendMode; }
     int32_t matteMode() const { return mMatteMode; }
     int32_t resampleMode() const { return mResampleMode; }

@@ -1,4 +1,4 @@
-#include "Render/GL/MaskRender.h"
+#include "Render/Graph/MaskRender.h"
 
 #include <rapidjson/document.h>
 
@@ -51,7 +51,11 @@ void MaskRender::deletePaths() {
     mPaths.clear();
 }
 
-void MaskRender::setOwner(RenderLayer* owner) {
+RenderLayer* MaskRender::owner() const {
+    return static_cast<RenderLayer*>(RenderPass::owner());
+}
+
+void MaskRender::setOwner(RenderPassOwner* owner) {
     RenderPass::setOwner(owner);
     if (mShape) mShape->setOwner(owner);
 }

@@ -1,4 +1,4 @@
-#include "Render/Core/CLocaleScope.h"
+#include "Render/log/CLocaleScope.h"
 
 namespace KYVideoEngine::Core {
 namespace {

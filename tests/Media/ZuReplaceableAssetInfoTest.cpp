@@ -1,4 +1,4 @@
-#include "Render/Template/ZuReplaceableAssetInfo.h"
+#include "Render/Media/ZuReplaceableAssetInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Render/Media/RenderManagerHost.h"
+#include "Render/Graph/RenderManagerHost.h"
 
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/RenderSettings.h"

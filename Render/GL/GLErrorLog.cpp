@@ -1,4 +1,4 @@
-#include "Render/Core/GLErrorLog.h"
+#include "Render/GL/GLErrorLog.h"
 
 #include "Render/Core/DebugUtils.h"
 #include "Render/GL/OpenGLSuite.h"

@@ -35,7 +35,9 @@ public:
     // destination.
     void draw(GLTexture input, const TimeUnit& time) override;
     // The drawable shape follows.
-    void setOwner(RenderLayer* owner) override;
+    void setOwner(RenderPassOwner* owner) override;
+    // The layer masked (or the composition of an adjustment layer), or null.
+    RenderLayer* owner() const;
     void setup() override;
     // Deletes the own stencil buffer and the destination.
     void release() override;

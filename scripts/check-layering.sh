@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Checks that the folders of the engine and the editor form a ladder: every
+# #include of Render/, Plugins/ and editor/ that names one of their folders
+# goes to its own folder or to a folder that its row below allows. Prints one
+# line per broken include (file:line: the include: the rule) and fails when
+# there is any.
+#
+#   scripts/check-layering.sh [root]           check the tree at root (default: this repository)
+#   scripts/check-layering.sh --edges [root]   list which folder includes which, with counts
+#
+# docs/architecture.md explains the ladder and why each upward pair exists.
+set -euo pipefail
+
+mode=check
+if [[ "${1:-}" == --edges ]]; then
+    mode=edges
+    shift
+fi
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+cd "$root"
+
+# One row per folder: the folder, then what its files may include besides
+# their own folder. An entry is a folder, or folder:prefix for the headers of
+# that folder (at any depth) whose file name begins with prefix. "-" allows
+# nothing. Rows run from the bottom of the ladder up; the entries that point
+# up the ladder are the two-way links of the design:
+#   Render/Media -> Render/Graph       a source is made for a render root and reaches it
+#   Render/Media -> Render/text        text sources are one kind of source
+#   Render/Graph -> Render/Template    the root is built from a template Config
+#   Render/Effects -> Config.h         effects read their data files through Config
+rules=$(
+    cat <<'EOF'
+Render/log      -
+Render/Core     Render/log
+Plugins/Shared  Render/Core Render/log
+Render/GL       Plugins/Shared Render/Core Render/log
+Render/Shape    Render/GL Plugins/Shared Render/Core Render/log
+Render/Media    Render/Shape Render/GL Plugins/Shared Render/Core Render/log Render/Graph Render/text
+Render/text     Render/Media Render/Shape Render/GL Plugins/Shared Render/Core Render/log
+Render/Audio    Render/Media Render/Core Render/log
+Render/Graph    Render/Audio Render/text Render/Media Render/Shape Render/GL Plugins/Shared Render/Core Render/log Render/Template
+Render/Effects  Render/Graph Render/Media Render/Shape Render/GL Plugins/Shared Render/Core Render/log Render/Template:Config.h
+Render/Template Render/Effects Render/Graph Render/Audio Render/text Render/Media Render/Shape Render/GL Plugins/Shared Render/Core Render/log
+Render/Edit     Render/Template Render/Effects Render/Graph Render/Audio Render/text Render/Media Render/Shape Render/GL Plugins/Shared Render/Core Render/log
+editor          Render/Edit:KYZU
+EOF
+)
+
+files=()
+for top in Render Plugins editor; do
+    [[ -d "$top" ]] || continue
+    while IFS= read -r f; do files+=("$f"); done < <(
+        find "$top" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inl' \) |
+            LC_ALL=C sort)
+done
+[[ ${#files[@]} -eq 0 ]] && exit 0
+
+# The rules come first on awk's input, then every source file.
+awk -v mode="$mode" '
+function folderOf(path,    i, best, f) {
+    best = ""
+    for (i = 1; i <= folderCount; ++i) {
+        f = folders[i]
+        if (index(path, f "/") == 1 && length(f) > length(best)) best = f
+    }
+    return best
+}
+function baseName(path,    n, parts) {
+    n = split(path, parts, "/")
+    return parts[n]
+}
+# Whether a file of folder "from" may include the header at "path" (in "to").
+function allowed(from, to, path,    n, entries, i, e, colon, f, prefix) {
+    if (to == from) return 1
+    n = split(row[from], entries, " ")
+    for (i = 1; i <= n; ++i) {
+        e = entries[i]
+        colon = index(e, ":")
+        if (colon == 0) {
+            if (e == to) return 1
+            continue
+        }
+        f = substr(e, 1, colon - 1)
+        prefix = substr(e, colon + 1)
+        if (f == to && index(baseName(path), prefix) == 1) return 1
+    }
+    return 0
+}
+function ruleText(from,    n, entries, i, e, colon, text) {
+    if (row[from] == "") return from " may include nothing outside itself"
+    n = split(row[from], entries, " ")
+    text = ""
+    for (i = 1; i <= n; ++i) {
+        e = entries[i]
+        colon = index(e, ":")
+        if (colon > 0) e = substr(e, 1, colon - 1) "/" substr(e, colon + 1) (e ~ /\.h$/ ? "" : "*")
+        text = text (i > 1 ? ", " : "") e
+    }
+    return from " may include only " text
+}
+FNR == NR {
+    folders[++folderCount] = $1
+    entries = ""
+    for (i = 2; i <= NF; ++i) if ($i != "-") entries = entries (entries == "" ? "" : " ") $i
+    row[$1] = entries
+    next
+}
+FNR == 1 {
+    from = folderOf(FILENAME)
+    if (from == "" && mode != "edges") {
+        printf "%s: lies in a folder that has no row in the ladder\n", FILENAME
+        broken++
+    }
+}
+# Quoted includes, and bracketed ones that name a folder of the ladder (the
+# others are system, library and Qt headers).
+from != "" && /^[ \t]*#[ \t]*include[ \t]*["<]/ {
+    line = $0
+    sub(/^[ \t]*#[ \t]*include[ \t]*/, "", line)
+    bracketed = substr(line, 1, 1) == "<"
+    line = substr(line, 2)
+    stop = index(line, bracketed ? ">" : "\"")
+    if (stop == 0) next
+    path = substr(line, 1, stop - 1)
+    to = folderOf(path)
+    if (bracketed && to == "") next
+    shown = bracketed ? "<" path ">" : "\"" path "\""
+    if (mode == "edges") {
+        if (to != "" && to != from) edges[from " -> " to]++
+        next
+    }
+    if (to == "") {
+        # The editor may include a header beside the file (and the ones Qt
+        # generates there); engine includes always name their folder.
+        if (from == "editor" && index(path, "/") == 0) next
+        printf "%s:%d: includes %s: an include names its folder from the repository root\n", FILENAME, FNR, shown
+        broken++
+        next
+    }
+    if (!allowed(from, to, path)) {
+        printf "%s:%d: includes %s: %s\n", FILENAME, FNR, shown, ruleText(from)
+        broken++
+    }
+}
+END {
+    if (mode == "edges") {
+        for (e in edges) printf "%-40s %d\n", e, edges[e]
+        exit 0
+    }
+    if (broken > 0) {
+        printf "%d place(s) break the folder ladder (see docs/architecture.md)\n", broken
+        exit 1
+    }
+}
+' <(printf '%s\n' "$rules") "${files[@]}" | { if [[ "$mode" == edges ]]; then LC_ALL=C sort; else cat; fi; }
+exit "${PIPESTATUS[0]}"

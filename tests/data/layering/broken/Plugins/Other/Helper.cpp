@@ -1,0 +1,1 @@
+#include "Render/Core/Vec2.h"

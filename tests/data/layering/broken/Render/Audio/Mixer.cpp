@@ -1,0 +1,4 @@
+#include "Render/Audio/Mixer.h"
+
+#include "Render/GL/GLShader.h"
+#include "Render/Media/FFAudioReader.h"

@@ -1,0 +1,4 @@
+#include "Render/Core/TimeRemapper.h"
+
+#include "RenderLayer.h"
+#include "../Shape/Path.h"

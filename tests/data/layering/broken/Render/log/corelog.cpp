@@ -1,0 +1,3 @@
+#include "Render/log/corelog.h"
+
+#include "Render/Core/DebugUtils.h"

@@ -1,0 +1,5 @@
+#include "Render/Core/Clock.h"
+
+#include <chrono>
+
+#include "Render/log/corelog.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Render/log/corelog.h"
+
+class Clock {};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "Render/Effects/Blur.h"
+#include "Render/Graph/Root.h"
+
+class KYZUEditManager {};

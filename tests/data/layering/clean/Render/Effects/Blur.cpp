@@ -1,0 +1,2 @@
+#include "Render/Graph/Root.h"
+#include "Render/Template/Config.h"

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "Render/Media/Source.h"
+#include "Render/Template/Config.h"
+
+class Root {};

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Render/Core/Clock.h"
+
+class Source {};

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Render/Graph/Root.h"
+
+class Config {};

@@ -1,0 +1,3 @@
+#pragma once
+
+void logInfo(const char* format, ...);

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "Render/Media/Source.h"
+
+class TextSource : public Source {};

@@ -1,0 +1,6 @@
+#include "editor/view/Player.h"
+
+#include <QWidget>
+
+#include "Render/Edit/KYZUEditManager.h"
+#include "ui_player.h"
