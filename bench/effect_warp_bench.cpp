@@ -190,18 +190,18 @@ std::unique_ptr<kybench::RawGLFrame> rawReflect(RenderEffect& effect, RenderLaye
     pass->setUniform1f("distance", p.distance / 100.0f);
     pass->setUniform1f("max_dist", reflect.maxDistance());
     pass->setUniform1f("falloff", p.falloff);
-    const Vec2 floor = p.floorPosition - Vec2(box.x(), box.y());
+    const Reflect::BlurUniforms u = reflect.blurUniforms(box, p.floorPosition, reflect.maxDistance());
     for (int style : {1, 2}) {
         pass->addPass(Reflect::blurVertexSource(), Reflect::blurFragmentSource());
         pass->setTarget(style == 1 ? blurred : 0, style == 1 ? reflected : blurred);
         pass->setClear(1, 1, 1, 0);
-        pass->setUniform2f("viewSize", box.width(), box.height());
-        pass->setUniform1f("max_dist", reflect.maxDistance());
-        pass->setUniform1f("angle", p.angle);
-        pass->setUniform2f("floor_pos", floor.x() - box.width() / 2.0f, box.height() / 2.0f - floor.y());
-        pass->setUniform1f("amount", p.blurAmount / 100.0f * 3.0f);
-        pass->setUniform1f("offset", p.blurOffset / 100.0f);
-        pass->setUniform1f("falloff", p.blurFalloff);
+        pass->setUniform2f("viewSize", u.viewSize.x(), u.viewSize.y());
+        pass->setUniform1f("max_dist", u.maxDistance);
+        pass->setUniform1f("angle", u.angle);
+        pass->setUniform2f("floor_pos", u.floorPosition.x(), u.floorPosition.y());
+        pass->setUniform1f("amount", u.amount);
+        pass->setUniform1f("offset", u.offset);
+        pass->setUniform1f("falloff", u.falloff);
         pass->setUniform1i("style", style);
     }
     pass->addPass(Reflect::geometryVertexSource(), Reflect::contentFragmentSource());

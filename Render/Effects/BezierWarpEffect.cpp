@@ -8,6 +8,7 @@
 #include "Render/Core/JsonReader.h"
 #include "Render/Core/Mat4.h"
 #include "Render/Core/TimeUnit.h"
+#include "Render/Effects/ContentBox.h"
 #include "Render/Effects/CornerPinQuad.h"
 #include "Render/Effects/EffectDataJson.h"
 #include "Render/Effects/PreviewScale.h"
@@ -130,15 +131,7 @@ bool BezierWarpEffect::expandBounds(LayerBounds& bounds, int64_t frame) {
     if (!mCurrentData->isValid()) return false;
     buildMesh();
     if (owner() && (owner()->isCollapsed() || owner()->isAdjustment())) return false;
-    const Rect& box = mMeshBox;
-    if (box.y() == 0.0f && box.x() == 0.0f && box.width() == static_cast<float>(bounds.mPreviousSize.x()) &&
-        box.height() == static_cast<float>(bounds.mPreviousSize.y())) {
-        return false;
-    }
-    bounds.mOffset = Vec2(-box.x() - bounds.mOrigin.x(), -box.y() - bounds.mOrigin.y());
-    bounds.mOrigin = Vec2(-box.x(), -box.y());
-    bounds.mSize = Vec2i(truncateToInt32(box.width()), truncateToInt32(box.height()));
-    return true;
+    return fitBoundsToBox(bounds, mMeshBox);
 }
 
 void BezierWarpEffect::buildMesh() {

@@ -7,7 +7,9 @@
 
 #include "Render/Core/JsonReader.h"
 #include "Render/Core/Mat4.h"
+#include "Render/Core/Rect.h"
 #include "Render/Core/TimeUnit.h"
+#include "Render/Effects/ContentBox.h"
 #include "Render/Effects/EffectDataJson.h"
 #include "Render/Effects/PreviewScale.h"
 #include "Render/Effects/WarpProgram.h"
@@ -130,11 +132,7 @@ bool CornerPinEffect::expandBounds(LayerBounds& bounds, int64_t frame) {
         minY = std::min(minY, p.y());
         maxY = std::max(maxY, p.y());
     }
-    if (minY == 0.0f && minX == 0.0f && maxX == w && maxY == h) return false;
-    bounds.mOffset = Vec2(-minX - bounds.mOrigin.x(), -minY - bounds.mOrigin.y());
-    bounds.mOrigin = Vec2(-minX, -minY);
-    bounds.mSize = Vec2i(truncateToInt32(std::fabs(maxX - minX)), truncateToInt32(std::fabs(maxY - minY)));
-    return true;
+    return fitBoundsToBox(bounds, Rect(minX, minY, maxX - minX, maxY - minY));
 }
 
 void CornerPinEffect::buildVertexData(float averageScale) {

@@ -8,6 +8,7 @@
 #include "Render/Core/JsonReader.h"
 #include "Render/Core/MathUtils.h"
 #include "Render/Core/TimeUnit.h"
+#include "Render/Effects/ContentBox.h"
 #include "Render/Effects/EffectDataJson.h"
 #include "Render/Effects/PreviewScale.h"
 #include "Render/GL/GLRenderDestination.h"
@@ -250,17 +251,7 @@ bool Reflect::expandBounds(LayerBounds& bounds, int64_t frame) {
     }
     updateGeometry(bounds, stale);
     if (owner() && (owner()->isCollapsed() || owner()->isAdjustment())) return false;
-    const Rect input(0.0f, 0.0f, static_cast<float>(bounds.mPreviousSize.x()),
-                     static_cast<float>(bounds.mPreviousSize.y()));
-    const Rect& box = mReflectionBox;
-    if (box.x() == input.x() && box.y() == input.y() && box.width() == input.width() &&
-        box.height() == input.height()) {
-        return false;
-    }
-    bounds.mOffset = Vec2(-box.x() - bounds.mOrigin.x(), -box.y() - bounds.mOrigin.y());
-    bounds.mOrigin = Vec2(-box.x(), -box.y());
-    bounds.mSize = Vec2i(truncateToInt32(box.width()), truncateToInt32(box.height()));
-    return true;
+    return fitBoundsToBox(bounds, mReflectionBox);
 }
 
 void Reflect::updateGeometry(const LayerBounds& b, bool stale) {

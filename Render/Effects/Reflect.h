@@ -66,6 +66,18 @@ public:
         bool blurActive() const { return blurAmount > 0.01f && blurFalloff < 0.99f; }
     };
 
+    // The uniforms of the blur passes.
+    struct BlurUniforms {
+        Vec2 viewSize;
+        float maxDistance = 0.0f;
+        float angle = 0.0f;
+        // The floor point in centred, y-up pixels of the box.
+        Vec2 floorPosition;
+        float amount = 0.0f;
+        float offset = 0.0f;
+        float falloff = 0.0f;
+    };
+
     explicit Reflect(RenderLayer* owner);
     // The tracks and values; its own programs, no GL buffers or blur
     // destinations, the geometry to be built.
@@ -99,6 +111,9 @@ public:
 
     // The values of the last frame taken.
     const Params& frameParams() const { return mFrame; }
+    // The blur passes' uniforms for the frame's values, with the box, floor
+    // and maximum distance in scaled pixels.
+    BlurUniforms blurUniforms(const Rect& box, const Vec2& floor, float maxDistance) const;
     // The geometry of the last build, in the content's own pixels (the
     // quads' positions scaled).
     const Rect& reflectionBox() const { return mReflectionBox; }
@@ -122,7 +137,7 @@ private:
     void updateGeometry(const LayerBounds& bounds, bool stale);
     void drawGeometry(GLShader& shader, const std::vector<float>& quad);
     GLRenderDestination* blurTarget(std::unique_ptr<GLRenderDestination>& target);
-    void drawBlur(GLTexture blurred, int style, const Rect& box, const Vec2& floor, float maxDistance);
+    void drawBlur(GLTexture blurred, int style, const BlurUniforms& uniforms);
     // Stores one value under the lock; a value that shapes the geometry
     // marks it stale.
     template <class T>

@@ -91,7 +91,8 @@ const char* const kBlurVertex =
     "    gl_Position = vec4(position, 0.0, 1.0);\n"
     "}\n";
 
-// The blur grows with the distance from the floor (the ramp); up to 40
+// The blur grows with the distance from the floor (the ramp): style 1 away
+// from the floor on one side, style 2 along the floor on both. Up to 40
 // pixels the taps are one pixel apart, beyond that 40 taps spread over the
 // length. A neighbourhood without alpha stays transparent black.
 const char* const kBlurFragment =
@@ -109,23 +110,7 @@ const char* const kBlurFragment =
     "vec4 average(vec3 colours, float alphas, float count) {\n"
     "    return alphas < 1e-6 ? vec4(0.0) : vec4(colours / alphas, alphas / count);\n"
     "}\n"
-    "vec4 oneSided(vec2 dir, float r) {\n"
-    "    float len = floor(r * max_dist);\n"
-    "    float size = min(len, 40.0);\n"
-    "    if (size <= 0.0) return texture2D(texture, uv);\n"
-    "    vec3 colours = vec3(0.0);\n"
-    "    float alphas = 0.0;\n"
-    "    float count = 0.0;\n"
-    "    for (int i = 0; i < 40; ++i) {\n"
-    "        if (float(i) >= size) break;\n"
-    "        vec4 c = texture2D(texture, uv + dir * float(i) * len / size / viewSize);\n"
-    "        colours += c.rgb * c.a;\n"
-    "        alphas += c.a;\n"
-    "        count += 1.0;\n"
-    "    }\n"
-    "    return average(colours, alphas, count);\n"
-    "}\n"
-    "vec4 twoSided(vec2 dir, float r) {\n"
+    "vec4 directionalBlur(vec2 dir, float r, bool bothWays) {\n"
     "    float len = floor(r * max_dist);\n"
     "    float size = min(len, 40.0);\n"
     "    if (size <= 0.0) return texture2D(texture, uv);\n"
@@ -138,10 +123,13 @@ const char* const kBlurFragment =
     "        vec4 c = texture2D(texture, uv + shift);\n"
     "        colours += c.rgb * c.a;\n"
     "        alphas += c.a;\n"
-    "        c = texture2D(texture, uv - shift);\n"
-    "        colours += c.rgb * c.a;\n"
-    "        alphas += c.a;\n"
-    "        count += 2.0;\n"
+    "        count += 1.0;\n"
+    "        if (bothWays) {\n"
+    "            c = texture2D(texture, uv - shift);\n"
+    "            colours += c.rgb * c.a;\n"
+    "            alphas += c.a;\n"
+    "            count += 1.0;\n"
+    "        }\n"
     "    }\n"
     "    return average(colours, alphas, count);\n"
     "}\n"
@@ -156,9 +144,9 @@ const char* const kBlurFragment =
     "    float m = falloff > 0.5 ? 1.0 : 2.5;\n"
     "    ratio = amount * step(0.0, ratio) * m * ratio;\n"
     "    if (style == 1) {\n"
-    "        gl_FragColor = oneSided(direction, ratio);\n"
+    "        gl_FragColor = directionalBlur(direction, ratio, false);\n"
     "    } else {\n"
-    "        gl_FragColor = twoSided(vec2(cos(radians(angle)), sin(radians(angle))), ratio);\n"
+    "        gl_FragColor = directionalBlur(vec2(cos(radians(angle)), sin(radians(angle))), ratio, true);\n"
     "    }\n"
     "}\n";
 
@@ -243,17 +231,29 @@ void Reflect::drawGeometry(GLShader& shader, const std::vector<float>& quad) {
     drawQuad(shader, mGeometryBuffer.buffer(), GL_TRIANGLE_FAN);
 }
 
-void Reflect::drawBlur(GLTexture blurred, int style, const Rect& box, const Vec2& floor, float maxDistance) {
-    if (!mQuadBuffer.bind(*mBlurShader, blurred)) return;
+Reflect::BlurUniforms Reflect::blurUniforms(const Rect& box, const Vec2& floor, float maxDistance) const {
     const Params& p = mFrame;
     const Vec2 f = floor - Vec2(box.x(), box.y());
-    mBlurShader->setUniform2f("viewSize", box.width(), box.height());
-    mBlurShader->setUniform1f("max_dist", maxDistance);
-    mBlurShader->setUniform1f("angle", p.angle);
-    mBlurShader->setUniform2f("floor_pos", f.x() - box.width() / 2.0f, box.height() / 2.0f - f.y());
-    mBlurShader->setUniform1f("amount", p.blurAmount / 100.0f * 3.0f);
-    mBlurShader->setUniform1f("offset", p.blurOffset / 100.0f);
-    mBlurShader->setUniform1f("falloff", p.blurFalloff);
+    BlurUniforms u;
+    u.viewSize = Vec2(box.width(), box.height());
+    u.maxDistance = maxDistance;
+    u.angle = p.angle;
+    u.floorPosition = Vec2(f.x() - box.width() / 2.0f, box.height() / 2.0f - f.y());
+    u.amount = p.blurAmount / 100.0f * 3.0f;
+    u.offset = p.blurOffset / 100.0f;
+    u.falloff = p.blurFalloff;
+    return u;
+}
+
+void Reflect::drawBlur(GLTexture blurred, int style, const BlurUniforms& u) {
+    if (!mQuadBuffer.bind(*mBlurShader, blurred)) return;
+    mBlurShader->setUniformVec2("viewSize", u.viewSize);
+    mBlurShader->setUniform1f("max_dist", u.maxDistance);
+    mBlurShader->setUniform1f("angle", u.angle);
+    mBlurShader->setUniformVec2("floor_pos", u.floorPosition);
+    mBlurShader->setUniform1f("amount", u.amount);
+    mBlurShader->setUniform1f("offset", u.offset);
+    mBlurShader->setUniform1f("falloff", u.falloff);
     mBlurShader->setUniform1i("style", style);
     mQuadBuffer.drawAndUnbind(*mBlurShader);
 }
@@ -316,10 +316,11 @@ void Reflect::draw(GLTexture input, const TimeUnit& /*time*/) {
             frameBuffers->push(second);
             clearTransparentWhite(gl);
         }
-        drawBlur(mBlurDestination->texture(false), 1, box, floor, maxDistance);
+        const BlurUniforms uniforms = blurUniforms(box, floor, maxDistance);
+        drawBlur(mBlurDestination->texture(false), 1, uniforms);
         if (twoPasses) {
             frameBuffers->pop(false);
-            drawBlur(mBlurDestination2->texture(false), 2, box, floor, maxDistance);
+            drawBlur(mBlurDestination2->texture(false), 2, uniforms);
         }
     }
 
