@@ -216,10 +216,9 @@ void runRawPass(benchmark::State& state, const ColourCase& c) {
     if (table) openGLSuite()->glDeleteTextures(1, &table);
 }
 
-// The peers' input: a few frames of the moving picture as raw RGBA, and a
-// level-8 Hald table (512x512) for haldclut, in the run's own folder.
+// The haldclut peer's level-8 Hald table (512x512), beside the peers'
+// frames in the run's own folder.
 struct PeerFiles {
-    std::string frames;
     std::string table;
     bool ready = false;
 };
@@ -229,7 +228,6 @@ const PeerFiles& peerFiles() {
         const kybench::PeerFrames& frames =
             kybench::peerFrames("ky_effect_colour_bench", kWidth, kHeight, kPeerFrames);
         PeerFiles f;
-        f.frames = frames.frames;
         f.table = (frames.folder / "hald8.png").string();
         f.ready = frames.ready && kybench::runPeerCommand(
                                       "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
@@ -241,46 +239,20 @@ const PeerFiles& peerFiles() {
 }
 
 void runPeer(benchmark::State& state, const ColourCase& c) {
-    if (!kybench::haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
     const PeerFiles& files = peerFiles();
+    const kybench::PeerFrames& frames =
+        kybench::peerFrames("ky_effect_colour_bench", kWidth, kHeight, kPeerFrames);
     if (!files.ready) return state.SkipWithError("the peer's input could not be made");
-    const std::string input = "-stream_loop " + std::to_string(kPeerLoops - 1) +
-                              " -f rawvideo -pix_fmt rgba -s " + std::to_string(kWidth) + "x" +
-                              std::to_string(kHeight) + " -i '" + files.frames + "'";
     const std::string table = c.needsTable ? " -i '" + files.table + "'" : "";
-    const std::string command =
-        "ffmpeg -nostdin -v error " + input + table + " -filter_complex '" + c.peerFilter + "' -f null -";
-    const int frames = kPeerFrames * kPeerLoops;
-    for (auto _ : state) {
-        const double elapsed = kybench::runPeerCommand(command);
-        if (elapsed < 0) return state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(elapsed / frames);
-    }
+    kybench::runFFmpegPeer(state, frames, kPeerLoops, kWidth, kHeight, table, c.peerFilter);
 }
 
 const bool kRegistered = [] {
     for (const ColourCase& c : cases()) {
-        const std::string effect = std::string("BM_Effect/") + c.name;
-        const std::string raw = std::string("BM_RawGL/") + c.name;
-        const std::string peer = std::string("BM_FFmpeg/") + c.name;
-        benchmark::RegisterBenchmark(effect.c_str(), [&c](benchmark::State& s) { runEffect(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        benchmark::RegisterBenchmark(raw.c_str(), [&c](benchmark::State& s) { runRawPass(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        benchmark::RegisterBenchmark(peer.c_str(), [&c](benchmark::State& s) { runPeer(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        kybench::RatioReporter::addRatio(std::string(c.name) + " ms/frame (effect / raw GL)",
-                                         effect + "/min_time:1.000/manual_time",
-                                         raw + "/min_time:1.000/manual_time");
-        kybench::RatioReporter::addRatio(
-            std::string(c.name) + " ms/frame (effect / ffmpeg " + c.peerName + ")",
-            effect + "/min_time:1.000/manual_time", peer + "/iterations:3/manual_time");
+        kybench::registerBesideRawGL(
+            c.name, [&c](benchmark::State& s) { runEffect(s, c); },
+            [&c](benchmark::State& s) { runRawPass(s, c); });
+        kybench::registerBesidePeer(c.name, c.peerName, [&c](benchmark::State& s) { runPeer(s, c); });
     }
     return true;
 }();

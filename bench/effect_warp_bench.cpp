@@ -278,20 +278,9 @@ void runRawPass(benchmark::State& state, const WarpCase& c) {
 }
 
 void runPeer(benchmark::State& state, const WarpCase& c) {
-    if (!kybench::haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
-    const kybench::PeerFrames& files =
+    const kybench::PeerFrames& frames =
         kybench::peerFrames("ky_effect_warp_bench", kWidth, kHeight, kPeerFrames);
-    if (!files.ready) return state.SkipWithError("the peer's input could not be made");
-    const std::string command = "ffmpeg -nostdin -v error -stream_loop " + std::to_string(kPeerLoops - 1) +
-                                " -f rawvideo -pix_fmt rgba -s " + std::to_string(kWidth) + "x" +
-                                std::to_string(kHeight) + " -i '" + files.frames + "' -vf '" + c.peerFilter +
-                                "' -f null -";
-    const int frames = kPeerFrames * kPeerLoops;
-    for (auto _ : state) {
-        const double elapsed = kybench::runPeerCommand(command);
-        if (elapsed < 0) return state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(elapsed / frames);
-    }
+    kybench::runFFmpegPeer(state, frames, kPeerLoops, kWidth, kHeight, "", c.peerFilter);
 }
 
 // The Bezier warp's per-entry CPU work: the 441-point grid, 2400 cell
@@ -316,28 +305,12 @@ BENCHMARK(BM_BezierWarpCpu)->Unit(benchmark::kMicrosecond);
 
 const bool kRegistered = [] {
     for (const WarpCase& c : cases()) {
-        const std::string effect = std::string("BM_Effect/") + c.name;
-        const std::string raw = std::string("BM_RawGL/") + c.name;
-        benchmark::RegisterBenchmark(effect.c_str(), [&c](benchmark::State& s) { runEffect(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        benchmark::RegisterBenchmark(raw.c_str(), [&c](benchmark::State& s) { runRawPass(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        kybench::RatioReporter::addRatio(std::string(c.name) + " ms/frame (effect / raw GL)",
-                                         effect + "/min_time:1.000/manual_time",
-                                         raw + "/min_time:1.000/manual_time");
-        if (!c.peerFilter) continue;
-        const std::string peer = std::string("BM_FFmpeg/") + c.name;
-        benchmark::RegisterBenchmark(peer.c_str(), [&c](benchmark::State& s) { runPeer(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        kybench::RatioReporter::addRatio(
-            std::string(c.name) + " ms/frame (effect / ffmpeg " + c.peerName + ")",
-            effect + "/min_time:1.000/manual_time", peer + "/iterations:3/manual_time");
+        kybench::registerBesideRawGL(
+            c.name, [&c](benchmark::State& s) { runEffect(s, c); },
+            [&c](benchmark::State& s) { runRawPass(s, c); });
+        if (c.peerFilter) {
+            kybench::registerBesidePeer(c.name, c.peerName, [&c](benchmark::State& s) { runPeer(s, c); });
+        }
     }
     return true;
 }();

@@ -7,6 +7,8 @@
 #include "Render/Core/TimeUnit.h"
 #include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
+#include "bench/support/PeerCommand.h"
+#include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
 
 using namespace KYVideoEngine::Core;
@@ -68,6 +70,50 @@ const PeerFrames& peerFrames(const char* program, int width, int height, int cou
         std::filesystem::path path;
     } remover{files.folder};
     return files;
+}
+
+void runFFmpegPeer(benchmark::State& state, const PeerFrames& frames, int loops, int width, int height,
+                   const std::string& extraInputs, const std::string& filterGraph) {
+    if (!haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
+    if (!frames.ready) return state.SkipWithError("the peer's input could not be made");
+    const std::string command = "ffmpeg -nostdin -v error -stream_loop " + std::to_string(loops - 1) +
+                                " -f rawvideo -pix_fmt rgba -s " + std::to_string(width) + "x" +
+                                std::to_string(height) + " -i '" + frames.frames + "'" + extraInputs +
+                                " -filter_complex '" + filterGraph + "' -f null -";
+    const int count = frames.count * loops;
+    for (auto _ : state) {
+        const double elapsed = runPeerCommand(command);
+        if (elapsed < 0) return state.SkipWithError("ffmpeg failed");
+        state.SetIterationTime(elapsed / count);
+    }
+}
+
+void registerBesideRawGL(const std::string& name, std::function<void(benchmark::State&)> effect,
+                         std::function<void(benchmark::State&)> raw) {
+    const std::string effectRun = "BM_Effect/" + name;
+    const std::string rawRun = "BM_RawGL/" + name;
+    benchmark::RegisterBenchmark(effectRun.c_str(), effect)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    benchmark::RegisterBenchmark(rawRun.c_str(), raw)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    RatioReporter::addRatio(name + " ms/frame (effect / raw GL)", effectRun + "/min_time:1.000/manual_time",
+                            rawRun + "/min_time:1.000/manual_time");
+}
+
+void registerBesidePeer(const std::string& name, const std::string& peerName,
+                        std::function<void(benchmark::State&)> peer) {
+    const std::string peerRun = "BM_FFmpeg/" + name;
+    benchmark::RegisterBenchmark(peerRun.c_str(), peer)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    RatioReporter::addRatio(name + " ms/frame (effect / ffmpeg " + peerName + ")",
+                            "BM_Effect/" + name + "/min_time:1.000/manual_time",
+                            peerRun + "/iterations:3/manual_time");
 }
 
 }  // namespace kybench
