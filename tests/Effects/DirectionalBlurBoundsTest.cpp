@@ -77,8 +77,12 @@ TEST(DirectionalBlurBounds, TheTrackDrivesUpdateAndTheLiveBounds) {
     EXPECT_EQ(effect->length(), 10.0f);
     // The owner's own bounds grow as its worked-out extent does.
     EXPECT_EQ(layer->bounds().mSize, Vec2i(120, 70));
+    const LayerBounds live = layer->bounds();
     Mat4 shifted;
     layer->bounds().reset();
+    const LayerBounds worked = layer->expandedBounds(TimeUnit(int64_t{1}, 25.0), shifted);
+    EXPECT_EQ(worked.mSize, live.mSize);
+    EXPECT_EQ(worked.mOrigin, live.mOrigin);
     EXPECT_EQ(layer->expandedBounds(TimeUnit(int64_t{0}, 25.0), shifted).mSize, Vec2i(108, 58));
     layer->bounds().reset();
     effect->update(TimeUnit(int64_t{7}, 25.0));
