@@ -6,8 +6,7 @@
 // Aim: each effect within 1.5 times its raw-GL pass.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,8 +23,11 @@
 #include "Render/Effects/VignetteEffect.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
+#include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
-#include "bench/support/EffectBenchRoot.h"
+#include "Render/Graph/RenderManager.h"
+#include "Render/Template/Config.h"
+#include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
@@ -40,10 +42,6 @@ constexpr int kTableSize = 512;
 // Frames of the peers' input file, and how often ffmpeg loops over it.
 constexpr int kPeerFrames = 4;
 constexpr int kPeerLoops = 10;
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The identity table of type 1: 8 by 8 tiles of 64 by 64, rows from the
 // bottom as GL stores them.
@@ -72,6 +70,47 @@ uint32_t tableTexture() {
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
 }
+
+// A 1920x1080 root with the owner layer of the effect and, for the look-up
+// table, the table layer at the end of its list.
+class EffectRoot {
+public:
+    explicit EffectRoot(bool withTable)
+        : mConfig(kWidth, kHeight, 25.0, 250, "bench", 1), mRoot(&mConfig, false, 0, -1) {
+        mRoot.ensureDefaultTextures();
+        mOwner = new RenderAVLayer(&mRoot);
+        mRoot.addLayer(mOwner, false, LayerGroupType::Content);
+        placeWhole(mOwner);
+        mOwner->bounds().init(Vec2i(kWidth, kHeight));
+        if (!withTable) return;
+        mTable = tableTexture();
+        mRoot.addTextureSource(GLTexture(mTable, false), 2, kTableSize, kTableSize, "table");
+        auto* table = new RenderAVLayer(&mRoot);
+        mRoot.addLayer(table, false, LayerGroupType::Content);
+        placeWhole(table);
+        table->setSourceKey("table", true);
+    }
+    ~EffectRoot() {
+        if (mTable) openGLSuite()->glDeleteTextures(1, &mTable);
+    }
+
+    RenderAVLayer* owner() const { return mOwner; }
+    uint32_t table() const { return mTable; }
+
+private:
+    static void placeWhole(RenderLayer* layer) {
+        layer->setFlags(RenderLayer::kFlagAudioVideo, true);
+        layer->setInPoint(TimeUnit(int64_t{0}, 25.0));
+        layer->setDuration(TimeUnit(int64_t{250}, 25.0));
+        layer->setWidth(kWidth);
+        layer->setHeight(kHeight);
+    }
+
+    Config mConfig;
+    RenderManager mRoot;
+    RenderAVLayer* mOwner = nullptr;
+    uint32_t mTable = 0;
+};
 
 struct ColourCase {
     const char* name;
@@ -178,26 +217,9 @@ const std::vector<ColourCase>& cases() {
 
 void runEffect(benchmark::State& state, const ColourCase& c) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
-    const uint32_t source = kybench::makeRgbaTexture(kWidth, kHeight);
-    const uint32_t table = c.needsTable ? tableTexture() : 0;
-    {
-        kybench::EffectBenchRoot root(kWidth, kHeight);
-        if (table) root.addTextureLayer(table, kTableSize, kTableSize, "table");
-        std::unique_ptr<RenderEffect> effect = c.make(root.owner());
-        kybench::MovingPicture picture(kWidth, kHeight);
-        int64_t frame = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            picture.advance();
-            kybench::uploadPicture(source, picture);
-            effect->render(GLTexture(source, false), TimeUnit(frame++ % 250, 25.0));
-            effect->destination()->bind();
-            kybench::readBackPicture(picture);
-            state.SetIterationTime(secondsSince(start));
-        }
-    }
-    if (table) openGLSuite()->glDeleteTextures(1, &table);
-    openGLSuite()->glDeleteTextures(1, &source);
+    EffectRoot root(c.needsTable);
+    std::unique_ptr<RenderEffect> effect = c.make(root.owner());
+    kybench::timeEffectFrames(state, *effect, kWidth, kHeight, 250);
 }
 
 void runRawPass(benchmark::State& state, const ColourCase& c) {
@@ -206,53 +228,59 @@ void runRawPass(benchmark::State& state, const ColourCase& c) {
     {
         std::unique_ptr<kybench::RawGLFrame> pass = c.raw(table);
         if (!pass->isValid()) return state.SkipWithError("the program did not link");
-        kybench::MovingPicture picture(kWidth, kHeight);
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            pass->frame(picture);
-            state.SetIterationTime(secondsSince(start));
-        }
+        kybench::timeRawFrames(state, *pass, kWidth, kHeight);
     }
     if (table) openGLSuite()->glDeleteTextures(1, &table);
 }
 
-// The haldclut peer's level-8 Hald table (512x512), beside the peers'
-// frames in the run's own folder.
+// The peers' input: a few frames of the moving picture as raw RGBA, and a
+// level-8 Hald table (512x512) for haldclut; made once per run in a folder
+// of the run's own, removed when the program ends.
 struct PeerFiles {
+    std::string frames;
     std::string table;
     bool ready = false;
 };
 
 const PeerFiles& peerFiles() {
     static const PeerFiles files = [] {
-        const kybench::PeerFrames& frames =
-            kybench::peerFrames("ky_effect_colour_bench", kWidth, kHeight, kPeerFrames);
         PeerFiles f;
-        f.table = (frames.folder / "hald8.png").string();
-        f.ready = frames.ready && kybench::runPeerCommand(
-                                      "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
-                                      "-frames:v 1 '" +
-                                      f.table + "'") >= 0;
+        const std::filesystem::path& folder = kybench::runFolder("ky_effect_colour_bench");
+        f.frames = (folder / "frames.rgba").string();
+        f.table = (folder / "hald8.png").string();
+        kybench::MovingPicture picture(kWidth, kHeight);
+        f.ready = kybench::writeMovingFrames(f.frames, picture, kPeerFrames) &&
+                  kybench::runPeerCommand(
+                      "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
+                      "-frames:v 1 '" +
+                      f.table + "'") >= 0;
         return f;
     }();
     return files;
 }
 
 void runPeer(benchmark::State& state, const ColourCase& c) {
+    if (!kybench::haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
     const PeerFiles& files = peerFiles();
-    const kybench::PeerFrames& frames =
-        kybench::peerFrames("ky_effect_colour_bench", kWidth, kHeight, kPeerFrames);
     if (!files.ready) return state.SkipWithError("the peer's input could not be made");
+    const std::string input = kybench::rawVideoInput(files.frames, kWidth, kHeight, kPeerLoops);
     const std::string table = c.needsTable ? " -i '" + files.table + "'" : "";
-    kybench::runFFmpegPeer(state, frames, kPeerLoops, kWidth, kHeight, table, c.peerFilter);
+    const std::string command =
+        "ffmpeg -nostdin -v error" + input + table + " -filter_complex '" + c.peerFilter + "' -f null -";
+    kybench::timePeerFrames(state, command, kPeerFrames * kPeerLoops);
 }
 
 const bool kRegistered = [] {
     for (const ColourCase& c : cases()) {
-        kybench::registerBesideRawGL(
-            c.name, [&c](benchmark::State& s) { runEffect(s, c); },
-            [&c](benchmark::State& s) { runRawPass(s, c); });
-        kybench::registerBesidePeer(c.name, c.peerName, [&c](benchmark::State& s) { runPeer(s, c); });
+        const std::string effect = kybench::registerFrameBenchmark(
+            std::string("BM_Effect/") + c.name, [&c](benchmark::State& s) { runEffect(s, c); });
+        const std::string raw = kybench::registerFrameBenchmark(
+            std::string("BM_RawGL/") + c.name, [&c](benchmark::State& s) { runRawPass(s, c); });
+        const std::string peer = kybench::registerPeerBenchmark(std::string("BM_FFmpeg/") + c.name,
+                                                                [&c](benchmark::State& s) { runPeer(s, c); });
+        kybench::RatioReporter::addRatio(std::string(c.name) + " ms/frame (effect / raw GL)", effect, raw);
+        kybench::RatioReporter::addRatio(
+            std::string(c.name) + " ms/frame (effect / ffmpeg " + c.peerName + ")", effect, peer);
     }
     return true;
 }();

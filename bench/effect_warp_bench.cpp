@@ -29,6 +29,7 @@
 #include "Render/Graph/LayerBounds.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "bench/support/EffectBenchRoot.h"
+#include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
@@ -41,10 +42,6 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kPeerFrames = 4;
 constexpr int kPeerLoops = 10;
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 template <class Effect>
 std::unique_ptr<RenderEffect> loaded(RenderLayer* owner, const char* entry) {
@@ -93,7 +90,7 @@ std::unique_ptr<kybench::RawGLFrame> rawCornerPin(RenderEffect& effect, RenderLa
     pass->setUniform1f("flip", 1.0f);
     pass->setUniform2f("offset", 0.0f, 0.0f);
     pass->setUniform2f("viewPort", kWidth, kHeight);
-    pass->setUniformMatrix4("projection", matrixOf(Vec2i(kWidth, kHeight)).data());
+    pass->setUniformMatrix4fv("projection", matrixOf(Vec2i(kWidth, kHeight)).data());
     return pass;
 }
 
@@ -111,7 +108,7 @@ std::unique_ptr<kybench::RawGLFrame> rawDirectionalBlur(RenderEffect& effect, Re
     pass->setClear(0, 0, 0, 0);
     pass->setUniform1f("flip", 1.0f);
     pass->setUniform2f("offset", bounds.mOffset.x(), -bounds.mOffset.y());
-    pass->setUniformMatrix4("projection", matrixOf(view).data());
+    pass->setUniformMatrix4fv("projection", matrixOf(view).data());
     pass->setUniform2f("texSize", view.x(), view.y());
     const Vec2 direction =
         DirectionalBlurEffect::directionUniform(blur.direction(), blur.length(), kWidth, kHeight);
@@ -177,7 +174,7 @@ std::unique_ptr<kybench::RawGLFrame> rawReflect(RenderEffect& effect, RenderLaye
         pass->setGeometry(quad, 2, GL_TRIANGLE_FAN);
         pass->setUniform1f("flip", 1.0f);
         pass->setUniform4f("box", box.x(), box.y(), box.width(), box.height());
-        pass->setUniformMatrix4("projection", projection.data());
+        pass->setUniformMatrix4fv("projection", projection.data());
         pass->setUniform1f("angle", p.angle);
         pass->setUniform2f("floor", p.floorPosition.x(), p.floorPosition.y());
         pass->setUniform2f("sourceSize", kWidth, kHeight);
@@ -252,7 +249,7 @@ void runEffect(benchmark::State& state, const WarpCase& c) {
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             engineFrame(*effect, root.owner(), source, picture, frame++);
-            state.SetIterationTime(secondsSince(start));
+            state.SetIterationTime(kybench::secondsSince(start));
         }
     }
     openGLSuite()->glDeleteTextures(1, &source);
@@ -268,11 +265,7 @@ void runRawPass(benchmark::State& state, const WarpCase& c) {
         engineFrame(*effect, root.owner(), source, picture, 0);
         std::unique_ptr<kybench::RawGLFrame> pass = c.raw(*effect, root.owner());
         if (!pass->isValid()) return state.SkipWithError("a program did not link");
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            pass->frame(picture);
-            state.SetIterationTime(secondsSince(start));
-        }
+        kybench::timeRawFrames(state, *pass, kWidth, kHeight);
     }
     openGLSuite()->glDeleteTextures(1, &source);
 }

@@ -1,12 +1,9 @@
 #include "bench/support/EffectBenchRoot.h"
 
-#include <unistd.h>
-
-#include <fstream>
-
 #include "Render/Core/TimeUnit.h"
 #include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
+#include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
@@ -46,29 +43,13 @@ void EffectBenchRoot::addTextureLayer(uint32_t texture, int width, int height, c
 const PeerFrames& peerFrames(const char* program, int width, int height, int count) {
     static const PeerFrames files = [&] {
         PeerFrames f;
-        f.folder = std::filesystem::temp_directory_path() /
-                   (std::string(program) + "." + std::to_string(::getpid()));
+        f.folder = runFolder(program);
         f.count = count;
-        std::filesystem::create_directories(f.folder);
         f.frames = (f.folder / "frames.rgba").string();
-        std::ofstream out(f.frames, std::ios::binary);
         MovingPicture picture(width, height);
-        for (int i = 0; i < count; ++i) {
-            for (int k = 0; k < 5000; ++k) picture.advance();
-            out.write(reinterpret_cast<const char*>(picture.pixels.data()),
-                      static_cast<std::streamsize>(picture.pixels.size()));
-        }
-        out.close();
-        f.ready = out.good();
+        f.ready = writeMovingFrames(f.frames, picture, count);
         return f;
     }();
-    static const struct FolderRemover {
-        ~FolderRemover() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::filesystem::path path;
-    } remover{files.folder};
     return files;
 }
 
@@ -76,44 +57,24 @@ void runFFmpegPeer(benchmark::State& state, const PeerFrames& frames, int loops,
                    const std::string& extraInputs, const std::string& filterGraph) {
     if (!haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
     if (!frames.ready) return state.SkipWithError("the peer's input could not be made");
-    const std::string command = "ffmpeg -nostdin -v error -stream_loop " + std::to_string(loops - 1) +
-                                " -f rawvideo -pix_fmt rgba -s " + std::to_string(width) + "x" +
-                                std::to_string(height) + " -i '" + frames.frames + "'" + extraInputs +
+    const std::string command = "ffmpeg -nostdin -v error" +
+                                rawVideoInput(frames.frames, width, height, loops) + extraInputs +
                                 " -filter_complex '" + filterGraph + "' -f null -";
-    const int count = frames.count * loops;
-    for (auto _ : state) {
-        const double elapsed = runPeerCommand(command);
-        if (elapsed < 0) return state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(elapsed / count);
-    }
+    timePeerFrames(state, command, frames.count * loops);
 }
 
 void registerBesideRawGL(const std::string& name, std::function<void(benchmark::State&)> effect,
                          std::function<void(benchmark::State&)> raw) {
-    const std::string effectRun = "BM_Effect/" + name;
-    const std::string rawRun = "BM_RawGL/" + name;
-    benchmark::RegisterBenchmark(effectRun.c_str(), effect)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(1.0);
-    benchmark::RegisterBenchmark(rawRun.c_str(), raw)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(1.0);
-    RatioReporter::addRatio(name + " ms/frame (effect / raw GL)", effectRun + "/min_time:1.000/manual_time",
-                            rawRun + "/min_time:1.000/manual_time");
+    const std::string effectRun = registerFrameBenchmark("BM_Effect/" + name, std::move(effect));
+    const std::string rawRun = registerFrameBenchmark("BM_RawGL/" + name, std::move(raw));
+    RatioReporter::addRatio(name + " ms/frame (effect / raw GL)", effectRun, rawRun);
 }
 
 void registerBesidePeer(const std::string& name, const std::string& peerName,
                         std::function<void(benchmark::State&)> peer) {
-    const std::string peerRun = "BM_FFmpeg/" + name;
-    benchmark::RegisterBenchmark(peerRun.c_str(), peer)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    const std::string peerRun = registerPeerBenchmark("BM_FFmpeg/" + name, std::move(peer));
     RatioReporter::addRatio(name + " ms/frame (effect / ffmpeg " + peerName + ")",
-                            "BM_Effect/" + name + "/min_time:1.000/manual_time",
-                            peerRun + "/iterations:3/manual_time");
+                            "BM_Effect/" + name + "/min_time:1.000/manual_time", peerRun);
 }
 
 }  // namespace kybench

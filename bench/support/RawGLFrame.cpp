@@ -62,25 +62,53 @@ void readBackPicture(MovingPicture& picture) {
     benchmark::DoNotOptimize(picture.readBack.data());
 }
 
-RawGLFrame::RawGLFrame(int width, int height, const std::string& vertexSource,
-                       const std::string& fragmentSource, const char* inputSampler) {
-    mSource = makeRgbaTexture(width, height);
-    mTargets.push_back(makeTarget(width, height));
-    mPasses.push_back(makePass(vertexSource, fragmentSource, inputSampler));
+RawGLFrame::Geometry RawGLFrame::quad() {
+    Geometry g;
+    g.vertices = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
+    g.attributes = {{"position", 2, 0}, {"inCoords", 2, 8}};
+    g.stride = 16;
+    g.mode = GL_TRIANGLE_FAN;
+    return g;
 }
 
-RawGLFrame::Target RawGLFrame::makeTarget(int width, int height) {
+RawGLFrame::RawGLFrame(int width, int height, const std::string& vertexSource,
+                       const std::string& fragmentSource, const char* inputSampler)
+    : RawGLFrame(width, height, vertexSource, fragmentSource, quad(), inputSampler) {}
+
+RawGLFrame::RawGLFrame(int width, int height, const std::string& vertexSource,
+                       const std::string& fragmentSource, const Geometry& geometry,
+                       const char* inputSampler) {
+    mSource = makeRgbaTexture(width, height);
+    mTargets.push_back(makeTarget(width, height, geometry.depth));
+    mPasses.push_back(makePass(vertexSource, fragmentSource, geometry, inputSampler));
+}
+
+RawGLFrame::Target RawGLFrame::makeTarget(int width, int height, bool depth) {
     OpenGLSuite* gl = openGLSuite();
-    Target target{0, makeRgbaTexture(width, height), width, height};
+    Target target{0, makeRgbaTexture(width, height), 0, width, height};
     gl->glGenFramebuffers(1, &target.framebuffer);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
+    if (depth) {
+        gl->glGenRenderbuffers(1, &target.depth);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    }
     gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return target;
 }
 
+void RawGLFrame::deleteTarget(Target& target) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glDeleteTextures(1, &target.texture);
+    if (target.depth) gl->glDeleteRenderbuffers(1, &target.depth);
+    gl->glDeleteFramebuffers(1, &target.framebuffer);
+}
+
 RawGLFrame::Pass RawGLFrame::makePass(const std::string& vertexSource, const std::string& fragmentSource,
-                                      const char* inputSampler) {
+                                      const Geometry& geometry, const char* inputSampler) {
     OpenGLSuite* gl = openGLSuite();
     Pass pass;
     // The engine's programs carry precision words, which desktop GLSL 1.10
@@ -91,24 +119,52 @@ RawGLFrame::Pass RawGLFrame::makePass(const std::string& vertexSource, const std
     pass.program = gl->glCreateProgram();
     gl->glAttachShader(pass.program, vertex);
     gl->glAttachShader(pass.program, fragment);
-    gl->glBindAttribLocation(pass.program, 0, "position");
-    gl->glBindAttribLocation(pass.program, 1, "inCoords");
-    gl->glBindAttribLocation(pass.program, 1, "input_uv");
+    for (size_t i = 0; i < geometry.attributes.size(); ++i) {
+        gl->glBindAttribLocation(pass.program, static_cast<GLuint>(i), geometry.attributes[i].name.c_str());
+    }
+    // The quad's coordinates under the other name the engine's programs use.
+    if (geometry.attributes.size() > 1 && geometry.attributes[1].name == "inCoords")
+        gl->glBindAttribLocation(pass.program, 1, "input_uv");
     gl->glLinkProgram(pass.program);
     GLint linked = 0;
     gl->glGetProgramiv(pass.program, GL_LINK_STATUS, &linked);
     mValid = mValid && linked == GL_TRUE;
     gl->glDeleteShader(vertex);
     gl->glDeleteShader(fragment);
-    pass.mode = GL_TRIANGLE_FAN;
-    const float quad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
     gl->glGenBuffers(1, &pass.buffer);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, pass.buffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    pass.geometry = geometry;
+    uploadGeometry(pass);
     pass.inputSampler = gl->glGetUniformLocation(pass.program, inputSampler);
     gl->glUseProgram(pass.program);
     return pass;
+}
+
+void RawGLFrame::uploadGeometry(Pass& pass) {
+    OpenGLSuite* gl = openGLSuite();
+    const Geometry& g = pass.geometry;
+    gl->glBindBuffer(GL_ARRAY_BUFFER, pass.buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(float)),
+                     g.vertices.data(), GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!g.indices.empty()) {
+        if (!pass.indexBuffer) gl->glGenBuffers(1, &pass.indexBuffer);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass.indexBuffer);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)), g.indices.data(),
+                         GL_STATIC_DRAW);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    // A blended or depth-tested mesh starts from a clear target.
+    if (g.blend) {
+        pass.blend = true;
+        const uint32_t factors[4] = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+        std::copy_n(factors, 4, pass.blendFactors);
+    }
+    pass.depth = g.depth;
+    if (g.blend || g.depth || g.clear) {
+        pass.clear = true;
+        std::fill_n(pass.clearColour, 4, 0.0f);
+    }
 }
 
 RawGLFrame::~RawGLFrame() {
@@ -117,18 +173,16 @@ RawGLFrame::~RawGLFrame() {
     gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (Pass& pass : mPasses) {
         gl->glDeleteBuffers(1, &pass.buffer);
+        if (pass.indexBuffer) gl->glDeleteBuffers(1, &pass.indexBuffer);
         gl->glDeleteProgram(pass.program);
     }
-    for (Target& target : mTargets) {
-        gl->glDeleteTextures(1, &target.texture);
-        gl->glDeleteFramebuffers(1, &target.framebuffer);
-    }
+    for (Target& target : mTargets) deleteTarget(target);
     gl->glDeleteTextures(1, &mSource);
 }
 
 int RawGLFrame::addPass(const std::string& vertexSource, const std::string& fragmentSource,
                         const char* inputSampler) {
-    mPasses.push_back(makePass(vertexSource, fragmentSource, inputSampler));
+    mPasses.push_back(makePass(vertexSource, fragmentSource, quad(), inputSampler));
     mCurrent = mPasses.size() - 1;
     return static_cast<int>(mCurrent);
 }
@@ -138,16 +192,15 @@ void RawGLFrame::usePass(int pass) {
 }
 
 int RawGLFrame::addTarget(int width, int height) {
-    mTargets.push_back(makeTarget(width, height));
+    mTargets.push_back(makeTarget(width, height, false));
     return static_cast<int>(mTargets.size() - 1);
 }
 
 void RawGLFrame::setTargetSize(int width, int height) {
-    OpenGLSuite* gl = openGLSuite();
     Target& own = mTargets[0];
-    gl->glDeleteTextures(1, &own.texture);
-    gl->glDeleteFramebuffers(1, &own.framebuffer);
-    own = makeTarget(width, height);
+    const bool depth = own.depth != 0;
+    deleteTarget(own);
+    own = makeTarget(width, height, depth);
 }
 
 void RawGLFrame::setTarget(int target, int source) {
@@ -170,15 +223,17 @@ void RawGLFrame::setBlend(uint32_t srcRgb, uint32_t dstRgb, uint32_t srcAlpha, u
 }
 
 void RawGLFrame::setGeometry(const std::vector<float>& vertices, int coordFloats, uint32_t mode) {
-    OpenGLSuite* gl = openGLSuite();
-    Pass& pass = current();
-    pass.coordFloats = coordFloats;
-    pass.mode = mode;
-    pass.vertexCount = static_cast<int>(vertices.size() / static_cast<size_t>(2 + coordFloats));
-    gl->glBindBuffer(GL_ARRAY_BUFFER, pass.buffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                     vertices.data(), GL_STATIC_DRAW);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    Geometry g;
+    g.vertices = vertices;
+    g.attributes = {{"position", 2, 0}, {"inCoords", coordFloats, 8}};
+    g.stride = (2 + coordFloats) * static_cast<int>(sizeof(float));
+    g.mode = mode;
+    setGeometry(g);
+}
+
+void RawGLFrame::setGeometry(const Geometry& geometry) {
+    current().geometry = geometry;
+    uploadGeometry(current());
 }
 
 void RawGLFrame::setUniform1i(const char* name, int v0) {
@@ -217,7 +272,13 @@ void RawGLFrame::setUniform1fv(const char* name, const float* values, int count)
     gl->glUniform1fv(gl->glGetUniformLocation(current().program, name), count, values);
 }
 
-void RawGLFrame::setUniformMatrix4(const char* name, const float* values) {
+void RawGLFrame::setUniformMatrix3fv(const char* name, const float* values) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(current().program);
+    gl->glUniformMatrix3fv(gl->glGetUniformLocation(current().program, name), 1, GL_FALSE, values);
+}
+
+void RawGLFrame::setUniformMatrix4fv(const char* name, const float* values) {
     OpenGLSuite* gl = openGLSuite();
     gl->glUseProgram(current().program);
     gl->glUniformMatrix4fv(gl->glGetUniformLocation(current().program, name), 1, GL_FALSE, values);
@@ -228,6 +289,28 @@ void RawGLFrame::addTexture(const char* sampler, uint32_t texture, int unit) {
         {openGLSuite()->glGetUniformLocation(current().program, sampler), texture, unit});
 }
 
+void RawGLFrame::drawGeometry(const Pass& pass) {
+    OpenGLSuite* gl = openGLSuite();
+    const Geometry& g = pass.geometry;
+    gl->glBindBuffer(GL_ARRAY_BUFFER, pass.buffer);
+    for (size_t i = 0; i < g.attributes.size(); ++i) {
+        const Geometry::Attribute& a = g.attributes[i];
+        gl->glEnableVertexAttribArray(static_cast<GLuint>(i));
+        gl->glVertexAttribPointer(static_cast<GLuint>(i), a.size, GL_FLOAT, GL_FALSE, g.stride,
+                                  reinterpret_cast<const void*>(static_cast<intptr_t>(a.offset)));
+    }
+    if (pass.indexBuffer) {
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass.indexBuffer);
+        gl->glDrawElements(g.mode, static_cast<GLsizei>(g.indices.size()), GL_UNSIGNED_INT, nullptr);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    } else {
+        const auto floatsPerVertex = static_cast<size_t>(g.stride) / sizeof(float);
+        gl->glDrawArrays(g.mode, 0, static_cast<GLsizei>(g.vertices.size() / floatsPerVertex));
+    }
+    for (size_t i = 0; i < g.attributes.size(); ++i) gl->glDisableVertexAttribArray(static_cast<GLuint>(i));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 void RawGLFrame::frame(MovingPicture& picture) {
     OpenGLSuite* gl = openGLSuite();
     picture.advance();
@@ -236,6 +319,12 @@ void RawGLFrame::frame(MovingPicture& picture) {
         const Target& target = mTargets[static_cast<size_t>(pass.target)];
         gl->glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         gl->glViewport(0, 0, target.width, target.height);
+        if (pass.depth) {
+            gl->glEnable(GL_DEPTH_TEST);
+            gl->glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            gl->glDisable(GL_DEPTH_TEST);
+        }
         if (pass.clear) {
             gl->glClearColor(pass.clearColour[0], pass.clearColour[1], pass.clearColour[2],
                              pass.clearColour[3]);
@@ -258,18 +347,10 @@ void RawGLFrame::frame(MovingPicture& picture) {
         gl->glBindTexture(GL_TEXTURE_2D,
                           pass.source < 0 ? mSource : mTargets[static_cast<size_t>(pass.source)].texture);
         gl->glUniform1i(pass.inputSampler, 0);
-        const int stride = (2 + pass.coordFloats) * static_cast<int>(sizeof(float));
-        gl->glBindBuffer(GL_ARRAY_BUFFER, pass.buffer);
-        gl->glEnableVertexAttribArray(0);
-        gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-        gl->glEnableVertexAttribArray(1);
-        gl->glVertexAttribPointer(1, pass.coordFloats, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(8));
-        gl->glDrawArrays(pass.mode, 0, pass.vertexCount);
-        gl->glDisableVertexAttribArray(0);
-        gl->glDisableVertexAttribArray(1);
+        drawGeometry(pass);
     }
     gl->glDisable(GL_BLEND);
+    gl->glDisable(GL_DEPTH_TEST);
     gl->glUseProgram(0);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, mTargets[0].framebuffer);
     readBackPicture(picture);

@@ -52,8 +52,34 @@ void readBackPicture(MovingPicture& picture);
 // one until addPass or usePass picks another.
 class RawGLFrame {
 public:
+    // What a pass draws when it is not the full-screen quad: vertices of
+    // interleaved floats (stride bytes each), the attributes in them (bound
+    // to locations 0, 1, ... in order), optional indices, the draw mode,
+    // and whether the pass blends (source alpha over) or tests depth
+    // against a depth buffer of its own (both clear the target first).
+    struct Geometry {
+        struct Attribute {
+            std::string name;
+            int size;
+            int offset;
+        };
+        std::vector<float> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<Attribute> attributes;
+        int stride = 16;
+        uint32_t mode = 0x0006;  // GL_TRIANGLE_FAN
+        bool blend = false;
+        bool depth = false;
+        // Cleared to transparent before the draw (a mesh that leaves gaps).
+        bool clear = false;
+    };
+    // The full-screen quad: "position" and "inCoords", two floats each.
+    static Geometry quad();
+
     RawGLFrame(int width, int height, const std::string& vertexSource, const std::string& fragmentSource,
                const char* inputSampler = "texture");
+    RawGLFrame(int width, int height, const std::string& vertexSource, const std::string& fragmentSource,
+               const Geometry& geometry, const char* inputSampler);
     ~RawGLFrame();
     RawGLFrame(const RawGLFrame&) = delete;
     RawGLFrame& operator=(const RawGLFrame&) = delete;
@@ -67,7 +93,8 @@ public:
     void setUniform4f(const char* name, float v0, float v1, float v2, float v3);
     void setUniform1fv(const char* name, const float* values, int count);
     // Column-major, not transposed.
-    void setUniformMatrix4(const char* name, const float* values);
+    void setUniformMatrix3fv(const char* name, const float* values);
+    void setUniformMatrix4fv(const char* name, const float* values);
     // Bound to the unit for the sampler on every frame.
     void addTexture(const char* sampler, uint32_t texture, int unit);
 
@@ -93,6 +120,7 @@ public:
     // The current pass draws these vertices (x, y, then coordFloats floats
     // for attribute 1) in the mode instead of the full-screen fan.
     void setGeometry(const std::vector<float>& vertices, int coordFloats, uint32_t mode);
+    void setGeometry(const Geometry& geometry);
 
     // One frame: upload the picture, draw every pass, read the picture's
     // region of the frame's target back into the picture's read-back room.
@@ -107,9 +135,9 @@ private:
     struct Pass {
         uint32_t program = 0;
         uint32_t buffer = 0;
-        int vertexCount = 4;
-        int coordFloats = 2;
-        uint32_t mode = 0;
+        uint32_t indexBuffer = 0;
+        Geometry geometry;
+        bool depth = false;
         int inputSampler = -1;
         int target = 0;
         int source = -1;
@@ -122,13 +150,17 @@ private:
     struct Target {
         uint32_t framebuffer = 0;
         uint32_t texture = 0;
+        uint32_t depth = 0;
         int width = 0;
         int height = 0;
     };
 
     Pass makePass(const std::string& vertexSource, const std::string& fragmentSource,
-                  const char* inputSampler);
-    Target makeTarget(int width, int height);
+                  const Geometry& geometry, const char* inputSampler);
+    static void uploadGeometry(Pass& pass);
+    static Target makeTarget(int width, int height, bool depth);
+    static void deleteTarget(Target& target);
+    static void drawGeometry(const Pass& pass);
     Pass& current() { return mPasses[mCurrent]; }
 
     bool mValid = true;
