@@ -29,6 +29,7 @@
 #include "Render/Graph/LayerBounds.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "bench/support/EffectBenchRoot.h"
+#include "bench/support/EffectBenchRuns.h"
 #include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"

@@ -312,9 +312,14 @@ void RawGLFrame::drawGeometry(const Pass& pass) {
 }
 
 void RawGLFrame::frame(MovingPicture& picture) {
-    OpenGLSuite* gl = openGLSuite();
     picture.advance();
     uploadPicture(mSource, picture);
+    draw(mSource);
+    readBackPicture(picture);
+}
+
+void RawGLFrame::draw(uint32_t texture) {
+    OpenGLSuite* gl = openGLSuite();
     for (const Pass& pass : mPasses) {
         const Target& target = mTargets[static_cast<size_t>(pass.target)];
         gl->glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -345,7 +350,7 @@ void RawGLFrame::frame(MovingPicture& picture) {
         }
         gl->glActiveTexture(GL_TEXTURE0);
         gl->glBindTexture(GL_TEXTURE_2D,
-                          pass.source < 0 ? mSource : mTargets[static_cast<size_t>(pass.source)].texture);
+                          pass.source < 0 ? texture : mTargets[static_cast<size_t>(pass.source)].texture);
         gl->glUniform1i(pass.inputSampler, 0);
         drawGeometry(pass);
     }
@@ -353,7 +358,6 @@ void RawGLFrame::frame(MovingPicture& picture) {
     gl->glDisable(GL_DEPTH_TEST);
     gl->glUseProgram(0);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, mTargets[0].framebuffer);
-    readBackPicture(picture);
 }
 
 void runRawGLFrame(benchmark::State& state, int width, int height) {

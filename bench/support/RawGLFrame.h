@@ -125,6 +125,13 @@ public:
     // One frame: upload the picture, draw every pass, read the picture's
     // region of the frame's target back into the picture's read-back room.
     void frame(MovingPicture& picture);
+    // Every pass, with the texture where the moving picture would be, into
+    // their targets; the frame's own target stays bound (frames chain: a
+    // second frame draws the first's target).
+    void draw(uint32_t texture);
+    // The texture the picture is uploaded into, and the target's.
+    uint32_t sourceTexture() const { return mSource; }
+    uint32_t targetTexture() const { return mTargets[0].texture; }
 
 private:
     struct Extra {
