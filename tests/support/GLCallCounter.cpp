@@ -34,6 +34,7 @@ struct Saved {
     decltype(OpenGLSuite::glLinkProgram) linkProgram;
     decltype(OpenGLSuite::glDrawArrays) drawArrays;
     decltype(OpenGLSuite::glBufferData) bufferData;
+    decltype(OpenGLSuite::glClear) clear;
 } gSaved;
 
 void madeAll(GLCallCounter::Kind kind, GLsizei n, const GLuint* names) {
@@ -104,6 +105,11 @@ void GLAPIENTRY bufferData(GLenum target, GLsizeiptr size, const void* data, GLe
     gSaved.bufferData(target, size, data, usage);
 }
 
+void GLAPIENTRY clear(GLbitfield mask) {
+    gActive->cleared(mask);
+    gSaved.clear(mask);
+}
+
 template <typename Entry>
 void swapEntry(Entry& entry, Entry& saved, Entry replacement) {
     saved = entry;
@@ -138,6 +144,7 @@ GLCallCounter::GLCallCounter() {
     swapEntry(gl->glLinkProgram, gSaved.linkProgram, &linkProgram);
     swapEntry(gl->glDrawArrays, gSaved.drawArrays, &drawArrays);
     swapEntry(gl->glBufferData, gSaved.bufferData, &bufferData);
+    swapEntry(gl->glClear, gSaved.clear, &clear);
 }
 
 GLCallCounter::~GLCallCounter() {
@@ -162,6 +169,7 @@ GLCallCounter::~GLCallCounter() {
     gl->glLinkProgram = gSaved.linkProgram;
     gl->glDrawArrays = gSaved.drawArrays;
     gl->glBufferData = gSaved.bufferData;
+    gl->glClear = gSaved.clear;
     gActive = nullptr;
     gTable = nullptr;
 }

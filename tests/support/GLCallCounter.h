@@ -32,6 +32,8 @@ public:
     bool isLive(Kind kind, GLuint name) const { return mLive[kind].count(name) > 0; }
     size_t compiles() const { return mCompiles; }
     size_t links() const { return mLinks; }
+    // Clears of the bound colour buffer (each a fill of the whole target).
+    size_t colourClears() const { return mColourClears; }
 
     // Every glDrawArrays while counting, in order.
     struct Draw {
@@ -49,6 +51,9 @@ public:
     void linked() { ++mLinks; }
     void drew(GLenum mode, GLsizei count) { mDraws.push_back({mode, count}); }
     void uploaded(size_t bytes) { mBufferUploads.push_back(bytes); }
+    void cleared(GLbitfield mask) {
+        if (mask & GL_COLOR_BUFFER_BIT) ++mColourClears;
+    }
 
 private:
     std::array<size_t, kKindCount> mCreated{};
@@ -58,6 +63,7 @@ private:
     size_t mLinks = 0;
     std::vector<Draw> mDraws;
     std::vector<size_t> mBufferUploads;
+    size_t mColourClears = 0;
 };
 
 }  // namespace kytest
