@@ -17,8 +17,11 @@ TEST(EditKeyframeThreads, EditsWhileValuesAreReadCopiedAndWritten) {
     KYKeyframeManagerImpl manager(nullptr);
     manager.addKeyframe(0, KYZUVariant(0.0f), 1);
     manager.addKeyframe(1000, KYZUVariant(1.0f), 1);
+    std::atomic<bool> reading{false};
     std::atomic<bool> done{false};
     std::thread editor([&] {
+        // The edits overlap the reads, however the threads are scheduled.
+        while (!reading) std::this_thread::yield();
         KYZUSegmentPath curve;
         curve.moveTo(0, 0);
         curve.lineTo(1, 1);
@@ -32,7 +35,7 @@ TEST(EditKeyframeThreads, EditsWhileValuesAreReadCopiedAndWritten) {
         done = true;
     });
     size_t written = 0;
-    while (!done) {
+    do {
         const KYZUVariant value = manager.valueAt(500);
         EXPECT_TRUE(value.isFloat());
         KYKeyframeManagerImpl copy(nullptr, manager);
@@ -41,7 +44,8 @@ TEST(EditKeyframeThreads, EditsWhileValuesAreReadCopiedAndWritten) {
         KYJsonWriter writer(buffer);
         manager.toJson(writer);
         written += buffer.GetSize();
-    }
+        reading = true;
+    } while (!done);
     editor.join();
     EXPECT_GT(written, 0u);
 }
