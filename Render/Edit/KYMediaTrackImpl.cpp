@@ -48,7 +48,12 @@ KYMediaTrackImpl::KYMediaTrackImpl(KYCompositeImpl* composite, const KYZUResourc
 KYMediaTrackImpl::KYMediaTrackImpl(KYCompositeImpl* composite, const KYMediaTrackImpl& other)
     : KYRenderTrackImpl(composite, other) {
     auto& source = const_cast<KYMediaTrackImpl&>(other);
-    setResource(other.mPackage ? source.mPackage->resource() : KYZUResource(), source.duration(), nullptr);
+    // The base carried the material window over at speed 1; binding starts
+    // it afresh, so it is given back before the speed makes timeline
+    // lengths of it (the copy then lasts as long as the original).
+    setResource(other.mPackage ? source.mPackage->resource() : KYZUResource(), other.storedDuration(),
+                nullptr);
+    KYRenderTrackImpl::setOffset(other.storedOffset());
     if (other.mPlayBackward) setPlayBackward(true);
     if (other.mSpeedCurve) {
         setSpeedCurve(source.speedCurve(), other.mSpeedCurveRange);

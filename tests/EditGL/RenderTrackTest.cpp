@@ -221,3 +221,43 @@ TEST_F(RenderTrack, ASizeChangeRebuildsOnceAndFramesLeaveNothingBehind) {
     EXPECT_EQ(counter.live(kytest::GLCallCounter::Framebuffer), 0u);
     EXPECT_EQ(root->sources().size(), pooled);
 }
+
+TEST_F(RenderTrack, KeyframesDriveThePlacementOfEachFrame) {
+    EditTestProject project(64, 36);
+    KYZUMediaTrack* track = project.fullFrame(project.manager().addGroupAtIndex(0), kytest::kRed, 4.0);
+    const KYZUProgressInterpolatorType linear = static_cast<KYZUProgressInterpolatorType>(1);
+    const KYZUProgressInterpolatorType path = static_cast<KYZUProgressInterpolatorType>(32);
+    EXPECT_FALSE(track->addKeyframe(KYRenderTrackImpl::kPropertyPosition, 0, KYZUVariant(1.0f), linear));
+    EXPECT_FALSE(track->addKeyframe(KYRenderTrackImpl::kPropertyOpacity, 0, KYZUVariant(1.0f), path));
+    EXPECT_FALSE(track->addKeyframe(4, 0, KYZUVariant(1.0f), linear));
+    EXPECT_EQ(track->keyframeCount(KYRenderTrackImpl::kPropertyOpacity), 0u);
+    EXPECT_EQ(track->keyframeCount(KYRenderTrackImpl::kPropertyPosition), 0u);
+
+    ASSERT_TRUE(track->addKeyframe(KYRenderTrackImpl::kPropertyOpacity, 0, KYZUVariant(0.0f), linear));
+    ASSERT_TRUE(track->addKeyframe(KYRenderTrackImpl::kPropertyOpacity, 1000, KYZUVariant(1.0f), linear));
+    EXPECT_EQ(track->keyframeCount(KYRenderTrackImpl::kPropertyOpacity), 2u);
+    project.drawAt(0.4);
+    EXPECT_NEAR(track->opacity(), 0.4f, 1e-3f);
+    EXPECT_TRUE(kytest::near(project.centre(), kytest::Rgba{102, 0, 0, 255}));
+    project.drawAt(2.0);
+    EXPECT_TRUE(kytest::near(project.centre(), kytest::kRed));
+
+    // At speed 2 the same interface times are twice the material keys.
+    track->setSpeed(2.0);
+    EXPECT_TRUE(track->setKeyframeValue(KYRenderTrackImpl::kPropertyOpacity, 500, KYZUVariant(0.25f)));
+    EXPECT_EQ(track->keyframes(KYRenderTrackImpl::kPropertyOpacity).count(1000), 1u);
+    EXPECT_TRUE(track->keyframes(KYRenderTrackImpl::kPropertyOpacity).at(1000).value == KYZUVariant(0.25f));
+    track->setSpeed(1.0);
+
+    // Removing all keyframes leaves the first one's value in place; removing
+    // the only one leaves its value.
+    track->removeAllKeyframes(KYRenderTrackImpl::kPropertyOpacity);
+    EXPECT_EQ(track->keyframeCount(KYRenderTrackImpl::kPropertyOpacity), 0u);
+    EXPECT_FLOAT_EQ(track->opacity(), 0.0f);
+    ASSERT_TRUE(track->addKeyframe(KYRenderTrackImpl::kPropertyPosition, 100,
+                                   KYZUVariant(KYZUVec2{10.0f, 12.0f}), linear));
+    track->removeKeyframe(KYRenderTrackImpl::kPropertyPosition, 100);
+    EXPECT_EQ(track->keyframeCount(KYRenderTrackImpl::kPropertyPosition), 0u);
+    EXPECT_FLOAT_EQ(track->position().x, 10.0f);
+    EXPECT_FLOAT_EQ(track->position().y, 12.0f);
+}
