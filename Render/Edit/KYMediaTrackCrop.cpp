@@ -31,25 +31,33 @@ using namespace KYVideoEngine::Core;
 
 void KYMediaTrackImpl::setCrop(int width, int height, const KYZUAffine& affine) {
     const Affine made = toEngine(affine);
-    if (width == mCropWidth && height == mCropHeight && made == mCropAffine) return;
-    mCropWidth = width;
-    mCropHeight = height;
-    mCropAffine = made;
-    mCropChanged = true;
+    std::lock_guard<std::mutex> lock(mCropMutex);
+    if (width == mCrop.width && height == mCrop.height && made == mCrop.affine) return;
+    mCrop.width = width;
+    mCrop.height = height;
+    mCrop.affine = made;
+    mCrop.changed = true;
+}
+
+KYMediaTrackImpl::CropSettings KYMediaTrackImpl::cropSettings() {
+    std::lock_guard<std::mutex> lock(mCropMutex);
+    return mCrop;
 }
 
 KYZUAffine KYMediaTrackImpl::cropAffine() {
-    return fromEngine(mCropAffine);
+    return fromEngine(cropSettings().affine);
 }
 
 bool KYMediaTrackImpl::hasCrop() {
-    return mCropWidth != 0 && mCropHeight != 0;
+    const CropSettings crop = cropSettings();
+    return crop.width != 0 && crop.height != 0;
 }
 
 bool KYMediaTrackImpl::cropInEffect() {
-    if (mCropWidth <= 0 || mCropHeight <= 0 || !mMainSource) return false;
-    return mCropWidth != mMainSource->width(false) || mCropHeight != mMainSource->height(false) ||
-           mCropAffine != Affine();
+    const CropSettings crop = cropSettings();
+    if (crop.width <= 0 || crop.height <= 0 || !mMainSource) return false;
+    return crop.width != mMainSource->width(false) || crop.height != mMainSource->height(false) ||
+           crop.affine != Affine();
 }
 
 void KYMediaTrackImpl::drawCrop(int width, int height) {
@@ -59,7 +67,7 @@ void KYMediaTrackImpl::drawCrop(int width, int height) {
     if (!frameBuffers || !gl) return;
     mCropPass->setViewport(width, height);
     mCropPass->setSize(mMainSource->width(false), mMainSource->height(false));
-    mCropPass->setAffine(root->renderSettings()->scaleAffine(mCropAffine));
+    mCropPass->setAffine(root->renderSettings()->scaleAffine(cropSettings().affine));
     frameBuffers->push(mCropTarget);
     gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
@@ -72,8 +80,9 @@ void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
     RenderManager* root = renderRoot();
     if (!root) return;
     if (cropInEffect()) {
-        const int w = root->renderSettings()->scaleInt(mCropWidth);
-        const int h = root->renderSettings()->scaleInt(mCropHeight);
+        const CropSettings crop = cropSettings();
+        const int w = root->renderSettings()->scaleInt(crop.width);
+        const int h = root->renderSettings()->scaleInt(crop.height);
         if (!mCropPass) mCropPass = new AEBlendPass(nullptr);
         if (!mCropTarget || mCropTarget->width() != w || mCropTarget->height() != h) {
             delete mCropTarget;
@@ -81,13 +90,13 @@ void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
             onSizeChanged();
         }
         drawCrop(w, h);
-        if (mCropSource && mCropSource->width(false) == mCropWidth &&
-            mCropSource->height(false) == mCropHeight) {
+        if (mCropSource && mCropSource->width(false) == crop.width &&
+            mCropSource->height(false) == crop.height) {
             return;
         }
         if (mCropSource) root->removeSource(mCropSource->key(), true);
         const std::string key =
-            root->addTextureSource(mCropTarget->texture(), 2, mCropWidth, mCropHeight, generateUniqueId());
+            root->addTextureSource(mCropTarget->texture(), 2, crop.width, crop.height, generateUniqueId());
         mCropSource = root->findSource(key);
         return;
     }
@@ -104,8 +113,11 @@ void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
 }
 
 void KYMediaTrackImpl::releaseCrop() {
-    mCropWidth = 0;
-    mCropHeight = 0;
+    {
+        std::lock_guard<std::mutex> lock(mCropMutex);
+        mCrop.width = 0;
+        mCrop.height = 0;
+    }
     delete mCropPass;
     mCropPass = nullptr;
     delete mCropTarget;
@@ -120,19 +132,23 @@ void KYMediaTrackImpl::releaseCrop() {
 // ---- mask ----
 
 void KYMediaTrackImpl::setMaskShape(const KYZUShape& shape) {
+    auto* copy = new KYZUShape(shape);
     std::lock_guard<std::mutex> lock(mMaskMutex);
     delete mMaskShape;
-    mMaskShape = new KYZUShape(shape);
+    mMaskShape = copy;
     mMaskShapeDirty = true;
 }
 
 KYZUShape* KYMediaTrackImpl::maskShape() {
+    std::lock_guard<std::mutex> lock(mMaskMutex);
     return mMaskShape;
 }
 
 void KYMediaTrackImpl::setMaskInverse(bool inverse) {
+    // Handed to the layer with the next frame, on the drawing thread.
+    std::lock_guard<std::mutex> lock(mMaskMutex);
     mMaskInverse = inverse;
-    RenderAVLayer::setMaskInverted(inverse);
+    mMaskInverseDirty = true;
 }
 
 void KYMediaTrackImpl::setMaskInverted(bool inverted) {
@@ -140,10 +156,12 @@ void KYMediaTrackImpl::setMaskInverted(bool inverted) {
 }
 
 bool KYMediaTrackImpl::hasMask() {
+    std::lock_guard<std::mutex> lock(mMaskMutex);
     return mMaskShape != nullptr;
 }
 
 bool KYMediaTrackImpl::isMaskInverse() {
+    std::lock_guard<std::mutex> lock(mMaskMutex);
     return mMaskInverse;
 }
 
@@ -157,34 +175,42 @@ void KYMediaTrackImpl::removeMask() {
 }
 
 void KYMediaTrackImpl::setMaskAffine(const KYZUAffine& affine) {
+    std::lock_guard<std::mutex> lock(mMaskMutex);
     mMaskAffine = affine;
     mMaskAffineDirty = true;
 }
 
 const KYZUAffine& KYMediaTrackImpl::maskAffine() {
+    std::lock_guard<std::mutex> lock(mMaskMutex);
     return mMaskAffine;
 }
 
-void KYMediaTrackImpl::updateMask() {
+bool KYMediaTrackImpl::updateMask() {
+    // An edit in progress delays the mask by a frame rather than the frame.
+    std::unique_lock<std::mutex> lock(mMaskMutex, std::try_to_lock);
+    if (!lock.owns_lock()) return mMaskApplied;
     if (mMaskShapeDirty) {
-        std::unique_lock<std::mutex> lock(mMaskMutex, std::try_to_lock);
-        if (lock.owns_lock()) {
-            if (mMaskShape) {
-                std::vector<Shape*> paths;
-                if (std::unique_ptr<Shape> made = toCoreShape(*mMaskShape)) paths.push_back(made.release());
-                setMaskPaths(paths, true);
-                setMaskInverse(mMaskInverse);
-            } else {
-                setMaskPaths(std::vector<Shape*>(), false);
-            }
-            mMaskShapeDirty = false;
+        if (mMaskShape) {
+            std::vector<Shape*> paths;
+            if (std::unique_ptr<Shape> made = toCoreShape(*mMaskShape)) paths.push_back(made.release());
+            setMaskPaths(paths, true);
+            mMaskInverseDirty = true;
+        } else {
+            setMaskPaths(std::vector<Shape*>(), false);
         }
+        mMaskApplied = mMaskShape != nullptr;
+        mMaskShapeDirty = false;
     }
-    if (hasMask() && mMaskAffineDirty) {
+    if (mMaskInverseDirty) {
+        RenderAVLayer::setMaskInverted(mMaskInverse);
+        mMaskInverseDirty = false;
+    }
+    if (mMaskShape && mMaskAffineDirty) {
         const KYZUAffine& m = mMaskAffine;
         setMaskTransform(Affine(m.a, m.b, m.c, m.d, m.tx, m.ty));
         mMaskAffineDirty = false;
     }
+    return mMaskApplied;
 }
 
 }  // namespace KYEdit

@@ -12,6 +12,7 @@
 #include "Render/Edit/KYTexturePackage.h"
 #include "Render/Edit/KYTransitionEffectImpl.h"
 #include "Render/Edit/KYTransitionPackage.h"
+#include "Render/Edit/KYValueConversions.h"
 #include "Render/Edit/KYVideoSequenceDelegate.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUShape.h"
@@ -63,8 +64,10 @@ KYMediaTrackImpl::KYMediaTrackImpl(KYCompositeImpl* composite, const KYMediaTrac
     if (source.freezeTime() >= 0.0) setFreezeTime(source.freezeTime());
     setLoop(source.isLoop());
     if (source.hasCrop()) {
-        setCrop(other.mCropWidth, other.mCropHeight, source.cropAffine());
+        const CropSettings crop = source.cropSettings();
+        setCrop(crop.width, crop.height, fromEngine(crop.affine));
     }
+    std::lock_guard<std::mutex> lock(source.mMaskMutex);
     if (other.mMaskShape) {
         setMaskShape(*other.mMaskShape);
         setMaskInverse(other.mMaskInverse);
@@ -257,11 +260,13 @@ double KYMediaTrackImpl::resourceDuration() {
 }
 
 int KYMediaTrackImpl::width() {
-    return mCropWidth > 0 ? mCropWidth : KYRenderTrackImpl::width();
+    const int cropped = cropSettings().width;
+    return cropped > 0 ? cropped : KYRenderTrackImpl::width();
 }
 
 int KYMediaTrackImpl::height() {
-    return mCropHeight > 0 ? mCropHeight : KYRenderTrackImpl::height();
+    const int cropped = cropSettings().height;
+    return cropped > 0 ? cropped : KYRenderTrackImpl::height();
 }
 
 // ---- KYZUMediaTrack ----
@@ -349,14 +354,13 @@ void KYMediaTrackImpl::prepareFrame(const TimeUnit& compTime) {
     if (KYCompositeImpl* child = childComposite()) {
         if (child->renderComp()) child->renderComp()->setDirty(true);
     }
-    if (!isImage() || mCropChanged) {
+    if (!isImage() || cropSettings().changed) {
         setSourceKey(mMainSource->key(), true);
         RenderAVLayer::update(compTime);
         updateCrop(compTime);
     }
-    updateMask();
+    const bool masked = updateMask() && mask();
     setSourceKey(currentSource()->key(), true);
-    const bool masked = mask() && hasMask();
     if (masked) mask()->setEnabled(true);
     updateAt(compTime, true);
     KYRenderTrackImpl::prepareFrame(compTime);

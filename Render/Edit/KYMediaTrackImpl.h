@@ -126,7 +126,15 @@ private:
     bool cropInEffect();
     void releaseCrop();
     void drawCrop(int width, int height);
-    void updateMask();
+    // Hands a changed mask to the layer; true while the layer has a shape.
+    bool updateMask();
+    struct CropSettings {
+        int width = 0;
+        int height = 0;
+        KYVideoEngine::Core::Affine affine;
+        bool changed = false;
+    };
+    CropSettings cropSettings();
     void refreshChildPlacement();
     KYCompositeImpl* childComposite();
     KYVideoEngine::Core::RenderManager* renderRoot() const;
@@ -141,18 +149,22 @@ private:
     double mFreezeTime = -1.0;
     bool mPlayBackward = false;
     KYTransitionEffectImpl* mTransition = nullptr;
-    bool mCropChanged = false;
+    // The crop as the host sets it; the drawing thread takes a copy.
+    std::mutex mCropMutex;
+    CropSettings mCrop;
     KYVideoEngine::Core::AEBlendPass* mCropPass = nullptr;
     KYVideoEngine::Core::GLRenderDestination* mCropTarget = nullptr;
-    int mCropWidth = 0;
-    int mCropHeight = 0;
-    KYVideoEngine::Core::Affine mCropAffine;
+    // Guards the mask shape, transform and inversion with their dirty flags;
+    // the drawing thread only try-locks it.
     std::mutex mMaskMutex;
     KYZUShape* mMaskShape = nullptr;
     KYZUAffine mMaskAffine{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     bool mMaskAffineDirty = false;
     bool mMaskShapeDirty = false;
     bool mMaskInverse = false;
+    bool mMaskInverseDirty = false;
+    // Drawing thread: the layer holds a mask shape.
+    bool mMaskApplied = false;
     KYVideoEngine::Core::AVSource* mMainSource = nullptr;
     KYVideoEngine::Core::AVSource* mCropSource = nullptr;
 };

@@ -63,8 +63,8 @@ KYRenderTrackImpl::KYRenderTrackImpl(KYCompositeImpl* composite, const KYRenderT
         std::lock_guard<std::mutex> lock(const_cast<KYRenderTrackImpl&>(other).mPlacementMutex);
         mPlacement = other.mPlacement;
     }
-    mLoop = other.mLoop;
-    mEnabled = other.mEnabled;
+    mLoop = other.mLoop.load();
+    mEnabled = other.mEnabled.load();
     // Speed is 1 inside the base: the stored values carry over unchanged.
     KYRenderTrackImpl::setSourceStart(other.mStoredSourceStart);
     KYRenderTrackImpl::setOffset(other.mStoredOffset);

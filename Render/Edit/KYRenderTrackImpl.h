@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -265,8 +266,8 @@ private:
     Placement mPlacement;
     std::string mId;
     std::string mGroupId;
-    bool mLoop = false;
-    bool mEnabled = true;
+    std::atomic<bool> mLoop{false};
+    std::atomic<bool> mEnabled{true};
     double mStoredSourceStart = 0.0;
     double mStoredOffset = 0.0;
     double mStoredDuration = 0.0;
