@@ -15,12 +15,11 @@ namespace KYEdit {
 // Time progress t walks the straight line from the curve's first point to its
 // last; the eased progress is the curve's height there, as a share of the
 // rise from the first point's height to the last point's (unclamped, so a
-// curve that overshoots gives more than 1). Where no segment spans the x of
-// t the result is 0; a curve that does not rise at all eases linearly.
-//
-// Unlike the fixed curves, an instance is not to be shared between threads:
-// sampling the curve brings its cache up to date. Its keyframe manager
-// serialises every call.
+// curve that overshoots gives more than 1). The height is the curve's own:
+// a straight segment is read along its line and a curved one where its x
+// meets t's, so a straight curve eases linearly. Where no segment spans the
+// x of t the result is 0; a curve that does not rise at all eases linearly.
+// Immutable once built, like every easing curve.
 class PathValueInterpolator : public KYVideoEngine::Core::ProgressInterpolator {
 public:
     // Keeps a copy of curve; the caller keeps its own.
@@ -34,8 +33,7 @@ public:
     const KYVideoEngine::Core::Path& curve() const { return *mCurve; }
 
 private:
-    // Sampling rebuilds the path's segment cache when it is stale.
-    mutable std::unique_ptr<KYVideoEngine::Core::Path> mCurve;
+    std::unique_ptr<KYVideoEngine::Core::Path> mCurve;
     KYVideoEngine::Core::Vec2 mStart;
     KYVideoEngine::Core::Vec2 mEnd;
 };
