@@ -190,6 +190,31 @@ TEST_F(CompositeDraw, AChildCompositeDrawsInsideTheTrackThatShowsIt) {
     project.drawAt(1.0);
     EXPECT_TRUE(kytest::near(project.centre(), kGreen));
 
+    // The child is heard where the track shows it, at the track's speed.
+    auto* childImpl = dynamic_cast<KYCompositeImpl*>(child);
+    showing->setOffset(1.0);
+    showing->setStartTime(2.0);
+    showing->setSpeed(2.0);
+    EXPECT_DOUBLE_EQ(childImpl->placement().origin, showing->sourceStart());
+    EXPECT_DOUBLE_EQ(childImpl->placement().begin, 2.0);
+    EXPECT_DOUBLE_EQ(childImpl->placement().end, 2.0 + showing->duration());
+    EXPECT_FLOAT_EQ(childImpl->placement().speed, 2.0f);
+    showing->setSpeed(1.0);
+    showing->setOffset(0.0);
+    showing->setStartTime(0.0);
+
+    // A copy of the child holds copies of its tracks, in the same groups.
+    {
+        KYCompositeImpl copy(project.manager().internal(), *childImpl);
+        ASSERT_EQ(copy.tracks().size(), 1u);
+        ASSERT_EQ(copy.groups().size(), 1u);
+        KYZUTrack* copied = copy.tracks().begin()->second;
+        EXPECT_NE(copied->uuid(), innerTrack->uuid());
+        EXPECT_EQ(copied->composite(), &copy);
+        EXPECT_EQ(copy.groups()[0]->tracks().size(), 1u);
+        EXPECT_DOUBLE_EQ(copied->duration(), 3.0);
+    }
+
     project.manager().deleteComposite(child->uuid());
     project.drawAt(1.0);
     project.drawAt(1.04);
