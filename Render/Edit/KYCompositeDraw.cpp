@@ -5,6 +5,7 @@
 // transition of a frame reuses three textures of the composite across
 // frames; every further one costs a fresh texture and a temporary layer and
 // source, all gone at the end of the frame.
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "Render/Edit/KYTransitionEffectImpl.h"
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/ZuEditRender.h"
+#include "Render/GL/EmptyTexture.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
@@ -51,16 +53,7 @@ struct KYCompositeImpl::FrameSlots {
 GLTexture KYCompositeImpl::makeCompositeTexture(int width, int height) {
     OpenGLSuite* gl = openGLSuite();
     if (!gl) return GLTexture();
-    GLuint name = 0;
-    gl->glGenTextures(1, &name);
-    gl->glBindTexture(GL_TEXTURE_2D, name);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return GLTexture(name, false);
+    return GLTexture(createEmptyTexture(gl, width, height), false);
 }
 
 GLTexture KYCompositeImpl::makeTargetTexture(bool fresh) {

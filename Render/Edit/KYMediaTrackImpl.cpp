@@ -34,9 +34,20 @@ namespace {
 // Stills and textures last this long when the caller gives no duration.
 constexpr double kStillSeconds = 3.0;
 
-bool isMaterialType(KYZUResourceType type) {
-    return type == KYZUResourceTypeMediaFile || type == KYZUResourceTypeTexture ||
-           type == KYZUResourceTypeComposite;
+// -201 for an invalid resource, -202 for one that is no material; true
+// for a media file, a texture or a composite.
+bool checkMaterial(const KYZUResource& resource, KYZU_ERROR_CODE* error) {
+    if (!resource.isValid()) {
+        setErrorCode(error, KYZU_ERROR_INVALID_RESOURCE);
+        return false;
+    }
+    const KYZUResourceType type = resource.resourceType();
+    if (type != KYZUResourceTypeMediaFile && type != KYZUResourceTypeTexture &&
+        type != KYZUResourceTypeComposite) {
+        setErrorCode(error, KYZU_ERROR_RESOURCE_TYPE);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -170,14 +181,7 @@ double KYMediaTrackImpl::naturalDuration(const KYZUResource& resource) {
 }
 
 bool KYMediaTrackImpl::setResource(const KYZUResource& resource, double duration, KYZU_ERROR_CODE* error) {
-    if (!resource.isValid()) {
-        setErrorCode(error, KYZU_ERROR_INVALID_RESOURCE);
-        return false;
-    }
-    if (!isMaterialType(resource.resourceType())) {
-        setErrorCode(error, KYZU_ERROR_RESOURCE_TYPE);
-        return false;
-    }
+    if (!checkMaterial(resource, error)) return false;
     dropBinding();
     mPackage = KYPackage::create(resource, editManagerInternal());
     const std::string key = createSource(resource);
@@ -212,14 +216,7 @@ void KYMediaTrackImpl::unbind() {
 }
 
 bool KYMediaTrackImpl::replaceResource(const KYZUResource& resource, KYZU_ERROR_CODE* error) {
-    if (!resource.isValid()) {
-        setErrorCode(error, KYZU_ERROR_INVALID_RESOURCE);
-        return false;
-    }
-    if (!isMaterialType(resource.resourceType())) {
-        setErrorCode(error, KYZU_ERROR_RESOURCE_TYPE);
-        return false;
-    }
+    if (!checkMaterial(resource, error)) return false;
     const double length = resource.resourceType() == KYZUResourceTypeTexture
                               ? kStillSeconds
                               : toTimelineTime(resource.duration());

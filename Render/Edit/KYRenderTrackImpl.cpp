@@ -20,6 +20,7 @@
 #include "Render/Edit/KYValueConversions.h"
 #include "Render/Edit/KYVideoEffectManager.h"
 #include "Render/Edit/ZuEditRender.h"
+#include "Render/GL/EmptyTexture.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderNullLayer.h"
@@ -549,16 +550,7 @@ GLTexture KYRenderTrackImpl::trackTexture() {
         if (!gl || !root) return mTrackTexture;
         const int w = root->renderSettings()->scaleInt(width());
         const int h = root->renderSettings()->scaleInt(height());
-        GLuint name = 0;
-        gl->glGenTextures(1, &name);
-        gl->glBindTexture(GL_TEXTURE_2D, name);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl->glBindTexture(GL_TEXTURE_2D, 0);
-        mTrackTexture = GLTexture(name, false);
+        mTrackTexture = GLTexture(createEmptyTexture(gl, w, h), false);
     }
     return mTrackTexture;
 }
