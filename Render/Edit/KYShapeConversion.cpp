@@ -22,19 +22,23 @@ namespace {
 constexpr int kLineSegment = 1;
 constexpr int kCubicSegment = 3;
 
-// The absolute control points of segment i (from point i - 1 to point i).
-struct SegmentControls {
-    Vec2 c1;
-    Vec2 c2;
-    Vec2 end;
-};
-
-SegmentControls segmentControls(const KYZUSegmentPath& path, size_t i) {
-    const KYZUVec2& from = path.points()[i - 1];
-    const KYZUVec2& out = path.outTangents()[i - 1];
-    const KYZUVec2& to = path.points()[i];
-    const KYZUVec2& in = path.inTangents()[i];
-    return {Vec2(from.x + out.x, from.y + out.y), Vec2(to.x + in.x, to.y + in.y), toEngine(to)};
+// Draws a non-empty segment path with a core pen (a Path or a Shape): moveTo
+// its first point, then per segment i (from point i - 1 to point i) the cubic
+// with absolute control points, or a straight line. Closing is the caller's.
+template <class CorePen>
+void traceSegments(const KYZUSegmentPath& path, CorePen& pen) {
+    pen.moveTo(toEngine(path.points()[0]));
+    for (size_t i = 1; i < path.count(); ++i) {
+        const KYZUVec2& from = path.points()[i - 1];
+        const KYZUVec2& out = path.outTangents()[i - 1];
+        const KYZUVec2& to = path.points()[i];
+        const KYZUVec2& in = path.inTangents()[i];
+        if (path.isBezierCurve(i - 1)) {
+            pen.bezierTo(Vec2(from.x + out.x, from.y + out.y), Vec2(to.x + in.x, to.y + in.y), toEngine(to));
+        } else {
+            pen.lineTo(toEngine(to));
+        }
+    }
 }
 
 // Walks the segments of a core path in order, drawing them with the pen of
@@ -119,15 +123,7 @@ std::unique_ptr<Shape> toCoreShape(const KYZUShape& shape) {
     std::unique_ptr<Shape> out(Shape::create());
     for (const KYZUSegmentPath* path : paths) {
         if (path->empty()) continue;
-        out->moveTo(toEngine(path->points()[0]));
-        for (size_t i = 1; i < path->count(); ++i) {
-            const SegmentControls s = segmentControls(*path, i);
-            if (path->isBezierCurve(i - 1)) {
-                out->bezierTo(s.c1, s.c2, s.end);
-            } else {
-                out->lineTo(s.end);
-            }
-        }
+        traceSegments(*path, *out);
         if (path->isClosed()) out->closePath();
     }
     return out;
@@ -136,15 +132,7 @@ std::unique_ptr<Shape> toCoreShape(const KYZUShape& shape) {
 std::unique_ptr<Path> toCorePath(const KYZUSegmentPath& path) {
     auto out = std::make_unique<Path>();
     if (path.empty()) return out;
-    out->moveTo(toEngine(path.points()[0]));
-    for (size_t i = 1; i < path.count(); ++i) {
-        const SegmentControls s = segmentControls(path, i);
-        if (path.isBezierCurve(i - 1)) {
-            out->bezierTo(s.c1, s.c2, s.end);
-        } else {
-            out->lineTo(s.end);
-        }
-    }
+    traceSegments(path, *out);
     if (path.isClosed()) out->close();
     return out;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "Render/Shape/EllipseOutline.h"
+
 namespace KYEdit {
 
 namespace {
@@ -11,8 +13,6 @@ namespace {
 // Handle length of a quarter circle, measured from the corner, as a share of
 // the radius (1 - 0.5522848).
 constexpr float kCornerHandle = 0.44771522f;
-// Handle length of a quarter circle from its end points.
-constexpr float kEllipseHandle = 0.5522848f;
 constexpr float kMinimumCornerRadius = 0.1f;
 
 // min(r, |side| / 2) with the sign of the side (0 counts as positive).
@@ -110,12 +110,7 @@ void KYZUShape::roundRect(float x, float y, float w, float h, float r) {
 }
 
 void KYZUShape::ellipse(float cx, float cy, float rx, float ry) {
-    const float k = kEllipseHandle;
-    moveTo(cx - rx, cy);
-    bezierTo(cx - rx, cy + ry * k, cx - rx * k, cy + ry, cx, cy + ry);
-    bezierTo(cx + rx * k, cy + ry, cx + rx, cy + ry * k, cx + rx, cy);
-    bezierTo(cx + rx, cy - ry * k, cx + rx * k, cy - ry, cx, cy - ry);
-    bezierTo(cx - rx * k, cy - ry, cx - rx, cy - ry * k, cx - rx, cy);
+    KYVideoEngine::Core::traceEllipse(*this, cx, cy, rx, ry);
     closePath();
 }
 
