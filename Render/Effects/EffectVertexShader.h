@@ -13,4 +13,8 @@ namespace KYVideoEngine::Core {
 // (EffectQuad::bind does).
 std::string effectVertexShader(const char* flipName = "flip");
 
+// The same without the flip: the texture coordinate is inCoords as it is,
+// for programs that mirror their textures themselves.
+std::string effectPlainVertexShader();
+
 }  // namespace KYVideoEngine::Core

@@ -20,6 +20,8 @@ struct SmokeEntry {
     const char* matchName;
     // The effect entry of a layer; "layer" 0 names the fixture's table layer.
     const char* entry;
+    // The name the effect answers, when it is not the one it was made by.
+    const char* reports = nullptr;
 };
 
 const SmokeEntry kEffects[] = {
@@ -34,6 +36,15 @@ const SmokeEntry kEffects[] = {
     {"ADBE Tritone", R"({"data":[0,0,0,1,0.5,0.5,0.5,1,1,1,1,1,0.5]})"},
     {"ZU_Vignette", R"({"data":[16,16,0,0,0,1,30,60]})"},
     {"ADBE Remove Color Matting", R"({"data":[0,0,0,1]})"},
+    {"ZU_Gaussian_Blur", R"({"data":4})"},
+    {"ADBE Gaussian Blur", R"({"data":20})", "ZU_Gaussian_Blur"},
+    {"ADBE Gaussian Blur 2", R"({"data":2})", "ZU_Gaussian_Blur"},
+    {"ADBE Fast Blur", R"({"data":9})", "ZU_Gaussian_Blur"},
+    {"ADBE Box Blur2", R"({"data":0})", "ZU_Gaussian_Blur"},
+    {"ZU_Chroma_Key", R"({"name":"ZU_Chroma_Key","data":[{"param_index":5,"type":5,"frames":1,"value":2},)"
+                      R"({"param_index":6,"type":5,"frames":1,"value":3}]})"},
+    {"ZU_Face_Touch", R"({"name":"ZU_Face_Touch","data":[{"param_index":1,"type":5,"frames":1,"value":5}]})"},
+    {"ZU_Bilateral_Blur", R"({"data":5})"},
     {"ZU_Super_Frame", R"({"data":[6,"table","other",4,4,4,4,2,1,1,1,1,1]})"},
     {"ZU_Transition_Kit", R"({"name":"ZU_Transition_Kit","data":[
         {"param_index":1,"type":9,"frames":1,"value":"other"},
@@ -86,10 +97,11 @@ TEST_P(EffectRegistrySmoke, MakesLoadsClonesDrawsAndFrees) {
     std::unique_ptr<RenderEffect> effect(RenderEffect::create(e.matchName, owner));
     ASSERT_NE(effect, nullptr) << e.matchName << " is not registered";
     effect->load(kytest::parseJson(e.entry), &fixture.config());
-    EXPECT_EQ(effect->matchName(), e.matchName);
+    const std::string reported = e.reports ? e.reports : e.matchName;
+    EXPECT_EQ(effect->matchName(), reported);
     std::unique_ptr<RenderEffect> copy(effect->clone(other));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->matchName(), e.matchName);
+    EXPECT_EQ(copy->matchName(), reported);
     EXPECT_EQ(copy->owner(), other);
     EXPECT_EQ(glErrorAfter("create, load, clone"), nullptr);
 
