@@ -372,6 +372,11 @@ double KYRenderTrackImpl::toTimelineTime(double materialSeconds) {
     return v == 1.0 ? materialSeconds : materialSeconds / v;
 }
 
+double KYRenderTrackImpl::toMaterialTime(double timelineSeconds) {
+    const double v = speed();
+    return v == 1.0 ? timelineSeconds : timelineSeconds * v;
+}
+
 double KYRenderTrackImpl::compFps() const {
     RenderComp* comp = mComposite->renderComp();
     return comp ? comp->frameRate() : TimeUnit::kDefaultRate;

@@ -203,8 +203,14 @@ public:
     // the composition, or takes them out.
     void attachToComp(KYVideoEngine::Core::RenderComp* comp);
     void detachFromComp(KYVideoEngine::Core::RenderComp* comp);
-    // Material seconds as timeline seconds at the track's speed.
+    // Material seconds as timeline seconds at the track's speed, and back.
     double toTimelineTime(double materialSeconds);
+    double toMaterialTime(double timelineSeconds);
+    // The stored window: where the material's time 0 lies (composite
+    // seconds), and the trim-in and visible length in material seconds.
+    double storedSourceStart() const { return mStoredSourceStart; }
+    double storedOffset() const { return mStoredOffset; }
+    double storedDuration() const { return mStoredDuration; }
     // The frame rate of the composite's composition.
     double compFps() const;
 
@@ -212,10 +218,6 @@ protected:
     // The track's size as the base knows it (the layer's unscaled size).
     int layerWidth() const { return RenderPass::width(false); }
     int layerHeight() const { return RenderPass::height(false); }
-    // The stored timeline values, for copies and the kinds' timing.
-    double storedOffset() const { return mStoredOffset; }
-    double storedDuration() const { return mStoredDuration; }
-    double storedSourceStart() const { return mStoredSourceStart; }
     // The keyframe key of interface milliseconds at the track's speed.
     int64_t keyOf(int64_t timeMs);
 

@@ -4,6 +4,7 @@
 
 #include "Render/Core/TimeRemapper.h"
 #include "Render/Edit/KYMediaTrackImpl.h"
+#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYZUSegmentPath.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/support/LogCapture.h"
@@ -49,6 +50,11 @@ TEST_F(MediaTiming, ASpeedKeepsTheStartAndTheMaterialRange) {
     EXPECT_DOUBLE_EQ(track->startTime(), 5.0);
     EXPECT_NEAR(track->duration(), 5.0, 1e-3);
     EXPECT_DOUBLE_EQ(track->speed(), 2.0);
+    auto* base = dynamic_cast<KYRenderTrackImpl*>(track);
+    EXPECT_DOUBLE_EQ(base->toMaterialTime(1.5), 3.0);
+    EXPECT_DOUBLE_EQ(base->toTimelineTime(3.0), 1.5);
+    EXPECT_DOUBLE_EQ(base->storedDuration(), 10.0);
+    EXPECT_DOUBLE_EQ(base->storedOffset(), 1.0);
     track->setSpeed(0.5);
     EXPECT_DOUBLE_EQ(track->startTime(), 5.0);
     EXPECT_NEAR(track->duration(), 20.0, 1e-3);
