@@ -66,7 +66,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 // The raw pass takes its attributes as "position" and "inCoords".
-std::string rawVertex(const char* source) {
+std::string rawVertex(const std::string& source) {
     return replaced(replaced(replaced(source, "input_uv", "inCoords"), "avertex", "position"), "atcoord",
                     "inCoords");
 }

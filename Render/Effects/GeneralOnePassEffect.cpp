@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Render/Core/Vec2i.h"
+#include "Render/Effects/EffectVertexShader.h"
 #include "Render/Effects/PreviewScale.h"
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
@@ -11,35 +12,21 @@
 #include "Render/Graph/RenderLayer.h"
 
 namespace KYVideoEngine::Core {
-namespace {
-
-const char* const kVertex =
-    "attribute vec2 position;\n"
-    "attribute vec2 inCoords;\n"
-    "varying vec2 uv;\n"
-    "uniform lowp float flip;\n"
-    "void main() {\n"
-    "    gl_Position = vec4(position, 0.0, 1.0);\n"
-    "    uv = vec2(inCoords.x, inCoords.y * sign(flip) + step(flip, 0.0));\n"
-    "}\n";
-
-}  // namespace
-
 GeneralOnePassEffect::GeneralOnePassEffect(RenderLayer* owner, std::string fragmentSource)
     : GeneralEffectBase(owner),
       mFragmentSource(std::move(fragmentSource)),
-      mShader(makeQuadShader(kVertex, mFragmentSource)) {}
+      mShader(makeQuadShader(vertexSource(), mFragmentSource)) {}
 
 GeneralOnePassEffect::GeneralOnePassEffect(const GeneralOnePassEffect& other)
     : GeneralEffectBase(other),
       mFragmentSource(other.mFragmentSource),
-      mShader(makeQuadShader(kVertex, mFragmentSource)),
+      mShader(makeQuadShader(vertexSource(), mFragmentSource)),
       mQuadBuffer(other.mQuadBuffer) {}
 
 GeneralOnePassEffect::~GeneralOnePassEffect() = default;
 
-const char* GeneralOnePassEffect::vertexSource() {
-    return kVertex;
+std::string GeneralOnePassEffect::vertexSource() {
+    return effectVertexShader("flip", "inCoords", "uv");
 }
 
 void GeneralOnePassEffect::draw(GLTexture input, const TimeUnit& /*time*/) {

@@ -31,7 +31,7 @@ public:
 
     // The vertex stage: "uv" addresses the input in its own row order
     // (flip -1 for an input stored bottom-up).
-    static const char* vertexSource();
+    static std::string vertexSource();
 
     GLShader* shader() const { return mShader.get(); }
     const std::string& fragmentSource() const { return mFragmentSource; }

@@ -63,18 +63,14 @@ const char* const kFragment =
 HalfTone::HalfTone(RenderLayer* owner) : GeneralOnePassEffect(owner, kFragment) {}
 
 HalfTone::HalfTone(const HalfTone& other) : GeneralOnePassEffect(other) {
-    bindParameters();
+    lookUpParameters(*this, mParameters);
 }
 
 HalfTone::~HalfTone() = default;
 
 void HalfTone::load(const rapidjson::Value& definition, Config* config) {
     GeneralEffectBase::load(definition, config);
-    bindParameters();
-}
-
-void HalfTone::bindParameters() {
-    for (size_t i = 0; i < mParameters.size(); ++i) mParameters[i] = parameter(static_cast<int>(i));
+    lookUpParameters(*this, mParameters);
 }
 
 void HalfTone::update(const TimeUnit& time) {

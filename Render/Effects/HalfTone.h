@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "Render/Core/Color.h"
 #include "Render/Core/Vec2.h"
 #include "Render/Effects/GeneralOnePassEffect.h"
+#include "Render/Effects/ParameterTable.h"
 
 namespace KYVideoEngine::Core {
 
@@ -53,10 +53,8 @@ protected:
     void setUniforms(GLShader& shader, const Vec2& viewPort) override;
 
 private:
-    void bindParameters();
-
     Values mValues;
-    std::array<const EffectParameter*, 10> mParameters{};
+    ParameterTable<10> mParameters{};
 };
 
 }  // namespace KYVideoEngine::Core

@@ -76,18 +76,14 @@ constexpr float kSmallestWaveWidth = 1e-5f;
 MoneyFilter::MoneyFilter(RenderLayer* owner) : GeneralOnePassEffect(owner, kFragment) {}
 
 MoneyFilter::MoneyFilter(const MoneyFilter& other) : GeneralOnePassEffect(other) {
-    bindParameters();
+    lookUpParameters(*this, mParameters);
 }
 
 MoneyFilter::~MoneyFilter() = default;
 
 void MoneyFilter::load(const rapidjson::Value& definition, Config* config) {
     GeneralEffectBase::load(definition, config);
-    bindParameters();
-}
-
-void MoneyFilter::bindParameters() {
-    for (size_t i = 0; i < mParameters.size(); ++i) mParameters[i] = parameter(static_cast<int>(i));
+    lookUpParameters(*this, mParameters);
 }
 
 void MoneyFilter::update(const TimeUnit& time) {

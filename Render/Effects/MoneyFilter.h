@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "Render/Core/Color.h"
 #include "Render/Core/Vec2.h"
 #include "Render/Effects/GeneralOnePassEffect.h"
+#include "Render/Effects/ParameterTable.h"
 
 namespace KYVideoEngine::Core {
 
@@ -49,10 +49,8 @@ protected:
     void setUniforms(GLShader& shader, const Vec2& viewPort) override;
 
 private:
-    void bindParameters();
-
     Values mValues;
-    std::array<const EffectParameter*, 8> mParameters{};
+    ParameterTable<8> mParameters{};
 };
 
 }  // namespace KYVideoEngine::Core

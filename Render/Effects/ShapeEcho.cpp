@@ -55,6 +55,18 @@ const char* const kMain =
     "vec4 blendOver(vec4 s, vec4 r) {\n"
     "    return vec4((1.0 - s.a) * r.rgb + s.a * s.rgb, s.a + r.a * (1.0 - s.a));\n"
     "}\n"
+    // The regular polygons: apothem s1, turned by turn, sides of sector.
+    // atan(a, b) takes a first, so the angles are measured from the +y axis.
+    "float polygonDistance(vec2 P, float turn, float sector, float s1) {\n"
+    "    float a = atan(P.x, P.y) + turn;\n"
+    "    return cos(floor(0.5 + a / sector) * sector - a) * length(P) - s1;\n"
+    "}\n"
+    // The crosses: bars of half width s2 and length s1 along x and y.
+    "float crossDistance(float x, float y, float r1, float s1, float s2) {\n"
+    "    float r2 = max(abs(y - s2), abs(y + s2));\n"
+    "    float r3 = max(abs(x), abs(y));\n"
+    "    return max(min(r1, r2), r3) - s1 / 2.0;\n"
+    "}\n"
     "float mirrored(float c) {\n"
     "    c = abs(c);\n"
     "    return mod(floor(c), 2.0) == 0.0 ? fract(c) : 1.0 - fract(c);\n"
@@ -90,8 +102,6 @@ const char* const kMain =
     "    gl_FragColor = result;\n"
     "}\n";
 
-// atan(a, b) takes a as its first argument, so the polygon angles are
-// measured from the +y axis of P.
 const char* const kShapes[] = {
     // 1 circle of radius s1
     "float shape(vec2 p, vec2 o, float s1, float s2) {\n"
@@ -107,16 +117,11 @@ const char* const kShapes[] = {
     "    vec2 P = o - p;\n"
     "    float x = (SQRT_2 / 2.0) * (P.x - P.y);\n"
     "    float y = (SQRT_2 / 2.0) * (P.x + P.y);\n"
-    "    float r1 = max(abs(x - s2), abs(x + s2));\n"
-    "    float r2 = max(abs(y - s2), abs(y + s2));\n"
-    "    float r3 = max(abs(x), abs(y));\n"
-    "    return max(min(r1, r2), r3) - s1 / 2.0;\n"
+    "    return crossDistance(x, y, max(abs(x - s2), abs(x + s2)), s1, s2);\n"
     "}\n",
     // 4 triangle of apothem s1
     "float shape(vec2 p, vec2 o, float s1, float s2) {\n"
-    "    vec2 P = o - p;\n"
-    "    float a = atan(P.x, P.y) + 1.0471975511965976;\n"
-    "    return cos(floor(0.5 + a / 2.0943951023931953) * 2.0943951023931953 - a) * length(P) - s1;\n"
+    "    return polygonDistance(o - p, 1.0471975511965976, 2.0943951023931953, s1);\n"
     "}\n",
     // 5 rectangle of half sizes s1 by s2
     "float shape(vec2 p, vec2 o, float s1, float s2) {\n"
@@ -125,25 +130,17 @@ const char* const kShapes[] = {
     "}\n",
     // 6 hexagon of apothem s1
     "float shape(vec2 p, vec2 o, float s1, float s2) {\n"
-    "    vec2 P = o - p;\n"
-    "    float a = atan(P.x, P.y) + 0.5235987755982988;\n"
-    "    return cos(floor(0.5 + a / 1.0471975511965976) * 1.0471975511965976 - a) * length(P) - s1;\n"
+    "    return polygonDistance(o - p, 0.5235987755982988, 1.0471975511965976, s1);\n"
     "}\n",
     // 7 octagon of apothem s1
     "float shape(vec2 p, vec2 o, float s1, float s2) {\n"
-    "    vec2 P = o - p;\n"
-    "    float a = atan(P.x, P.y) + 0.39269908169872414;\n"
-    "    return cos(floor(0.5 + a / 0.7853981633974483) * 0.7853981633974483 - a) * length(P) - s1;\n"
+    "    return polygonDistance(o - p, 0.39269908169872414, 0.7853981633974483, s1);\n"
     "}\n",
     // 8 cross with one bar moved by s2
     "float shape(vec2 p, vec2 o, float s1, float s2) {\n"
     "    vec2 P = o - p;\n"
     "    float x = -P.y;\n"
-    "    float y = P.x;\n"
-    "    float r1 = max(abs(x - s2 + s2), abs(x - s2 - s2));\n"
-    "    float r2 = max(abs(y - s2), abs(y + s2));\n"
-    "    float r3 = max(abs(x), abs(y));\n"
-    "    return max(min(r1, r2), r3) - s1 / 2.0;\n"
+    "    return crossDistance(x, P.x, max(abs(x - s2 + s2), abs(x - s2 - s2)), s1, s2);\n"
     "}\n",
     // 9 chevron: a diamond less a diamond moved along its diagonal
     "float shape(vec2 p, vec2 o, float s1, float s2) {\n"
@@ -175,18 +172,14 @@ float readOr(const EffectParameter* parameter, int64_t frame, float fallback) {
 ShapeEcho::ShapeEcho(RenderLayer* owner) : GeneralEffectBase(owner) {}
 
 ShapeEcho::ShapeEcho(const ShapeEcho& other) : GeneralEffectBase(other), mQuadBuffer(other.mQuadBuffer) {
-    bindParameters();
+    lookUpParameters(*this, mParameters);
 }
 
 ShapeEcho::~ShapeEcho() = default;
 
 void ShapeEcho::load(const rapidjson::Value& definition, Config* config) {
     GeneralEffectBase::load(definition, config);
-    bindParameters();
-}
-
-void ShapeEcho::bindParameters() {
-    for (size_t i = 0; i < mParameters.size(); ++i) mParameters[i] = parameter(static_cast<int>(i));
+    lookUpParameters(*this, mParameters);
 }
 
 void ShapeEcho::update(const TimeUnit& time) {

@@ -10,6 +10,7 @@
 #include "Render/Core/Vec2.h"
 #include "Render/Effects/EffectQuad.h"
 #include "Render/Effects/GeneralEffectBase.h"
+#include "Render/Effects/ParameterTable.h"
 
 namespace KYVideoEngine::Core {
 
@@ -109,11 +110,9 @@ public:
     static const char* shapeFunctionSource(int32_t shapeKind);
 
 private:
-    void bindParameters();
-
     Values mValues;
     // By parameter number; null where the definition lacks it.
-    std::array<const EffectParameter*, 27> mParameters{};
+    ParameterTable<27> mParameters{};
     std::unique_ptr<GLShader> mProgram;
     int mProgramBuilds = 0;
     bool mWarnedKind = false;

@@ -4,6 +4,7 @@
 #include "Render/Core/TimeUnit.h"
 #include "Render/Core/Vec2i.h"
 #include "Render/Effects/EffectDataJson.h"
+#include "Render/Effects/EffectVertexShader.h"
 #include "Render/Effects/PreviewScale.h"
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
@@ -15,16 +16,6 @@ namespace KYVideoEngine::Core {
 namespace {
 
 const RenderEffectRegistrar<SuperGlitch> registrar(SuperGlitch::kMatchName);
-
-const char* const kVertex =
-    "attribute vec2 position;\n"
-    "attribute vec2 input_uv;\n"
-    "varying vec2 uv;\n"
-    "uniform lowp float flip;\n"
-    "void main() {\n"
-    "    gl_Position = vec4(position, 0.0, 1.0);\n"
-    "    uv = vec2(input_uv.x, input_uv.y * sign(flip) + step(flip, 0.0));\n"
-    "}\n";
 
 // The hash constants are part of the look: every instance shows the same
 // pattern at the same effect time.
@@ -128,8 +119,8 @@ bool SuperGlitch::isAnimated() const {
     return mTracksLoaded;
 }
 
-const char* SuperGlitch::vertexSource() {
-    return kVertex;
+std::string SuperGlitch::vertexSource() {
+    return effectVertexShader("flip", "input_uv", "uv");
 }
 
 const char* SuperGlitch::fragmentSource(int32_t glitchType) {
@@ -186,7 +177,7 @@ void SuperGlitch::update(const TimeUnit& time) {
 void SuperGlitch::draw(GLTexture input, const TimeUnit& time) {
     if (input.id() == 0) return;
     if (mShaderDirty || !mShader) {
-        mShader = std::make_unique<GLShader>(kVertex, fragmentSource(mGlitchType));
+        mShader = std::make_unique<GLShader>(vertexSource(), fragmentSource(mGlitchType));
         mShader->bindAttribute("position", 0);
         mShader->bindAttribute("input_uv", 1);
         mShaderDirty = false;

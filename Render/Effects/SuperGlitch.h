@@ -44,7 +44,7 @@ public:
     // How many programs the effect has built.
     int programBuilds() const { return mProgramBuilds; }
 
-    static const char* vertexSource();
+    static std::string vertexSource();
     // The slices stage for type 1, the wave stage for any other type.
     static const char* fragmentSource(int32_t glitchType);
 

@@ -115,7 +115,7 @@ public:
     static bool linearTransitionPoints(float degrees, const Vec2& size, Vec2& start, Vec4& corner);
 
     // The program text for a key.
-    static const char* vertexSource();
+    static std::string vertexSource();
     static std::string composeFragment(const MosaicRenderParam& key);
     // A new program of that text, "position" at location 0 and "input_uv"
     // at 1; the caller owns it.

@@ -5,20 +5,11 @@
 // seed and the share hold.
 #include "Render/Effects/SuperMosaic.h"
 
+#include "Render/Effects/EffectVertexShader.h"
 #include "Render/GL/GLShader.h"
 
 namespace KYVideoEngine::Core {
 namespace {
-
-const char* const kVertex =
-    "attribute vec2 position;\n"
-    "attribute vec2 input_uv;\n"
-    "varying vec2 uv;\n"
-    "uniform lowp float flip;\n"
-    "void main() {\n"
-    "    gl_Position = vec4(position, 0.0, 1.0);\n"
-    "    uv = vec2(input_uv.x, input_uv.y * sign(flip) + step(flip, 0.0));\n"
-    "}\n";
 
 // Declarations and the helpers every key uses. "affectPercent",
 // "invertAffect" and the custom colours are declared for the hosts that set
@@ -239,8 +230,8 @@ bool drawsTriangles(const MosaicRenderParam& key) {
 
 }  // namespace
 
-const char* SuperMosaic::vertexSource() {
-    return kVertex;
+std::string SuperMosaic::vertexSource() {
+    return effectVertexShader("flip", "input_uv", "uv");
 }
 
 std::string SuperMosaic::composeFragment(const MosaicRenderParam& key) {
@@ -255,7 +246,7 @@ std::string SuperMosaic::composeFragment(const MosaicRenderParam& key) {
 }
 
 std::unique_ptr<GLShader> SuperMosaic::composeProgram(const MosaicRenderParam& key) {
-    auto program = std::make_unique<GLShader>(kVertex, composeFragment(key));
+    auto program = std::make_unique<GLShader>(vertexSource(), composeFragment(key));
     program->bindAttribute("position", 0);
     program->bindAttribute("input_uv", 1);
     return program;

@@ -121,18 +121,14 @@ Color colorOrWhite(const EffectParameter* parameter, int64_t frame) {
 ZUFill::ZUFill(RenderLayer* owner) : GeneralEffectBase(owner) {}
 
 ZUFill::ZUFill(const ZUFill& other) : GeneralEffectBase(other), mQuadBuffer(other.mQuadBuffer) {
-    bindParameters();
+    lookUpParameters(*this, mParameters);
 }
 
 ZUFill::~ZUFill() = default;
 
 void ZUFill::load(const rapidjson::Value& definition, Config* config) {
     GeneralEffectBase::load(definition, config);
-    bindParameters();
-}
-
-void ZUFill::bindParameters() {
-    for (size_t i = 0; i < mParameters.size(); ++i) mParameters[i] = parameter(static_cast<int>(i));
+    lookUpParameters(*this, mParameters);
 }
 
 int32_t ZUFill::drawnFillType(int32_t type) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "Render/Core/Vec2.h"
 #include "Render/Effects/EffectQuad.h"
 #include "Render/Effects/GeneralEffectBase.h"
+#include "Render/Effects/ParameterTable.h"
 
 namespace KYVideoEngine::Core {
 
@@ -69,7 +69,6 @@ public:
     static std::string fragmentSource(int32_t fillType, int32_t blendMode);
 
 private:
-    void bindParameters();
     void warnOutsideLists();
 
     int32_t mFillType = 0;
@@ -81,7 +80,7 @@ private:
     std::map<float, size_t> mStops;
     std::vector<Color> mStopColors;
     // By parameter number; null where the definition lacks it.
-    std::array<const EffectParameter*, 13 + 5 * kMaxStops> mParameters{};
+    ParameterTable<13 + 5 * kMaxStops> mParameters{};
     std::unique_ptr<GLShader> mProgram;
     int mProgramBuilds = 0;
     bool mWarned = false;

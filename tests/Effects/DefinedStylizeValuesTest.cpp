@@ -17,6 +17,7 @@
 #include "Render/Effects/ZUFill.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/RenderSettings.h"
+#include "tests/support/DefinitionValues.h"
 #include "tests/support/EffectDefinition.h"
 #include "tests/support/EffectFixture.h"
 #include "tests/support/LogCapture.h"
@@ -24,20 +25,12 @@
 #include "tests/support/ParsedJson.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::colourParameter;
 using kytest::DefinitionParameter;
 using kytest::numberParameter;
+using kytest::pointParameter;
 
 namespace {
-
-DefinitionParameter pointParameter(int index, float x, float y) {
-    return DefinitionParameter{index, 3, "[" + std::to_string(x) + "," + std::to_string(y) + "]"};
-}
-
-DefinitionParameter colourParameter(int index, float r, float g, float b, float a) {
-    return DefinitionParameter{index, 6,
-                               "[" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) +
-                                   "," + std::to_string(a) + "]"};
-}
 
 template <class Effect>
 std::unique_ptr<Effect> defined(RenderLayer* owner, const std::vector<DefinitionParameter>& parameters) {
@@ -238,7 +231,7 @@ TEST(EngravingValues, KeepNeutralValuesForMissingParameters) {
     EXPECT_FALSE(blank.hidePaper);
     const MoneyFilter::Values given =
         defined<MoneyFilter>(layer,
-                             {numberParameter(3, 80), colourParameter(4, 0, 0, 0, 1), numberParameter(7, 1)})
+                             {numberParameter(3, 80), colourParameter(4, "[0,0,0,1]"), numberParameter(7, 1)})
             ->values();
     EXPECT_FLOAT_EQ(given.threshold, 0.8f);
     EXPECT_EQ(given.lineColor, Color(0, 0, 0, 1));
@@ -247,7 +240,8 @@ TEST(EngravingValues, KeepNeutralValuesForMissingParameters) {
 
 // The stop parameters of stop i: colour, opacity, position.
 void addStop(std::vector<DefinitionParameter>& parameters, int i, float grey, float opacity, float position) {
-    parameters.push_back(colourParameter(5 * i + 13, grey, grey, grey, 1));
+    const std::string g = std::to_string(grey);
+    parameters.push_back(colourParameter(5 * i + 13, ("[" + g + "," + g + "," + g + ",1]").c_str()));
     parameters.push_back(numberParameter(5 * i + 14, opacity));
     parameters.push_back(numberParameter(5 * i + 15, position));
 }
@@ -279,7 +273,7 @@ TEST(FillValues, BuildTheRampFromTheStops) {
 
     // Solid: one stop of the solid colour.
     auto solid = defined<ZUFill>(
-        layer, {numberParameter(1, 1), numberParameter(10, 6), colourParameter(2, 1, 0, 0, 1)});
+        layer, {numberParameter(1, 1), numberParameter(10, 6), colourParameter(2, "[1,0,0,1]")});
     ASSERT_EQ(solid->colorStops().size(), 1u);
     EXPECT_EQ(solid->colorStops()[0].color, Color(1, 0, 0, 1));
 }

@@ -8,6 +8,7 @@
 
 #include "Render/Effects/CCRadialBlur.h"
 #include "Render/Effects/ShapeEcho.h"
+#include "tests/support/DefinitionValues.h"
 #include "tests/support/EffectDefinition.h"
 #include "tests/support/EffectFixture.h"
 #include "tests/support/GLTestEnvironment.h"
@@ -15,18 +16,12 @@
 #include "tests/support/ParsedJson.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::colourParameter;
 using kytest::DefinitionParameter;
 using kytest::numberParameter;
+using kytest::pointParameter;
 
 namespace {
-
-DefinitionParameter pointParameter(int index, int x, int y) {
-    return DefinitionParameter{index, 3, "[" + std::to_string(x) + "," + std::to_string(y) + "]"};
-}
-
-DefinitionParameter colourParameter(int index, const char* rgba) {
-    return DefinitionParameter{index, 6, rgba};
-}
 
 // A picture with a different colour at every pixel, partly transparent.
 kytest::RgbaImage varied(int width, int height, uint8_t alpha = 255) {

@@ -9,6 +9,7 @@
 #include "Render/Effects/Lego.h"
 #include "Render/Effects/MoneyFilter.h"
 #include "Render/Effects/ZUFill.h"
+#include "tests/support/DefinitionValues.h"
 #include "tests/support/EffectDefinition.h"
 #include "tests/support/EffectFixture.h"
 #include "tests/support/GLTestEnvironment.h"
@@ -16,18 +17,12 @@
 #include "tests/support/ParsedJson.h"
 
 using namespace KYVideoEngine::Core;
+using kytest::colourParameter;
 using kytest::DefinitionParameter;
 using kytest::numberParameter;
+using kytest::pointParameter;
 
 namespace {
-
-DefinitionParameter pointParameter(int index, int x, int y) {
-    return DefinitionParameter{index, 3, "[" + std::to_string(x) + "," + std::to_string(y) + "]"};
-}
-
-DefinitionParameter colourParameter(int index, const char* rgba) {
-    return DefinitionParameter{index, 6, rgba};
-}
 
 class StylizeFillDraw : public ::testing::Test {
 protected:
