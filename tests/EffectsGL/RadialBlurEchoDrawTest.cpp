@@ -63,7 +63,7 @@ std::vector<DefinitionParameter> blur(double type, double amount, double quality
             pointParameter(4, 16, 16)};
 }
 
-TEST_F(RadialBlurEchoDraw, RadialBlurLeavesThePictureWhereItHasNothingToDo) {
+TEST_F(RadialBlurEchoDraw, RadialBlurLeavesThePictureWhereThereIsNothingToBlur) {
     const kytest::RgbaImage picture = varied(32, 32, 200);
     for (const auto& parameters : {blur(1, 0), blur(4, 90), blur(9, 90), blur(5, 0)}) {
         auto effect = defined<CCRadialBlur>(parameters);
