@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Render/Audio/AudioTrack.h"
+#include "Render/Audio/AudioTrackManager.h"
+#include "Render/Audio/ReaderMessages.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
@@ -16,11 +19,11 @@
 #include "Render/Template/Config.h"
 #include "Render/Template/DynamicSourceComp.h"
 #include "Render/Template/TemplateAudioTrack.h"
-#include "tests/support/AudioTrackRecorder.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYVideoEngine::Core;
-using kytest::AudioTrackRecorder;
+using KYVideoEngine::Audio::AudioTrack;
 
 namespace {
 
@@ -41,9 +44,6 @@ private:
 
 class RenderManagerPool : public ::testing::Test {
 protected:
-    void SetUp() override { AudioTrackRecorder::clear(); }
-    void TearDown() override { AudioTrackRecorder::clear(); }
-
     // A layer of comp showing key from seconds in for seconds long.
     RenderAVLayer* layer(RenderComp* comp, const std::string& key, double in = 0.0, double length = 4.0) {
         auto* layer = new RenderAVLayer(comp);
@@ -144,8 +144,7 @@ TEST_F(RenderManagerPool, ARemovedSourceLeavesNoPointerBehindInItsLayers) {
 }
 
 TEST_F(RenderManagerPool, VideosHandTheirSoundOverOncePerDistinctStretch) {
-    const std::string video = fixture("template_video_4s.mp4");
-    AudioTrackRecorder::durations()[video] = 4.0f;
+    const std::string video = fixture("audio_sounding_video_4s.mp4");
     ASSERT_EQ(root.addFileSource(video, "video", 0.0, ""), "video");
     AVSource* source = root.findSource("video");
     ASSERT_EQ(source->mediaType(), AVSource::kMediaVideo);
@@ -153,32 +152,45 @@ TEST_F(RenderManagerPool, VideosHandTheirSoundOverOncePerDistinctStretch) {
     ZuReplaceableAssetInfo audible = *source->assetInfo();
     audible.mVolume = 1.0f;
     source->setAssetInfo(audible);
-    // The same file, silent.
+    // The same file, silent; and a video without sound.
     ASSERT_EQ(root.addFileSource(video, "muted", 0.0, ""), "muted");
+    const std::string silent = fixture("template_video_4s.mp4");
+    ASSERT_EQ(root.addFileSource(silent, "silent", 0.0, ""), "silent");
+    ZuReplaceableAssetInfo silentInfo = *root.findSource("silent")->assetInfo();
+    silentInfo.mVolume = 1.0f;
+    root.findSource("silent")->setAssetInfo(silentInfo);
     ASSERT_EQ(root.addFileSource(fixture("two_tone.png"), "image", 0.0, ""), "image");
     layer(&root, "video", 1.0, 2.0);
     layer(&root, "video", 1.0, 2.0);
     layer(&root, "video", 5.0, 1.0);
     layer(&root, "muted");
+    layer(&root, "silent");
     layer(&root, "image");
 
     std::vector<std::string> ids{"earlier"};
+    kytest::LogCapture readerMessages(&KYVideoEngine::Audio::setReaderMessageSink);
     root.addVideoAudio(ids);
-    ASSERT_EQ(AudioTrackRecorder::tracks().size(), 2u);
-    EXPECT_EQ(ids, (std::vector<std::string>{"earlier", "track-1", "track-2"}));
-    const auto& track = AudioTrackRecorder::tracks()[0];
+    ASSERT_NE(root.audioTrackManager(), nullptr);
+    const std::vector<AudioTrack> tracks = root.audioTrackManager()->tracks();
+    ASSERT_EQ(tracks.size(), 2u);
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[0], "earlier");
+    // The manager names the tracks it is handed without an id.
+    EXPECT_EQ(ids[1], tracks[0].mId);
+    EXPECT_EQ(ids[2], tracks[1].mId);
+    EXPECT_NE(ids[1], ids[2]);
+    const AudioTrack& track = tracks[0];
     EXPECT_EQ(track.mPath, video);
     EXPECT_FLOAT_EQ(track.mInPoint, 1.0f);
     EXPECT_FLOAT_EQ(track.mOutPoint, 3.0f);
     EXPECT_FLOAT_EQ(track.mVolume, 1.0f);
-    EXPECT_TRUE(track.mId.empty());
-    EXPECT_FLOAT_EQ(AudioTrackRecorder::tracks()[1].mInPoint, 5.0f);
-    EXPECT_FALSE(AudioTrackRecorder::withReader()[0]);
+    // The manager opened the file itself: the sound's whole length.
+    EXPECT_NEAR(track.mDuration, 4.0f, 0.05f);
+    EXPECT_FLOAT_EQ(tracks[1].mInPoint, 5.0f);
 }
 
 TEST_F(RenderManagerPool, TemplateAudioEntriesGoOverWithTheirReaders) {
-    const std::string readable = "/music/readable.aac";
-    AudioTrackRecorder::readablePaths().insert(readable);
+    const std::string readable = fixture("audio_half3s.wav");
     TemplateAudioTrack whole;
     whole.mPath = readable;
     whole.mStart = 2.0f;
@@ -189,17 +201,24 @@ TEST_F(RenderManagerPool, TemplateAudioEntriesGoOverWithTheirReaders) {
     missing.mPath = "/music/missing.aac";
     for (TemplateAudioTrack* entry : {&whole, &missing, &part}) config.addAudioTrack(*entry);
 
+    kytest::LogCapture log;
+    kytest::LogCapture readerMessages(&KYVideoEngine::Audio::setReaderMessageSink);
     root.addAudioTrack();
-    ASSERT_EQ(AudioTrackRecorder::tracks().size(), 2u);
-    const auto& first = AudioTrackRecorder::tracks()[0];
+    EXPECT_TRUE(log.contains("Invalid audio track file : /music/missing.aac"));
+    EXPECT_TRUE(readerMessages.contains("Could not open audio input file '/music/missing.aac'"));
+    ASSERT_NE(root.audioTrackManager(), nullptr);
+    const std::vector<AudioTrack> tracks = root.audioTrackManager()->tracks();
+    ASSERT_EQ(tracks.size(), 2u);
+    const AudioTrack& first = tracks[0];
     EXPECT_FLOAT_EQ(first.mInPoint, 2.0f);
     EXPECT_FLOAT_EQ(first.mStart, 2.0f);
     // No length: the out point 0 plays to the end of the file.
     EXPECT_FLOAT_EQ(first.mOutPoint, 0.0f);
     EXPECT_FALSE(first.mId.empty());
-    EXPECT_FLOAT_EQ(AudioTrackRecorder::tracks()[1].mOutPoint, 3.5f);
-    EXPECT_FLOAT_EQ(AudioTrackRecorder::tracks()[1].mClipStart, 0.5f);
-    EXPECT_EQ(AudioTrackRecorder::withReader(), (std::vector<bool>{true, true}));
+    EXPECT_FLOAT_EQ(tracks[1].mOutPoint, 3.5f);
+    EXPECT_FLOAT_EQ(tracks[1].mClipStart, 0.5f);
+    // The template's whole file plays from second 2 to its end at 5 s.
+    EXPECT_FLOAT_EQ(root.audioTrackManager()->contentDuration(), 5.0f);
 }
 
 TEST_F(RenderManagerPool, WithAudioSwitchedOffNothingIsHandedOver) {
@@ -211,7 +230,7 @@ TEST_F(RenderManagerPool, WithAudioSwitchedOffNothingIsHandedOver) {
     r.addVideoAudio(ids);
     r.addAudioTrack();
     EXPECT_TRUE(ids.empty());
-    EXPECT_EQ(AudioTrackRecorder::managersMade(), 0);
+    EXPECT_EQ(r.audioTrackManager(), nullptr);
 }
 
 TEST_F(RenderManagerPool, MediaLayersGoOnTopForTheirTimeAndLeaveWithTheirSource) {

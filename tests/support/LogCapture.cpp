@@ -4,9 +4,13 @@
 
 namespace kytest {
 
-LogCapture::LogCapture() : mPrevious(KYVideoEngine::Core::setLogSink(this)) {}
+LogCapture::LogCapture() : LogCapture(&KYVideoEngine::Core::setLogSink) {}
 
-LogCapture::~LogCapture() { KYVideoEngine::Core::setLogSink(mPrevious); }
+LogCapture::LogCapture(SinkSetter setter) : mSetter(setter), mPrevious(setter(this)) {}
+
+LogCapture::~LogCapture() {
+    mSetter(mPrevious);
+}
 
 void LogCapture::write(std::string_view line) {
     std::lock_guard<std::mutex> lock(mMutex);

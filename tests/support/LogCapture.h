@@ -10,10 +10,15 @@
 namespace kytest {
 
 // Collects the engine's log lines while it lives, instead of standard error.
-// Lines are kept whole, line feed included.
+// Lines are kept whole, line feed included. Another line destination with the
+// same form of setter (such as the audio reader's messages) can be captured
+// by passing its setter.
 class LogCapture : public KYVideoEngine::Core::LogSink {
 public:
+    using SinkSetter = KYVideoEngine::Core::LogSink* (*)(KYVideoEngine::Core::LogSink*);
+
     LogCapture();
+    explicit LogCapture(SinkSetter setter);
     ~LogCapture() override;
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -29,6 +34,7 @@ public:
 private:
     mutable std::mutex mMutex;
     std::vector<std::string> mLines;
+    SinkSetter mSetter;
     KYVideoEngine::Core::LogSink* mPrevious;
 };
 

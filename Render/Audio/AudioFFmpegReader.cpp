@@ -1,0 +1,367 @@
+#include "Render/Audio/AudioFFmpegReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Render/Audio/ReaderMessages.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace KYVideoEngine::Audio {
+
+namespace {
+
+constexpr int kDecodeAttempts = 30;
+constexpr int kAdtsHeaderBytes = 7;
+
+// The length of the ADTS frame whose header starts at offset, 0 when there
+// is none (or it cannot be read).
+int64_t adtsFrameLength(AVIOContext* io, int64_t offset) {
+    unsigned char head[kAdtsHeaderBytes];
+    if (avio_seek(io, offset, SEEK_SET) < 0 || avio_read(io, head, kAdtsHeaderBytes) != kAdtsHeaderBytes)
+        return 0;
+    if (head[0] != 0xFF || (head[1] & 0xF6) != 0xF0) return 0;
+    const int64_t headerBytes = (head[1] & 1) ? 7 : 9;
+    const int64_t length = (int64_t(head[3] & 3) << 11) | (int64_t(head[4]) << 3) | (head[5] >> 5);
+    return length >= headerBytes ? length : 0;
+}
+
+}  // namespace
+
+void AudioFFmpegReader::SwrFree::operator()(SwrContext* context) const {
+    swr_free(&context);
+}
+
+AudioFFmpegReader::AudioFFmpegReader(const char* path)
+    : mFrame(av_frame_alloc()), mPacket(av_packet_alloc()) {
+    mFloatSamples = true;
+    mValid = mFrame && mPacket && open(path);
+}
+
+AudioFFmpegReader::~AudioFFmpegReader() = default;
+
+bool AudioFFmpegReader::isValid() const {
+    return mValid;
+}
+
+bool AudioFFmpegReader::open(const char* path) {
+    AVFormatContext* format = nullptr;
+    int code = avformat_open_input(&format, path ? path : "", nullptr, nullptr);
+    if (code < 0) {
+        readerMessage("Could not open audio input file '%s' (error '%d')", path ? path : "", code);
+        return false;
+    }
+    mFormat.reset(format);
+    code = avformat_find_stream_info(format, nullptr);
+    if (code < 0) {
+        readerMessage("Could not find stream info (error '%d')", code);
+        return false;
+    }
+    if (!openDecoder()) return false;
+    mContainerTrimsPriming = format->iformat && std::strstr(format->iformat->name, "mp4") != nullptr;
+
+    const AVStream* stream = format->streams[mStreamIndex];
+    mStartOffset =
+        stream->start_time != AV_NOPTS_VALUE ? std::max<double>(0.0, double(stream->start_time)) : 0.0;
+    mSampleRate = stream->codecpar->sample_rate;
+    mSampleBits = 8u * static_cast<uint32_t>(std::max(0, av_get_bytes_per_sample(mCodec->sample_fmt)));
+    mNumChannels = static_cast<uint32_t>(std::max(0, stream->codecpar->ch_layout.nb_channels));
+    mBufferSize = stream->codecpar->frame_size >= 1 ? stream->codecpar->frame_size : kDefaultBufferSize;
+    for (std::vector<float>& buffer : mDecodeBuffers) buffer.assign(static_cast<size_t>(mBufferSize), 0.0f);
+    measureLength();
+    if (mBufferSize <= 0 || mSampleCount <= 0 || mSampleRate <= 0.0 || mNumChannels == 0) return false;
+    if (mCodec->sample_fmt != AV_SAMPLE_FMT_FLTP &&
+        !configureResampler(mCodec->sample_fmt, static_cast<int>(mNumChannels)))
+        return false;
+    return true;
+}
+
+bool AudioFFmpegReader::openDecoder() {
+    const AVCodec* decoder = nullptr;
+    const int index = av_find_best_stream(mFormat.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (index < 0 || !decoder) {
+        readerMessage("Could not find audio stream (error '%d')",
+                      index < 0 ? index : AVERROR_DECODER_NOT_FOUND);
+        return false;
+    }
+    mStreamIndex = index;
+    mCodec.reset(avcodec_alloc_context3(decoder));
+    if (!mCodec) {
+        readerMessage("Could not allocate a decoding context");
+        return false;
+    }
+    if (avcodec_parameters_to_context(mCodec.get(), mFormat->streams[index]->codecpar) < 0) {
+        readerMessage("Could not initialize the stream parameters with demuxer information");
+        return false;
+    }
+    const int code = avcodec_open2(mCodec.get(), decoder, nullptr);
+    if (code < 0) {
+        readerMessage("Could not open input codec (error '%d')", code);
+        return false;
+    }
+    return true;
+}
+
+void AudioFFmpegReader::measureLength() {
+    const AVStream* stream = mFormat->streams[mStreamIndex];
+    if (mFormat->nb_streams == 1 && stream->codecpar->codec_id == AV_CODEC_ID_AAC) {
+        const int64_t frames = countAdtsFrames();
+        if (frames > 0) {
+            mSampleCount = int64_t(std::max(1, stream->codecpar->frame_size)) * frames;
+            return;
+        }
+    }
+    int64_t microseconds = 0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+        const int64_t start =
+            stream->start_time != AV_NOPTS_VALUE ? std::max<int64_t>(0, stream->start_time) : 0;
+        microseconds = av_rescale_q(stream->duration - start, stream->time_base, AVRational{1, 1000000});
+    } else if (mFormat->duration != AV_NOPTS_VALUE && mFormat->duration > 0) {
+        // No stream length (some raw and Ogg streams): the container's.
+        microseconds = av_rescale_q(mFormat->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, 1000000});
+    }
+    mSampleCount = static_cast<int64_t>(double(microseconds) * mSampleRate / 1000000.0);
+}
+
+int64_t AudioFFmpegReader::countAdtsFrames() {
+    AVIOContext* io = mFormat->pb;
+    if (!io) return 0;
+    const int64_t size = avio_size(io);
+    int64_t frames = 0;
+    for (int64_t offset = 0; size > 0 && offset < size; ++frames) {
+        const int64_t length = adtsFrameLength(io, offset);
+        if (length == 0) {
+            frames = 0;
+            break;
+        }
+        offset += length;
+    }
+    avio_seek(io, 0, SEEK_SET | AVSEEK_FORCE);
+    av_seek_frame(mFormat.get(), -1, 0, AVSEEK_FLAG_ANY);
+    return frames;
+}
+
+bool AudioFFmpegReader::configureResampler(int sampleFormat, int channels) {
+    if (mResampler && mResamplerFormat == sampleFormat && mResamplerChannels == channels) return true;
+    mResampler.reset();
+    AVChannelLayout layout;
+    av_channel_layout_default(&layout, channels);
+    SwrContext* context = nullptr;
+    const int rate = static_cast<int>(mSampleRate);
+    int code = swr_alloc_set_opts2(&context, &layout, AV_SAMPLE_FMT_FLTP, rate, &layout,
+                                   static_cast<AVSampleFormat>(sampleFormat), rate, 0, nullptr);
+    if (code >= 0) code = swr_init(context);
+    av_channel_layout_uninit(&layout);
+    if (code < 0) {
+        swr_free(&context);
+        readerMessage("Could not open resample context: (error '%d')", code);
+        return false;
+    }
+    mResampler.reset(context);
+    mResamplerFormat = sampleFormat;
+    mResamplerChannels = channels;
+    return true;
+}
+
+int AudioFFmpegReader::decodeFrame(Decoded& what, int& count) {
+    what = Decoded::NotYet;
+    count = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        int code = avcodec_receive_frame(mCodec.get(), mFrame.get());
+        if (code == 0) {
+            // The first AAC frame holds the encoder's priming, not the material
+            // (MP4 files trim it themselves through their edit list).
+            const bool priming =
+                mFrame->pts == 0 && mCodec->codec_id == AV_CODEC_ID_AAC && !mContainerTrimsPriming;
+            const bool ok = priming || takeFrame(count);
+            av_frame_unref(mFrame.get());
+            if (!ok) return AVERROR(EINVAL);
+            if (!priming) what = Decoded::Frame;
+            return 0;
+        }
+        if (code == AVERROR_EOF) {
+            what = Decoded::End;
+            count = -1;
+            return 1;
+        }
+        if (code != AVERROR(EAGAIN)) {
+            readerMessage("Could not decode frame (error '%d')", code);
+            return code;
+        }
+        if (pass == 1 || mDraining) return 1;
+
+        code = av_read_frame(mFormat.get(), mPacket.get());
+        if (code == AVERROR_EOF) {
+            // Drain what the decoder still holds before the silence.
+            avcodec_send_packet(mCodec.get(), nullptr);
+            mDraining = true;
+            continue;
+        }
+        if (code < 0) {
+            readerMessage("Could not read frame (error '%d')", code);
+            return code;
+        }
+        if (mPacket->stream_index != mStreamIndex) {
+            av_packet_unref(mPacket.get());
+            return 1;
+        }
+        code = avcodec_send_packet(mCodec.get(), mPacket.get());
+        av_packet_unref(mPacket.get());
+        if (code < 0 && code != AVERROR(EAGAIN)) {
+            readerMessage("Could not send packet for decoding (error '%d')", code);
+            return code;
+        }
+    }
+    return 1;
+}
+
+bool AudioFFmpegReader::takeFrame(int& count) {
+    const AVFrame* frame = mFrame.get();
+    const int samples = frame->nb_samples;
+    const int channels = frame->ch_layout.nb_channels;
+    if (samples <= 0 || channels <= 0) return true;
+    for (std::vector<float>& buffer : mDecodeBuffers) {
+        if (buffer.size() < static_cast<size_t>(samples)) buffer.resize(static_cast<size_t>(samples));
+    }
+    if (frame->format == AV_SAMPLE_FMT_FLTP) {
+        std::memcpy(mDecodeBuffers[0].data(), frame->extended_data[0], sizeof(float) * size_t(samples));
+        if (channels > 1)
+            std::memcpy(mDecodeBuffers[1].data(), frame->extended_data[1], sizeof(float) * size_t(samples));
+    } else {
+        if (!configureResampler(frame->format, channels)) return false;
+        std::vector<uint8_t*> planes(static_cast<size_t>(channels));
+        planes[0] = reinterpret_cast<uint8_t*>(mDecodeBuffers[0].data());
+        if (channels > 1) planes[1] = reinterpret_cast<uint8_t*>(mDecodeBuffers[1].data());
+        if (mExtraPlanes.size() < planes.size()) mExtraPlanes.resize(planes.size());
+        for (int c = 2; c < channels; ++c) {
+            mExtraPlanes[c].resize(static_cast<size_t>(samples));
+            planes[c] = reinterpret_cast<uint8_t*>(mExtraPlanes[c].data());
+        }
+        const int converted = swr_convert(mResampler.get(), planes.data(), samples,
+                                          const_cast<const uint8_t**>(frame->extended_data), samples);
+        if (converted < 0) return false;
+        count = converted;
+    }
+    if (frame->format == AV_SAMPLE_FMT_FLTP) count = samples;
+    if (channels == 1)
+        std::memcpy(mDecodeBuffers[1].data(), mDecodeBuffers[0].data(), sizeof(float) * size_t(count));
+
+    // After a seek the frame may begin before the wanted sample: trim it.
+    mBufferIndex = 0;
+    if (mAlignTo >= 0) {
+        const int64_t stamp =
+            frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+        if (stamp != AV_NOPTS_VALUE) {
+            const AVStream* stream = mFormat->streams[mStreamIndex];
+            const int64_t first = av_rescale_q(stamp - static_cast<int64_t>(mStartOffset), stream->time_base,
+                                               AVRational{1, static_cast<int>(mSampleRate)});
+            const int64_t skip = mAlignTo - first;
+            if (skip >= count) {
+                count = 0;
+                return true;
+            }
+            if (skip > 0) mBufferIndex = static_cast<int>(skip);
+        }
+        mAlignTo = -1;
+    }
+    return true;
+}
+
+void AudioFFmpegReader::silenceBuffers() {
+    for (std::vector<float>& buffer : mDecodeBuffers) std::fill(buffer.begin(), buffer.end(), 0.0f);
+    mBufferIndex = 0;
+    mValidCount = static_cast<int>(mDecodeBuffers[0].size());
+}
+
+bool AudioFFmpegReader::fillBuffer() {
+    for (int attempts = 0; attempts < kDecodeAttempts;) {
+        Decoded what = Decoded::NotYet;
+        int count = 0;
+        const int code = decodeFrame(what, count);
+        if (code < 0) {
+            mBufferIndex = 0;
+            mValidCount = 0;
+            return false;
+        }
+        if (what == Decoded::End) {
+            silenceBuffers();
+            return true;
+        }
+        if (what == Decoded::Frame) {
+            // A frame trimmed away whole by a seek costs no attempt.
+            if (count <= 0 || mBufferIndex >= count) continue;
+            mValidCount = count;
+            return true;
+        }
+        ++attempts;
+    }
+    return false;
+}
+
+void AudioFFmpegReader::seekTo(int64_t fileStart) {
+    mValidCount = -1;
+    mBufferIndex = 0;
+    avcodec_flush_buffers(mCodec.get());
+    mDraining = false;
+    const AVStream* stream = mFormat->streams[mStreamIndex];
+    const auto microseconds = static_cast<int64_t>(double(fileStart) / mSampleRate * 1000000.0);
+    const int64_t target = av_rescale_q(microseconds, AVRational{1, 1000000}, stream->time_base) +
+                           static_cast<int64_t>(mStartOffset);
+    if (av_seek_frame(mFormat.get(), mStreamIndex, target, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_seek_frame(mFormat.get(), mStreamIndex, target, AVSEEK_FLAG_ANY) < 0) {
+        mPosition = -1;
+        mAlignTo = -1;
+        silenceBuffers();
+        return;
+    }
+    mPosition = fileStart;
+    mAlignTo = fileStart;
+}
+
+bool AudioFFmpegReader::readInto(int** destChannels, int destCount, int destOffset, int64_t fileStart,
+                                 int numSamples) {
+    if (!mValid) {
+        for (int c = 0; c < destCount; ++c) {
+            if (destChannels[c])
+                std::memset(destChannels[c] + destOffset, 0, sizeof(int) * size_t(std::max(0, numSamples)));
+        }
+        return false;
+    }
+    // Only the first two channels are delivered; further ones stay silent.
+    for (int c = 2; c < destCount; ++c) {
+        if (destChannels[c])
+            std::memset(destChannels[c] + destOffset, 0,
+                        sizeof(int) * static_cast<size_t>(std::max(0, numSamples)));
+    }
+    if (fileStart != mPosition) seekTo(fileStart);
+    float* dest0 = destCount > 0 ? reinterpret_cast<float*>(destChannels[0]) : nullptr;
+    float* dest1 = destCount > 1 ? reinterpret_cast<float*>(destChannels[1]) : nullptr;
+    while (numSamples > 0) {
+        if (mBufferIndex >= mValidCount && !fillBuffer()) {
+            for (int c = 0; c < destCount; ++c) {
+                if (destChannels[c])
+                    std::memset(destChannels[c] + destOffset, 0,
+                                sizeof(int) * static_cast<size_t>(numSamples));
+            }
+            return false;
+        }
+        const int n = std::min(mValidCount - mBufferIndex, numSamples);
+        if (dest0)
+            std::memcpy(dest0 + destOffset, mDecodeBuffers[0].data() + mBufferIndex,
+                        sizeof(float) * size_t(n));
+        if (dest1)
+            std::memcpy(dest1 + destOffset, mDecodeBuffers[1].data() + mBufferIndex,
+                        sizeof(float) * size_t(n));
+        mBufferIndex += n;
+        if (mPosition >= 0) mPosition += n;
+        destOffset += n;
+        numSamples -= n;
+    }
+    return true;
+}
+
+}  // namespace KYVideoEngine::Audio

@@ -1,0 +1,440 @@
+#include "Render/Audio/AudioTrackManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Render/Audio/AudioBlockRequest.h"
+#include "Render/Audio/AudioFFmpegReader.h"
+#include "Render/Audio/AudioReaderSource.h"
+#include "Render/Audio/AudioSequenceReader.h"
+#include "Render/Audio/AudioSubsectionReader.h"
+#include "Render/Audio/AudioTransportSource.h"
+#include "Render/Core/Identifiers.h"
+#include "Render/log/corelog.h"
+
+namespace KYVideoEngine::Audio {
+
+namespace {
+
+constexpr int kFadeSamples = 256;
+constexpr int kStopPolls = 500;
+constexpr int kStopPollMs = 2;
+
+bool emptyRange(const AudioTrackSettings& settings) {
+    return (settings.mClipEnd > 0.0f && settings.mClipEnd <= settings.mClipStart) ||
+           settings.mStart > settings.mInPoint;
+}
+
+// Seconds of timeline the track's clip lasts at its speed.
+double clipSeconds(const AudioTrack& track) {
+    const AudioSubsectionReader* clip = track.mSubsectionReader;
+    if (!clip || clip->sampleRate() <= 0.0) return 0.0;
+    return double(clip->length()) / clip->sampleRate() / double(track.mSpeed);
+}
+
+}  // namespace
+
+AudioTrackManager::AudioTrackManager() : mThread("audio buffer") {
+    Core::logInfo("Create Audio track manager");
+}
+
+AudioTrackManager::~AudioTrackManager() {
+    removeAllTracks();
+}
+
+void AudioTrackManager::beginPlayback(int samplesPerBlock, double /*sampleRate*/) {
+    mMixer.beginPlayback(samplesPerBlock, kSampleRate);
+    mFinished = false;
+}
+
+void AudioTrackManager::endPlayback() {
+    mMixer.endPlayback();
+}
+
+std::string AudioTrackManager::addTrack(const AudioTrackSettings& settings, AudioReader* reader) {
+    std::unique_ptr<AudioReader> material(reader);
+    if (emptyRange(settings)) return "";
+    if (!material) {
+        AudioSequenceData sequence = settings.mSequence;
+        if (sequence.resolveFormat()) {
+            material = std::make_unique<AudioSequenceReader>(sequence);
+        } else {
+            material = std::make_unique<AudioFFmpegReader>(settings.mPath.c_str());
+        }
+    }
+    if (!material->isValid()) return "";
+    if (!mThread.isRunning()) mThread.start();
+
+    const double rate = material->sampleRate();
+    const int64_t first =
+        settings.mClipStart < 0.0f ? 0 : static_cast<int64_t>(double(settings.mClipStart) * rate);
+    const int64_t end = settings.mClipEnd <= 0.0f ? material->sampleCount()
+                                                  : static_cast<int64_t>(double(settings.mClipEnd) * rate);
+    const double wholeSeconds = double(material->sampleCount()) / rate;
+    auto* clip = new AudioSubsectionReader(material.release(), first, end - first, true);
+    auto readerSource = std::make_unique<AudioReaderSource>(clip, true);
+    readerSource->setLoopOn(settings.mLoop);
+
+    auto transport = std::make_unique<AudioTransportSource>();
+    transport->setSource(readerSource.get(), kReadAheadSamples, &mThread, rate, kChannels);
+    transport->setSpeed(settings.mSpeed);
+    transport->setPitch(settings.mPitch);
+    transport->setGain(settings.mFadeIn > 0.0f ? 0.0f : settings.mVolume);
+
+    LockGuard guard(mLock);
+    AudioTransportSource* transportPointer = transport.get();
+    mMixer.addInput(transport.release());
+    auto track = std::make_unique<AudioTrack>();
+    static_cast<AudioTrackSettings&>(*track) = settings;
+    track->mTransport = transportPointer;
+    track->mReaderSource = readerSource.release();
+    track->mSubsectionReader = clip;
+    if (track->mId.empty()) track->mId = Core::generateUniqueId();
+    track->mDuration = static_cast<float>(wholeSeconds);
+    const std::string id = track->mId;
+    mTracks.push_back(std::move(track));
+    mFinished = mPosition.load() > totalSamples() + 1;
+    return id;
+}
+
+std::string AudioTrackManager::addTrackFromFile(const std::string& path, float startSeconds) {
+    auto reader = std::make_unique<AudioFFmpegReader>(path.c_str());
+    if (!reader->isValid()) {
+        Core::logError("++ invalid audio source %s", path.c_str());
+        return "";
+    }
+    const float seconds = static_cast<float>(double(reader->sampleCount()) / reader->sampleRate());
+    AudioTrackSettings settings;
+    settings.mPath = path;
+    settings.mStart = startSeconds;
+    settings.mInPoint = std::max(0.0f, startSeconds);
+    settings.mOutPoint = startSeconds + seconds;
+    settings.mDuration = seconds;
+    return addTrack(settings, reader.release());
+}
+
+AudioTrack* AudioTrackManager::findLocked(const std::string& id) {
+    for (const std::unique_ptr<AudioTrack>& track : mTracks) {
+        if (track->mId == id) return track.get();
+    }
+    return nullptr;
+}
+
+void AudioTrackManager::removeTrack(const std::string& id) {
+    LockGuard guard(mLock);
+    const auto it = std::find_if(mTracks.begin(), mTracks.end(),
+                                 [&](const std::unique_ptr<AudioTrack>& track) { return track->mId == id; });
+    if (it == mTracks.end()) return;
+    mMixer.removeInput((*it)->mTransport);
+    delete (*it)->mReaderSource;
+    mTracks.erase(it);
+}
+
+bool AudioTrackManager::updateTrack(const std::string& id, const AudioTrackSettings& settings) {
+    if (emptyRange(settings)) return false;
+    LockGuard guard(mLock);
+    AudioTrack* track = findLocked(id);
+    if (!track) return true;
+    static_cast<AudioTrackSettings&>(*track) = settings;
+    track->mId = id;
+    track->mReaderSource->setLoopOn(settings.mLoop);
+    track->mTransport->setSpeed(settings.mSpeed);
+    track->mTransport->setPitch(settings.mPitch);
+    track->mTransport->setGain(settings.mVolume);
+    track->mSeekPending = true;
+    onTrackChanged(track);
+    return true;
+}
+
+std::string AudioTrackManager::splitTrack(const std::string& id, float offset) {
+    LockGuard guard(mLock);
+    AudioTrack* track = findLocked(id);
+    if (!track || !(offset > 0.0f) || !(offset < track->mOutPoint - track->mInPoint)) return "";
+    AudioTrackSettings rest = *track;
+    setTrackOutPoint(id, track->mInPoint + offset);
+    rest.mInPoint += offset;
+    return addTrack(rest, nullptr);
+}
+
+std::string AudioTrackManager::duplicateTrack(const std::string& id) {
+    LockGuard guard(mLock);
+    const AudioTrack* track = findLocked(id);
+    if (!track) return "";
+    const AudioTrackSettings copy = *track;
+    return addTrack(copy, nullptr);
+}
+
+AudioTrack* AudioTrackManager::findTrack(const std::string& id) {
+    LockGuard guard(mLock);
+    return findLocked(id);
+}
+
+std::vector<AudioTrack> AudioTrackManager::tracks() {
+    LockGuard guard(mLock);
+    std::vector<AudioTrack> copies;
+    copies.reserve(mTracks.size());
+    for (const std::unique_ptr<AudioTrack>& track : mTracks) copies.push_back(*track);
+    return copies;
+}
+
+int AudioTrackManager::trackCount() {
+    LockGuard guard(mLock);
+    return static_cast<int>(mTracks.size());
+}
+
+void AudioTrackManager::setTrackSpeed(const std::string& id, float speed) {
+    if (!(speed > 0.0f) || !std::isfinite(speed)) {
+        Core::logWarn("Audio track %s: speed %f refused", id.c_str(), speed);
+        return;
+    }
+    LockGuard guard(mLock);
+    AudioTrack* track = findLocked(id);
+    if (!track) return;
+    const float scale = track->mSpeed / speed;
+    track->mStart = track->mInPoint - (track->mInPoint - track->mStart) * scale;
+    // An open end stays open.
+    if (track->mOutPoint > 0.0f)
+        track->mOutPoint = track->mInPoint + (track->mOutPoint - track->mInPoint) * scale;
+    track->mSpeed = speed;
+    track->mTransport->setSpeed(speed);
+}
+
+template <typename Edit>
+void AudioTrackManager::editTrack(const std::string& id, Edit&& edit) {
+    LockGuard guard(mLock);
+    if (AudioTrack* track = findLocked(id)) edit(*track);
+}
+
+template <typename Value, typename Read>
+Value AudioTrackManager::readTrack(const std::string& id, Value missing, Read&& read) {
+    LockGuard guard(mLock);
+    const AudioTrack* track = findLocked(id);
+    return track ? read(*track) : missing;
+}
+
+float AudioTrackManager::trackSpeed(const std::string& id) {
+    return readTrack(id, 0.0f, [](const AudioTrack& t) { return t.mSpeed; });
+}
+
+void AudioTrackManager::setTrackPitch(const std::string& id, float pitch) {
+    editTrack(id, [&](AudioTrack& t) {
+        t.mPitch = pitch;
+        t.mTransport->setPitch(pitch);
+    });
+}
+
+float AudioTrackManager::trackPitch(const std::string& id) {
+    return readTrack(id, 1.0f, [](const AudioTrack& t) { return t.mPitch; });
+}
+
+void AudioTrackManager::setTrackVolume(const std::string& id, float volume) {
+    editTrack(id, [&](AudioTrack& t) {
+        t.mVolume = volume;
+        t.mTransport->setGain(volume);
+    });
+}
+
+float AudioTrackManager::trackVolume(const std::string& id) {
+    return readTrack(id, 0.0f, [](const AudioTrack& t) { return t.mVolume; });
+}
+
+void AudioTrackManager::setTrackFadeIn(const std::string& id, float seconds) {
+    editTrack(id, [&](AudioTrack& t) { t.mFadeIn = seconds; });
+}
+
+float AudioTrackManager::trackFadeIn(const std::string& id) {
+    return readTrack(id, 0.0f, [](const AudioTrack& t) { return t.mFadeIn; });
+}
+
+void AudioTrackManager::setTrackFadeOut(const std::string& id, float seconds) {
+    editTrack(id, [&](AudioTrack& t) { t.mFadeOut = seconds; });
+}
+
+float AudioTrackManager::trackFadeOut(const std::string& id) {
+    return readTrack(id, 0.0f, [](const AudioTrack& t) { return t.mFadeOut; });
+}
+
+void AudioTrackManager::setTrackLoop(const std::string& id, bool loop) {
+    editTrack(id, [&](AudioTrack& t) {
+        t.mLoop = loop;
+        t.mReaderSource->setLoopOn(loop);
+    });
+}
+
+bool AudioTrackManager::trackLoop(const std::string& id) {
+    return readTrack(id, false, [](const AudioTrack& t) { return t.mLoop; });
+}
+
+void AudioTrackManager::setTrackStart(const std::string& id, float seconds) {
+    editTrack(id, [&](AudioTrack& t) {
+        t.mStart = seconds;
+        t.mSeekPending = true;
+        onTrackChanged(&t);
+    });
+}
+
+void AudioTrackManager::setTrackInPoint(const std::string& id, float seconds) {
+    editTrack(id, [&](AudioTrack& t) {
+        t.mInPoint = seconds;
+        t.mSeekPending = true;
+        onTrackChanged(&t);
+    });
+}
+
+void AudioTrackManager::setTrackOutPoint(const std::string& id, float seconds) {
+    editTrack(id, [&](AudioTrack& t) {
+        t.mOutPoint = seconds;
+        onTrackChanged(&t);
+    });
+}
+
+void AudioTrackManager::setTrackOutPointShifted(const std::string& id, float seconds) {
+    editTrack(id, [&](AudioTrack& t) {
+        t.mStart = seconds - (t.mInPoint - t.mStart);
+        t.mOutPoint = seconds;
+        onTrackChanged(&t);
+    });
+}
+
+void AudioTrackManager::addVolumeRange(const std::string& id, float t0, float t1, float volume) {
+    editTrack(id, [&](AudioTrack& t) { t.mVolumeRanges.push_back({t0, t1, volume}); });
+}
+
+void AudioTrackManager::onTrackChanged(AudioTrack* /*track*/) {}
+
+void AudioTrackManager::setTransportMark(uint8_t mark) {
+    LockGuard guard(mLock);
+    for (const std::unique_ptr<AudioTrack>& track : mTracks) track->mTransport->setMark(mark);
+}
+
+void AudioTrackManager::removeAllTracks() {
+    LockGuard guard(mLock);
+    mMixer.clearInputs();
+    for (const std::unique_ptr<AudioTrack>& track : mTracks) delete track->mReaderSource;
+    mTracks.clear();
+}
+
+bool AudioTrackManager::probeDuration(const std::string& path, float* seconds) {
+    AudioFFmpegReader reader(path.c_str());
+    if (!reader.isValid()) return false;
+    if (seconds) *seconds = static_cast<float>(double(reader.sampleCount()) / reader.sampleRate());
+    return true;
+}
+
+void AudioTrackManager::setDuration(float seconds) {
+    mLength = static_cast<int64_t>(double(seconds) * kSampleRate);
+}
+
+float AudioTrackManager::duration() {
+    const int64_t length = mLength.load();
+    return length < 1 ? contentDuration() : static_cast<float>(double(length) / kSampleRate);
+}
+
+float AudioTrackManager::contentDuration() {
+    LockGuard guard(mLock);
+    double end = 0.0;
+    for (const std::unique_ptr<AudioTrack>& track : mTracks) {
+        const double candidate =
+            track->mOutPoint > 0.0f ? double(track->mOutPoint) : track->mStart + clipSeconds(*track);
+        end = std::max(end, candidate);
+    }
+    return static_cast<float>(end);
+}
+
+int64_t AudioTrackManager::totalSamples() {
+    const int64_t length = mLength.load();
+    return length > 0 ? length : static_cast<int64_t>(double(contentDuration()) * kSampleRate);
+}
+
+void AudioTrackManager::setCurrentTime(float seconds) {
+    LockGuard guard(mLock);
+    mPosition = static_cast<int64_t>(double(seconds) * kSampleRate);
+    mFinished = mPosition.load() > totalSamples() + 1;
+}
+
+void AudioTrackManager::prepare() {
+    if (mReading.load()) return;
+    LockGuard guard(mLock);
+    mReading = true;
+    mStopped = false;
+}
+
+void AudioTrackManager::stopReading() {
+    if (!mReading.exchange(false)) return;
+    for (int i = 0; i < kStopPolls; ++i) {
+        if (mStopped.load()) return;
+        Thread::sleep(kStopPollMs);
+    }
+}
+
+void AudioTrackManager::updateTrackForBlock(AudioTrack& track, int64_t position, int numSamples,
+                                            int startSample, double contentSeconds) {
+    const double rate = kSampleRate;
+    const double inSample = std::trunc(double(track.mInPoint) * rate);
+    double endSeconds = track.mOutPoint;
+    if (endSeconds <= 0.0) endSeconds = mLength.load() > 0 ? double(mLength.load()) / rate : contentSeconds;
+    double outSample = endSeconds * rate;
+    if (!track.mLoop)
+        outSample =
+            std::trunc(std::min(double(track.mStart) * rate + clipSeconds(track) * rate, endSeconds * rate));
+
+    const bool active = double(position) + numSamples * 0.5 >= inSample &&
+                        double(position + numSamples) < outSample && track.mEnabled;
+    AudioTransportSource* transport = track.mTransport;
+    if (!active) {
+        track.mSeekPending = true;
+        transport->stop();
+        return;
+    }
+    const auto fadeInSamples = static_cast<int32_t>(double(track.mFadeIn) * rate);
+    const auto fadeOutSamples = static_cast<int32_t>(double(track.mFadeOut) * rate);
+    float gain = 1.0f;
+    if (double(position) < inSample + fadeInSamples) {
+        if (fadeInSamples > 0)
+            gain = std::min(static_cast<float>((double(position + numSamples) - inSample) / fadeInSamples),
+                            1.0f);
+    } else if (double(position) > outSample - fadeOutSamples && fadeOutSamples > 0) {
+        gain =
+            std::max(static_cast<float>((outSample - double(position) - startSample) / fadeOutSamples), 0.0f);
+    }
+    transport->setGain(gain * track.mVolume);
+    for (const AudioTrack::VolumeRange& range : track.mVolumeRanges) {
+        if (double(position) >= double(range[0]) * rate && double(position) < double(range[1]) * rate) {
+            transport->setGain(range[2]);
+            break;
+        }
+    }
+    if (position != mLastEnd || track.mSeekPending) {
+        transport->setPosition(std::max(double(position) / rate - double(track.mStart), 0.0));
+        track.mSeekPending = false;
+    }
+    if (!transport->reachedEnd()) transport->start();
+}
+
+void AudioTrackManager::fillBlock(const AudioBlockRequest& request) {
+    if (!request.buffer || request.numSamples <= 0) return;
+    LockGuard guard(mLock);
+    if (mStopped.load()) {
+        request.clearActiveBufferRegion();
+        return;
+    }
+    const int n = request.numSamples;
+    const int64_t position = mPosition.load();
+    const double contentSeconds = contentDuration();
+    for (const std::unique_ptr<AudioTrack>& track : mTracks)
+        updateTrackForBlock(*track, position, n, request.startSample, contentSeconds);
+    mMixer.fillBlock(request);
+
+    mPosition = position + n;
+    mLastEnd = mPosition.load();
+    if (mPosition.load() > totalSamples() + 1) {
+        mReading = false;
+        mFinished = true;
+    }
+    mStopped = !mReading.load();
+    if (mReading.load()) return;
+    // The block that acknowledges the stop fades out; the next ones are silent.
+    request.fadeOutActiveBufferRegion(kFadeSamples);
+}
+
+}  // namespace KYVideoEngine::Audio
