@@ -1,5 +1,7 @@
 #include "Render/Core/Semaphore.h"
 
+#include <algorithm>
+
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -15,7 +17,9 @@ std::int32_t validInitialCount(int initialCount) {
 
 }  // namespace
 
-Semaphore::Semaphore(int initialCount) : mCount(validInitialCount(initialCount)) {}
+Semaphore::Semaphore(int initialCount, int maximumCount)
+    : mMaximum(maximumCount < 1 ? 1 : maximumCount),
+      mCount(std::min(validInitialCount(initialCount), mMaximum)) {}
 
 Semaphore::~Semaphore() = default;
 
@@ -44,7 +48,7 @@ bool Semaphore::signal(int count) {
     // Waking under the lock lets a woken waiter destroy the semaphore at once
     // (a signal used as "done") without this call touching it afterwards.
     std::lock_guard<std::mutex> lock(mMutex);
-    if (count <= 0 || count > kMaximumCount - mCount) return false;
+    if (count <= 0 || count > mMaximum - mCount) return false;
     mCount += count;
     if (count == 1) {
         mAvailable.notify_one();

@@ -17,8 +17,10 @@ public:
     // The largest count the semaphore holds (the largest signed 32-bit value).
     static constexpr std::int32_t kMaximumCount = 2147483647;
 
-    // A negative initial count is taken as 0, with a warning.
-    explicit Semaphore(int initialCount);
+    // A negative initial count is taken as 0, with a warning. The count
+    // never rises above maximumCount (at least 1; an initial count above it
+    // is lowered to it): a lock that must stay binary is made with 1.
+    explicit Semaphore(int initialCount, int maximumCount = kMaximumCount);
     virtual ~Semaphore();
     Semaphore(const Semaphore&) = delete;
     Semaphore& operator=(const Semaphore&) = delete;
@@ -31,13 +33,14 @@ public:
     // Waits at most the given time for a count; true when one was taken.
     bool waitFor(std::chrono::milliseconds timeout);
     // Adds count to the count and wakes as many waiters. A count that is not
-    // positive, or that would raise the count above kMaximumCount, changes
+    // positive, or that would raise the count above the maximum, changes
     // nothing and gives false.
     bool signal(int count);
 
 private:
     std::mutex mMutex;
     std::condition_variable mAvailable;
+    std::int32_t mMaximum;
     std::int32_t mCount;
 };
 

@@ -22,6 +22,16 @@ int32_t saturateToInt32(double value) {
     return static_cast<int32_t>(value);
 }
 
+int64_t saturateToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    // -2^63 is exact as a double; 2^63 is the first double past the range.
+    constexpr double kLow = -9223372036854775808.0;
+    constexpr double kHigh = 9223372036854775808.0;
+    if (value <= kLow) return std::numeric_limits<int64_t>::min();
+    if (value >= kHigh) return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(value);
+}
+
 int32_t secondsToFrame(const double& seconds, double rate, bool roundUp) {
     const double frames = seconds * rate;
     return saturateToInt32(roundUp ? std::ceil(frames - kFrameBias) : std::floor(frames + kFrameBias));

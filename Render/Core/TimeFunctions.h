@@ -44,5 +44,7 @@ bool timeLessOrEqual(const double& a, const double& b, bool tolerant = true);
 // Truncates toward zero into a signed 32-bit integer; values past the range
 // saturate and NaN gives 0, where a plain cast would be undefined.
 int32_t saturateToInt32(double value);
+// The same into a signed 64-bit integer (frame counts and indices).
+int64_t saturateToInt64(double value);
 
 }  // namespace KYVideoEngine::Core

@@ -154,10 +154,16 @@ void RenderManager::renderFrame(GLTexture input) {
 
 void RenderManager::render(GLTexture input, const TimeUnit& time) {
     setCurrentTime(time);
+    drawUnderRenderLock([&] { RenderComp::render(input, time); });
+}
+
+void RenderManager::beginLockedFrame() {
     mRenderLock.wait();
     mRenderingThread.store(std::this_thread::get_id());
     if (OpenGLSuite* gl = readyOpenGLSuite()) gl->glDisable(GL_CULL_FACE);
-    RenderComp::render(input, time);
+}
+
+void RenderManager::endLockedFrame() {
     mRenderingThread.store(std::thread::id());
     mRenderLock.signal(1);
 }

@@ -200,7 +200,20 @@ public:
     // stretch; appends the ids made.
     void addVideoAudio(std::vector<std::string>& ids);
 
+protected:
+    // Runs draw with the render lock held and face culling off, marking the
+    // calling thread as the one rendering (isRenderingOnThisThread). A root
+    // that draws its frame in its own way renders through this.
+    template <class Draw>
+    void drawUnderRenderLock(Draw draw) {
+        beginLockedFrame();
+        draw();
+        endLockedFrame();
+    }
+
 private:
+    void beginLockedFrame();
+    void endLockedFrame();
     void construct();
     // Deletes a source that the pool did not take.
     std::string keepPooled(AVSource* made, const std::string& key);
@@ -211,7 +224,9 @@ private:
 
     Audio::AudioTrackManager* mAudioTrackManager = nullptr;
     RenderSettings mRenderSettings;
-    Semaphore mRenderLock{1};
+    // Binary: an unbalanced extra signal is refused instead of letting two
+    // holders in.
+    Semaphore mRenderLock{1, 1};
     // The thread holding the render lock for a frame; none between frames.
     std::atomic<std::thread::id> mRenderingThread{};
     bool mValid = false;

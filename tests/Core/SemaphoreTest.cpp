@@ -65,6 +65,20 @@ TEST(Semaphore, NeverExceedsTheMaximumCount) {
     EXPECT_TRUE(empty.signal(1));
 }
 
+TEST(Semaphore, ABinaryLockSaturatesAtOne) {
+    Semaphore lock(1, 1);
+    EXPECT_FALSE(lock.signal(1));
+    ASSERT_TRUE(lock.wait());
+    EXPECT_TRUE(lock.signal(1));
+    EXPECT_FALSE(lock.signal(1));
+    EXPECT_EQ(drain(lock), 1);
+    // The initial count is held to the maximum, and a maximum below 1 is 1.
+    Semaphore high(5, 2);
+    EXPECT_EQ(drain(high), 2);
+    Semaphore none(3, 0);
+    EXPECT_EQ(drain(none), 1);
+}
+
 TEST(Semaphore, AsALockItIsNotRecursive) {
     Semaphore lock(1);
     ASSERT_TRUE(lock.wait());

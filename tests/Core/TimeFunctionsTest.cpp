@@ -103,3 +103,13 @@ TEST(TimeFunctions, MillisecondsAndMarkers) {
     EXPECT_FALSE(timeIsValid(kNaN));
     EXPECT_TRUE(timeIsValid(std::numeric_limits<double>::infinity()));
 }
+
+TEST(TimeFunctions, SaturatingConversionsHoldTheRange) {
+    EXPECT_EQ(saturateToInt32(1e12), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(saturateToInt32(-2.9), -2);
+    EXPECT_EQ(saturateToInt64(1e30), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(saturateToInt64(-1e30), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(saturateToInt64(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(saturateToInt64(4294967296.75), 4294967296);
+    EXPECT_EQ(saturateToInt64(-9223372036854775808.0), std::numeric_limits<int64_t>::min());
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Render/Edit/KYCompositeImpl.h"
+#include "Render/Edit/KYTimeSeekPredictor.h"
+#include "Render/Edit/KYZUColor.h"
+#include "Render/Edit/KYZUExportVideoState.h"
+#include "Render/Edit/KYZUOptions.h"
+
+namespace KYVideoEngine::Core {
+class Config;
+class Semaphore;
+}  // namespace KYVideoEngine::Core
+
+namespace KYEdit {
+
+class KYZUAudioManager;
+class KYZUEditManager;
+class ZuEditRender;
+
+// The project behind an edit manager: its root composite, which also owns
+// the options, the render configuration, the render root (ZuEditRender),
+// the child composites, the frame-time predictor and the queue of deferred
+// tasks. Nothing here starts a thread: the host's drawing thread, with its
+// GL context current, draws and runs the deferred tasks; objects that hold
+// GL resources are deleted only there.
+class KYEditManagerInternal : public KYCompositeImpl {
+public:
+    // The project size stored in a project being read.
+    struct LoadContext {
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    using ExportCallback = std::function<bool(float, KYZUExportVideoState)>;
+
+    KYEditManagerInternal(const KYZUOptions& options, bool flip, unsigned targetTexture,
+                          int targetFramebuffer);
+    // Runs what is still queued and frees every GL object: the host's
+    // context must be current.
+    ~KYEditManagerInternal() override;
+
+    // Also tells the predictor the frame count.
+    void setDurationInFrame(int64_t frames) override;
+    // frame = floor(seconds x fps + 0.001), in 64 bits and held to range.
+    bool setCurrentTime(double seconds) override;
+    // Clamps into the project and stores the frame the next draw shows:
+    // below 0 gives 0, at or past the end the last frame (0 for an empty
+    // project); both answer false.
+    bool setCurrentFrame(int64_t frame) override;
+    bool stepForward() override;
+    int64_t currentFrame() override;
+    // Feeds the predictor and the cache, moves the root to the current
+    // frame, runs the deferred tasks, then renders under the draw lock.
+    void draw() override;
+
+    // ---- the exported edit manager's own operations ----
+    KYZUAudioManager* audioManager();
+    void setBackgroundColor(const KYZUColor& color);
+    const KYZUOptions& options() const { return mOptions; }
+    KYZUOptions& options() { return mOptions; }
+    // Binds the framebuffer that holds the last output so the host can read
+    // it; nothing for an invalid render root.
+    void beginReadContent();
+    void endReadContent();
+    KYVideoEngine::Core::Semaphore* drawSemaphore();
+    void waitDrawLock();
+    // An extra signal is ignored with a warning: the lock stays binary.
+    void signalDrawLock();
+    void setOutputTexture(int texture);
+    void setDrawToTextureFirst(bool enabled);
+    // An opaque pointer of the host, kept by the render root.
+    void setGLContext(void* context);
+    void* getGLContext();
+    void setExportVideoCallback(ExportCallback callback);
+    const ExportCallback& exportVideoCallback() const { return mExportCallback; }
+
+    // A child of its own size (-1 and null for a size that is not
+    // positive), or one that follows the project.
+    KYZUComposite* createComposite(int width, int height, int64_t frames, KYZU_ERROR_CODE* error);
+    KYZUComposite* createComposite(int64_t frames, KYZU_ERROR_CODE* error);
+    KYZUComposite* composite(const std::string& uuid);
+    // Gone from composite() at once, freed at the next draw.
+    void deleteComposite(const std::string& uuid);
+    const std::map<std::string, KYCompositeImpl*>& composites() const { return mComposites; }
+
+    // ---- what the rest of the edit layer uses ----
+    // Queues work for the next draw's thread; safe from any thread.
+    void postTask(std::function<void()> task);
+    // Runs what is queued, in order, outside the queue's lock: a task that
+    // posts a task does not block, and the new one runs at the next draw.
+    void runPendingTasks();
+    size_t pendingTaskCount();
+    ZuEditRender* renderManager() const { return mRenderRoot; }
+    KYTimeSeekPredictor* predictor() const { return mPredictor.get(); }
+    LoadContext& loadContext() { return mLoadContext; }
+    KYZUEditManager* facade() const { return mFacade; }
+    void setFacade(KYZUEditManager* facade) { mFacade = facade; }
+
+    // Builds the render configuration, the render root, the source cache
+    // (when switched on) and the predictor from the options.
+    void init();
+    // Runs the queued tasks, then frees the root content, the children, the
+    // render root, the configuration and the predictor.
+    void release();
+
+private:
+    void prefetchFrame(int64_t frame);
+    KYCompositeImpl* addComposite(KYCompositeImpl* composite);
+
+    LoadContext mLoadContext;
+    KYZUEditManager* mFacade = nullptr;
+    std::unique_ptr<KYVideoEngine::Core::Config> mConfig;
+    ZuEditRender* mRenderRoot = nullptr;
+    void* mContext = nullptr;
+    float mBackgroundColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    bool mFlip;
+    unsigned mTargetTexture;
+    int mTargetFramebuffer;
+    std::map<std::string, KYCompositeImpl*> mComposites;
+    KYZUOptions mOptions;
+    std::atomic<int64_t> mCurrentFrame{0};
+    ExportCallback mExportCallback;
+    std::unique_ptr<KYTimeSeekPredictor> mPredictor;
+    std::mutex mTaskMutex;
+    std::vector<std::function<void()>> mTasks;
+    // Whether beginReadContent bound something that endReadContent unbinds.
+    bool mReadBound = false;
+};
+
+}  // namespace KYEdit

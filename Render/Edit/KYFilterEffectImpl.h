@@ -1,0 +1,50 @@
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include "Render/Edit/KYBaseEffectImpl.h"
+#include "Render/Edit/KYZUFilterEffect.h"
+#include "Render/Graph/FrameRequestMap.h"
+
+namespace KYVideoEngine::Core {
+class RenderAVLayer;
+class RenderComp;
+}  // namespace KYVideoEngine::Core
+
+namespace KYEdit {
+
+// A filter package (resource type 9) laid over a media or sticker track's
+// picture with a strength; drawn by the track's filter manager. Its JSON
+// kind member is "filter" with "alpha" and, with a package, "pack".
+class KYFilterEffectImpl : public KYZUFilterEffect, public KYBaseEffectImpl {
+public:
+    explicit KYFilterEffectImpl(KYRenderTrackImpl* track);
+    KYFilterEffectImpl(KYRenderTrackImpl* track, const KYFilterEffectImpl* source);
+    KYFilterEffectImpl(KYRenderTrackImpl* track, const rapidjson::Value& object);
+    ~KYFilterEffectImpl() override;
+
+    float alpha() override;
+    void setAlpha(float alpha) override;
+    // -201 for an invalid resource, -202 for one of another kind; true with
+    // the package held also when its template fails to load.
+    bool setResource(const KYZUResource& package, KYZU_ERROR_CODE* error) override;
+    const KYZUResource* resource() override;
+    KYPackage* package() override;
+    void fromJson(const rapidjson::Value& effectObject) override;
+    void toJson(KYJsonWriter& writer) override;
+    // The base test, and a strength above 0.
+    bool containsTime(const double& t) override;
+
+    // Per frame on the drawing thread: a package set since the last frame
+    // takes effect here.
+    void prepareRender();
+    // The layer of the loaded template (pending first), or null.
+    KYVideoEngine::Core::RenderAVLayer* layer();
+    KYVideoEngine::Core::RenderComp* mainComp();
+    // Adds the frames its layer will need at the material time, when active.
+    void prefetch(double materialSeconds, KYVideoEngine::Core::FrameRequestMap& requests);
+    void releaseGL();
+    void onTrackSizeChanged();
+};
+
+}  // namespace KYEdit

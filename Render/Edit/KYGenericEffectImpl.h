@@ -1,0 +1,61 @@
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include <map>
+#include <string>
+
+#include "Render/Edit/KYBaseEffectImpl.h"
+#include "Render/Edit/KYZUGenericEffect.h"
+#include "Render/Graph/FrameRequestMap.h"
+
+namespace KYVideoEngine::Core {
+class RenderEffect;
+class TimeUnit;
+}  // namespace KYVideoEngine::Core
+
+namespace KYEdit {
+
+// The generic effects: each kind drives one render effect and exposes its
+// parameters as named attributes, pushing every change into the render
+// effect at once. Its JSON kind member is "gen" with "g_type" and "attr"
+// (each attribute as its variant's JSON text).
+class KYGenericEffectImpl : public KYZUGenericEffect, public KYBaseEffectImpl {
+public:
+    KYGenericEffectImpl(KYRenderTrackImpl* track, int genericType);
+    KYGenericEffectImpl(KYRenderTrackImpl* track, const KYGenericEffectImpl& source);
+    ~KYGenericEffectImpl() override;
+
+    int genericType() override;
+    void resetAttributes() override;
+    bool setAttribute(const std::string& name, KYZUVariant value) override;
+    bool setFloatAttribute(const std::string& name, float value) override;
+    bool setColorAttribute(const std::string& name, std::string colour) override;
+    bool attribute(const std::string& name, KYZUVariant& out) override;
+    const std::map<std::string, KYZUVariant>& attributes() override;
+
+    // Per kind: pushes one value into the render effect.
+    virtual void applyAttribute(const std::string& name, KYZUVariant value) = 0;
+    // Per kind: a new render effect of the kind on the track's layer.
+    virtual KYVideoEngine::Core::RenderEffect* createRenderEffect(KYRenderTrackImpl* track) = 0;
+    // Per kind: the default entries, pushing nothing.
+    virtual void loadDefaultAttributes() = 0;
+
+    bool isValid() override;
+    void fromJson(const rapidjson::Value& effectObject) override;
+    void toJson(KYJsonWriter& writer) override;
+    // Always null: a generic effect has no package.
+    KYPackage* package() override;
+
+    // Made on first use, drawing into the bound target.
+    KYVideoEngine::Core::RenderEffect* renderEffect();
+    void prefetchSources(const KYVideoEngine::Core::TimeUnit& time,
+                         KYVideoEngine::Core::FrameRequestMap& requests);
+
+protected:
+    int mGenericType;
+    KYVideoEngine::Core::RenderEffect* mRenderEffect = nullptr;
+    std::map<std::string, KYZUVariant> mAttributes;
+};
+
+}  // namespace KYEdit

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include "Render/Edit/KYBaseEffectImpl.h"
+#include "Render/Edit/KYZUTextAnimationEffect.h"
+
+namespace KYVideoEngine::Core {
+class TextAnimatorGroup;
+}
+
+namespace KYEdit {
+
+class KYZUResource;
+
+// A text-animation package (resource type 8) on a text track: its own copy
+// of the package's animator group, timed from the effect; the bubble
+// manager hands the active groups to the text source. Its JSON kind member
+// is "t_anim" with, when a package is held, "pack".
+class KYTextAnimationEffectImpl : public KYZUTextAnimationEffect, public KYBaseEffectImpl {
+public:
+    explicit KYTextAnimationEffectImpl(KYRenderTrackImpl* track);
+    KYTextAnimationEffectImpl(KYRenderTrackImpl* track, const KYTextAnimationEffectImpl& source);
+    KYTextAnimationEffectImpl(KYRenderTrackImpl* track, const rapidjson::Value& object);
+    ~KYTextAnimationEffectImpl() override;
+
+    bool setResource(const KYZUResource& package, KYZU_ERROR_CODE* error) override;
+    const KYZUResource* resource() override;
+    KYPackage* package() override;
+    // Gives the effect's timing to its group.
+    void refresh() override;
+    void fromJson(const rapidjson::Value& effectObject) override;
+    void toJson(KYJsonWriter& writer) override;
+
+    // The pending group, else the one in use, else null.
+    KYVideoEngine::Core::TextAnimatorGroup* animatorGroup();
+    // Makes a group set since the last frame the one in use; true when it
+    // changed.
+    bool takePendingGroup();
+};
+
+}  // namespace KYEdit

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include "Render/Edit/KYBaseEffectImpl.h"
+#include "Render/Edit/KYZUTrackAnimationEffect.h"
+
+namespace KYVideoEngine::Core {
+class TransformManager;
+}
+
+namespace KYEdit {
+
+class KYZUResource;
+
+// A track-animation package (resource type 13): per template frame a
+// transform sample, fitted to the track's width, that the manager writes
+// into the null layer the track hangs under while the effect is active.
+// Its JSON kind member is "t_anim" with, when a package is held, "pack".
+class KYTrackAnimationEffectImpl : public KYZUTrackAnimationEffect, public KYBaseEffectImpl {
+public:
+    KYTrackAnimationEffectImpl(KYRenderTrackImpl* track, const KYZUResource& package, double duration);
+    KYTrackAnimationEffectImpl(KYRenderTrackImpl* track, const KYTrackAnimationEffectImpl& source);
+    KYTrackAnimationEffectImpl(KYRenderTrackImpl* track, const rapidjson::Value& object);
+    ~KYTrackAnimationEffectImpl() override;
+
+    bool setResource(const KYZUResource& package, KYZU_ERROR_CODE* error) override;
+    const KYZUResource* resource() override;
+    KYPackage* package() override;
+    void fromJson(const rapidjson::Value& effectObject) override;
+    void toJson(KYJsonWriter& writer) override;
+
+    // The package's samples as read, and fitted to the track.
+    KYVideoEngine::Core::TransformManager* keyframes();
+    KYVideoEngine::Core::TransformManager* scaledKeyframes();
+    void loadKeyframes();
+    void scaleKeyframes();
+    // Writes the transform at the template time into the target.
+    void applyAt(double templateSeconds, KYVideoEngine::Core::TransformManager* target);
+};
+
+}  // namespace KYEdit

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include "Render/Edit/KYBaseEffectImpl.h"
+#include "Render/Edit/KYZUErrorCode.h"
+#include "Render/GL/GLTexture.h"
+#include "Render/Graph/FrameRequestMap.h"
+
+namespace KYVideoEngine::Core {
+class RenderComp;
+class TimeUnit;
+}  // namespace KYVideoEngine::Core
+
+namespace KYEdit {
+
+class KYZUResource;
+
+// The transition of a media track into the next track of its group: a
+// transition package (resource type 10) whose template draws the outgoing
+// and the incoming clip's frames. The outgoing media track owns it; the
+// composite renders the two clips and calls it in the last seconds of the
+// outgoing one. Anchored to the track's visible end (follow type 2) and
+// stretched over it (extend type 2). Its JSON kind member is "tran" with,
+// when a package is held, "pack".
+class KYTransitionEffectImpl : public KYBaseEffectImpl {
+public:
+    explicit KYTransitionEffectImpl(KYRenderTrackImpl* track);
+    KYTransitionEffectImpl(KYRenderTrackImpl* track, const KYTransitionEffectImpl& source);
+    KYTransitionEffectImpl(KYRenderTrackImpl* track, const rapidjson::Value& object);
+    ~KYTransitionEffectImpl() override;
+
+    // -201 for an invalid resource, -202 for one of another kind; true with
+    // the package held also when its template fails to load.
+    bool setResource(const KYZUResource& package, KYZU_ERROR_CODE* error);
+    const KYZUResource* resource();
+    KYPackage* package() override;
+    // Drops the package; duration 0.
+    void unload();
+    // This frame's picture of the outgoing and of the incoming clip.
+    void setFirstTexture(KYVideoEngine::Core::GLTexture texture);
+    void setSecondTexture(KYVideoEngine::Core::GLTexture texture);
+    void prepareRender();
+    // Renders the template into the composition's current target at the
+    // progress of the composite time.
+    void renderTransition(const KYVideoEngine::Core::TimeUnit& compositeTime,
+                          KYVideoEngine::Core::RenderComp* comp);
+    void prefetch(const KYVideoEngine::Core::TimeUnit& compositeTime,
+                  KYVideoEngine::Core::FrameRequestMap& requests);
+    KYVideoEngine::Core::RenderComp* mainComp();
+    void releaseGL();
+    void fromJson(const rapidjson::Value& effectObject) override;
+    void toJson(KYJsonWriter& writer) override;
+
+private:
+    KYVideoEngine::Core::GLTexture mFirstTexture;
+    KYVideoEngine::Core::GLTexture mSecondTexture;
+};
+
+}  // namespace KYEdit

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Render/Edit/KYEditExport.h"
+#include "Render/Edit/KYZUColor.h"
+#include "Render/Edit/KYZUComposite.h"
+#include "Render/Edit/KYZUExportVideoState.h"
+#include "Render/Edit/KYZUOptions.h"
+
+namespace KYEdit {
+
+class KYEditManagerInternal;
+class KYZUAudioManager;
+
+// What a host creates to edit and play one project: the project's root
+// composite, with the project's own operations. Every call goes to the
+// project behind it. The host calls it on its own threads: drawing (and
+// destruction) on the thread whose GL context is current, edits under the
+// host's own lock around structural changes; only the current frame, the
+// deferred tasks, the group lists and the draw lock are shared with the
+// drawing thread by the engine itself.
+class KYEDIT_EXPORT KYZUEditManager : public KYZUComposite {
+public:
+    // The output pass draws into targetTexture (0: none) or targetFramebuffer
+    // (-1: none), flipped vertically with flip. A size or rate that is not
+    // positive gives a project that draws nothing.
+    KYZUEditManager(const KYZUOptions& options, bool flip, unsigned int targetTexture, int targetFramebuffer);
+    // With the host's GL context current.
+    ~KYZUEditManager() override;
+
+    KYZUEditManager* editManager() override;
+    int width() const override;
+    int height() const override;
+    int fps() const override;
+    int64_t frames() const override;
+    double duration() const override;
+    double contentMaxTime(bool flag) override;
+    std::string uuid() override;
+    KYZUTrackGroup* addGroupAtIndex(int index) override;
+    KYZUTrackGroup* group(const std::string& uuid) override;
+    KYZUTrackGroup* groupAtIndex(int index) override;
+    void moveGroupTo(const std::string& uuid, int index) override;
+    void deleteGroup(const std::string& uuid) override;
+    const std::vector<KYZUTrackGroup*>& groups() const override;
+    void setDurationInFrame(int64_t frames) override;
+    void setDuration(double seconds) override;
+    // Stores the frame the next draw shows, clamped into the project.
+    bool setCurrentTime(double seconds) override;
+    bool setCurrentFrame(int64_t frame) override;
+    bool isComeToEnd() override;
+    bool stepForward() override;
+    int64_t currentFrame() override;
+    // Runs the deferred tasks, then draws the current frame into the target
+    // under the draw lock; on the thread with the GL context current.
+    void draw() override;
+    int outputTexture() override;
+    KYZUMediaTrack* createMediaTrack(const KYZUResource& resource, double duration,
+                                     KYZU_ERROR_CODE* error) override;
+    KYZUMediaTrack* createMediaTrack(const KYZUResource& resource, KYZU_ERROR_CODE* error) override;
+    KYZUStickerTrack* createStickerTrack(const KYZUResource& resource, double duration,
+                                         KYZU_ERROR_CODE* error) override;
+    KYZUStickerTrack* createStickerTrack(const KYZUResource& resource, KYZU_ERROR_CODE* error) override;
+    KYZUTextTrack* createTextTrack(double duration, KYZU_ERROR_CODE* error) override;
+    KYZUAudioTrack* createAudioTrack(const KYZUResource& resource, double duration,
+                                     KYZU_ERROR_CODE* error) override;
+    KYZUAudioTrack* createAudioTrack(const KYZUResource& resource, KYZU_ERROR_CODE* error) override;
+    void deleteTrack(const std::string& uuid) override;
+    KYZUTrack* cloneTrack(KYZUTrack* track) override;
+    KYZUTrack* cloneTrack(const std::string& uuid) override;
+    KYZUTrack* track(const std::string& uuid) override;
+    const std::map<std::string, KYZUTrack*>& tracks() override;
+    KYZUTrack* hitTest(float x, float y, KYZUTrackType type) override;
+    KYZUTrack* hitTest(float x, float y) override;
+    std::vector<KYZUTrack*> hitTestEx(float x, float y, KYZUTrackType type) override;
+    std::vector<KYZUTrack*> hitTestEx(float x, float y) override;
+
+    // The project's mix; null when audio is switched off.
+    KYZUAudioManager* audioManager();
+    void setBackgroundColor(const KYZUColor& color);
+    const KYZUOptions& options();
+    // Between the two the framebuffer holding the last frame is bound, for
+    // the host to read; nothing for a project that draws nothing.
+    void beginReadContent();
+    void endReadContent();
+    // While the host holds the draw lock, draw waits. Every wait needs one
+    // signal; an extra signal is ignored with a warning.
+    void waitDrawLock();
+    void signalDrawLock();
+    void setOutputTexture(int texture);
+    void setDrawToTextureFirst(bool enabled);
+    // An opaque pointer of the host, kept and handed back.
+    void setGLContext(void* context);
+    void* getGLContext();
+    // A callback that returns true cancels an export.
+    void setExportVideoCallback(std::function<bool(float percent, KYZUExportVideoState state)> callback);
+    // A child composite of its own size at the project's rate (-1 and null
+    // for a size that is not positive), or one that follows the project.
+    KYZUComposite* createComposite(int width, int height, int64_t frames, KYZU_ERROR_CODE* error);
+    KYZUComposite* createComposite(int64_t frames, KYZU_ERROR_CODE* error);
+    KYZUComposite* composite(const std::string& uuid);
+    // Gone at once, freed at the next draw.
+    void deleteComposite(const std::string& uuid);
+
+    KYEditManagerInternal* internal() const { return mInternal; }
+
+private:
+    KYEditManagerInternal* mInternal;
+};
+
+}  // namespace KYEdit

@@ -1,0 +1,7 @@
+#include "Render/Edit/KYZUVideoSequenceDelegate.h"
+
+namespace KYEdit {
+
+KYZUVideoSequenceDelegate::~KYZUVideoSequenceDelegate() = default;
+
+}  // namespace KYEdit

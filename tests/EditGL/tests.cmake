@@ -1,0 +1,1 @@
+ky_gl_tests(${KY_TEST_TARGET})

@@ -1,0 +1,449 @@
+// The per-track effect managers as the tracks see them before the effect
+// subsystem builds them: empty lists, nothing made, the input handed on.
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+#include "Render/Edit/KYAnimationEffectManager.h"
+#include "Render/Edit/KYEffectManagerRules.h"
+#include "Render/Edit/KYFilterEffectManager.h"
+#include "Render/Edit/KYGenericEffectManager.h"
+#include "Render/Edit/KYTextBubbleManager.h"
+#include "Render/Edit/KYTrackAnimationEffectManager.h"
+#include "Render/Edit/KYVideoEffectManager.h"
+#include "Render/text/TextBuilder.h"
+
+namespace KYEdit {
+
+using namespace KYVideoEngine::Core;
+
+namespace {
+
+void writeEmptyList(KYJsonWriter& writer, const char* listKey) {
+    writer.StartObject();
+    writer.Key(listKey);
+    writer.StartArray();
+    writer.EndArray();
+    writer.EndObject();
+}
+
+}  // namespace
+
+KYGenericEffectImpl* KYGenericEffectManager::addEffect(int /*genericType*/, int /*index*/) {
+    return nullptr;
+}
+
+// ---- KYGenericEffectManager ----
+
+KYGenericEffectManager::KYGenericEffectManager(KYRenderTrackImpl* track) : mTrack(track) {}
+
+KYGenericEffectManager::KYGenericEffectManager(KYRenderTrackImpl* track,
+                                               const KYGenericEffectManager& /*source*/)
+    : mTrack(track) {}
+
+KYGenericEffectManager::~KYGenericEffectManager() = default;
+
+KYGenericEffectImpl* KYGenericEffectManager::addEffectCopy(const KYGenericEffectImpl* /*source*/,
+                                                           int /*index*/) {
+    return nullptr;
+}
+
+KYGenericEffectImpl* KYGenericEffectManager::addEffectFromJson(const rapidjson::Value& /*effectObject*/,
+                                                               int /*index*/) {
+    return nullptr;
+}
+
+bool KYGenericEffectManager::removeEffect(const std::string& /*uuid*/) {
+    return false;
+}
+
+bool KYGenericEffectManager::removeEffect(const KYGenericEffectImpl* /*effect*/) {
+    return false;
+}
+
+KYGenericEffectImpl* KYGenericEffectManager::effect(const std::string& /*uuid*/) {
+    return nullptr;
+}
+
+void KYGenericEffectManager::effects(std::vector<KYGenericEffectImpl*>& /*out*/) {}
+
+size_t KYGenericEffectManager::effectCount() {
+    return 0;
+}
+
+void KYGenericEffectManager::refreshEffects() {}
+
+void KYGenericEffectManager::onTrackSizeChanged() {}
+
+void KYGenericEffectManager::prefetch(const TimeUnit& /*localTime*/, FrameRequestMap& /*requests*/) {}
+
+void KYGenericEffectManager::setInputTexture(GLTexture texture) {
+    mInputTexture = texture;
+}
+
+void KYGenericEffectManager::render(const TimeUnit& /*localTime*/) {
+    mOutputTexture = mInputTexture;
+}
+
+GLTexture KYGenericEffectManager::outputTexture() const {
+    return mOutputTexture;
+}
+
+void KYGenericEffectManager::releaseGL() {}
+
+void KYGenericEffectManager::fromJson(const rapidjson::Value& /*managerObject*/) {}
+
+void KYGenericEffectManager::toJson(KYJsonWriter& writer) {
+    writeEmptyList(writer, kGenericEffectKeys.listKey);
+}
+
+KYFilterEffectImpl* KYFilterEffectManager::addEffect(const KYZUResource& /*filterPackage*/, int /*index*/) {
+    return nullptr;
+}
+
+// ---- KYFilterEffectManager ----
+
+KYFilterEffectManager::KYFilterEffectManager(KYRenderTrackImpl* track) : mTrack(track) {}
+
+KYFilterEffectManager::KYFilterEffectManager(KYRenderTrackImpl* track,
+                                             const KYFilterEffectManager& /*source*/)
+    : mTrack(track) {}
+
+KYFilterEffectManager::~KYFilterEffectManager() = default;
+
+KYFilterEffectImpl* KYFilterEffectManager::addEffectCopy(const KYFilterEffectImpl* /*source*/,
+                                                         int /*index*/) {
+    return nullptr;
+}
+
+KYFilterEffectImpl* KYFilterEffectManager::addEffectFromJson(const rapidjson::Value& /*effectObject*/,
+                                                             int /*index*/) {
+    return nullptr;
+}
+
+bool KYFilterEffectManager::removeEffect(const std::string& /*uuid*/) {
+    return false;
+}
+
+bool KYFilterEffectManager::removeEffect(const KYFilterEffectImpl* /*effect*/) {
+    return false;
+}
+
+KYFilterEffectImpl* KYFilterEffectManager::effect(const std::string& /*uuid*/) {
+    return nullptr;
+}
+
+void KYFilterEffectManager::effects(std::vector<KYFilterEffectImpl*>& out) {
+    out.clear();
+}
+
+size_t KYFilterEffectManager::effectCount() {
+    return 0;
+}
+
+void KYFilterEffectManager::refreshEffects() {}
+
+void KYFilterEffectManager::onTrackSizeChanged() {}
+
+void KYFilterEffectManager::prefetch(const TimeUnit& /*localTime*/, FrameRequestMap& /*requests*/) {}
+
+void KYFilterEffectManager::setInputTexture(GLTexture texture) {
+    mInputTexture = texture;
+}
+
+void KYFilterEffectManager::render(const TimeUnit& /*localTime*/) {
+    mOutputTexture = mInputTexture;
+}
+
+GLTexture KYFilterEffectManager::outputTexture() const {
+    return mOutputTexture;
+}
+
+void KYFilterEffectManager::releaseGL() {}
+
+void KYFilterEffectManager::fromJson(const rapidjson::Value& /*managerObject*/) {}
+
+void KYFilterEffectManager::toJson(KYJsonWriter& writer) {
+    writeEmptyList(writer, kFilterEffectKeys.listKey);
+}
+
+KYVideoEffectImpl* KYVideoEffectManager::addEffect(const KYZUResource& /*videoEffectPackage*/,
+                                                   int /*index*/) {
+    return nullptr;
+}
+
+// ---- KYVideoEffectManager ----
+
+KYVideoEffectManager::KYVideoEffectManager(KYRenderTrackImpl* track) : mTrack(track) {}
+
+KYVideoEffectManager::KYVideoEffectManager(KYRenderTrackImpl* track, const KYVideoEffectManager& /*source*/)
+    : mTrack(track) {}
+
+KYVideoEffectManager::~KYVideoEffectManager() = default;
+
+KYVideoEffectImpl* KYVideoEffectManager::addEffectCopy(const KYVideoEffectImpl* /*source*/, int /*index*/) {
+    return nullptr;
+}
+
+KYVideoEffectImpl* KYVideoEffectManager::addEffectFromJson(const rapidjson::Value& /*effectObject*/,
+                                                           int /*index*/) {
+    return nullptr;
+}
+
+bool KYVideoEffectManager::removeEffect(const std::string& /*uuid*/) {
+    return false;
+}
+
+KYVideoEffectImpl* KYVideoEffectManager::effect(const std::string& /*uuid*/) {
+    return nullptr;
+}
+
+void KYVideoEffectManager::effects(std::vector<KYVideoEffectImpl*>& out) {
+    out.clear();
+}
+
+size_t KYVideoEffectManager::effectCount() {
+    return 0;
+}
+
+void KYVideoEffectManager::refreshEffects() {}
+
+void KYVideoEffectManager::onTrackSizeChanged() {}
+
+void KYVideoEffectManager::prefetch(const TimeUnit& /*localTime*/, FrameRequestMap& /*requests*/) {}
+
+void KYVideoEffectManager::setInputTexture(GLTexture texture) {
+    mInputTexture = texture;
+}
+
+void KYVideoEffectManager::render(const TimeUnit& /*localTime*/) {
+    mOutputTexture = mInputTexture;
+}
+
+GLTexture KYVideoEffectManager::outputTexture() const {
+    return mOutputTexture;
+}
+
+void KYVideoEffectManager::releaseGL() {}
+
+void KYVideoEffectManager::fromJson(const rapidjson::Value& /*managerObject*/) {}
+
+void KYVideoEffectManager::toJson(KYJsonWriter& writer) {
+    writeEmptyList(writer, kVideoEffectKeys.listKey);
+}
+
+KYAnimationEffectImpl* KYAnimationEffectManager::addEffect(const KYZUResource& /*animationPackage*/,
+                                                           int /*index*/) {
+    return nullptr;
+}
+
+bool KYAnimationEffectManager::render(const TimeUnit& /*localTime*/) {
+    return false;
+}
+
+std::string KYAnimationEffectManager::sourceKey() {
+    return mSourceKey;
+}
+
+void KYAnimationEffectManager::clearHostedLayers() {}
+
+bool KYAnimationEffectManager::hasActiveEffect(double /*localSeconds*/) {
+    return false;
+}
+
+// ---- KYAnimationEffectManager ----
+
+KYAnimationEffectManager::KYAnimationEffectManager(KYRenderTrackImpl* track) : mTrack(track) {}
+
+KYAnimationEffectManager::KYAnimationEffectManager(KYRenderTrackImpl* track,
+                                                   const KYAnimationEffectManager& /*source*/)
+    : mTrack(track) {}
+
+KYAnimationEffectManager::~KYAnimationEffectManager() = default;
+
+KYAnimationEffectImpl* KYAnimationEffectManager::addEffectCopy(const KYAnimationEffectImpl* /*source*/,
+                                                               int /*index*/) {
+    return nullptr;
+}
+
+KYAnimationEffectImpl* KYAnimationEffectManager::addEffectFromJson(const rapidjson::Value& /*effectObject*/,
+                                                                   int /*index*/) {
+    return nullptr;
+}
+
+bool KYAnimationEffectManager::removeEffect(const std::string& /*uuid*/) {
+    return false;
+}
+
+bool KYAnimationEffectManager::removeEffect(const KYAnimationEffectImpl* /*effect*/) {
+    return false;
+}
+
+KYAnimationEffectImpl* KYAnimationEffectManager::effect(const std::string& /*uuid*/) {
+    return nullptr;
+}
+
+void KYAnimationEffectManager::effects(std::vector<KYAnimationEffectImpl*>& out) {
+    out.clear();
+}
+
+size_t KYAnimationEffectManager::effectCount() {
+    return 0;
+}
+
+void KYAnimationEffectManager::refreshEffects() {}
+
+void KYAnimationEffectManager::onTrackSizeChanged() {}
+
+void KYAnimationEffectManager::prefetch(const TimeUnit& /*localTime*/, FrameRequestMap& /*requests*/) {}
+
+void KYAnimationEffectManager::setInputTexture(GLTexture texture) {
+    mInputTexture = texture;
+}
+
+void KYAnimationEffectManager::releaseGL() {}
+
+void KYAnimationEffectManager::fromJson(const rapidjson::Value& /*managerObject*/) {}
+
+void KYAnimationEffectManager::toJson(KYJsonWriter& writer) {
+    writeEmptyList(writer, kAnimationEffectKeys.listKey);
+}
+
+KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffect(const KYZUResource& /*package*/,
+                                                                     double /*duration*/, int /*index*/) {
+    return nullptr;
+}
+
+KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffect(const KYZUResource& /*package*/,
+                                                                     int /*followType*/, double /*duration*/,
+                                                                     int /*index*/) {
+    return nullptr;
+}
+
+bool KYTrackAnimationEffectManager::render(double /*localSeconds*/) {
+    return false;
+}
+
+RenderNullLayer* KYTrackAnimationEffectManager::transformLayer() {
+    return mTransformLayer;
+}
+
+RenderNullLayer* KYTrackAnimationEffectManager::transformParentLayer() {
+    return mTransformParentLayer;
+}
+
+// ---- KYTrackAnimationEffectManager ----
+
+KYTrackAnimationEffectManager::KYTrackAnimationEffectManager(KYRenderTrackImpl* track) : mTrack(track) {}
+
+KYTrackAnimationEffectManager::KYTrackAnimationEffectManager(KYRenderTrackImpl* track,
+                                                             const KYTrackAnimationEffectManager& /*source*/)
+    : mTrack(track) {}
+
+KYTrackAnimationEffectManager::~KYTrackAnimationEffectManager() = default;
+
+KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffectCopy(
+    const KYTrackAnimationEffectImpl* /*source*/, int /*index*/) {
+    return nullptr;
+}
+
+KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffectFromJson(
+    const rapidjson::Value& /*effectObject*/, int /*index*/) {
+    return nullptr;
+}
+
+bool KYTrackAnimationEffectManager::removeEffect(const std::string& /*uuid*/) {
+    return false;
+}
+
+KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::effect(const std::string& /*uuid*/) {
+    return nullptr;
+}
+
+void KYTrackAnimationEffectManager::effects(std::vector<KYTrackAnimationEffectImpl*>& /*out*/) {}
+
+size_t KYTrackAnimationEffectManager::effectCount() {
+    return 0;
+}
+
+void KYTrackAnimationEffectManager::refreshEffects() {}
+
+void KYTrackAnimationEffectManager::onTrackSizeChanged() {}
+
+void KYTrackAnimationEffectManager::releaseGL() {}
+
+void KYTrackAnimationEffectManager::fromJson(const rapidjson::Value& /*managerObject*/) {}
+
+void KYTrackAnimationEffectManager::toJson(KYJsonWriter& writer) {
+    writeEmptyList(writer, kTrackAnimationEffectKeys.listKey);
+}
+
+// ---- KYTextBubbleManager ----
+
+KYTextBubbleManager::KYTextBubbleManager(KYTextTrackImpl* track) : mTrack(track) {}
+
+KYTextBubbleManager::KYTextBubbleManager(KYTextTrackImpl* track, const KYTextBubbleManager& /*source*/)
+    : mTrack(track) {}
+
+KYTextBubbleManager::~KYTextBubbleManager() {
+    delete mPlainTextBuilder;
+}
+
+void KYTextBubbleManager::setBubble(const KYZUResource& /*bubblePackage*/) {}
+void KYTextBubbleManager::removeBubble() {}
+bool KYTextBubbleManager::hasBubble() {
+    return false;
+}
+KYTextBubblePackage* KYTextBubbleManager::bubblePackage() {
+    return nullptr;
+}
+BubbleTemplateContext* KYTextBubbleManager::bubbleContext() {
+    return nullptr;
+}
+TextBuilder* KYTextBubbleManager::textBuilder() {
+    if (!mPlainTextBuilder) mPlainTextBuilder = new TextBuilder(0);
+    return mPlainTextBuilder;
+}
+TextSourceProvider* KYTextBubbleManager::textProvider() {
+    return mPlainTextProvider;
+}
+std::string KYTextBubbleManager::sourceKey() {
+    return mPlainSourceKey;
+}
+Rect KYTextBubbleManager::textBounds() {
+    return Rect();
+}
+unsigned KYTextBubbleManager::update(const TimeUnit& /*localTime*/) {
+    return 0;
+}
+void KYTextBubbleManager::releaseGL() {}
+KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimation(const KYZUResource& /*package*/,
+                                                                 double /*duration*/, int /*index*/) {
+    return nullptr;
+}
+KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimationCopy(
+    const KYTextAnimationEffectImpl* /*source*/, int /*index*/) {
+    return nullptr;
+}
+KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimationFromJson(const rapidjson::Value& /*object*/,
+                                                                         int /*index*/) {
+    return nullptr;
+}
+KYTextAnimationEffectImpl* KYTextBubbleManager::textAnimation(const std::string& /*uuid*/) {
+    return nullptr;
+}
+void KYTextBubbleManager::textAnimations(std::vector<KYZUTextAnimationEffect*>& /*out*/) {}
+size_t KYTextBubbleManager::textAnimationCount() {
+    return 0;
+}
+bool KYTextBubbleManager::removeTextAnimation(const std::string& /*uuid*/) {
+    return false;
+}
+void KYTextBubbleManager::refreshTextAnimations() {}
+void KYTextBubbleManager::toJson(KYJsonWriter& writer) {
+    writeEmptyList(writer, "t_anims");
+}
+void KYTextBubbleManager::fromJson(const rapidjson::Value& /*object*/) {}
+
+}  // namespace KYEdit
