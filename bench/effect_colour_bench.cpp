@@ -6,17 +6,12 @@
 // Aim: each effect within 1.5 times its raw-GL pass.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <rapidjson/document.h>
 #include "Render/Core/TimeUnit.h"
@@ -32,6 +27,7 @@
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Template/Config.h"
+#include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
@@ -46,10 +42,6 @@ constexpr int kTableSize = 512;
 // Frames of the peers' input file, and how often ffmpeg loops over it.
 constexpr int kPeerFrames = 4;
 constexpr int kPeerLoops = 10;
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The identity table of type 1: 8 by 8 tiles of 64 by 64, rows from the
 // bottom as GL stores them.
@@ -225,23 +217,9 @@ const std::vector<ColourCase>& cases() {
 
 void runEffect(benchmark::State& state, const ColourCase& c) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
-    const uint32_t source = kybench::makeRgbaTexture(kWidth, kHeight);
-    {
-        EffectRoot root(c.needsTable);
-        std::unique_ptr<RenderEffect> effect = c.make(root.owner());
-        kybench::MovingPicture picture(kWidth, kHeight);
-        int64_t frame = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            picture.advance();
-            kybench::uploadPicture(source, picture);
-            effect->render(GLTexture(source, false), TimeUnit(frame++ % 250, 25.0));
-            effect->destination()->bind();
-            kybench::readBackPicture(picture);
-            state.SetIterationTime(secondsSince(start));
-        }
-    }
-    openGLSuite()->glDeleteTextures(1, &source);
+    EffectRoot root(c.needsTable);
+    std::unique_ptr<RenderEffect> effect = c.make(root.owner());
+    kybench::timeEffectFrames(state, *effect, kWidth, kHeight, 250);
 }
 
 void runRawPass(benchmark::State& state, const ColourCase& c) {
@@ -250,12 +228,7 @@ void runRawPass(benchmark::State& state, const ColourCase& c) {
     {
         std::unique_ptr<kybench::RawGLFrame> pass = c.raw(table);
         if (!pass->isValid()) return state.SkipWithError("the program did not link");
-        kybench::MovingPicture picture(kWidth, kHeight);
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            pass->frame(picture);
-            state.SetIterationTime(secondsSince(start));
-        }
+        kybench::timeRawFrames(state, *pass, kWidth, kHeight);
     }
     if (table) openGLSuite()->glDeleteTextures(1, &table);
 }
@@ -264,7 +237,6 @@ void runRawPass(benchmark::State& state, const ColourCase& c) {
 // level-8 Hald table (512x512) for haldclut; made once per run in a folder
 // of the run's own, removed when the program ends.
 struct PeerFiles {
-    std::filesystem::path folder;
     std::string frames;
     std::string table;
     bool ready = false;
@@ -273,33 +245,17 @@ struct PeerFiles {
 const PeerFiles& peerFiles() {
     static const PeerFiles files = [] {
         PeerFiles f;
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("ky_effect_colour_bench." + std::to_string(::getpid()));
-        f.folder = folder;
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path& folder = kybench::runFolder("ky_effect_colour_bench");
         f.frames = (folder / "frames.rgba").string();
         f.table = (folder / "hald8.png").string();
-        std::ofstream out(f.frames, std::ios::binary);
         kybench::MovingPicture picture(kWidth, kHeight);
-        for (int i = 0; i < kPeerFrames; ++i) {
-            for (int k = 0; k < 5000; ++k) picture.advance();
-            out.write(reinterpret_cast<const char*>(picture.pixels.data()),
-                      static_cast<std::streamsize>(picture.pixels.size()));
-        }
-        out.close();
-        f.ready = out.good() && kybench::runPeerCommand(
-                                    "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
-                                    "-frames:v 1 '" +
-                                    f.table + "'") >= 0;
+        f.ready = kybench::writeMovingFrames(f.frames, picture, kPeerFrames) &&
+                  kybench::runPeerCommand(
+                      "ffmpeg -nostdin -v error -y -f lavfi -i haldclutsrc=8 "
+                      "-frames:v 1 '" +
+                      f.table + "'") >= 0;
         return f;
     }();
-    static const struct FolderRemover {
-        ~FolderRemover() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::filesystem::path path;
-    } remover{files.folder};
     return files;
 }
 
@@ -307,43 +263,24 @@ void runPeer(benchmark::State& state, const ColourCase& c) {
     if (!kybench::haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
     const PeerFiles& files = peerFiles();
     if (!files.ready) return state.SkipWithError("the peer's input could not be made");
-    const std::string input = "-stream_loop " + std::to_string(kPeerLoops - 1) +
-                              " -f rawvideo -pix_fmt rgba -s " + std::to_string(kWidth) + "x" +
-                              std::to_string(kHeight) + " -i '" + files.frames + "'";
+    const std::string input = kybench::rawVideoInput(files.frames, kWidth, kHeight, kPeerLoops);
     const std::string table = c.needsTable ? " -i '" + files.table + "'" : "";
     const std::string command =
-        "ffmpeg -nostdin -v error " + input + table + " -filter_complex '" + c.peerFilter + "' -f null -";
-    const int frames = kPeerFrames * kPeerLoops;
-    for (auto _ : state) {
-        const double elapsed = kybench::runPeerCommand(command);
-        if (elapsed < 0) return state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(elapsed / frames);
-    }
+        "ffmpeg -nostdin -v error" + input + table + " -filter_complex '" + c.peerFilter + "' -f null -";
+    kybench::timePeerFrames(state, command, kPeerFrames * kPeerLoops);
 }
 
 const bool kRegistered = [] {
     for (const ColourCase& c : cases()) {
-        const std::string effect = std::string("BM_Effect/") + c.name;
-        const std::string raw = std::string("BM_RawGL/") + c.name;
-        const std::string peer = std::string("BM_FFmpeg/") + c.name;
-        benchmark::RegisterBenchmark(effect.c_str(), [&c](benchmark::State& s) { runEffect(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        benchmark::RegisterBenchmark(raw.c_str(), [&c](benchmark::State& s) { runRawPass(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
-        benchmark::RegisterBenchmark(peer.c_str(), [&c](benchmark::State& s) { runPeer(s, c); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        kybench::RatioReporter::addRatio(std::string(c.name) + " ms/frame (effect / raw GL)",
-                                         effect + "/min_time:1.000/manual_time",
-                                         raw + "/min_time:1.000/manual_time");
+        const std::string effect = kybench::registerFrameBenchmark(
+            std::string("BM_Effect/") + c.name, [&c](benchmark::State& s) { runEffect(s, c); });
+        const std::string raw = kybench::registerFrameBenchmark(
+            std::string("BM_RawGL/") + c.name, [&c](benchmark::State& s) { runRawPass(s, c); });
+        const std::string peer = kybench::registerPeerBenchmark(std::string("BM_FFmpeg/") + c.name,
+                                                                [&c](benchmark::State& s) { runPeer(s, c); });
+        kybench::RatioReporter::addRatio(std::string(c.name) + " ms/frame (effect / raw GL)", effect, raw);
         kybench::RatioReporter::addRatio(
-            std::string(c.name) + " ms/frame (effect / ffmpeg " + c.peerName + ")",
-            effect + "/min_time:1.000/manual_time", peer + "/iterations:3/manual_time");
+            std::string(c.name) + " ms/frame (effect / ffmpeg " + c.peerName + ")", effect, peer);
     }
     return true;
 }();

@@ -55,6 +55,16 @@ GLTexture ReferencedLayer::blankTexture(RenderLayer* owner) {
 
 GLTexture ReferencedLayer::picture(RenderLayer* layer, RenderLayer* owner, GLTexture input,
                                    const TimeUnit& time) {
+    return pictureOf(layer, owner, input, time, true);
+}
+
+GLTexture ReferencedLayer::sourcePicture(RenderLayer* layer, RenderLayer* owner, GLTexture input,
+                                         const TimeUnit& time) {
+    return pictureOf(layer, owner, input, time, false);
+}
+
+GLTexture ReferencedLayer::pictureOf(RenderLayer* layer, RenderLayer* owner, GLTexture input,
+                                     const TimeUnit& time, bool withMask) {
     if (!layer || !layer->isActiveAt(time)) return blankTexture(owner);
     if (layer == owner) {
         if (owner->isAdjustment()) return input;
@@ -62,7 +72,9 @@ GLTexture ReferencedLayer::picture(RenderLayer* layer, RenderLayer* owner, GLTex
         return av ? av->sourceTexture() : input;
     }
     if (!update(layer, owner, time)) return blankTexture(owner);
-    return layer->inputTexture();
+    if (withMask) return layer->inputTexture();
+    auto* av = dynamic_cast<RenderAVLayer*>(layer);
+    return av ? av->sourceTexture() : blankTexture(owner);
 }
 
 }  // namespace KYVideoEngine::Core

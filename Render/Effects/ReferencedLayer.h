@@ -31,6 +31,11 @@ class ReferencedLayer {
 public:
     // The picture of layer for an effect of owner that has the input.
     static GLTexture picture(RenderLayer* layer, RenderLayer* owner, GLTexture input, const TimeUnit& time);
+    // The same rule for the effects that show another layer's source frame
+    // without its mask (RenderAVLayer::sourceTexture): a layer that is not
+    // an audio-video layer has none and is pictured by the blank texture.
+    static GLTexture sourcePicture(RenderLayer* layer, RenderLayer* owner, GLTexture input,
+                                   const TimeUnit& time);
 
     // Brings layer to the time unless it is the owner or the update would
     // re-enter it; false when it was not updated for either reason.
@@ -49,6 +54,10 @@ public:
 
     // The owner's blank texture (empty without a render manager).
     static GLTexture blankTexture(RenderLayer* owner);
+
+private:
+    static GLTexture pictureOf(RenderLayer* layer, RenderLayer* owner, GLTexture input, const TimeUnit& time,
+                               bool withMask);
 };
 
 }  // namespace KYVideoEngine::Core

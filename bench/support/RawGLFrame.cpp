@@ -61,15 +61,35 @@ void readBackPicture(MovingPicture& picture) {
     benchmark::DoNotOptimize(picture.readBack.data());
 }
 
+RawGLFrame::Geometry RawGLFrame::quad() {
+    Geometry g;
+    g.vertices = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
+    g.attributes = {{"position", 2, 0}, {"inCoords", 2, 8}};
+    g.stride = 16;
+    g.mode = GL_TRIANGLE_FAN;
+    return g;
+}
+
 RawGLFrame::RawGLFrame(int width, int height, const std::string& vertexSource,
                        const std::string& fragmentSource, const char* inputSampler)
-    : mWidth(width), mHeight(height) {
+    : RawGLFrame(width, height, vertexSource, fragmentSource, quad(), inputSampler) {}
+
+RawGLFrame::RawGLFrame(int width, int height, const std::string& vertexSource,
+                       const std::string& fragmentSource, const Geometry& geometry, const char* inputSampler)
+    : mWidth(width), mHeight(height), mGeometry(geometry) {
     OpenGLSuite* gl = openGLSuite();
     gl->glGenFramebuffers(1, &mFramebuffer);
     mTarget = makeRgbaTexture(width, height);
     mSource = makeRgbaTexture(width, height);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
     gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTarget, 0);
+    if (geometry.depth) {
+        gl->glGenRenderbuffers(1, &mDepth);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+    }
     // The engine's programs carry precision words, which desktop GLSL 1.10
     // does not know.
     const std::string prelude = "#ifndef GL_ES\n#define highp\n#define mediump\n#define lowp\n#endif\n";
@@ -78,19 +98,28 @@ RawGLFrame::RawGLFrame(int width, int height, const std::string& vertexSource,
     mProgram = gl->glCreateProgram();
     gl->glAttachShader(mProgram, vertex);
     gl->glAttachShader(mProgram, fragment);
-    gl->glBindAttribLocation(mProgram, 0, "position");
-    gl->glBindAttribLocation(mProgram, 1, "inCoords");
+    for (size_t i = 0; i < geometry.attributes.size(); ++i) {
+        gl->glBindAttribLocation(mProgram, static_cast<GLuint>(i), geometry.attributes[i].name.c_str());
+    }
     gl->glLinkProgram(mProgram);
     GLint linked = 0;
     gl->glGetProgramiv(mProgram, GL_LINK_STATUS, &linked);
     mValid = linked == GL_TRUE;
     gl->glDeleteShader(vertex);
     gl->glDeleteShader(fragment);
-    const float quad[16] = {-1, 1, 0, 1, -1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1};
     gl->glGenBuffers(1, &mBuffer);
     gl->glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(float)),
+                     geometry.vertices.data(), GL_STATIC_DRAW);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!geometry.indices.empty()) {
+        gl->glGenBuffers(1, &mIndexBuffer);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(uint32_t)),
+                         geometry.indices.data(), GL_STATIC_DRAW);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
     mInputSampler = gl->glGetUniformLocation(mProgram, inputSampler);
     gl->glUseProgram(mProgram);
 }
@@ -100,6 +129,8 @@ RawGLFrame::~RawGLFrame() {
     gl->glUseProgram(0);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl->glDeleteBuffers(1, &mBuffer);
+    if (mIndexBuffer) gl->glDeleteBuffers(1, &mIndexBuffer);
+    if (mDepth) gl->glDeleteRenderbuffers(1, &mDepth);
     gl->glDeleteProgram(mProgram);
     const GLuint textures[] = {mTarget, mSource};
     gl->glDeleteTextures(2, textures);
@@ -130,6 +161,24 @@ void RawGLFrame::setUniform4f(const char* name, float v0, float v1, float v2, fl
     gl->glUniform4f(gl->glGetUniformLocation(mProgram, name), v0, v1, v2, v3);
 }
 
+void RawGLFrame::setUniform1i(const char* name, int v0) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(mProgram);
+    gl->glUniform1i(gl->glGetUniformLocation(mProgram, name), v0);
+}
+
+void RawGLFrame::setUniformMatrix3fv(const char* name, const float* values) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(mProgram);
+    gl->glUniformMatrix3fv(gl->glGetUniformLocation(mProgram, name), 1, GL_FALSE, values);
+}
+
+void RawGLFrame::setUniformMatrix4fv(const char* name, const float* values) {
+    OpenGLSuite* gl = openGLSuite();
+    gl->glUseProgram(mProgram);
+    gl->glUniformMatrix4fv(gl->glGetUniformLocation(mProgram, name), 1, GL_FALSE, values);
+}
+
 void RawGLFrame::addTexture(const char* sampler, uint32_t texture, int unit) {
     mExtras.push_back({openGLSuite()->glGetUniformLocation(mProgram, sampler), texture, unit});
 }
@@ -151,13 +200,39 @@ void RawGLFrame::frame(MovingPicture& picture) {
     gl->glBindTexture(GL_TEXTURE_2D, mSource);
     gl->glUniform1i(mInputSampler, 0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
-    gl->glEnableVertexAttribArray(0);
-    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    gl->glEnableVertexAttribArray(1);
-    gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-    gl->glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    gl->glDisableVertexAttribArray(0);
-    gl->glDisableVertexAttribArray(1);
+    for (size_t i = 0; i < mGeometry.attributes.size(); ++i) {
+        const Geometry::Attribute& a = mGeometry.attributes[i];
+        gl->glEnableVertexAttribArray(static_cast<GLuint>(i));
+        gl->glVertexAttribPointer(static_cast<GLuint>(i), a.size, GL_FLOAT, GL_FALSE, mGeometry.stride,
+                                  reinterpret_cast<const void*>(static_cast<intptr_t>(a.offset)));
+    }
+    if (mGeometry.blend) {
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (mGeometry.depth) {
+        gl->glEnable(GL_DEPTH_TEST);
+        gl->glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (mGeometry.blend || mGeometry.depth || mGeometry.clear) {
+        gl->glClearColor(0, 0, 0, 0);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (mIndexBuffer) {
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+        gl->glDrawElements(mGeometry.mode, static_cast<GLsizei>(mGeometry.indices.size()), GL_UNSIGNED_INT,
+                           nullptr);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    } else {
+        const auto floatsPerVertex = static_cast<size_t>(mGeometry.stride) / sizeof(float);
+        gl->glDrawArrays(mGeometry.mode, 0,
+                         static_cast<GLsizei>(mGeometry.vertices.size() / floatsPerVertex));
+    }
+    for (size_t i = 0; i < mGeometry.attributes.size(); ++i)
+        gl->glDisableVertexAttribArray(static_cast<GLuint>(i));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glDisable(GL_BLEND);
+    gl->glDisable(GL_DEPTH_TEST);
     gl->glUseProgram(0);
     readBackPicture(picture);
 }

@@ -45,8 +45,34 @@ void readBackPicture(MovingPicture& picture);
 // once; extra textures (a look-up table, say) are bound again every frame.
 class RawGLFrame {
 public:
+    // What a pass draws when it is not the full-screen quad: vertices of
+    // interleaved floats (stride bytes each), the attributes in them (bound
+    // to locations 0, 1, ... in order), optional indices, the draw mode,
+    // and whether the pass blends (source alpha over) or tests depth
+    // against a depth buffer of its own (both clear the target first).
+    struct Geometry {
+        struct Attribute {
+            std::string name;
+            int size;
+            int offset;
+        };
+        std::vector<float> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<Attribute> attributes;
+        int stride = 16;
+        uint32_t mode = 0x0006;  // GL_TRIANGLE_FAN
+        bool blend = false;
+        bool depth = false;
+        // Cleared to transparent before the draw (a mesh that leaves gaps).
+        bool clear = false;
+    };
+    // The full-screen quad: "position" and "inCoords", two floats each.
+    static Geometry quad();
+
     RawGLFrame(int width, int height, const std::string& vertexSource, const std::string& fragmentSource,
                const char* inputSampler = "texture");
+    RawGLFrame(int width, int height, const std::string& vertexSource, const std::string& fragmentSource,
+               const Geometry& geometry, const char* inputSampler);
     ~RawGLFrame();
     RawGLFrame(const RawGLFrame&) = delete;
     RawGLFrame& operator=(const RawGLFrame&) = delete;
@@ -57,6 +83,10 @@ public:
     void setUniform2f(const char* name, float v0, float v1);
     void setUniform3f(const char* name, float v0, float v1, float v2);
     void setUniform4f(const char* name, float v0, float v1, float v2, float v3);
+    void setUniform1i(const char* name, int v0);
+    // Column-major, not transposed.
+    void setUniformMatrix3fv(const char* name, const float* values);
+    void setUniformMatrix4fv(const char* name, const float* values);
     // Bound to the unit for the sampler on every frame.
     void addTexture(const char* sampler, uint32_t texture, int unit);
 
@@ -73,6 +103,9 @@ private:
     uint32_t mSource = 0;
     uint32_t mProgram = 0;
     uint32_t mBuffer = 0;
+    uint32_t mIndexBuffer = 0;
+    uint32_t mDepth = 0;
+    Geometry mGeometry;
     int mInputSampler = -1;
     struct Extra {
         int location;

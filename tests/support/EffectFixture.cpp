@@ -28,6 +28,11 @@ void FixtureLayer::update(const TimeUnit& time) {
     RenderAVLayer::update(time);
 }
 
+void FixtureLayer::collectSourceFrames(const TimeUnit& time, FrameRequestMap& requests) {
+    ++mFrameRequests;
+    RenderAVLayer::collectSourceFrames(time, requests);
+}
+
 void FixtureLayer::setUuid(const std::string& uuid) {
     rapidjson::Document document;
     document.SetObject();

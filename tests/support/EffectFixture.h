@@ -31,6 +31,10 @@ public:
 
     void update(const KYVideoEngine::Core::TimeUnit& time) override;
     int updates() const { return mUpdates; }
+    // Counts the requests for the layer's source frames too.
+    void collectSourceFrames(const KYVideoEngine::Core::TimeUnit& time,
+                             KYVideoEngine::Core::FrameRequestMap& requests) override;
+    int frameRequests() const { return mFrameRequests; }
     // Runs inside every update, before the layer's own (to reach back to
     // another layer, as a composition source may).
     void setOnUpdate(std::function<void()> hook) { mOnUpdate = std::move(hook); }
@@ -43,6 +47,7 @@ public:
 
 private:
     int mUpdates = 0;
+    int mFrameRequests = 0;
     std::function<void()> mOnUpdate;
 };
 

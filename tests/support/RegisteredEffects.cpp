@@ -32,6 +32,31 @@ const std::vector<RegisteredEffect>& registeredEffects() {
         {"ZU_Fill", R"({"name":"ZU_Fill","data":[{"param_index":1,"type":5,"frames":1,"value":2},
         {"param_index":10,"type":5,"frames":1,"value":4},{"param_index":11,"type":5,"frames":1,"value":1},
         {"param_index":4,"type":3,"frames":1,"value":[32,0]},{"param_index":20,"type":5,"frames":1,"value":100}]})"},
+        {"ZU_Super_Frame", R"({"data":[6,"table","other",4,4,4,4,2,1,1,1,1,1]})"},
+        {"ZU_Transition_Kit", R"({"name":"ZU_Transition_Kit","data":[
+        {"param_index":1,"type":9,"frames":1,"value":"other"},
+        {"param_index":3,"type":5,"frames":1,"value":50},
+        {"param_index":23,"type":5,"frames":1,"value":20}]})"},
+        {"ZU_Displacement_Map", R"({"name":"ZU_Displacement_Map","data":[
+        {"param_index":2,"type":5,"frames":1,"value":2},
+        {"param_index":16,"type":9,"frames":1,"value":"other"},
+        {"param_index":25,"type":5,"frames":1,"value":10}]})"},
+        {"ZU_Super_Pattern", R"({"name":"ZU_Super_Pattern","data":[
+        {"param_index":1,"type":10,"frames":1,"value":4},
+        {"param_index":2,"type":10,"frames":1,"value":4},
+        {"param_index":3,"type":10,"frames":1,"value":11},
+        {"param_index":5,"type":9,"frames":1,"value":"other"}]})"},
+        {"ZU_Simple_Cylinder", R"({"name":"ZU_Simple_Cylinder","data":[
+        {"param_index":1,"type":9,"frames":1,"value":"other"},
+        {"param_index":2,"type":5,"frames":1,"value":10},
+        {"param_index":3,"type":5,"frames":1,"value":12},
+        {"param_index":4,"type":5,"frames":1,"value":8},
+        {"param_index":5,"type":5,"frames":1,"value":2},
+        {"param_index":7,"type":5,"frames":1,"value":100}]})"},
+        {"ZU_Simple_Box", R"({"name":"ZU_Simple_Box","data":[
+        {"param_index":3,"type":5,"frames":1,"value":1},
+        {"param_index":4,"type":9,"frames":1,"value":"other"},
+        {"param_index":5,"type":5,"frames":1,"value":50}]})"},
         {"ZU_Face_ReShape", R"({})"},
         {"ZU_Face_Landmark_Display", R"({})"},
         {"ZU_EdgeChokerEffect", R"({})"},
