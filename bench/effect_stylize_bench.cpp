@@ -33,6 +33,7 @@
 #include "Render/Graph/LayerBounds.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "bench/support/EffectBenchRoot.h"
+#include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
@@ -54,9 +55,7 @@ const bool kRealCompiles = [] {
     return true;
 }();
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using kybench::secondsSince;
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -287,42 +286,44 @@ void effectFrame(RenderEffect& effect, uint32_t source, kybench::MovingPicture& 
 
 void runEffect(benchmark::State& state, const StylizeCase& c) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
-    const uint32_t source = kybench::makeRgbaTexture(kWidth, kHeight);
-    {
-        kybench::EffectBenchRoot root(kWidth, kHeight);
-        std::unique_ptr<RenderEffect> effect = c.make(root.owner());
-        kybench::MovingPicture picture(kWidth, kHeight);
-        // The program is built by the first frame, which is not measured.
-        effectFrame(*effect, source, picture, 0);
-        int64_t frame = 1;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            effectFrame(*effect, source, picture, frame++);
-            state.SetIterationTime(secondsSince(start));
-        }
-    }
-    openGLSuite()->glDeleteTextures(1, &source);
+    kybench::EffectBenchRoot root(kWidth, kHeight);
+    std::unique_ptr<RenderEffect> effect = c.make(root.owner());
+    kybench::timeEffectFrames(state, *effect, kWidth, kHeight, 250);
 }
 
 void runRawPass(benchmark::State& state, const StylizeCase& c) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     std::unique_ptr<kybench::RawGLFrame> pass = c.raw();
     if (!pass->isValid()) return state.SkipWithError("the program did not link");
-    kybench::MovingPicture picture(kWidth, kHeight);
-    pass->frame(picture);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pass->frame(picture);
-        state.SetIterationTime(secondsSince(start));
-    }
+    kybench::timeRawFrames(state, *pass, kWidth, kHeight);
 }
 
-const kybench::PeerFrames& peerFrames() {
-    return kybench::peerFrames("ky_effect_stylize_bench", kWidth, kHeight, kPeerFrames);
+// The peers' input: a few frames of the moving picture as raw RGBA, made
+// once in the run's folder.
+struct PeerFrames {
+    std::string frames;
+    bool ready = false;
+};
+
+const PeerFrames& peerFrames() {
+    static const PeerFrames files = [] {
+        PeerFrames f;
+        f.frames = (kybench::runFolder("ky_effect_stylize_bench") / "frames.rgba").string();
+        kybench::MovingPicture picture(kWidth, kHeight);
+        f.ready = kybench::writeMovingFrames(f.frames, picture, kPeerFrames);
+        return f;
+    }();
+    return files;
 }
 
 void runPixelize(benchmark::State& state) {
-    kybench::runFFmpegPeer(state, peerFrames(), kPeerLoops, kWidth, kHeight, "", "pixelize=w=16:h=16");
+    if (!kybench::haveProgram("ffmpeg")) return state.SkipWithError("ffmpeg not installed");
+    const PeerFrames& files = peerFrames();
+    if (!files.ready) return state.SkipWithError("the peer's input could not be made");
+    const std::string command = "ffmpeg -nostdin -v error" +
+                                kybench::rawVideoInput(files.frames, kWidth, kHeight, kPeerLoops) +
+                                " -vf pixelize=w=16:h=16 -f null -";
+    kybench::timePeerFrames(state, command, kPeerFrames * kPeerLoops);
 }
 
 // The generator alone, to a null output; its start-up spread over the frames.
@@ -333,11 +334,7 @@ void runGradients(benchmark::State& state) {
         std::to_string(kHeight) +
         ":c0=black:c1=white:nb_colors=2:x0=0:y0=0:x1=" + std::to_string(kWidth - 1) + ":y1=0' -frames:v " +
         std::to_string(kGradientFrames) + " -pix_fmt rgba -f null -";
-    for (auto _ : state) {
-        const double elapsed = kybench::runPeerCommand(command);
-        if (elapsed < 0) return state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(elapsed / kGradientFrames);
-    }
+    kybench::timePeerFrames(state, command, kGradientFrames);
 }
 
 // ImageMagick's own program (Debian's name for it first); one frame per run.
@@ -348,16 +345,12 @@ std::string imageMagick() {
 void runRotationalBlur(benchmark::State& state) {
     const std::string program = imageMagick();
     if (!kybench::haveProgram(program)) return state.SkipWithError("ImageMagick not installed");
-    const kybench::PeerFrames& frames = peerFrames();
+    const PeerFrames& frames = peerFrames();
     if (!frames.ready) return state.SkipWithError("the peer's input could not be made");
     const std::string command = program + " -size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                                 " -depth 8 'rgba:" + frames.frames + "[0]' -rotational-blur " +
                                 std::to_string(static_cast<int>(kSpinDegrees)) + " null:";
-    for (auto _ : state) {
-        const double elapsed = kybench::runPeerCommand(command);
-        if (elapsed < 0) return state.SkipWithError("ImageMagick failed");
-        state.SetIterationTime(elapsed);
-    }
+    kybench::timePeerFrames(state, command, 1);
 }
 
 // The first draw of a new effect, whose program is composed and compiled
@@ -430,23 +423,22 @@ void runRebuilds(benchmark::State& state) {
 
 const bool kRegistered = [] {
     for (const StylizeCase& c : cases()) {
-        kybench::registerBesideRawGL(
-            c.name, [&c](benchmark::State& s) { runEffect(s, c); },
-            [&c](benchmark::State& s) { runRawPass(s, c); });
+        const std::string effect = kybench::registerFrameBenchmark(
+            "BM_Effect/" + c.name, [&c](benchmark::State& s) { runEffect(s, c); });
+        const std::string raw = kybench::registerFrameBenchmark(
+            "BM_RawGL/" + c.name, [&c](benchmark::State& s) { runRawPass(s, c); });
+        kybench::RatioReporter::addRatio(c.name + " ms/frame (effect / raw GL)", effect, raw);
     }
-    kybench::registerBesidePeer("Mosaic", "pixelize", runPixelize);
-    kybench::registerBesidePeer("LinearFill", "gradients", runGradients);
-    for (const char* quality : {"RadialSpin/quality:10", "RadialSpin/quality:100"}) {
-        const std::string peer = std::string("BM_ImageMagick/") + quality;
-        benchmark::RegisterBenchmark(peer.c_str(), runRotationalBlur)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(2);
-        kybench::RatioReporter::addRatio(
-            std::string(quality) + " ms/frame (effect / ImageMagick rotational-blur)",
-            std::string("BM_Effect/") + quality + "/min_time:1.000/manual_time",
-            peer + "/iterations:2/manual_time");
-    }
+    const auto besidePeer = [](const std::string& name, const std::string& peerLabel,
+                               const std::string& peerRun, std::function<void(benchmark::State&)> run) {
+        const std::string peer = kybench::registerPeerBenchmark(peerRun + "/" + name, std::move(run));
+        kybench::RatioReporter::addRatio(name + " ms/frame (effect / " + peerLabel + ")",
+                                         "BM_Effect/" + name + "/min_time:1.000/manual_time", peer);
+    };
+    besidePeer("Mosaic", "ffmpeg pixelize", "BM_FFmpeg", runPixelize);
+    besidePeer("LinearFill", "ffmpeg gradients", "BM_FFmpeg", runGradients);
+    for (const char* quality : {"RadialSpin/quality:10", "RadialSpin/quality:100"})
+        besidePeer(quality, "ImageMagick rotational-blur", "BM_ImageMagick", runRotationalBlur);
     benchmark::RegisterBenchmark("BM_FirstDraw/MosaicKeyChange",
                                  [](benchmark::State& s) { runFirstDraw(s, mosaicOfKey); })
         ->UseManualTime()

@@ -12,6 +12,10 @@ EffectQuad::~EffectQuad() {
     deleteQuadBuffer(mBuffer);
 }
 
+void EffectQuad::release() {
+    deleteQuadBuffer(mBuffer);
+}
+
 bool EffectQuad::bind(GLShader& shader, GLTexture input, const char* flipName) {
     if (input.id() == 0) return false;
     OpenGLSuite* gl = readyOpenGLSuite();

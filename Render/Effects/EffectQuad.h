@@ -45,6 +45,9 @@ public:
     // vertices as a fan, disables both arrays and unbinds the buffer.
     void drawAndUnbind(GLShader& shader);
 
+    // Deletes the buffer; the next bind with an input makes it again.
+    void release();
+
     // 0 until the first bind with an input.
     uint32_t buffer() const { return mBuffer; }
 

@@ -24,4 +24,14 @@ std::string effectVertexShader(const char* flipName, const char* coordsName, con
            "}\n";
 }
 
+std::string effectPlainVertexShader() {
+    return "attribute vec2 position;\n"
+           "attribute vec2 inCoords;\n"
+           "varying vec2 textureCoords;\n"
+           "void main() {\n"
+           "    gl_Position = vec4(position, 0.0, 1.0);\n"
+           "    textureCoords = inCoords;\n"
+           "}\n";
+}
+
 }  // namespace KYVideoEngine::Core

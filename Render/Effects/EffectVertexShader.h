@@ -15,4 +15,8 @@ namespace KYVideoEngine::Core {
 std::string effectVertexShader(const char* flipName = "flip", const char* coordsName = "inCoords",
                                const char* varyingName = "textureCoords");
 
+// The same without the flip: the texture coordinate is inCoords as it is,
+// for programs that mirror their textures themselves.
+std::string effectPlainVertexShader();
+
 }  // namespace KYVideoEngine::Core

@@ -1,71 +1,36 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <string>
-
-#include <benchmark/benchmark.h>
-
-#include "Render/Graph/RenderManager.h"
-#include "Render/Template/Config.h"
+#include <memory>
 
 namespace KYVideoEngine::Core {
+class Config;
 class RenderAVLayer;
-class RenderLayer;
+class RenderEffect;
+class RenderManager;
 }  // namespace KYVideoEngine::Core
 
 namespace kybench {
 
-// The render root of the effect benchmarks: a composition of the frame's
-// size (25 fps, 250 frames) whose first layer is the owner of the effect
-// under test, visible for every frame with a content box of the frame's
-// size. Needs the headless context.
+// A render root of the size (25 fps, 250 frames) for the effect benchmarks,
+// with one layer covering it that owns the effects measured.
 class EffectBenchRoot {
 public:
     EffectBenchRoot(int width, int height);
+    ~EffectBenchRoot();
     EffectBenchRoot(const EffectBenchRoot&) = delete;
     EffectBenchRoot& operator=(const EffectBenchRoot&) = delete;
 
+    KYVideoEngine::Core::RenderManager& root() { return *mRoot; }
     KYVideoEngine::Core::RenderAVLayer* owner() const { return mOwner; }
-    KYVideoEngine::Core::RenderManager& root() { return mRoot; }
-    // A further layer at the end of the list showing the texture (a table
-    // that an effect reads), under the source key.
-    void addTextureLayer(uint32_t texture, int width, int height, const std::string& key);
+    // Another layer covering the root, at the end of its list.
+    KYVideoEngine::Core::RenderAVLayer* addLayer();
 
 private:
-    void placeWhole(KYVideoEngine::Core::RenderLayer* layer) const;
-
     int mWidth;
     int mHeight;
-    KYVideoEngine::Core::Config mConfig;
-    KYVideoEngine::Core::RenderManager mRoot;
+    std::unique_ptr<KYVideoEngine::Core::Config> mConfig;
+    std::unique_ptr<KYVideoEngine::Core::RenderManager> mRoot;
     KYVideoEngine::Core::RenderAVLayer* mOwner = nullptr;
 };
-
-// The peers' input: a few frames of the moving picture as raw RGBA in a
-// folder of the run's own (named after the program), made once, removed
-// when the program ends.
-struct PeerFrames {
-    std::filesystem::path folder;
-    std::string frames;
-    int count = 0;
-    bool ready = false;
-};
-const PeerFrames& peerFrames(const char* program, int width, int height, int count);
-
-// Times ffmpeg, per frame, over the peer frames looped loops times ([0]),
-// with further inputs after them, through the filter graph to a null output.
-void runFFmpegPeer(benchmark::State& state, const PeerFrames& frames, int loops, int width, int height,
-                   const std::string& extraInputs, const std::string& filterGraph);
-
-// Registers BM_Effect/<name> and BM_RawGL/<name> (manual time in ms, at
-// least a second each) and the line of their ratio.
-void registerBesideRawGL(const std::string& name, std::function<void(benchmark::State&)> effect,
-                         std::function<void(benchmark::State&)> raw);
-// Registers BM_FFmpeg/<name> (three runs) and the ratio of BM_Effect/<name>
-// to it.
-void registerBesidePeer(const std::string& name, const std::string& peerName,
-                        std::function<void(benchmark::State&)> peer);
 
 }  // namespace kybench

@@ -23,6 +23,9 @@ void timeEffectFrames(benchmark::State& state, RenderEffect& effect, int width, 
     const uint32_t source = makeRgbaTexture(width, height);
     MovingPicture picture(width, height);
     int64_t frame = 0;
+    // The first draw builds the programs (and the software rasteriser
+    // compiles them on first use): not part of a frame's cost.
+    effect.render(GLTexture(source, false), TimeUnit(frame++ % frameCount, 25.0));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         picture.advance();
@@ -37,6 +40,8 @@ void timeEffectFrames(benchmark::State& state, RenderEffect& effect, int width, 
 
 void timeRawFrames(benchmark::State& state, RawGLFrame& pass, int width, int height) {
     MovingPicture picture(width, height);
+    // As the effect's side, one frame before the timing starts.
+    pass.frame(picture);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         pass.frame(picture);

@@ -25,10 +25,11 @@ double secondsSince(std::chrono::steady_clock::time_point start);
 // Each iteration one frame of width x height: the moving picture uploaded
 // into a source texture, the effect rendered on it as a layer's chain
 // renders it (at frame i modulo frameCount of 25 fps), its output read back;
-// the iteration's wall time is the manual time.
+// the iteration's wall time is the manual time. One frame is drawn before
+// the timing starts, which builds the programs.
 void timeEffectFrames(benchmark::State& state, KYVideoEngine::Core::RenderEffect& effect, int width,
                       int height, int frameCount);
-// Each iteration one frame of the raw-GL pass.
+// Each iteration one frame of the raw-GL pass, after one untimed frame.
 void timeRawFrames(benchmark::State& state, RawGLFrame& pass, int width, int height);
 
 // A manually timed benchmark in ms, run for at least a second; returns the

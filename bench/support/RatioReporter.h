@@ -33,5 +33,7 @@ int runBenchmarks(int argc, char** argv);
 
 }  // namespace kybench
 
-#define KY_BENCHMARK_MAIN() \
-    int main(int argc, char** argv) { return kybench::runBenchmarks(argc, argv); }
+#define KY_BENCHMARK_MAIN()                        \
+    int main(int argc, char** argv) {              \
+        return kybench::runBenchmarks(argc, argv); \
+    }

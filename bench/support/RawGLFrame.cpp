@@ -184,9 +184,14 @@ void RawGLFrame::addTexture(const char* sampler, uint32_t texture, int unit) {
 }
 
 void RawGLFrame::frame(MovingPicture& picture) {
-    OpenGLSuite* gl = openGLSuite();
     picture.advance();
     uploadPicture(mSource, picture);
+    draw(mSource);
+    readBackPicture(picture);
+}
+
+void RawGLFrame::draw(uint32_t texture) {
+    OpenGLSuite* gl = openGLSuite();
     gl->glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
     gl->glViewport(0, 0, mWidth, mHeight);
     gl->glDisable(GL_BLEND);
@@ -197,7 +202,7 @@ void RawGLFrame::frame(MovingPicture& picture) {
         gl->glUniform1i(extra.location, extra.unit);
     }
     gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, mSource);
+    gl->glBindTexture(GL_TEXTURE_2D, texture);
     gl->glUniform1i(mInputSampler, 0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
     for (size_t i = 0; i < mGeometry.attributes.size(); ++i) {
@@ -234,7 +239,6 @@ void RawGLFrame::frame(MovingPicture& picture) {
     gl->glDisable(GL_BLEND);
     gl->glDisable(GL_DEPTH_TEST);
     gl->glUseProgram(0);
-    readBackPicture(picture);
 }
 
 void runRawGLFrame(benchmark::State& state, int width, int height) {

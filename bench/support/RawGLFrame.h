@@ -93,6 +93,12 @@ public:
     // One frame: upload the picture, draw it through the program, read the
     // target back into the picture's read-back room.
     void frame(MovingPicture& picture);
+    // One pass of the texture through the program into the target, which
+    // stays bound (passes chain: a second pass draws the first's target).
+    void draw(uint32_t texture);
+    // The texture the picture is uploaded into, and the target's.
+    uint32_t sourceTexture() const { return mSource; }
+    uint32_t targetTexture() const { return mTarget; }
 
 private:
     int mWidth;

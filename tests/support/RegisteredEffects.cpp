@@ -32,6 +32,17 @@ const std::vector<RegisteredEffect>& registeredEffects() {
         {"ZU_Fill", R"({"name":"ZU_Fill","data":[{"param_index":1,"type":5,"frames":1,"value":2},
         {"param_index":10,"type":5,"frames":1,"value":4},{"param_index":11,"type":5,"frames":1,"value":1},
         {"param_index":4,"type":3,"frames":1,"value":[32,0]},{"param_index":20,"type":5,"frames":1,"value":100}]})"},
+        {"ZU_Gaussian_Blur", R"({"data":4})"},
+        {"ADBE Gaussian Blur", R"({"data":20})", "ZU_Gaussian_Blur"},
+        {"ADBE Gaussian Blur 2", R"({"data":2})", "ZU_Gaussian_Blur"},
+        {"ADBE Fast Blur", R"({"data":9})", "ZU_Gaussian_Blur"},
+        {"ADBE Box Blur2", R"({"data":0})", "ZU_Gaussian_Blur"},
+        {"ZU_Chroma_Key",
+         R"({"name":"ZU_Chroma_Key","data":[{"param_index":5,"type":5,"frames":1,"value":2},)"
+         R"({"param_index":6,"type":5,"frames":1,"value":3}]})"},
+        {"ZU_Face_Touch",
+         R"({"name":"ZU_Face_Touch","data":[{"param_index":1,"type":5,"frames":1,"value":5}]})"},
+        {"ZU_Bilateral_Blur", R"({"data":5})"},
         {"ZU_Super_Frame", R"({"data":[6,"table","other",4,4,4,4,2,1,1,1,1,1]})"},
         {"ZU_Transition_Kit", R"({"name":"ZU_Transition_Kit","data":[
         {"param_index":1,"type":9,"frames":1,"value":"other"},
