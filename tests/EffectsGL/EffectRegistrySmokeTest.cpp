@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Render/GL/OpenGLSuite.h"
@@ -60,6 +61,24 @@ TEST_P(EffectRegistrySmoke, MakesLoadsClonesDrawsAndFrees) {
     effect.reset();
     copy.reset();
     EXPECT_EQ(glErrorAfter("destroy"), nullptr);
+}
+
+// The registry holds the table's names and no other, the test stand-ins
+// (named "TEST...") aside; the effects their users make directly are not
+// in it.
+TEST(EffectRegistry, HoldsExactlyTheTableOfMatchNames) {
+    std::set<std::string> registered;
+    for (const auto& [name, creator] : RenderEffect::createMap()) {
+        if (name.rfind("TEST", 0) != 0) registered.insert(name);
+    }
+    std::set<std::string> table;
+    for (const kytest::RegisteredEffect& e : kytest::registeredEffects())
+        EXPECT_TRUE(table.insert(e.matchName).second) << e.matchName << " is in the table twice";
+    EXPECT_EQ(registered, table);
+    for (const char* direct : {"ZU_TrackMatte", "ZU_MULTIPLE_COLOR_KEY"}) {
+        EXPECT_EQ(RenderEffect::createMap().count(direct), 0u) << direct;
+        EXPECT_EQ(RenderEffect::cloneMap().count(direct), 0u) << direct;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEffects, EffectRegistrySmoke, ::testing::ValuesIn(kytest::registeredEffects()),
