@@ -13,6 +13,7 @@
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/QuadGeometry.h"
+#include "Render/GL/TargetRegionCopy.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderLayer.h"
 #include "Render/Graph/RenderManager.h"
@@ -172,7 +173,8 @@ GLShader& CompositeRenderPass::shaderFor(GLTexture input) {
     // The picture so far is missing on the first draw of a composition and
     // present on the next ones (each peel of a 3D run, say): both programs
     // are kept, so that alternating never recompiles.
-    std::unique_ptr<GLShader>& shader = mShaders[input.id() != 0 ? 1 : 0];
+    const int variant = mBelowMode == BelowMode::BlendOverTarget ? 2 : input.id() != 0 ? 1 : 0;
+    std::unique_ptr<GLShader>& shader = mShaders[variant];
     if (!shader) shader = makeQuadShader(buildVertexShader(), buildFragmentShader());
     return *shader;
 }
@@ -315,18 +317,27 @@ bool CompositeRenderPass::pointInPolygon(const std::vector<Vec2>& polygon, const
     return inside;
 }
 
-bool CompositeRenderPass::coversViewport() const {
+Mat4 CompositeRenderPass::placedCorners(Vec3 (&corners)[4]) const {
     const Vec2 viewport = viewportSize();
     const float W = static_cast<float>(static_cast<int>(viewport.x()));
     const float H = static_cast<float>(static_cast<int>(viewport.y()));
     const Vec2 size = quadSize();
-    const Mat4 m = ownerIs3D() ? mProjection * mCamera * mTransform : mProjection * mTransform;
-    const Vec2 corners[4] = {Vec2(0.0f, 0.0f), Vec2(size.x(), 0.0f), Vec2(size.x(), size.y()),
-                             Vec2(0.0f, size.y())};
+    const Vec2 quad[4] = {Vec2(0.0f, 0.0f), Vec2(size.x(), 0.0f), Vec2(size.x(), size.y()),
+                          Vec2(0.0f, size.y())};
+    for (int i = 0; i < 4; ++i) corners[i] = Vec3(quad[i].x() - W / 2.0f, H / 2.0f - quad[i].y(), 0.0f);
+    return ownerIs3D() ? mProjection * mCamera * mTransform : mProjection * mTransform;
+}
+
+bool CompositeRenderPass::coversViewport() const {
+    const Vec2 viewport = viewportSize();
+    const float W = static_cast<float>(static_cast<int>(viewport.x()));
+    const float H = static_cast<float>(static_cast<int>(viewport.y()));
+    Vec3 corners[4];
+    const Mat4 m = placedCorners(corners);
     std::vector<Vec2> projected;
     projected.reserve(4);
-    for (const Vec2& c : corners) {
-        const Vec3 p = m.projectPoint(Vec3(c.x() - W / 2.0f, H / 2.0f - c.y(), 0.0f));
+    for (const Vec3& c : corners) {
+        const Vec3 p = m.projectPoint(c);
         projected.emplace_back((p.x() + 1.0f) * W / 2.0f, H / 2.0f * (1.0f - p.y()));
     }
     const Vec2 d(projected[2].x() - projected[0].x(), projected[2].y() - projected[0].y());
@@ -346,6 +357,52 @@ bool CompositeRenderPass::coversViewport() const {
         if (!pointInPolygon(projected, corner)) return false;
     }
     return true;
+}
+
+bool CompositeRenderPass::canBlendOverTarget() const {
+    return mBlendMode == 0 && mApplyOpacity && mLastDepthTexture == 0 && !ownerIsAdjustment();
+}
+
+PixelRect CompositeRenderPass::targetBounds(bool withFringe) const {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return {};
+    GLint vp[4] = {0, 0, 0, 0};
+    gl->glGetIntegerv(GL_VIEWPORT, vp);
+    const PixelRect whole{vp[0], vp[1], vp[2], vp[3]};
+    Vec3 corners[4];
+    const Mat4 m = placedCorners(corners);
+    // Window coordinates are bounded far outside any target, so that the
+    // conversion to integers below stays defined.
+    constexpr float kFar = 1.0e6f;
+    float left = kFar, bottom = kFar, right = -kFar, top = -kFar;
+    for (const Vec3& c : corners) {
+        const Vec4 clip = m.transform(Vec4(c.x(), c.y(), c.z(), 1.0f));
+        // A corner at or behind the eye has no place on the screen: the quad
+        // may then reach anywhere.
+        if (!(clip.w() > 1e-6f)) return whole;
+        const float x = static_cast<float>(vp[0]) + (clip.x() / clip.w() + 1.0f) * 0.5f * vp[2];
+        const float y = static_cast<float>(vp[1]) + (clip.y() / clip.w() + 1.0f) * 0.5f * vp[3];
+        if (!std::isfinite(x) || !std::isfinite(y)) return whole;
+        left = std::min(left, std::clamp(x, -kFar, kFar));
+        right = std::max(right, std::clamp(x, -kFar, kFar));
+        bottom = std::min(bottom, std::clamp(y, -kFar, kFar));
+        top = std::max(top, std::clamp(y, -kFar, kFar));
+    }
+    // A pixel for filtering, and one more for the fringe, which reaches half
+    // a pixel past the quad's edges.
+    const int pad = withFringe ? 2 : 1;
+    const int x0 = static_cast<int>(std::floor(left)) - pad;
+    const int y0 = static_cast<int>(std::floor(bottom)) - pad;
+    const int x1 = static_cast<int>(std::ceil(right)) + pad;
+    const int y1 = static_cast<int>(std::ceil(top)) + pad;
+    return PixelRect{x0, y0, x1 - x0, y1 - y0}.intersected(whole);
+}
+
+void CompositeRenderPass::copyBelowWithinBounds(GLTexture scratch) {
+    if (mLastDrawBounds.isEmpty()) return;
+    copyTargetRegion(scratch.id(), mLastDrawBounds);
+    mLastCopyBounds = mLastDrawBounds;
+    ++mRectCopies;
 }
 
 void CompositeRenderPass::updateVertexData(bool withFringe) {
@@ -472,6 +529,8 @@ std::string CompositeRenderPass::buildFragmentShader() const {
     source += "    sourceColor.a = sourceColor.a * alpha_s;\n";
     if (mApplyOpacity) source += "    sourceColor.a = sourceColor.a * alpha;\n";
     if (ownerIs3D()) source += "    if (sourceColor.a == 0.0) discard;\n";
+    if (mBelowMode == BelowMode::BlendOverTarget)
+        return source + "    gl_FragColor = vec4(sourceColor.rgb * sourceColor.a, sourceColor.a);\n}\n";
     if (!withInput) return source + "    gl_FragColor = sourceColor;\n}\n";
     std::string fragAlpha = "sourceColor.a + previousColor.a * (1.0 - sourceColor.a)";
     if (ownerIsAdjustment()) {
@@ -542,18 +601,38 @@ void CompositeRenderPass::draw(GLTexture input, const TimeUnit& time) {
     if (!gl) return;
     const bool threeD = ownerIs3D();
     const bool fringe = mDetectRotation && isRotated();
+    const bool overTarget = mBelowMode == BelowMode::BlendOverTarget;
+    if (overTarget && !canBlendOverTarget()) {
+        if (!mOverTargetRefusalReported)
+            logWarn("CompositeRenderPass: blend mode %d cannot be laid over the target; not drawn",
+                    mBlendMode);
+        mOverTargetRefusalReported = true;
+        return;
+    }
+    // Nothing below is read when blending over the target.
+    if (overTarget) input = GLTexture();
     updateVertexData(fringe);
+    mLastDrawBounds = targetBounds(fringe);
+    mLastCopyBounds = PixelRect();
     if (mLastDepthTexture != 0) {
         gl->glDisable(GL_BLEND);
         gl->glEnable(GL_DEPTH_TEST);
         gl->glDepthFunc(GL_GEQUAL);
     } else {
-        // The target was cleared: outside the quad it must show the picture
-        // so far, unless the quad covers it all.
-        if (mApplyOpacity && input.id() != 0 && (threeD || mStencilTest || !coversViewport())) {
+        if (mBelowMode == BelowMode::ReadTargetByRect) {
+            // The target holds the picture so far; the quad reads it from
+            // the scratch input, brought up to date within its bounds.
+            if (mApplyOpacity && input.id() != 0) copyBelowWithinBounds(input);
+        } else if (mBelowMode == BelowMode::CopyInput && mApplyOpacity && input.id() != 0 &&
+                   (threeD || mStencilTest || !coversViewport())) {
+            // The target was cleared: outside the quad it must show the
+            // picture so far, unless the quad covers it all.
             gl->glDisable(GL_DEPTH_TEST);
             if (mCopyPass) mCopyPass->render(input, time);
             ++mInputCopies;
+            GLint vp[4] = {0, 0, 0, 0};
+            gl->glGetIntegerv(GL_VIEWPORT, vp);
+            mLastCopyBounds = PixelRect{vp[0], vp[1], vp[2], vp[3]};
         }
         gl->glDisable(GL_BLEND);
         if (threeD) {
@@ -568,6 +647,12 @@ void CompositeRenderPass::draw(GLTexture input, const TimeUnit& time) {
         gl->glStencilFunc(mStencilInverted ? GL_EQUAL : GL_NOTEQUAL, 0, 255);
         gl->glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     }
+    if (overTarget) {
+        // The premultiplied "over": the layer's colour plus what lies below
+        // times one minus its alpha.
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     mPreviousTexture = input;
     GLShader& shader = shaderFor(input);
     shader.use();
@@ -581,6 +666,7 @@ void CompositeRenderPass::draw(GLTexture input, const TimeUnit& time) {
         gl->glDisable(GL_DEPTH_TEST);
     }
     if (mStencilTest) gl->glDisable(GL_STENCIL_TEST);
+    if (overTarget) gl->glDisable(GL_BLEND);
     shader.unuse();
     for (int unit = 3; unit >= 0; --unit) {
         gl->glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));

@@ -10,6 +10,7 @@
 #include "Render/Core/Vec3.h"
 #include "Render/GL/BlendModes.h"
 #include "Render/GL/GLTexture.h"
+#include "Render/GL/PixelRect.h"
 #include "Render/GL/PolylineMesh.h"
 #include "Render/GL/RenderPass.h"
 
@@ -26,10 +27,33 @@ class RenderLayer;
 // far with one of the 29 blend modes. Every audio-video layer owns one and
 // sets it up before each frame; it draws into whatever target is bound. Its
 // own size stays 0 (the owner's).
+//
+// What a draw costs follows what the layer covers: the composition says,
+// through the below mode, where the picture below the layer lies, and the
+// pass reads it only within the quad's padded bounds, or not at all where
+// fixed-function blending gives the same result.
 class CompositeRenderPass : public RenderPass {
 public:
     static constexpr int32_t kBlendModeCount = Core::kBlendModeCount;
     static constexpr int32_t kResampleModeCount = 4;
+
+    // Where the picture below the layer lies when the pass draws.
+    enum class BelowMode {
+        // The input is the picture so far and the bound target was cleared:
+        // the whole input is copied into the target first, unless the quad
+        // covers it (the full-copy path, and the one every peel uses).
+        CopyInput,
+        // The bound target already holds the picture so far; the input is an
+        // upright scratch texture of the target's size, into which the
+        // picture is copied within the quad's padded bounds before the quad
+        // reads it. An empty input means the target is still clear.
+        ReadTargetByRect,
+        // The bound target gathers premultiplied colour: the layer is laid
+        // over it by fixed-function blending and nothing below is read (the
+        // input is ignored). Only where canBlendOverTarget holds; otherwise
+        // the draw draws nothing and warns once.
+        BlendOverTarget,
+    };
 
     CompositeRenderPass(RenderLayer* owner, int32_t blendMode, int32_t matteMode, int32_t width,
                         int32_t height, bool screenSpaceSampling);
@@ -106,9 +130,27 @@ public:
     // Whether a setting shaping the programs changed since the last draw:
     // the next draw builds its program again.
     bool isShaderDirty() const { return mShaderDirty; }
-    // Draws that copied the input under the quad first (a quad that covers
-    // the whole composition skips the copy).
+    // Draws that copied the whole input under the quad first (a quad that
+    // covers the whole composition skips the copy).
     uint64_t inputCopyCount() const { return mInputCopies; }
+
+    // CopyInput until set; the composition sets it before each layer draw.
+    void setBelowMode(BelowMode mode) { mBelowMode = mode; }
+    BelowMode belowMode() const { return mBelowMode; }
+    // Whether the layer's result over the picture below is the plain
+    // premultiplied "over" of its colour: Normal blend, applying its
+    // opacity, no adjustment layer, no peel.
+    bool canBlendOverTarget() const;
+    // The region of the bound target the last draw could change: the
+    // projected quad (with its edge fringe) padded by a pixel for filtering
+    // and clipped to the viewport; the whole viewport when a corner lies
+    // behind the camera.
+    const PixelRect& lastDrawBounds() const { return mLastDrawBounds; }
+    // What the last draw copied of the picture below: the whole viewport for
+    // a full copy, its bounds for a copy by rectangle, empty for none.
+    const PixelRect& lastCopyBounds() const { return mLastCopyBounds; }
+    // Draws that copied the picture below within their bounds.
+    uint64_t rectCopyCount() const { return mRectCopies; }
 
     // Whether the quad, placed by projection * camera * transform, covers the
     // whole viewport of the owner's composition (within a fraction of a pixel).
@@ -128,6 +170,12 @@ private:
     Vec2 viewportSize() const;
     Vec2 quadSize() const;
     void updateVertexData(bool withFringe);
+    // The quad's corners as the vertex program has them before its
+    // matrices, and the product of those matrices.
+    Mat4 placedCorners(Vec3 (&corners)[4]) const;
+    // The bounds of the quad in the bound viewport's window coordinates.
+    PixelRect targetBounds(bool withFringe) const;
+    void copyBelowWithinBounds(GLTexture scratch);
     // The program for the current settings and whether there is a picture
     // so far, built when missing.
     GLShader& shaderFor(GLTexture input);
@@ -147,8 +195,9 @@ private:
     Mat4 mCamera;
     Mat4 mTransform;
     Mat4 mProjection;
-    // Without and with a picture so far under the quad.
-    std::unique_ptr<GLShader> mShaders[2];
+    // Without and with a picture so far under the quad, and premultiplied
+    // for blending over the target.
+    std::unique_ptr<GLShader> mShaders[3];
     int32_t mBlendMode;
     Vec2 mMatteSize{0.0f, 0.0f};
     Mat4 mMatteTransform;
@@ -167,6 +216,11 @@ private:
     std::vector<Vec3> mCornerAttributes;
     std::vector<float> mVertexData;
     uint64_t mInputCopies = 0;
+    uint64_t mRectCopies = 0;
+    BelowMode mBelowMode = BelowMode::CopyInput;
+    PixelRect mLastDrawBounds;
+    PixelRect mLastCopyBounds;
+    bool mOverTargetRefusalReported = false;
     // The last bad values refused (0: none yet), warned about once.
     int32_t mRefusedBlendMode = 0;
     int32_t mRefusedResampleMode = 0;

@@ -10,6 +10,8 @@
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Core/Version.h"
 #include "Render/GL/FullScreenRenderPass.h"
+#include "Render/GL/GLRenderDestination.h"
+#include "Render/GL/PremultipliedOverPass.h"
 #include "Render/Graph/JsonAssetFile.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
 #include "Render/Graph/RenderCameraLayer.h"

@@ -11,6 +11,7 @@
 #include "Render/Core/Color.h"
 #include "Render/Core/Mat4.h"
 #include "Render/Core/TimeUnit.h"
+#include "Render/GL/PixelRect.h"
 #include "Render/Graph/AudioSegment.h"
 #include "Render/Graph/FrameRequestMap.h"
 #include "Render/Graph/LayerManager.h"
@@ -21,6 +22,7 @@ namespace KYVideoEngine::Core {
 class DynamicSourceComp;
 class FullScreenRenderPass;
 class GLRenderDestination;
+class PremultipliedOverPass;
 class RenderCameraLayer;
 
 // A composition: an ordered stack of layers (its LayerManager part) with its
@@ -64,7 +66,12 @@ public:
     // Draws the frame: every layer composited in list order over the
     // picture so far through two ping-pong textures, runs of 3D layers with
     // one depth buffer or by depth peeling, then the output pass. The input
-    // is not used.
+    // is not used. A layer pays for the pixels it covers: most layers draw
+    // straight onto the picture so far and read what lies below them only
+    // within their bounds; consecutive Normal 2D layers are gathered by
+    // fixed-function blending and laid over it at once. Layers that read
+    // the whole picture below (adjustment layers, layer styles, depth
+    // peeling) take the full-copy path.
     void draw(GLTexture input, const TimeUnit& time) override;
     // Update and draw at the composition's own current time, whatever time
     // is given.
@@ -95,6 +102,12 @@ public:
     // background colour needs one).
     bool needsOutputPass();
     bool outputPassRan() const { return mOutputPassRan; }
+    // A debug switch for tests: every layer of this composition, or of any
+    // composition of this root when set on the root, takes the full-copy
+    // path (a swap of the ping-pong textures and a copy of the whole picture
+    // so far), the reference the cheaper paths are compared with.
+    void setFullCopyCompositing(bool enabled) { mFullCopyCompositing = enabled; }
+    bool fullCopyCompositing() const;
     // The depth and stencil renderbuffer of 3D layers (0 before the first
     // update).
     uint32_t depthRenderbuffer() const { return mDepthRenderbuffer; }
@@ -201,6 +214,8 @@ private:
         TimeUnit time;
     };
     using Run = std::vector<RunEntry>;
+    // How a layer reaches the picture below it (see draw).
+    enum class LayerPath { FullCopy, ByRect, Gathered };
 
     void initRoot(bool flip, int targetTexture, int targetFbo);
     bool makeGLObjects();
@@ -214,6 +229,16 @@ private:
     void peelRun(Run& run, bool& first);
     void drawRunWithDepthBuffer(Run& run, bool& first);
     void drawSingle(RenderLayer* layer, bool& first, const TimeUnit& time);
+    LayerPath pathFor(RenderLayer* layer) const;
+    // Renders the layer with its composite pass set to the path, then back
+    // to the full-copy default (which peels and other callers expect).
+    void renderOnPath(RenderLayer* layer, LayerPath path, GLTexture input, const TimeUnit& time);
+    // The gathering of consecutive Normal 2D layers: the batch target is
+    // bound and cleared where the last batch left colour; closing lays what
+    // was gathered over the picture so far within its bounds.
+    bool openBatch();
+    void closeBatch(bool& first);
+    bool makeBatchTarget();
     void preparePeelTargets(bool clear);
     void setRunFrameCache(Run& run, bool on, bool update);
     void registerWithRoot();
@@ -269,6 +294,18 @@ private:
     bool mDrawingInline = false;
     bool mDrawCycleReported = false;
     bool mSizeReported = false;
+    bool mFullCopyCompositing = false;
+    // Premultiplied colour of the open batch, at the composition's size
+    // (16 bits a channel where the driver renders into that).
+    std::unique_ptr<GLRenderDestination> mBatchTarget;
+    std::unique_ptr<PremultipliedOverPass> mBatchPass;
+    bool mBatchOpen = false;
+    // The last layer drawn could have joined a batch: the next such layer
+    // opens one.
+    bool mBatchCandidate = false;
+    // What the open batch covers, and where the batch target is not clear.
+    PixelRect mBatchBounds;
+    PixelRect mBatchStale;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -1,7 +1,9 @@
 // The drawing half of RenderComp: the per-frame update with the lazy GL
 // objects, the ping-pong textures, the layer walk with collapsed
-// compositions drawn inline, runs of 3D layers (one depth buffer, or depth
-// peeling), the output pass, the temporary destinations and the release.
+// compositions drawn inline, the path each layer takes to the picture below
+// (by rectangle, gathered with the Normal layers around it, or the full
+// copy), runs of 3D layers (one depth buffer, or depth peeling), the output
+// pass, the temporary destinations and the release.
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
@@ -13,8 +15,11 @@
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/GLVersion.h"
 #include "Render/GL/OpenGLSuite.h"
+#include "Render/GL/PremultipliedOverPass.h"
+#include "Render/Graph/CompositeRenderPass.h"
 #include "Render/Graph/RenderCameraLayer.h"
 #include "Render/Graph/RenderComp.h"
+#include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 #include "Render/log/corelog.h"
 
@@ -177,12 +182,19 @@ void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
     // OpenGL ES 2 has no sample queries to end the peeling with.
     if (mOITEnabled && mGLVersionCode < 3) mOITEnabled = false;
     frameBuffers->push(destination());
-    swapTargets(true);
+    // Only the target starts clear: every read of the other texture this
+    // frame comes after something was written into it.
+    swapTargets(false);
     Run run;
     bool first = true;
+    mBatchCandidate = false;
     drawLayers(this, run, first, time);
     drawLayerRun(run, nullptr, first, time);
-    swapTargets(false);
+    closeBatch(first);
+    mBatchCandidate = false;
+    // The finished picture becomes the current texture; the other one is
+    // not cleared, as the output pass covers all of it or nothing reads it.
+    mCurrentIndex = 1 - mCurrentIndex;
     if (needsOutputPass()) {
         endWithOutputPass();
         return;
@@ -199,12 +211,14 @@ void RenderComp::endWithOutputPass() {
     if (!pass.hasExternalTarget()) {
         // Over the background into the back texture, which then holds the
         // picture.
+        attachToOwnDestination(mPingPong[1 - mCurrentIndex]);
         pass.setPlainCopy(false);
         pass.render(currentTexture(), now);
         mCurrentIndex = 1 - mCurrentIndex;
         attachToOwnDestination(mPingPong[mCurrentIndex]);
         frameBuffers->pop(false);
     } else if (mDrawToTextureFirst) {
+        attachToOwnDestination(mPingPong[1 - mCurrentIndex]);
         pass.setPlainCopy(false);
         pass.setUseCurrentTarget(true);
         pass.render(currentTexture(), now);
@@ -291,12 +305,55 @@ void RenderComp::drawLayerRun(Run& run, RenderLayer* single, bool& first, const 
     if (single && drawsSomething(single)) drawSingle(single, first, time);
 }
 
+bool RenderComp::fullCopyCompositing() const {
+    if (mFullCopyCompositing) return true;
+    const RenderComp* top = root();
+    return top && top != this && top->mFullCopyCompositing;
+}
+
+RenderComp::LayerPath RenderComp::pathFor(RenderLayer* layer) const {
+    RenderAVLayer* av = avLayer(layer);
+    // Adjustment layers and layer styles read the whole picture below, and
+    // a layer blending by GL itself draws over the target as it is.
+    if (!av || fullCopyCompositing() || av->useGLBlending() || layer->isAdjustment() ||
+        av->layerStyleCount() != 0)
+        return LayerPath::FullCopy;
+    // The plain "over" of premultiplied colour, which fixed-function
+    // blending computes without reading the target.
+    if (!layer->is3D() && av->blendMode() == 0 && av->matteMode() == 0) return LayerPath::Gathered;
+    return LayerPath::ByRect;
+}
+
+void RenderComp::renderOnPath(RenderLayer* layer, LayerPath path, GLTexture input, const TimeUnit& time) {
+    RenderAVLayer* av = avLayer(layer);
+    CompositeRenderPass* pass = av ? av->compositePass() : nullptr;
+    if (pass) {
+        pass->setBelowMode(path == LayerPath::Gathered ? CompositeRenderPass::BelowMode::BlendOverTarget
+                           : path == LayerPath::ByRect ? CompositeRenderPass::BelowMode::ReadTargetByRect
+                                                       : CompositeRenderPass::BelowMode::CopyInput);
+    }
+    layer->render(input, time);
+    if (!pass) return;
+    pass->setBelowMode(CompositeRenderPass::BelowMode::CopyInput);
+    if (path == LayerPath::Gathered) mBatchBounds = mBatchBounds.united(pass->lastDrawBounds());
+}
+
 void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& time) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl) return;
     RenderAVLayer* av = avLayer(layer);
-    if (!av || !av->useGLBlending()) swapTargets(false);
-    const GLTexture input = first ? GLTexture() : currentTexture();
+    const LayerPath natural = pathFor(layer);
+    LayerPath path = natural;
+    // A Normal layer on its own reads below by rectangle, which costs less
+    // than a batch of one; the next one in a row opens the batch.
+    if (path == LayerPath::Gathered && !mBatchOpen && (!mBatchCandidate || !openBatch()))
+        path = LayerPath::ByRect;
+    if (path != LayerPath::Gathered) closeBatch(first);
+    if (path == LayerPath::FullCopy && (!av || !av->useGLBlending())) swapTargets(false);
+    // Off the full-copy path the picture so far stays in the bound target
+    // and the other ping-pong texture is the scratch below.
+    GLTexture input = first ? GLTexture() : currentTexture();
+    if (path == LayerPath::Gathered) input = GLTexture();
     if (layer->is3D()) {
         destination()->attach(GLRenderDestination::Attachment::Depth,
                               static_cast<int32_t>(mDepthRenderbuffer), false);
@@ -304,27 +361,33 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
         gl->glClearDepthf(1.0f);
         gl->glClear(GL_DEPTH_BUFFER_BIT);
         if (av) av->setLastDepthTexture(0);
-        layer->render(input, time);
+        renderOnPath(layer, path, input, time);
         destination()->detach(GLRenderDestination::Attachment::Depth);
         gl->glDisable(GL_DEPTH_TEST);
     } else {
         gl->glDisable(GL_DEPTH_TEST);
         if (av) av->setLastDepthTexture(0);
-        layer->render(input, time);
+        renderOnPath(layer, path, input, time);
     }
+    mBatchCandidate = natural == LayerPath::Gathered;
     first = false;
 }
 
 void RenderComp::drawRunWithDepthBuffer(Run& run, bool& first) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl) return;
+    closeBatch(first);
+    mBatchCandidate = false;
     destination()->attach(GLRenderDestination::Attachment::Depth, static_cast<int32_t>(mDepthRenderbuffer),
                           false);
     bool cleared = false;
     for (RunEntry& entry : run) {
         if (!drawsSomething(entry.layer)) continue;
         RenderAVLayer* av = avLayer(entry.layer);
-        if (!av || !av->useGLBlending()) swapTargets(false);
+        // 3D layers are never gathered: they read below by rectangle.
+        const LayerPath path =
+            pathFor(entry.layer) == LayerPath::FullCopy ? LayerPath::FullCopy : LayerPath::ByRect;
+        if (path == LayerPath::FullCopy && (!av || !av->useGLBlending())) swapTargets(false);
         if (!cleared) {
             // One depth buffer for the whole run.
             gl->glEnable(GL_DEPTH_TEST);
@@ -333,11 +396,65 @@ void RenderComp::drawRunWithDepthBuffer(Run& run, bool& first) {
             cleared = true;
         }
         if (av) av->setLastDepthTexture(0);
-        entry.layer->render(first ? GLTexture() : currentTexture(), entry.time);
+        renderOnPath(entry.layer, path, first ? GLTexture() : currentTexture(), entry.time);
         first = false;
     }
     destination()->detach(GLRenderDestination::Attachment::Depth);
     gl->glDisable(GL_DEPTH_TEST);
+}
+
+// ---- gathered Normal layers ----
+
+bool RenderComp::makeBatchTarget() {
+    if (mBatchTarget) return true;
+    OpenGLSuite* gl = readyOpenGLSuite();
+    GLFrameBufferManager* frameBuffers = frameBufferManager();
+    if (!gl || !frameBuffers || !destination()) return false;
+    const int w = destination()->width();
+    const int h = destination()->height();
+    // Premultiplied colour at 8 bits loses the colour of faint pixels when it
+    // is divided out again; 16 bits keep it within a step.
+    const uint32_t deep = createEmptyTexture(gl, w, h, GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT, GL_NEAREST);
+    auto target = std::make_unique<GLRenderDestination>(w, h, static_cast<int>(deep), true, -1);
+    frameBuffers->push(target.get());
+    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    frameBuffers->pop(false);
+    if (!complete) target = std::make_unique<GLRenderDestination>(w, h, -1, true, -1);
+    mBatchTarget = std::move(target);
+    // Made without contents.
+    mBatchStale = PixelRect{0, 0, w, h};
+    return true;
+}
+
+bool RenderComp::openBatch() {
+    if (mBatchOpen) return true;
+    OpenGLSuite* gl = readyOpenGLSuite();
+    GLFrameBufferManager* frameBuffers = frameBufferManager();
+    if (!gl || !frameBuffers || !makeBatchTarget()) return false;
+    frameBuffers->push(mBatchTarget.get());
+    if (!mBatchStale.isEmpty()) {
+        gl->glEnable(GL_SCISSOR_TEST);
+        gl->glScissor(mBatchStale.x, mBatchStale.y, mBatchStale.width, mBatchStale.height);
+        clearColour(gl);
+        gl->glDisable(GL_SCISSOR_TEST);
+    }
+    mBatchStale = PixelRect();
+    mBatchBounds = PixelRect();
+    mBatchOpen = true;
+    return true;
+}
+
+void RenderComp::closeBatch(bool& first) {
+    if (!mBatchOpen) return;
+    mBatchOpen = false;
+    GLFrameBufferManager* frameBuffers = frameBufferManager();
+    if (frameBuffers) frameBuffers->pop(false);
+    mBatchStale = mBatchBounds;
+    if (mBatchBounds.isEmpty()) return;
+    if (!mBatchPass) mBatchPass = std::make_unique<PremultipliedOverPass>();
+    // The other ping-pong texture takes the picture below within the bounds.
+    mBatchPass->draw(mBatchTarget->texture(false), first ? GLTexture() : currentTexture(), mBatchBounds);
+    first = false;
 }
 
 void RenderComp::setRunFrameCache(Run& run, bool on, bool update) {
@@ -354,6 +471,8 @@ void RenderComp::peelRun(Run& run, bool& first) {
     OpenGLSuite* gl = readyOpenGLSuite();
     GLFrameBufferManager* frameBuffers = frameBufferManager();
     if (!gl || !frameBuffers) return;
+    closeBatch(first);
+    mBatchCandidate = false;
     // The clip planes hug the run's depth, for the precision of the peels.
     float nearest = FLT_MAX;
     float farthest = 0.0f;
@@ -476,7 +595,7 @@ void RenderComp::preparePeelTargets(bool clear) {
 void RenderComp::deleteGLObjects() {
     const bool any = mDepthRenderbuffer != 0 || mPingPong[0] != 0 || mPingPong[1] != 0 || destination() ||
                      !mPeelDestinations.empty() || !mTempFree.empty() || !mTempInUse.empty() ||
-                     mSamplesQuery != 0;
+                     mSamplesQuery != 0 || mBatchTarget || mBatchPass;
     // Nothing made, nothing to ask GL: a graph that never drew needs no context.
     OpenGLSuite* gl = any ? readyOpenGLSuite() : nullptr;
     if (gl && mDepthRenderbuffer != 0) gl->glDeleteRenderbuffers(1, &mDepthRenderbuffer);
@@ -498,6 +617,12 @@ void RenderComp::deleteGLObjects() {
     mTempInUse.clear();
     if (gl && mSamplesQuery != 0) gl->glDeleteQueries(1, &mSamplesQuery);
     mSamplesQuery = 0;
+    mBatchTarget.reset();
+    mBatchPass.reset();
+    mBatchOpen = false;
+    mBatchCandidate = false;
+    mBatchBounds = PixelRect();
+    mBatchStale = PixelRect();
 }
 
 void RenderComp::release() {

@@ -107,20 +107,26 @@ TEST_F(CompositionDraw, TheNextLayerIsATrackMatteInEveryMode) {
 }
 
 TEST_F(CompositionDraw, ALayerThatCoversTheCompositionSkipsTheCopyOfThePictureBelow) {
-    DrawTestRoot t(16, 16);
-    t.solid("red", 16, 16, kRed);
-    t.solid("blue", 16, 16, kBlue);
-    t.layer("red");
-    RenderAVLayer* top = t.layer("blue");
-    t.renderFrame();
-    EXPECT_EQ(top->compositePass()->inputCopyCount(), 0u);
-    EXPECT_TRUE(rgbaNear(t.pixel(8, 8), kBlue));
-    top->setPositionAt(Vec3(1, 0, 0), 0);
-    t.renderFrame();
-    EXPECT_EQ(top->compositePass()->inputCopyCount(), 1u);
-    // Where it moved away the picture below shows.
-    EXPECT_TRUE(rgbaNear(t.pixel(0, 8), kRed));
-    EXPECT_TRUE(rgbaNear(t.pixel(8, 8), kBlue));
+    // On the full-copy path a covering layer skips the copy; by default a
+    // Normal layer never copies the whole picture below.
+    for (const bool fullCopy : {true, false}) {
+        SCOPED_TRACE(fullCopy ? "full copy" : "default");
+        DrawTestRoot t(16, 16);
+        t.root().setFullCopyCompositing(fullCopy);
+        t.solid("red", 16, 16, kRed);
+        t.solid("blue", 16, 16, kBlue);
+        t.layer("red");
+        RenderAVLayer* top = t.layer("blue");
+        t.renderFrame();
+        EXPECT_EQ(top->compositePass()->inputCopyCount(), 0u);
+        EXPECT_TRUE(rgbaNear(t.pixel(8, 8), kBlue));
+        top->setPositionAt(Vec3(1, 0, 0), 0);
+        t.renderFrame();
+        EXPECT_EQ(top->compositePass()->inputCopyCount(), fullCopy ? 1u : 0u);
+        // Where it moved away the picture below shows.
+        EXPECT_TRUE(rgbaNear(t.pixel(0, 8), kRed));
+        EXPECT_TRUE(rgbaNear(t.pixel(8, 8), kBlue));
+    }
 }
 
 TEST_F(CompositionDraw, TheOutputPassLaysTheFrameOverTheBackground) {

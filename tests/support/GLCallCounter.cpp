@@ -32,6 +32,7 @@ struct Saved {
     decltype(OpenGLSuite::glDeleteShader) deleteShader;
     decltype(OpenGLSuite::glCompileShader) compileShader;
     decltype(OpenGLSuite::glLinkProgram) linkProgram;
+    decltype(OpenGLSuite::glClear) clear;
 } gSaved;
 
 void madeAll(GLCallCounter::Kind kind, GLsizei n, const GLuint* names) {
@@ -92,6 +93,11 @@ void GLAPIENTRY linkProgram(GLuint name) {
     gSaved.linkProgram(name);
 }
 
+void GLAPIENTRY clear(GLbitfield mask) {
+    gActive->cleared(mask);
+    gSaved.clear(mask);
+}
+
 template <typename Entry>
 void swapEntry(Entry& entry, Entry& saved, Entry replacement) {
     saved = entry;
@@ -124,6 +130,7 @@ GLCallCounter::GLCallCounter() {
     swapEntry(gl->glDeleteShader, gSaved.deleteShader, &deleteShader);
     swapEntry(gl->glCompileShader, gSaved.compileShader, &compileShader);
     swapEntry(gl->glLinkProgram, gSaved.linkProgram, &linkProgram);
+    swapEntry(gl->glClear, gSaved.clear, &clear);
 }
 
 GLCallCounter::~GLCallCounter() {
@@ -146,6 +153,7 @@ GLCallCounter::~GLCallCounter() {
     gl->glDeleteShader = gSaved.deleteShader;
     gl->glCompileShader = gSaved.compileShader;
     gl->glLinkProgram = gSaved.linkProgram;
+    gl->glClear = gSaved.clear;
     gActive = nullptr;
     gTable = nullptr;
 }

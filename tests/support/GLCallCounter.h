@@ -30,12 +30,17 @@ public:
     bool isLive(Kind kind, GLuint name) const { return mLive[kind].count(name) > 0; }
     size_t compiles() const { return mCompiles; }
     size_t links() const { return mLinks; }
+    // Clears of the bound colour buffer (each a fill of the whole target).
+    size_t colourClears() const { return mColourClears; }
 
     // Called by the wrappers.
     void made(Kind kind, GLuint name);
     void gone(Kind kind, GLuint name);
     void compiled() { ++mCompiles; }
     void linked() { ++mLinks; }
+    void cleared(GLbitfield mask) {
+        if (mask & GL_COLOR_BUFFER_BIT) ++mColourClears;
+    }
 
 private:
     std::array<size_t, kKindCount> mCreated{};
@@ -43,6 +48,7 @@ private:
     std::array<std::set<GLuint>, kKindCount> mLive;
     size_t mCompiles = 0;
     size_t mLinks = 0;
+    size_t mColourClears = 0;
 };
 
 }  // namespace kytest
