@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "Render/log/corelog.h"
+
 namespace KYVideoEngine::Core {
 
 namespace {
@@ -47,6 +49,8 @@ bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t l
     }
     // Checked before parsing, so that the parser's own recursion is bounded.
     if (!nestingWithinLimit(text, length)) {
+        logWarn("A JSON document nests arrays and objects deeper than %d levels; it is not read",
+                kMaxNestingDepth);
         document.SetNull();
         return false;
     }

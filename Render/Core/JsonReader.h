@@ -17,7 +17,8 @@ namespace KYVideoEngine::Core {
 // The one JSON parser of the engine: every document read from outside goes
 // through it. Parses text[0 .. length) as one document; false on a parse
 // error (trailing text after the value included) or when arrays and objects
-// nest more than 512 levels deep (the parser recurses once per level).
+// nest more than 512 levels deep (the parser recurses once per level); the
+// depth refusal is logged, a plain parse error is left to the caller.
 bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t length);
 bool parseJsonDocument(rapidjson::Document& document, const std::string& text);
 

@@ -32,6 +32,29 @@ int64_t saturateToInt64(double value) {
     return static_cast<int64_t>(value);
 }
 
+namespace {
+
+int64_t saturated(bool negative) {
+    return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+}  // namespace
+
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? saturated(b < 0) : sum;
+}
+
+int64_t saturatingSub(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    return __builtin_sub_overflow(a, b, &difference) ? saturated(b > 0) : difference;
+}
+
+int64_t saturatingMul(int64_t a, int64_t b) {
+    int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? saturated((a < 0) != (b < 0)) : product;
+}
+
 int32_t secondsToFrame(const double& seconds, double rate, bool roundUp) {
     const double frames = seconds * rate;
     return saturateToInt32(roundUp ? std::ceil(frames - kFrameBias) : std::floor(frames + kFrameBias));

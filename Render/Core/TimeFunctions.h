@@ -47,4 +47,11 @@ int32_t saturateToInt32(double value);
 // The same into a signed 64-bit integer (frame counts and indices).
 int64_t saturateToInt64(double value);
 
+// Sums, differences and products of 64-bit times and counts read from
+// files, held to the int64 range instead of overflowing (which would be
+// undefined).
+int64_t saturatingAdd(int64_t a, int64_t b);
+int64_t saturatingSub(int64_t a, int64_t b);
+int64_t saturatingMul(int64_t a, int64_t b);
+
 }  // namespace KYVideoEngine::Core

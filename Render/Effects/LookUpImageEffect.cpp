@@ -123,9 +123,8 @@ void LookUpImageEffect::update(const TimeUnit& time) {
 
 bool LookUpImageEffect::isAnimated() const {
     if (mIntensityTrack.isAnimated()) return true;
-    const RenderLayer* table = tableLayer();
-    // The owner as its own table would ask itself again.
-    return table && table != owner() && table->isAnimated();
+    // Not the owner (its own table) nor a layer already being asked.
+    return ReferencedLayer::isAnimated(tableLayer(), owner());
 }
 
 std::string LookUpImageEffect::matchName() const {

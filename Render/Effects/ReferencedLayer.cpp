@@ -38,6 +38,12 @@ bool ReferencedLayer::update(RenderLayer* layer, const RenderLayer* owner, const
     return true;
 }
 
+bool ReferencedLayer::isAnimated(const RenderLayer* layer, const RenderLayer* owner) {
+    if (!layer || layer == owner || isUpdating(layer)) return false;
+    const UpdateScope scope(layer);
+    return layer->isAnimated();
+}
+
 void ReferencedLayer::collectSourceFrames(RenderLayer* layer, const RenderLayer* owner, const TimeUnit& time,
                                           FrameRequestMap& requests) {
     if (!layer || layer == owner || isUpdating(layer) || !layer->isActiveAt(time)) return;

@@ -48,8 +48,13 @@ public:
     static void collectSourceFrames(RenderLayer* layer, const RenderLayer* owner, const TimeUnit& time,
                                     FrameRequestMap& requests);
 
+    // Whether the layer is animated, asked for an effect of owner: false for
+    // the owner itself (its own chain is asking) and for a layer this thread
+    // is already visiting (two layers each other's table).
+    static bool isAnimated(const RenderLayer* layer, const RenderLayer* owner);
+
     // Whether this thread is inside an update of the layer through update()
-    // (or inside its collectSourceFrames).
+    // (or inside its collectSourceFrames or isAnimated).
     static bool isUpdating(const RenderLayer* layer);
 
     // The owner's blank texture (empty without a render manager).

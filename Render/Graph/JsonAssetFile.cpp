@@ -1,6 +1,7 @@
 #include "Render/Graph/JsonAssetFile.h"
 
 #include "Render/Core/AssetFileReader.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -16,11 +17,14 @@ bool readJsonAssetFile(const std::string& path, rapidjson::Document& document) {
     // The scrambled form keeps trailing bytes after the document; size()
     // is the document's own length in both forms.
     const size_t length = static_cast<size_t>(reader.size());
-    document.Parse(reader.content().c_str(),
-                   length <= reader.content().size() ? length : reader.content().size());
-    if (document.HasParseError()) {
-        logWarn("Data file %s is not valid JSON (error %d at offset %zu)", path.c_str(),
-                static_cast<int>(document.GetParseError()), document.GetErrorOffset());
+    if (!parseJsonDocument(document, reader.content().c_str(),
+                           length <= reader.content().size() ? length : reader.content().size())) {
+        if (document.HasParseError()) {
+            logWarn("Data file %s is not valid JSON (error %d at offset %zu)", path.c_str(),
+                    static_cast<int>(document.GetParseError()), document.GetErrorOffset());
+        } else {
+            logWarn("Data file %s is not read", path.c_str());
+        }
         document.SetNull();
         return false;
     }

@@ -21,6 +21,7 @@ LayerManager::~LayerManager() {
 void LayerManager::deleteLayers() {
     std::vector<RenderLayer*> layers;
     layers.swap(mLayers);
+    mMembers.clear();
     resetGroups();
     ++mRevision;
     for (RenderLayer* layer : layers) delete layer;
@@ -56,12 +57,13 @@ std::vector<int> LayerManager::groupRange(LayerGroupType group) {
 }
 
 int LayerManager::indexOf(const RenderLayer* layer) const {
+    if (!containsLayer(layer)) return -1;
     const auto it = std::find(mLayers.begin(), mLayers.end(), layer);
     return it == mLayers.end() ? -1 : static_cast<int>(it - mLayers.begin());
 }
 
 bool LayerManager::containsLayer(const RenderLayer* layer) const {
-    return layer && indexOf(layer) >= 0;
+    return layer && mMembers.count(layer) > 0;
 }
 
 bool LayerManager::placeOf(size_t index, Place& place) const {
@@ -86,6 +88,7 @@ void LayerManager::detach(RenderLayer* layer) {
 
 void LayerManager::insertAt(RenderLayer* layer, size_t position, LayerGroupType group) {
     mLayers.insert(mLayers.begin() + static_cast<std::ptrdiff_t>(std::min(position, mLayers.size())), layer);
+    mMembers.insert(layer);
     ++mRevision;
     onLayerAdded(layer);
     shiftGroups(group, 1);
@@ -113,11 +116,39 @@ void LayerManager::insertLayer(RenderLayer* layer, uint64_t index, LayerGroupTyp
     // A layer can have one owner only: it leaves the list that holds it
     // before it joins this one.
     detach(layer);
+    insertAt(layer, insertPosition(index, group), group);
+}
+
+size_t LayerManager::insertPosition(uint64_t index, LayerGroupType group) {
     const std::vector<int> range = groupRange(group);
     const uint64_t count = static_cast<uint64_t>(range[1] - range[0]);
-    const size_t position = index < count ? static_cast<size_t>(range[0]) + static_cast<size_t>(index)
-                                          : static_cast<size_t>(range[1]);
-    insertAt(layer, position, group);
+    return index < count ? static_cast<size_t>(range[0]) + static_cast<size_t>(index)
+                         : static_cast<size_t>(range[1]);
+}
+
+void LayerManager::insertLayers(const std::vector<RenderLayer*>& layers, uint64_t index,
+                                LayerGroupType group) {
+    if (layers.empty() || group == LayerGroupType::NoGroup) return;
+    if (!isLayerGroup(group)) {
+        logWarn("LayerManager: layer group %d is out of range, the layers are not inserted",
+                static_cast<int>(group));
+        return;
+    }
+    std::vector<RenderLayer*> batch;
+    batch.reserve(layers.size());
+    std::unordered_set<const RenderLayer*> seen;
+    for (RenderLayer* layer : layers) {
+        if (!layer || !seen.insert(layer).second) continue;
+        detach(layer);
+        batch.push_back(layer);
+    }
+    if (batch.empty()) return;
+    const size_t position = std::min(insertPosition(index, group), mLayers.size());
+    mLayers.insert(mLayers.begin() + static_cast<std::ptrdiff_t>(position), batch.begin(), batch.end());
+    mMembers.insert(batch.begin(), batch.end());
+    ++mRevision;
+    for (RenderLayer* layer : batch) onLayerAdded(layer);
+    shiftGroups(group, static_cast<int>(batch.size()));
 }
 
 void LayerManager::insertNear(RenderLayer* layer, RenderLayer* reference, int after) {
@@ -142,6 +173,7 @@ bool LayerManager::removeLayer(RenderLayer* layer) {
     Place place;
     if (!placeOf(static_cast<size_t>(index), place)) return false;
     mLayers.erase(mLayers.begin() + index);
+    mMembers.erase(layer);
     ++mRevision;
     onLayerRemoved(layer);
     shiftGroups(place.group, -1);
@@ -152,6 +184,7 @@ void LayerManager::removeGroup(LayerGroupType group) {
     if (!isLayerGroup(group)) return;
     const std::vector<int> range = groupRange(group);
     if (range[1] <= range[0]) return;
+    for (int i = range[0]; i < range[1]; ++i) mMembers.erase(mLayers[static_cast<size_t>(i)]);
     mLayers.erase(mLayers.begin() + range[0], mLayers.begin() + range[1]);
     ++mRevision;
     shiftGroups(group, range[0] - range[1]);
@@ -159,6 +192,7 @@ void LayerManager::removeGroup(LayerGroupType group) {
 
 void LayerManager::clearLayers() {
     mLayers.clear();
+    mMembers.clear();
     ++mRevision;
     resetGroups();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Render/Graph/LayerGroupType.h"
@@ -37,6 +38,10 @@ public:
     void addLayer(RenderLayer* layer, bool atFront, LayerGroupType group);
     // At group begin + index, or at the group's end when index is past it.
     void insertLayer(RenderLayer* layer, uint64_t index, LayerGroupType group);
+    // The layers, in their order, as insertLayer puts one: in one move of
+    // the list, so that adding many costs no more than adding one. Null
+    // layers and repeats are skipped.
+    void insertLayers(const std::vector<RenderLayer*>& layers, uint64_t index, LayerGroupType group);
     // Right after / at the place of reference, in its group; nothing when
     // reference is not listed here or is the layer itself.
     void insertLayerAfter(RenderLayer* layer, RenderLayer* reference);
@@ -82,9 +87,12 @@ private:
     // composition's, or this one).
     void detach(RenderLayer* layer);
     void insertAt(RenderLayer* layer, size_t position, LayerGroupType group);
+    size_t insertPosition(uint64_t index, LayerGroupType group);
     void insertNear(RenderLayer* layer, RenderLayer* reference, int after);
 
     std::vector<RenderLayer*> mLayers;
+    // The listed layers, for membership tests without a walk of the list.
+    std::unordered_set<const RenderLayer*> mMembers;
     std::map<LayerGroupType, int32_t> mGroups;
     uint64_t mRevision = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/MathUtils.h"
 #include "Render/Graph/JsonAssetFile.h"
 #include "Render/Graph/RenderComp.h"
@@ -49,8 +50,10 @@ void RenderCameraLayer::load(const rapidjson::Value& value, Config* config) {
     RenderLayer::load(value, config);
     const auto* focal = jsonMember(value, "focal");
     if (!focal) return;
+    float focalLength = 0.0f;
     if (focal->IsNumber()) {
-        mFocalValues.push_back(focal->GetFloat());
+        // A number past the float range is no focal length.
+        if (readJsonFloat(*focal, focalLength)) mFocalValues.push_back(focalLength);
         return;
     }
     if (!focal->IsString() || !config) return;
@@ -58,14 +61,13 @@ void RenderCameraLayer::load(const rapidjson::Value& value, Config* config) {
     if (!file) return;
     rapidjson::Document document;
     const size_t length = std::min<size_t>(static_cast<size_t>(file->size()), file->content().size());
-    document.Parse(file->content().c_str(), length);
-    if (document.HasParseError() || !document.IsArray()) {
+    if (!parseJsonDocument(document, file->content().c_str(), length) || !document.IsArray()) {
         logWarn("RenderCameraLayer %s: focal data %s is not a JSON array", uuid().c_str(),
                 focal->GetString());
         return;
     }
     for (const auto& element : document.GetArray()) {
-        if (element.IsNumber()) mFocalValues.push_back(element.GetFloat());
+        if (readJsonFloat(element, focalLength)) mFocalValues.push_back(focalLength);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Render/Core/Identifiers.h"
 #include "Render/Core/MathUtils.h"
@@ -332,37 +333,25 @@ void RenderComp::onLayerRemoved(RenderLayer* layer) {
     if (mActiveCamera == layer) mActiveCamera = nullptr;
 }
 
-bool RenderComp::enterWalk(const char* walk) const {
-    if (mWalking) {
-        if (!mCycleReported) {
-            logWarn("RenderComp %s shows itself through its layers; %s stops there", mName.c_str(), walk);
-            mCycleReported = true;
-        }
-        return false;
-    }
-    mWalking = true;
-    return true;
-}
-
 bool RenderComp::isDirty() const {
     if (mDirty) return true;
-    if (!enterWalk("the dirty test")) return false;
-    bool dirty = false;
+    const CompWalkGuard walk(*this, CompWalk::Dirty);
+    if (!walk) return false;
     for (RenderLayer* layer : layers()) {
         if (!(layer->flags() & kFlagAudioVideo)) continue;
         auto* av = dynamic_cast<RenderAVLayer*>(layer);
         AVSource* source = av ? av->source() : nullptr;
         if (source && source->sourceType() == AVSource::kTypeComp && source->comp() &&
-            source->comp()->isDirty()) {
-            dirty = true;
-            break;
-        }
+            source->comp()->isDirty())
+            return true;
     }
-    leaveWalk();
-    return dirty;
+    return false;
 }
 
 bool RenderComp::isAnimated() const {
+    // A layer's source may show this composition again.
+    const CompWalkGuard walk(*this, CompWalk::Animated);
+    if (!walk) return false;
     for (RenderLayer* layer : layers()) {
         if (layer->isAnimated()) return true;
     }
@@ -373,8 +362,11 @@ bool RenderComp::isAnimated() const {
 
 RenderCameraLayer* RenderComp::activeCamera() {
     if (mHostLayer && mHostLayer->isCollapsed() && mHostLayer->parentComp() &&
-        mHostLayer->parentComp() != this)
-        return mHostLayer->parentComp()->activeCamera();
+        mHostLayer->parentComp() != this) {
+        // Two compositions may each be collapsed into the other.
+        const CompWalkGuard walk(*this, CompWalk::HostCamera);
+        if (walk) return mHostLayer->parentComp()->activeCamera();
+    }
     return mActiveCamera ? mActiveCamera : defaultCamera();
 }
 
@@ -407,7 +399,10 @@ RenderLayer* RenderComp::findLayerByUiKey(const std::string& key) const {
 void RenderComp::findByUiKey(const std::string& key, bool prefix, bool recursive,
                              std::vector<RenderLayer*>& out) const {
     if (key.empty()) return;
-    if (recursive && !enterWalk("the ui-key search")) return;
+    // Only the recursive search can come back here.
+    const std::optional<CompWalkGuard> walk =
+        recursive ? std::optional<CompWalkGuard>(std::in_place, *this, CompWalk::UiKeys) : std::nullopt;
+    if (walk && !*walk) return;
     for (RenderLayer* layer : layers()) {
         const std::string uiKey = layer->uiKey();
         if (prefix ? uiKey.compare(0, key.size(), key) == 0 : uiKey == key) out.push_back(layer);
@@ -417,7 +412,6 @@ void RenderComp::findByUiKey(const std::string& key, bool prefix, bool recursive
         if (source && source->sourceType() == AVSource::kTypeComp && source->comp())
             source->comp()->findByUiKey(key, prefix, recursive, out);
     }
-    if (recursive) leaveWalk();
 }
 
 void RenderComp::findLayersByUiKey(const std::string& key, std::vector<RenderLayer*>& out) const {
@@ -448,18 +442,19 @@ RenderLayer* RenderComp::nextVisibleLayer(RenderLayer* after) const {
 // ---- collecting ----
 
 void RenderComp::collectSourceFrames(const TimeUnit& time, FrameRequestMap& requests) {
-    if (!enterWalk("the frame requests")) return;
+    const CompWalkGuard walk(*this, CompWalk::FrameRequests);
+    if (!walk) return;
     for (RenderLayer* layer : layers()) {
         if (!layer->isEnabled() || !layer->isActiveAt(time) || !layer->isRenderable()) continue;
         if (!(layer->flags() & kFlagAudioVideo)) continue;
         if (auto* av = dynamic_cast<RenderAVLayer*>(layer)) av->collectSourceFrames(time, requests);
     }
-    leaveWalk();
 }
 
 void RenderComp::collectDynamicSourceComps(std::vector<DynamicSourceComp*>& comps,
                                            std::vector<RenderAVLayer*>& layers) {
-    if (!enterWalk("the dynamic source search")) return;
+    const CompWalkGuard walk(*this, CompWalk::DynamicSources);
+    if (!walk) return;
     for (RenderLayer* layer : this->layers()) {
         if (!(layer->flags() & kFlagAudioVideo)) continue;
         auto* av = dynamic_cast<RenderAVLayer*>(layer);
@@ -480,12 +475,12 @@ void RenderComp::collectDynamicSourceComps(std::vector<DynamicSourceComp*>& comp
             inner->collectDynamicSourceComps(comps, layers);
         }
     }
-    leaveWalk();
 }
 
 void RenderComp::collectAudioSegments(std::map<std::string, std::vector<AudioSegment>>& out,
                                       const AudioSegment& window) {
-    if (!enterWalk("the audio segments")) return;
+    const CompWalkGuard walk(*this, CompWalk::AudioSegments);
+    if (!walk) return;
     const double shift = window.mInPoint - window.mOffset;
     for (RenderLayer* layer : layers()) {
         if (!(layer->flags() & kFlagAudioVideo)) continue;
@@ -511,7 +506,6 @@ void RenderComp::collectAudioSegments(std::map<std::string, std::vector<AudioSeg
         if (source->sourceType() == AVSource::kTypeComp && source->comp())
             source->comp()->collectAudioSegments(out, segment);
     }
-    leaveWalk();
 }
 
 }  // namespace KYVideoEngine::Core

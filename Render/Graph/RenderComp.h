@@ -13,6 +13,7 @@
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/PixelRect.h"
 #include "Render/Graph/AudioSegment.h"
+#include "Render/Graph/CompWalkGuard.h"
 #include "Render/Graph/FrameRequestMap.h"
 #include "Render/Graph/LayerManager.h"
 #include "Render/Graph/RenderAVLayer.h"
@@ -250,11 +251,6 @@ private:
     void loadLayers(const rapidjson::Value& layers, Config* config);
     void findByUiKey(const std::string& key, bool prefix, bool recursive,
                      std::vector<RenderLayer*>& out) const;
-    // Re-entry guard of the recursive walks: false (with one warning per
-    // composition) when the walk is already inside this composition.
-    bool enterWalk(const char* walk) const;
-    void leaveWalk() const { mWalking = false; }
-
     bool mDrawToTextureFirst = false;
     bool mDirty = true;
     int32_t mCompKind = 0;
@@ -271,8 +267,11 @@ private:
     std::vector<RenderCameraLayer*> mCameras;
     RenderCameraLayer* mActiveCamera = nullptr;
     RenderCameraLayer* mDefaultCamera = nullptr;
-    mutable bool mWalking = false;
-    mutable bool mCycleReported = false;
+    // The walks inside this composition at the moment, and those whose
+    // cycle was reported already (CompWalk bits, kept by CompWalkGuard).
+    friend class CompWalkGuard;
+    mutable uint32_t mWalks = 0;
+    mutable uint32_t mCyclesReported = 0;
 
     // GL objects, at the scaled size they were made at.
     int mGLVersionCode = -1;
@@ -288,11 +287,6 @@ private:
     std::unique_ptr<FullScreenRenderPass> mPeelCopyPass;
     bool mOutputPassRan = false;
     int mLastPeelPasses = 0;
-    // Guards of a composition that shows itself: rendering or drawing it
-    // inline again inside its own frame stops there.
-    bool mRendering = false;
-    bool mDrawingInline = false;
-    bool mDrawCycleReported = false;
     bool mSizeReported = false;
     bool mFullCopyCompositing = false;
     // Premultiplied colour of the open batch, at the composition's size

@@ -107,17 +107,10 @@ void RenderComp::releaseTempDestination(GLRenderDestination* destination) {
 // ---- frame ----
 
 void RenderComp::render(GLTexture input, const TimeUnit& /*time*/) {
-    if (mRendering) {
-        if (!mDrawCycleReported) {
-            logWarn("RenderComp %s shows itself; it is not rendered again inside its own frame",
-                    mName.c_str());
-            mDrawCycleReported = true;
-        }
-        return;
-    }
-    mRendering = true;
+    // Not again inside its own frame.
+    const CompWalkGuard walk(*this, CompWalk::Render);
+    if (!walk) return;
     RenderPass::render(input, mCurrentTime);
-    mRendering = false;
 }
 
 void RenderComp::update(const TimeUnit& time) {
@@ -262,15 +255,8 @@ GLTexture RenderComp::outputTexture() const {
 // ---- the layer walk ----
 
 void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const TimeUnit& time) {
-    if (walked->mDrawingInline) {
-        if (!walked->mDrawCycleReported) {
-            logWarn("RenderComp %s shows itself collapsed; it is not drawn again inside itself",
-                    walked->mName.c_str());
-            walked->mDrawCycleReported = true;
-        }
-        return;
-    }
-    walked->mDrawingInline = true;
+    const CompWalkGuard walk(*walked, CompWalk::InlineDraw);
+    if (!walk) return;
     for (RenderLayer* layer : walked->layers()) {
         if (!layer->isEnabled() || !layer->isActive()) continue;
         layer->prepareFrame(time);
@@ -293,7 +279,6 @@ void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const Tim
         }
         run.push_back({layer, time});
     }
-    walked->mDrawingInline = false;
 }
 
 void RenderComp::drawLayerRun(Run& run, RenderLayer* single, bool& first, const TimeUnit& time) {
@@ -626,6 +611,9 @@ void RenderComp::deleteGLObjects() {
 }
 
 void RenderComp::release() {
+    // A layer that shows this composition releases it through its source.
+    const CompWalkGuard walk(*this, CompWalk::Release);
+    if (!walk) return;
     if (mDepthRenderbuffer != 0) {
         if (OpenGLSuite* gl = readyOpenGLSuite()) gl->glDeleteRenderbuffers(1, &mDepthRenderbuffer);
         mDepthRenderbuffer = 0;

@@ -482,11 +482,9 @@ std::string RenderManager::createDynamicSourceComp(int width, int height, const 
 
 std::string RenderManager::cloneOf(RenderComp* comp, KeyMap* keyMap) {
     if (!mValid || !comp) return {};
-    if (!mCloning.insert(comp).second) {
-        logWarn("RenderManager: composition %s shows itself; it is not cloned again inside its own clone",
-                comp->name().c_str());
-        return {};
-    }
+    // A composition that shows itself is not copied again inside its own copy.
+    const CompWalkGuard walk(*comp, CompWalk::Clone);
+    if (!walk) return {};
     RenderComp* copy = nullptr;
     if (auto* dynamic = comp->isDynamic() ? dynamic_cast<DynamicComp*>(comp) : nullptr) {
         switch (dynamic->dynamicType()) {
@@ -507,7 +505,6 @@ std::string RenderManager::cloneOf(RenderComp* comp, KeyMap* keyMap) {
     } else {
         copy = keyMap ? new RenderComp(*comp, *keyMap) : new RenderComp(*comp);
     }
-    mCloning.erase(comp);
     const std::string name = copy->name();
     if (findComp(name) != copy) {
         delete copy;

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -241,9 +240,6 @@ private:
     std::mutex mCompMutex;
     bool mResamplingEnabled = true;
     GLTexture mBlankTexture;
-    // Compositions being cloned right now: one that shows itself would
-    // otherwise be cloned for ever.
-    std::set<const RenderComp*> mCloning;
 };
 
 }  // namespace KYVideoEngine::Core

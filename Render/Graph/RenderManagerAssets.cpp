@@ -18,9 +18,19 @@
 namespace KYVideoEngine::Core {
 namespace {
 
+// An image sequence of more images than this (an hour at 25 fps and more)
+// is cut to it: the count comes from the template, and every image is a path
+// kept in memory.
+constexpr int kMaxSequenceImages = 100000;
+
 // The files of an image sequence of count images: name.ext gives
 // name_0.ext, name_1.ext, ... in the assets folder.
 std::vector<std::string> sequenceFiles(const Config& config, const std::string& name, int count) {
+    if (count > kMaxSequenceImages) {
+        logWarn("RenderManager: image sequence %s of %d images is cut to %d", name.c_str(), count,
+                kMaxSequenceImages);
+        count = kMaxSequenceImages;
+    }
     const size_t dot = name.rfind('.');
     const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);

@@ -6,7 +6,9 @@ extern "C" {
 
 #include <algorithm>
 
+#include "Render/Core/TimeFunctions.h"
 #include "Render/Media/FFContainerLength.h"
+#include "Render/Media/FFOpenDeadline.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -22,7 +24,9 @@ int64_t microsecondsToMs(int64_t value) {
 }  // namespace
 
 FFAudioReader::FFAudioReader(const std::string& path) : mPath(path) {
-    AVFormatContext* opened = nullptr;
+    // Opening and probing are bounded in time (FFOpenDeadline).
+    const FFOpenDeadline deadline;
+    AVFormatContext* opened = FFOpenDeadline::makeContext();
     if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) {
         logError("fail to open source file: %s", path.c_str());
         return;
@@ -138,7 +142,8 @@ int64_t FFAudioReader::adtsFrameLength(int64_t offset) {
 bool FFAudioReader::seekMs(int64_t ms) {
     if (!mStream) return false;
     const AVRational base = mStream->time_base;
-    const auto target = static_cast<int64_t>(double(ms) * base.den / base.num / 1000.0);
+    // A base from a corrupt header may make this anything: held to the range.
+    const int64_t target = saturateToInt64(double(ms) * base.den / base.num / 1000.0);
     if (av_seek_frame(mFormat.get(), mStreamIndex, target, AVSEEK_FLAG_ANY) < 0) {
         logWarn("Failed to seek next audio frame");
         return false;
@@ -195,8 +200,7 @@ bool FFAudioReader::decodeNextFrame() {
         }
         AVPacket* packet = mCurrent->packet();
         if (packet->pts != AV_NOPTS_VALUE && mEndMs > 0) {
-            const auto ms =
-                static_cast<int64_t>(double(packet->pts) * mTimeBase.num / mTimeBase.den * 1000.0);
+            const int64_t ms = saturateToInt64(double(packet->pts) * mTimeBase.num / mTimeBase.den * 1000.0);
             if (ms > mEndMs) {
                 av_packet_unref(packet);
                 return false;

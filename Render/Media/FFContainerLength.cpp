@@ -1,7 +1,9 @@
 #include "Render/Media/FFContainerLength.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
+
+#include "Render/Core/TimeFunctions.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -15,8 +17,8 @@ int64_t latestStreamEnd(const AVFormatContext* format) {
         if (stream->start_time == AV_NOPTS_VALUE || stream->duration == AV_NOPTS_VALUE ||
             stream->duration <= 0)
             continue;
-        const int64_t streamEnd =
-            av_rescale_q(stream->start_time + stream->duration, stream->time_base, AV_TIME_BASE_Q);
+        const int64_t streamEnd = av_rescale_q(saturatingAdd(stream->start_time, stream->duration),
+                                               stream->time_base, AV_TIME_BASE_Q);
         end = end == AV_NOPTS_VALUE ? streamEnd : std::max(end, streamEnd);
     }
     return end;
@@ -32,7 +34,12 @@ int64_t containerLengthMicros(const AVFormatContext* format) {
     const int64_t end = latestStreamEnd(format);
     if (end == AV_NOPTS_VALUE) return duration;
     // Nearer to the end time than to the length: counted from 0.
-    const bool countedFromZero = std::llabs(duration - end) < std::llabs(duration - (end - start));
+    // Header values may be anything: differences held to the range, and
+    // compared as doubles (llabs of the lowest value is undefined).
+    const double toEnd = std::fabs(static_cast<double>(saturatingSub(duration, end)));
+    const double toLength =
+        std::fabs(static_cast<double>(saturatingSub(duration, saturatingSub(end, start))));
+    const bool countedFromZero = toEnd < toLength;
     if (countedFromZero && duration > start) return duration - start;
     return duration;
 }

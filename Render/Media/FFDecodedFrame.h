@@ -7,6 +7,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include "Render/Core/TimeFunctions.h"
 #include "Render/Media/FFDeleter.h"
 
 namespace KYVideoEngine::Core {
@@ -17,8 +18,10 @@ namespace KYVideoEngine::Core {
 struct FFDecodedFrame {
     FFDecodedFrame();
 
-    // Presentation time in microseconds, truncated.
-    int64_t micros() const { return static_cast<int64_t>(mSeconds * 1000000.0); }
+    // Presentation time in microseconds, truncated (held to the int64 range).
+    int64_t micros() const { return saturateToInt64(mSeconds * 1000000.0); }
+    // Where the frame ends: its time plus its duration, held to the range.
+    int64_t endPts() const { return saturatingAdd(mPts, mDuration); }
 
     bool mHasFrame = false;
     // The frame changed since it was last converted.

@@ -16,6 +16,7 @@ extern "C" {
 #include "Render/Media/FFAlphaDecoder.h"
 #include "Render/Media/FFContainerLength.h"
 #include "Render/Media/FFKeyframeSeek.h"
+#include "Render/Media/FFOpenDeadline.h"
 #include "Render/Media/FFScaler.h"
 #include "Render/Media/PixelFormatCodes.h"
 #include "Render/log/CLocaleScope.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr int kDecoderThreads = 4;
 // Targets at most this many frames ahead are decoded to instead of sought.
 constexpr double kForwardDecodeFrames = 4.0;
+// Seeks of one exact seek, at most.
+constexpr int kMaxSeekPasses = 32;
 
 bool nearZero(double value) {
     return std::fabs(static_cast<float>(value)) <= 1e-6f;
@@ -84,7 +87,10 @@ FFVideoReader::~FFVideoReader() {
 }
 
 bool FFVideoReader::open() {
-    AVFormatContext* format = nullptr;
+    // Opening and probing are bounded in time (FFOpenDeadline); a context
+    // that can't be allocated is left to avformat_open_input to report.
+    const FFOpenDeadline deadline;
+    AVFormatContext* format = FFOpenDeadline::makeContext();
     int result = avformat_open_input(&format, mPath.c_str(), nullptr, nullptr);
     if (result < 0) {
         logError("Could not open source file %s error: %d", mPath.c_str(), result);
@@ -265,7 +271,7 @@ void FFVideoReader::takeDecodedFrame() {
     FFDecodedFrame& current = *mCurrent;
     int64_t pts = frame->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) pts = frame->pts;
-    if (pts == AV_NOPTS_VALUE) pts = current.mHasFrame ? current.mPts + current.mDuration : 0;
+    if (pts == AV_NOPTS_VALUE) pts = current.mHasFrame ? current.endPts() : 0;
     frame->pts = pts;
     current.mSeconds = static_cast<double>(pts) * av_q2d(mStream->mStream->time_base);
     av_frame_unref(current.mFrame.get());
@@ -284,16 +290,17 @@ bool FFVideoReader::seekTo(const TimeUnit& time) {
     if (!isValid()) return false;
     const AVStream* stream = mStream->mStream;
     const double t = timeClamp(time.seconds(), 0.0, mMetadata.mDuration);
-    const int64_t target = truncateToInt64(std::round(t / av_q2d(stream->time_base))) + startTimeOf(stream);
+    const int64_t target =
+        saturatingAdd(truncateToInt64(std::round(t / av_q2d(stream->time_base))), startTimeOf(stream));
     const FFDecodedFrame& current = *mCurrent;
-    if (current.mPts <= target && target < current.mPts + current.mDuration) return false;
+    if (current.mPts <= target && target < current.endPts()) return false;
 
     // Steady playback steps a frame at a time: decoding on is far cheaper
     // than a seek back to the keyframe. Without a frame rate there is no
     // step size, so such streams always seek.
     if (mMetadata.mFrameRate > 0.0 && target > current.mPts &&
-        target - current.mPts <= frameSpanTicks(kForwardDecodeFrames)) {
-        while (current.mPts + current.mDuration <= target && decodeNextFrame()) {
+        saturatingSub(target, current.mPts) <= frameSpanTicks(kForwardDecodeFrames)) {
+        while (current.endPts() <= target && decodeNextFrame()) {
         }
         return true;
     }
@@ -324,12 +331,13 @@ bool FFVideoReader::seekToPts(int64_t target) {
     // pictures up to a later recovery point. One more try, from as far
     // before the target as the picture lay after it, and a second more.
     const AVStream* stream = mStream->mStream;
-    const int64_t overshoot = current.mPts - target;
+    const int64_t overshoot = saturatingSub(current.mPts, target);
     if (decoded && overshoot > 0 && current.mPts > startTimeOf(stream)) {
         const int64_t second = av_rescale_q(AV_TIME_BASE, AV_TIME_BASE_Q, stream->time_base);
-        if (seekContainer(target - overshoot - second)) decoded = decodeNextFrame();
+        if (seekContainer(saturatingSub(saturatingSub(target, overshoot), second)))
+            decoded = decodeNextFrame();
     }
-    while (decoded && current.mPts + current.mDuration <= target) decoded = decodeNextFrame();
+    while (decoded && current.endPts() <= target) decoded = decodeNextFrame();
     return true;
 }
 
@@ -381,8 +389,8 @@ AVFrame* FFVideoReader::convertedFrame() {
 bool FFVideoReader::seekMicros(int64_t micros) {
     if (!isValid()) return false;
     const AVStream* stream = mStream->mStream;
-    const int64_t target =
-        av_rescale_q(std::max<int64_t>(micros, 0), AV_TIME_BASE_Q, stream->time_base) + startTimeOf(stream);
+    const int64_t target = saturatingAdd(
+        av_rescale_q(std::max<int64_t>(micros, 0), AV_TIME_BASE_Q, stream->time_base), startTimeOf(stream));
     if (!seekContainer(target)) {
         logWarn("av_seek_frame failed.\n");
         return false;
@@ -392,7 +400,8 @@ bool FFVideoReader::seekMicros(int64_t micros) {
 
 int64_t FFVideoReader::currentMicrosFromStart() const {
     const AVStream* stream = mStream->mStream;
-    return mCurrent->micros() - av_rescale_q(startTimeOf(stream), stream->time_base, AV_TIME_BASE_Q);
+    return saturatingSub(mCurrent->micros(),
+                         av_rescale_q(startTimeOf(stream), stream->time_base, AV_TIME_BASE_Q));
 }
 
 bool FFVideoReader::seekToFrame(int64_t frameIndex) {
@@ -413,7 +422,9 @@ bool FFVideoReader::seekExact(int64_t target) {
     int64_t lastTime = target;
     int attempts = 0;
     int64_t backoff = 2;
-    while (attempts < 10) {
+    // A stream whose times drift on every seek never repeats one, so the
+    // attempts alone would not end the search: the passes are bounded too.
+    for (int pass = 0; attempts < 10 && pass < kMaxSeekPasses; ++pass) {
         // Every attempt starts a fresh decode: one that ran into the end of
         // the file must not leave the next attempt drained.
         mDecoderDrained = false;
@@ -422,7 +433,7 @@ bool FFVideoReader::seekExact(int64_t target) {
         seekMicros(seekPos);
         if (!decodeNextFrame()) {
             if (target > limit) {
-                seekPos -= 500000;
+                seekPos = saturatingSub(seekPos, 500000);
                 ++attempts;
                 continue;
             }
@@ -431,7 +442,7 @@ bool FFVideoReader::seekExact(int64_t target) {
         // Targets count from the stream's start; so do the times compared.
         int64_t time = currentMicrosFromStart();
         bool undershot = time < target;
-        double distance = std::fabs(static_cast<double>(time - target));
+        double distance = std::fabs(static_cast<double>(time) - static_cast<double>(target));
         if (time == lastTime) ++attempts;
         if (time <= target) {
             if (distance <= tolerance) return true;
@@ -439,12 +450,12 @@ bool FFVideoReader::seekExact(int64_t target) {
                 if (!decodeNextFrame()) return false;
                 time = currentMicrosFromStart();
                 undershot = time < target;
-                distance = std::fabs(static_cast<double>(time - target));
+                distance = std::fabs(static_cast<double>(time) - static_cast<double>(target));
                 if (time == lastTime) ++attempts;
             } while (time < target && distance > tolerance && attempts < 10);
         }
         if (time > target && distance > tolerance && !undershot) {
-            seekPos -= backoff * (time - target);
+            seekPos = saturatingSub(seekPos, saturatingMul(backoff, saturatingSub(time, target)));
             ++backoff;
         } else {
             return true;
@@ -486,13 +497,18 @@ int64_t FFVideoReader::countFramesByScan(const FFStreamProbe& record) {
     if (!isValid() || !record.mStream) return 0;
     const AVRational base = record.mStream->time_base;
     const AVRational rate = record.mFrameRate;
+    // Ticks per frame are base.den * rate.den / (base.num * rate.num); a
+    // rate or base that is not positive gives no count. The products of
+    // two 32-bit values fit 64 bits, and av_rescale_rnd scales through 128
+    // bits, so times from a corrupt header cannot overflow.
+    if (base.num <= 0 || base.den <= 0 || rate.num <= 0 || rate.den <= 0) return 0;
     const int64_t ticksDivisor = static_cast<int64_t>(rate.num) * base.num;
     const int64_t indexDivisor = static_cast<int64_t>(base.den) * rate.den;
-    if (ticksDivisor == 0 || indexDivisor == 0) return 0;
     int64_t maxPts = record.mStartPts;
     avcodec_flush_buffers(record.mCodec);
     const int64_t farFrame = int64_t{1} << 29;
-    const int64_t seekPts = farFrame * rate.den * base.den / ticksDivisor + record.mStartPts;
+    const int64_t farTicks = av_rescale_rnd(farFrame, indexDivisor, ticksDivisor, AV_ROUND_DOWN);
+    const int64_t seekPts = saturatingAdd(farTicks == INT64_MIN ? INT64_MAX : farTicks, record.mStartPts);
     ++mSeekCount;
     av_seek_frame(mFormat.get(), record.mIndex, seekPts, AVSEEK_FLAG_BACKWARD);
     AVPacketPtr packet(av_packet_alloc());
@@ -501,7 +517,15 @@ int64_t FFVideoReader::countFramesByScan(const FFStreamProbe& record) {
             maxPts = std::max(maxPts, packet->pts);
         av_packet_unref(packet.get());
     }
-    const int64_t count = (maxPts - record.mStartPts) * base.num * rate.num / indexDivisor + 1;
+    const int64_t span =
+        av_rescale_rnd(saturatingSub(maxPts, record.mStartPts), ticksDivisor, indexDivisor, AV_ROUND_DOWN);
+    // A span past the int64 range comes back as INT64_MIN: no count then.
+    int64_t count = 0;
+    if (span == INT64_MIN) {
+        logWarn("Frame count of %s is past any range, the scan gives none", mPath.c_str());
+    } else {
+        count = saturatingAdd(span, 1);
+    }
     // Back to the start, with nothing of the scan left in the decoder.
     ++mSeekCount;
     av_seek_frame(mFormat.get(), record.mIndex, 0, AVSEEK_FLAG_BACKWARD);

@@ -1,8 +1,10 @@
 #include "Render/Media/GifDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "Render/Media/GifStructureCheck.h"
 #include "Render/log/corelog.h"
 
 using KYVideoEngine::Core::logError;
@@ -10,8 +12,15 @@ using KYVideoEngine::Core::logError;
 namespace {
 
 // Larger logical screens are refused: their canvas alone would take
-// gigabytes.
+// gigabytes. The same limits as for still images: the GL texture limit on a
+// side and 256 Mi pixels in all.
 constexpr int kMaxScreenSide = 16384;
+constexpr int64_t kMaxScreenPixels = int64_t{256} << 20;
+
+bool screenTooLarge(const GifFileType& gif) {
+    return gif.SWidth > kMaxScreenSide || gif.SHeight > kMaxScreenSide ||
+           static_cast<int64_t>(gif.SWidth) * gif.SHeight > kMaxScreenPixels;
+}
 
 uint32_t toRgba(const GifColorType& color) {
     return static_cast<uint32_t>(color.Red) | static_cast<uint32_t>(color.Green) << 8 |
@@ -37,11 +46,27 @@ GifDecoder::GifDecoder(const std::string& path, bool decodeAll) {
         logError("Gif load failed");
         return;
     }
+    // A screen too large to composite is refused from its descriptor, before
+    // any frame is read: such a file has no size to offer either.
+    if (screenTooLarge(*mGif)) {
+        KYVideoEngine::Core::logWarn("Gif screen of %d x %d pixels is past the size limit, not decoded",
+                                     mGif->SWidth, mGif->SHeight);
+        mGif.reset();
+        logError("Gif load failed");
+        return;
+    }
     if (!decodeAll) return;
-    // A file without pictures, or with a screen too large to composite,
-    // cannot be played either.
-    if (DGifSlurp(mGif.get()) != GIF_OK || mGif->ImageCount <= 0 || mGif->SWidth <= 0 || mGif->SHeight <= 0 ||
-        mGif->SWidth > kMaxScreenSide || mGif->SHeight > kMaxScreenSide) {
+    const KYVideoEngine::Core::GifStructureCheck structure =
+        KYVideoEngine::Core::GifStructureCheck::ofFile(path);
+    if (!structure.isAllowed()) {
+        KYVideoEngine::Core::logWarn("Gif %s holds %s; it is not decoded", path.c_str(),
+                                     structure.reason().c_str());
+        mGif.reset();
+        logError("Gif slurp failed");
+        return;
+    }
+    // A file without pictures or without a screen cannot be played.
+    if (DGifSlurp(mGif.get()) != GIF_OK || mGif->ImageCount <= 0 || mGif->SWidth <= 0 || mGif->SHeight <= 0) {
         mGif.reset();
         logError("Gif slurp failed");
         return;

@@ -6,9 +6,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
+#include "Render/Media/JpegPrefixCheck.h"
 #include "Render/Media/PixelFormatCodes.h"
 #include "Render/log/corelog.h"
 
@@ -19,6 +22,12 @@ using Bitmap = std::unique_ptr<FIBITMAP, void (*)(FIBITMAP*)>;
 using MemoryStream = std::unique_ptr<FIMEMORY, void (*)(FIMEMORY*)>;
 
 constexpr int kExifOrientationTag = 0x0112;
+
+// A picture becomes one texture: none may be larger on a side than the GL
+// texture limit, nor hold more pixels than the budget (1 GiB of RGBA),
+// whatever size its header claims. A few bytes can claim gigapixels.
+constexpr int64_t kMaxSide = 16384;
+constexpr int64_t kMaxPixels = int64_t{256} << 20;
 
 std::mutex gInstanceMutex;
 ImageLoader* gInstance = nullptr;
@@ -61,6 +70,100 @@ bool sizeOf(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int& width, int& height)
     width = static_cast<int>(FreeImage_GetWidth(bitmap));
     height = static_cast<int>(FreeImage_GetHeight(bitmap));
     if (isExifRotatable(format) && orientationSwapsSides(bitmap)) std::swap(width, height);
+    return true;
+}
+
+// Whether a picture of this size may be decoded; a warning names what
+// (a path, or "image data") when it may not.
+bool sizeAllowed(int64_t width, int64_t height, const char* what) {
+    if (width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels) return true;
+    logWarn("image(%s) claims %lld x %lld pixels, more than %lld on a side or %lld in all; it is not decoded",
+            what, static_cast<long long>(width), static_cast<long long>(height),
+            static_cast<long long>(kMaxSide), static_cast<long long>(kMaxPixels));
+    return false;
+}
+
+bool bitmapAllowed(FIBITMAP* bitmap, const char* what) {
+    return sizeAllowed(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), what);
+}
+
+// Decodes through load (flags -> bitmap) once the header's size is known to
+// be allowed: the header is read alone first where the format can, so a
+// huge claim is refused before any pixel memory is taken.
+template <class Load>
+Bitmap decodeChecked(FREE_IMAGE_FORMAT format, int flags, const char* what, Load load) {
+    if (!FreeImage_FIFSupportsReading(format)) return noBitmap();
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        Bitmap header(load(FIF_LOAD_NOPIXELS), FreeImage_Unload);
+        if (header && !bitmapAllowed(header.get(), what)) return noBitmap();
+    }
+    Bitmap bitmap(load(flags), FreeImage_Unload);
+    if (bitmap && !bitmapAllowed(bitmap.get(), what)) return noBitmap();
+    return bitmap;
+}
+
+// Where a picture is read from: a file, or bytes in memory; once a JPEG's
+// prefix was checked, maybe a copy of the bytes without its malformed Exif
+// segments.
+struct PictureInput {
+    const std::string* path = nullptr;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    const char* label = "image data";
+    std::string copy;
+    bool useCopy = false;
+
+    FIBITMAP* load(FREE_IMAGE_FORMAT format, int flags) const {
+        if (path && !useCopy) return FreeImage_Load(format, path->c_str(), flags);
+        const auto* bytes = useCopy ? reinterpret_cast<const uint8_t*>(copy.data()) : data;
+        MemoryStream stream = openMemory(bytes, useCopy ? copy.size() : size);
+        return stream ? FreeImage_LoadFromMemory(format, stream.get(), flags) : nullptr;
+    }
+};
+
+PictureInput fileInput(const std::string& path) {
+    PictureInput input;
+    input.path = &path;
+    input.label = path.c_str();
+    return input;
+}
+
+PictureInput memoryInput(const uint8_t* data, size_t size) {
+    PictureInput input;
+    input.data = data;
+    input.size = size;
+    return input;
+}
+
+std::string wholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A JPEG's segments before its picture are checked before the decoder sees
+// them (JpegPrefixCheck): false, with a warning, for one to refuse; one
+// whose Exif blocks point outside themselves is decoded without them, so
+// without its orientation.
+bool jpegPrefixAccepted(FREE_IMAGE_FORMAT format, PictureInput& input) {
+    if (format != FIF_JPEG) return true;
+    const JpegPrefixCheck check =
+        input.path ? JpegPrefixCheck::ofFile(*input.path) : JpegPrefixCheck::ofMemory(input.data, input.size);
+    if (check.hasTooManySegments()) {
+        logWarn("image(%s) holds more than %d JPEG segments before its picture; it is not decoded",
+                input.label, JpegPrefixCheck::kMaxSegments);
+        return false;
+    }
+    if (check.malformedExif().empty()) return true;
+    logWarn("image(%s) carries an Exif block that points outside itself; it is decoded without it",
+            input.label);
+    if (input.path) {
+        const std::string bytes = wholeFile(*input.path);
+        input.copy = JpegPrefixCheck::without(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                              check.malformedExif());
+    } else {
+        input.copy = JpegPrefixCheck::without(input.data, input.size, check.malformedExif());
+    }
+    input.useCopy = true;
     return true;
 }
 
@@ -130,13 +233,16 @@ int ImageLoader::imageType(const std::string& path) {
 bool ImageLoader::readSize(const std::string& path, int& width, int& height) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
     if (format == FIF_UNKNOWN) return false;
+    PictureInput input = fileInput(path);
+    if (!jpegPrefixAccepted(format, input)) return false;
     Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+    if (FreeImage_FIFSupportsReading(format)) bitmap.reset(input.load(format, FIF_LOAD_NOPIXELS));
     if (!bitmap) {
         logError("image(%s) load failed!", path.c_str());
         return false;
     }
+    // A picture that will never be decoded has no size to offer.
+    if (!bitmapAllowed(bitmap.get(), path.c_str())) return false;
     return sizeOf(bitmap.get(), format, width, height);
 }
 
@@ -145,13 +251,15 @@ bool ImageLoader::readSizeFromMemory(const uint8_t* data, size_t size, int& widt
     if (!stream) return false;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
     if (format == FIF_UNKNOWN) return false;
+    PictureInput input = memoryInput(data, size);
+    if (!jpegPrefixAccepted(format, input)) return false;
     Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(FreeImage_LoadFromMemory(format, stream.get(), FIF_LOAD_NOPIXELS));
+    if (FreeImage_FIFSupportsReading(format)) bitmap.reset(input.load(format, FIF_LOAD_NOPIXELS));
     if (!bitmap) {
         logError("image data load failed!");
         return false;
     }
+    if (!bitmapAllowed(bitmap.get(), "image data")) return false;
     return sizeOf(bitmap.get(), format, width, height);
 }
 
@@ -159,9 +267,10 @@ uint8_t* ImageLoader::load(const std::string& path, int& width, int& height, int
                            bool& rowsBottomUp) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
     if (format == FIF_UNKNOWN) return nullptr;
-    Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(FreeImage_Load(format, path.c_str(), isExifRotatable(format) ? JPEG_EXIFROTATE : 0));
+    PictureInput input = fileInput(path);
+    if (!jpegPrefixAccepted(format, input)) return nullptr;
+    Bitmap bitmap = decodeChecked(format, isExifRotatable(format) ? JPEG_EXIFROTATE : 0, path.c_str(),
+                                  [&](int flags) { return input.load(format, flags); });
     if (!bitmap) {
         logError("image(%s) load failed!", path.c_str());
         return nullptr;
@@ -187,10 +296,10 @@ uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& widt
     if (!stream) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
     if (format == FIF_UNKNOWN) return nullptr;
-    Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(
-            FreeImage_LoadFromMemory(format, stream.get(), format == FIF_JPEG ? JPEG_EXIFROTATE : 0));
+    PictureInput input = memoryInput(data, size);
+    if (!jpegPrefixAccepted(format, input)) return nullptr;
+    Bitmap bitmap = decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, "image data",
+                                  [&](int flags) { return input.load(format, flags); });
     if (!bitmap) {
         logError("image load from memory failed!");
         return nullptr;
@@ -214,9 +323,10 @@ uint8_t* ImageLoader::loadScaled(const std::string& path, int& pixelFormat, int 
                                  bool& rowsBottomUp) {
     const FREE_IMAGE_FORMAT format = detectFormat(path);
     if (format == FIF_UNKNOWN || targetWidth <= 0 || targetHeight <= 0) return nullptr;
-    Bitmap bitmap = noBitmap();
-    if (FreeImage_FIFSupportsReading(format))
-        bitmap.reset(FreeImage_Load(format, path.c_str(), format == FIF_JPEG ? JPEG_EXIFROTATE : 0));
+    PictureInput input = fileInput(path);
+    if (!jpegPrefixAccepted(format, input)) return nullptr;
+    Bitmap bitmap = decodeChecked(format, format == FIF_JPEG ? JPEG_EXIFROTATE : 0, path.c_str(),
+                                  [&](int flags) { return input.load(format, flags); });
     if (!bitmap) {
         logError("image(%s) load failed!", path.c_str());
         return nullptr;

@@ -6,6 +6,7 @@
 #include "Render/Shape/Line.h"
 #include "Render/Shape/Path.h"
 #include "Render/Shape/Shape.h"
+#include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 namespace {
@@ -36,6 +37,7 @@ void FlattenShape::clear() {
 void FlattenShape::build(const Shape* shape, float scale) {
     if (!shape || shape->paths().empty()) return;
     mScale = scale;
+    mPointsCut = false;
     for (const Path* path : shape->paths()) {
         const std::vector<Line*>& segments = path->segments();
         if (segments.empty()) continue;
@@ -55,6 +57,9 @@ void FlattenShape::build(const Shape* shape, float scale) {
         setPathWinding(path->winding());
         if (path->isClosed()) markClosed();
     }
+    if (mPointsCut)
+        logWarn("FlattenShape: more than %zu points; the rest of the curves are drawn as straight steps",
+                kMaxPoints);
     for (PathCache& cache : mPaths) {
         if (cache.count > 0) {
             const PathFlattenPoint& first = mPoints[static_cast<size_t>(cache.first)];
@@ -99,6 +104,11 @@ void FlattenShape::setPathWinding(int winding) {
 
 void FlattenShape::subdivideQuadratic(const Vec2& p1, const Vec2& p2, const Vec2& p3, int level, int flags) {
     if (level > kMaxLevel) return;
+    if (mPoints.size() >= kMaxPoints) {
+        mPointsCut = true;
+        appendPoint(p3, flags);
+        return;
+    }
     const Vec2 p12 = mid(p1, p2);
     const Vec2 p23 = mid(p2, p3);
     const Vec2 p123 = mid(p12, p23);
@@ -116,6 +126,11 @@ void FlattenShape::subdivideQuadratic(const Vec2& p1, const Vec2& p2, const Vec2
 void FlattenShape::subdivideCubic(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Vec2& p4, int level,
                                   int flags) {
     if (level > kMaxLevel) return;
+    if (mPoints.size() >= kMaxPoints) {
+        mPointsCut = true;
+        appendPoint(p4, flags);
+        return;
+    }
     const Vec2 p12 = mid(p1, p2);
     const Vec2 p23 = mid(p2, p3);
     const Vec2 p34 = mid(p3, p4);

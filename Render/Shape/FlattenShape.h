@@ -14,9 +14,13 @@ class Shape;
 // segments, all points in one array. Curves are halved until flat within
 // tolerance x scale (scale: the size of one output pixel in shape units), at
 // most 10 levels deep. Outer paths come out with a positive signed area and
-// holes with a negative one.
+// holes with a negative one. Past kMaxPoints points in all, curves are no
+// longer halved (each ends in one straight step), with a warning: whatever
+// a shape document holds, its flattening and drawing stay bounded.
 class FlattenShape {
 public:
+    static constexpr size_t kMaxPoints = size_t{1} << 18;
+
     FlattenShape();
     virtual ~FlattenShape();
 
@@ -44,6 +48,7 @@ private:
 
     float mTolerance;
     float mScale = 1.0f;
+    bool mPointsCut = false;
     std::vector<PathFlattenPoint> mPoints;
     std::vector<PathCache> mPaths;
 };

@@ -23,6 +23,9 @@ Vec2 evaluate(std::vector<Vec2> q, float t) {
     return q.empty() ? Vec2() : q[0];
 }
 
+// A strip of more points than this is fitted in runs of this many.
+constexpr size_t kMaxFitRun = 512;
+
 // Fits cubic segments to a run of points (Schneider's algorithm for
 // digitized curves); the fitted control points are appended to mFitted.
 class CurveFitter {
@@ -321,8 +324,21 @@ Path* Path::smoothLineStrip(const std::vector<Vec2>& input, bool closed, float e
     std::vector<Vec2> fitted{points.front()};
     const size_t n = points.size();
     if (n >= 2) {
+        // Runs of at most kMaxFitRun points are fitted one after another,
+        // joined as the fitter joins the halves of a run it splits: the
+        // fitter's work and depth grow with the square of a run in the worst
+        // case, and a strip may hold hundreds of thousands of points.
         CurveFitter fitter(points, error, fitted);
-        fitter.fit(0, n - 1, points[1] - points[0], points[n - 2] - points[n - 1]);
+        size_t first = 0;
+        Vec2 tangent = points[1] - points[0];
+        while (n - 1 - first > kMaxFitRun) {
+            const size_t split = first + kMaxFitRun;
+            const Vec2 centre = points[split - 1] - points[split + 1];
+            fitter.fit(first, split, tangent, centre);
+            first = split;
+            tangent = -centre;
+        }
+        fitter.fit(first, n - 1, tangent, points[n - 2] - points[n - 1]);
     }
     if (fitted.size() > 3) {
         path->moveTo(fitted[0]);

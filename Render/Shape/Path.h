@@ -56,6 +56,8 @@ public:
     static Path* polygon(const Vec2& center, float radius, int sides);
     static Path* fromPolyline(const std::vector<Vec2>& points);
     // Cubic segments fitted to the points within error; null for no points.
+    // Long strips are fitted in runs of 512 points, joined smoothly, so
+    // that the work stays linear in the points.
     static Path* smoothLineStrip(const std::vector<Vec2>& points, bool closed, float error);
 
     // The segments stay owned by the path.

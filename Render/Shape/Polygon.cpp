@@ -91,6 +91,11 @@ Shape* Polygon::toShape(float error) const {
 }
 
 bool Polygon::fitsClipper(const char* operation) const {
+    if (mPoints.size() > kMaxClipperPoints) {
+        logWarn("Polygon::%s: a ring of %zu points is more than the polygon clipper takes (%zu), no result",
+                operation, mPoints.size(), kMaxClipperPoints);
+        return false;
+    }
     for (const Vec2& p : mPoints) {
         if (!fits(p.x()) || !fits(p.y())) {
             logWarn("Polygon::%s: a point lies outside the range of the polygon clipper, no result",

@@ -20,6 +20,10 @@ public:
     // Coordinates (times the scale) beyond this cannot go through Clipper:
     // well inside its own range, so that an offset cannot overflow it either.
     static constexpr double kClipperLimit = 1e15;
+    // Rings of more points than this are not clipped: the clipper's time
+    // grows with the square of the crossings, and a ring of a few thousand
+    // points that crosses itself everywhere already takes seconds.
+    static constexpr size_t kMaxClipperPoints = 1024;
 
     Polygon();
     explicit Polygon(const std::vector<Vec2>& points);
@@ -45,13 +49,16 @@ public:
     void fromShape(Shape* shape, float tolerance);
     // A new shape (caller-owned) with one open path fitted through the ring.
     Shape* toShape(float error) const;
-    // The union under the non-zero rule, as simple rings.
+    // The union under the non-zero rule, as simple rings; nothing (with a
+    // warning) for a ring of more than kMaxClipperPoints points.
     void unite(std::vector<Polygon*>& out) const;
-    // Grown (positive delta) or shrunk (negative), mitred up to twice the offset.
+    // Grown (positive delta) or shrunk (negative), mitred up to twice the
+    // offset; the same limit.
     void offset(std::vector<Polygon*>& out, float delta) const;
 
 private:
-    // Whether every coordinate can go through Clipper; logs when not.
+    // Whether the ring is small enough and every coordinate can go through
+    // Clipper; logs when not.
     bool fitsClipper(const char* operation) const;
     static void appendResults(const ClipperLib::Paths& solution, std::vector<Polygon*>& out);
 

@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <cmath>
-#include <limits>
 
 #include "Render/Core/MathUtils.h"
 #include "Render/Shape/Path.h"
@@ -24,29 +23,33 @@ float squaredDistanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b) {
     return (a + ab * t - p).lengthSquared();
 }
 
-// A shape JSON point: an array whose first two entries are numbers that fit a float.
-bool readPoint(const rapidjson::Value& value, Vec2* out) {
-    if (!value.IsArray() || value.Size() < 2) return false;
+enum class PointRead { kRead, kMalformed, kOutOfRange };
+
+// A shape JSON point: an array whose first two entries are numbers within
+// the coordinate range.
+PointRead readPoint(const rapidjson::Value& value, Vec2* out) {
+    if (!value.IsArray() || value.Size() < 2) return PointRead::kMalformed;
     const rapidjson::Value& x = value[0];
     const rapidjson::Value& y = value[1];
-    if (!x.IsNumber() || !y.IsNumber()) return false;
+    if (!x.IsNumber() || !y.IsNumber()) return PointRead::kMalformed;
     const double dx = x.GetDouble();
     const double dy = y.GetDouble();
-    const double limit = std::numeric_limits<float>::max();
-    if (!(std::abs(dx) <= limit) || !(std::abs(dy) <= limit)) return false;
+    if (!(std::abs(dx) <= Shape::kMaxCoordinate) || !(std::abs(dy) <= Shape::kMaxCoordinate))
+        return PointRead::kOutOfRange;
     out->set(static_cast<float>(dx), static_cast<float>(dy));
-    return true;
+    return PointRead::kRead;
 }
 
-bool readSegment(const rapidjson::Value& value, Vec2 points[4], rapidjson::SizeType* count) {
-    if (!value.IsArray()) return false;
+PointRead readSegment(const rapidjson::Value& value, Vec2 points[4], rapidjson::SizeType* count) {
+    if (!value.IsArray()) return PointRead::kMalformed;
     const rapidjson::SizeType n = value.Size();
-    if (n != 2 && n != 4) return false;
+    if (n != 2 && n != 4) return PointRead::kMalformed;
     for (rapidjson::SizeType i = 0; i < n; ++i) {
-        if (!readPoint(value[i], &points[i])) return false;
+        const PointRead read = readPoint(value[i], &points[i]);
+        if (read != PointRead::kRead) return read;
     }
     *count = n;
-    return true;
+    return PointRead::kRead;
 }
 
 bool readBool(const rapidjson::Value& object, const char* name, bool fallback) {
@@ -554,12 +557,18 @@ Shape* Shape::trim(float start, float end) {
 
 void Shape::load(const rapidjson::Value& value) {
     if (!value.IsArray()) return;
+    LoadCounts counts;
     for (const rapidjson::Value& contour : value.GetArray()) {
-        if (contour.IsObject()) loadContour(contour);
+        if (contour.IsObject()) loadContour(contour, counts);
     }
+    if (counts.outOfRange > 0)
+        logWarn("Shape: %zu segments with a coordinate beyond %g are skipped", counts.outOfRange,
+                kMaxCoordinate);
+    if (counts.cut > 0)
+        logWarn("Shape: %zu segments past the first %zu are not read", counts.cut, kMaxLoadedSegments);
 }
 
-void Shape::loadContour(const rapidjson::Value& contour) {
+void Shape::loadContour(const rapidjson::Value& contour, LoadCounts& counts) {
     const bool hole = readBool(contour, "hole", false);
     const bool open = readBool(contour, "open", false);
     const auto lines = contour.FindMember("lines");
@@ -568,7 +577,14 @@ void Shape::loadContour(const rapidjson::Value& contour) {
     for (const rapidjson::Value& segment : lines->value.GetArray()) {
         Vec2 p[4];
         rapidjson::SizeType n = 0;
-        if (!readSegment(segment, p, &n)) continue;
+        const PointRead read = readSegment(segment, p, &n);
+        if (read == PointRead::kOutOfRange) ++counts.outOfRange;
+        if (read != PointRead::kRead) continue;
+        if (counts.segments >= kMaxLoadedSegments) {
+            ++counts.cut;
+            continue;
+        }
+        ++counts.segments;
         if (!path) {
             moveTo(p[0]);
             path = mCurrentPath;

@@ -121,13 +121,27 @@ public:
     // Each segment continues from where the previous one ended: only the first
     // segment's first point is read. Segments of other lengths, and segments
     // with a point that is not an array of two finite numbers, are skipped.
+    // So are points beyond kMaxCoordinate on either axis, and every segment
+    // after the first kMaxLoadedSegments of one call; both with a warning.
     void load(const rapidjson::Value& value);
+
+    // Geometry beyond this many pixels from the origin is no mask of any
+    // picture, and its squares and products would leave the float range.
+    static constexpr double kMaxCoordinate = 1e7;
+    // A shape document of more segments than this is cut: its flattening
+    // and drawing grow with every segment.
+    static constexpr size_t kMaxLoadedSegments = 16384;
 
 private:
     // The current path, else the last path; null without paths.
     Path* windingTarget() const;
     void applyToPaths(const Affine& m);
-    void loadContour(const rapidjson::Value& contour);
+    struct LoadCounts {
+        size_t segments = 0;
+        size_t outOfRange = 0;
+        size_t cut = 0;
+    };
+    void loadContour(const rapidjson::Value& contour, LoadCounts& counts);
 
     std::vector<Path*> mPaths;
     std::vector<float> mLengths;

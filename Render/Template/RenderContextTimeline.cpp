@@ -5,6 +5,8 @@
 // several single-slot segments.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "Render/Core/Identifiers.h"
 #include "Render/Media/AVSource.h"
@@ -19,11 +21,17 @@
 #include "Render/Template/DynamicStyle.h"
 #include "Render/Template/RenderContext.h"
 #include "Render/Template/SpreadableVideo.h"
+#include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 namespace {
 
 using MediaList = std::vector<ZuReplaceableAssetInfo>;
+
+// A background or foreground is repeated along the timeline at most this
+// many times: a part of one frame under a timeline of a hundred million
+// frames (both from the template) would otherwise make as many layers.
+constexpr size_t kMaxTiles = 10000;
 
 int32_t slotCount(const DynamicSegmentComp* segment) {
     return segment ? static_cast<int32_t>(segment->sourceCount()) : 0;
@@ -195,8 +203,11 @@ bool RenderContext::spreadVideo(const ZuReplaceableAssetInfo& medium, size_t fir
         // as does a segment that would not move it on.
         const double overlap = segment->offset() / segment->frameRate();
         const double after = pos + shown + overlap;
-        const bool usedUp = !(pos + shown <= end - kSpreadEndMargin) || !(after > pos) ||
-                            record.mComps.size() >= kMaxSpreadPieces;
+        const bool cut = record.mComps.size() >= kMaxSpreadPieces;
+        const bool usedUp = !(pos + shown <= end - kSpreadEndMargin) || !(after > pos) || cut;
+        if (cut && !(pos + shown > end - kSpreadEndMargin))
+            logWarn("RenderContext: %s is spread over %zu pieces and stops there, at %.3f s",
+                    medium.mPath.c_str(), kMaxSpreadPieces, after);
         if (usedUp) info.mLoop = 0;
         if (source) source->setAssetInfo(info);
         if (usedUp) break;
@@ -257,20 +268,36 @@ void RenderContext::tile(DynamicComp* comp, bool below) {
     const std::string key = addCompSource(comp, generateUniqueId(), "");
     if (key.empty()) return;
     const double rate = frameRate();
+    const auto end = static_cast<int64_t>(std::min<uint64_t>(frameCount(), INT64_MAX));
+    std::vector<RenderLayer*> tiles;
     TimeUnit u(int64_t{0}, rate);
     do {
+        if (tiles.size() >= kMaxTiles) {
+            logWarn(
+                "RenderContext: %s would be repeated more than %zu times along %lld frames; it stops at "
+                "frame "
+                "%lld",
+                comp->name().c_str(), kMaxTiles, static_cast<long long>(end),
+                static_cast<long long>(u.frameAtRate(rate)));
+            break;
+        }
         RenderAVLayer* layer = layerOf(comp, key);
         layer->shiftTime(u);
         const double before = u.seconds();
         u += layer->duration();
-        if (below) {
-            insertLayer(layer, 0, LayerGroupType::Content);
-        } else {
-            addLayer(layer, false, LayerGroupType::Content);
-        }
+        tiles.push_back(layer);
         // A part without length covers nothing: one layer of it is enough.
         if (!(u.seconds() > before)) break;
-    } while (u.frameAtRate(rate) < static_cast<int64_t>(frameCount()));
+    } while (u.frameAtRate(rate) < end);
+    // The background goes under everything, each later tile below the one
+    // before it, as if each were inserted at the front in turn; the
+    // foreground over everything, in order. One insertion for all of them.
+    if (below) {
+        std::reverse(tiles.begin(), tiles.end());
+        insertLayers(tiles, 0, LayerGroupType::Content);
+    } else {
+        insertLayers(tiles, UINT64_MAX, LayerGroupType::Content);
+    }
 }
 
 }  // namespace KYVideoEngine::Core

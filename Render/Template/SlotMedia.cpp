@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Render/Core/Identifiers.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"
@@ -29,8 +30,7 @@ struct SlotSize {
 bool assetJsonSize(const std::string& assetJson, SlotSize& size) {
     if (assetJson.empty()) return false;
     rapidjson::Document document;
-    document.Parse(assetJson.c_str(), assetJson.size());
-    if (document.HasParseError() || !document.IsObject()) return false;
+    if (!parseJsonDocument(document, assetJson) || !document.IsObject()) return false;
     const rapidjson::Value* value = rapidjson::GetValueByPointer(document, "/size");
     if (!value || !value->IsArray() || value->Size() < 2 || !(*value)[0].IsInt() || !(*value)[1].IsInt()) {
         return false;

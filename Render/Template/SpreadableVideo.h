@@ -24,8 +24,10 @@ VideoRuns findVideoRuns(const std::vector<ZuReplaceableAssetInfo>& media);
 
 // A spread video ends this close to the end of its media (seconds).
 constexpr double kSpreadEndMargin = 0.2;
-// A bound on the pieces of one spread video, far beyond any real video
-// (about a day at one-second segments), for segments that barely advance it.
-constexpr size_t kMaxSpreadPieces = 100000;
+// A bound on the pieces of one spread video (nearly three hours at
+// one-second segments), for segments that barely advance it: the template
+// player makes a copy of a segment for every piece, so the count, derived
+// from durations in files, must stay small enough to build in moments.
+constexpr size_t kMaxSpreadPieces = 10000;
 
 }  // namespace KYVideoEngine::Core

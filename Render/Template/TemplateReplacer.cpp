@@ -170,6 +170,7 @@ void TemplateReplacer::collectByGroup(const rapidjson::Value& element, int64_t g
 
 void applyPowerTextMembers(const rapidjson::Value& object, TextChangeSet& changes) {
     changes.clear();
+    if (!object.IsObject()) return;
     for (const auto& member : object.GetObject()) {
         std::string text;
         if (!readJsonString(member.value, text)) continue;

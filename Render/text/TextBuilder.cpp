@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Render/Core/Color.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Media/RenderSettings.h"
 #include "Render/log/corelog.h"
 #include "Render/text/FontFaceReader.h"
@@ -286,8 +287,7 @@ std::unique_ptr<TextImage> TextBuilder::renderImage(const std::string& propertie
                                                     const std::string& fontFile, Vec2* origin,
                                                     int premultiplied) {
     rapidjson::Document document;
-    document.Parse(propertiesJson.c_str(), propertiesJson.size());
-    if (document.HasParseError()) return nullptr;
+    if (!parseJsonDocument(document, propertiesJson)) return nullptr;
     return renderImage(document, fontFile, origin, premultiplied);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Render/Core/FileUtils.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/GLShader.h"
 #include "Render/GL/GLVersion.h"
@@ -106,9 +107,9 @@ void TextSourceProvider::loadFile(const std::string& jsonPath) {
     int size = 0;
     if (!readFileBytes(jsonPath, &bytes, &size)) return;
     rapidjson::Document document;
-    document.Parse(bytes, static_cast<size_t>(size));
+    const bool parsed = parseJsonDocument(document, bytes, static_cast<size_t>(size));
     std::free(bytes);
-    if (!document.HasParseError() && document.IsObject()) load(document);
+    if (parsed && document.IsObject()) load(document);
 }
 
 void TextSourceProvider::load(const rapidjson::Value& json) {

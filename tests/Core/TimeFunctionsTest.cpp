@@ -104,6 +104,35 @@ TEST(TimeFunctions, MillisecondsAndMarkers) {
     EXPECT_TRUE(timeIsValid(std::numeric_limits<double>::infinity()));
 }
 
+TEST(TimeFunctions, SixtyFourBitTimesFromFilesSaturateInsteadOfOverflowing) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const struct {
+        int64_t a, b, sum, difference, product;
+    } cases[] = {
+        {2, 3, 5, -1, 6},
+        {kMax, 1, kMax, kMax - 1, kMax},
+        {kMin, -1, kMin, kMin + 1, kMax},
+        {kMax, kMax, kMax, 0, kMax},
+        {kMin, kMax, -1, kMin, kMin},
+        {-3, kMax, kMax - 3, kMin, kMin},
+        {kMin / 2, 4, kMin / 2 + 4, kMin / 2 - 4, kMin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
+        EXPECT_EQ(saturatingAdd(c.a, c.b), c.sum);
+        EXPECT_EQ(saturatingSub(c.a, c.b), c.difference);
+        EXPECT_EQ(saturatingMul(c.a, c.b), c.product);
+    }
+    EXPECT_EQ(saturateToInt64(1e300), kMax);
+    EXPECT_EQ(saturateToInt64(-1e300), kMin);
+    EXPECT_EQ(saturateToInt64(9223372036854775808.0), kMax);
+    EXPECT_EQ(saturateToInt64(-9223372036854775808.0), kMin);
+    EXPECT_EQ(saturateToInt64(kNaN), 0);
+    EXPECT_EQ(saturateToInt64(-2.9), -2);
+    EXPECT_EQ(saturateToInt64(4611686018427387904.0), int64_t{1} << 62);
+}
+
 TEST(TimeFunctions, SaturatingConversionsHoldTheRange) {
     EXPECT_EQ(saturateToInt32(1e12), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(saturateToInt32(-2.9), -2);

@@ -4,6 +4,8 @@
 #include "Render/Effects/ReferencedLayer.h"
 #include "Render/GL/GLTexture.h"
 #include "tests/support/EffectFixture.h"
+#include "tests/support/GraphTestTemplate.h"
+#include "tests/support/ParsedJson.h"
 
 using namespace KYVideoEngine::Core;
 
@@ -46,6 +48,30 @@ TEST(ReferencedLayer, UpdatesOtherLayersOnceAndGivesTheBlankTextureOnACycle) {
     EXPECT_EQ(ReferencedLayer::picture(late, owner, GLTexture(5, false), kFrame),
               ReferencedLayer::blankTexture(owner));
     EXPECT_EQ(late->updates(), 0);
+}
+
+TEST(ReferencedLayer, LayersThatAreEachOthersTableAnswerWhetherTheyAreAnimated) {
+    kytest::EffectFixture fixture;
+    kytest::FixtureLayer* a = fixture.addLayer("a");
+    kytest::FixtureLayer* b = fixture.addLayer("b");
+    const auto tableOf = [](const char* uuid, const char* intensity) {
+        return kytest::parseJson(std::string(R"({"effects":[{"name":"ZU_Look_Up_Image","data":{"layer":")") +
+                                 uuid + R"(","type":1,"intensity":)" + intensity + "}}]}");
+    };
+    a->load(tableOf("b", "100"), nullptr);
+    b->load(tableOf("a", "100"), nullptr);
+    ASSERT_EQ(a->effectCount(), 1u);
+    EXPECT_FALSE(a->isAnimated());
+    EXPECT_FALSE(b->isAnimated());
+    // An animated intensity on one side is seen from the other.
+    kytest::GraphTestTemplate folder;
+    folder.writeData("intensity.json", "[0, 50, 100]");
+    kytest::FixtureLayer* c = fixture.addLayer("c");
+    c->load(tableOf("a", R"("intensity.json")"), &folder.config());
+    a->load(tableOf("c", "100"), nullptr);
+    EXPECT_TRUE(a->isAnimated());
+    EXPECT_TRUE(c->isAnimated());
+    EXPECT_FALSE(ReferencedLayer::isUpdating(a));
 }
 
 }  // namespace

@@ -155,4 +155,36 @@ TEST_F(LayerManagerTest, ClearingAndRemovingGroupsLeaveTheLayersToTheCaller) {
     delete c;
 }
 
+TEST_F(LayerManagerTest, ABatchGoesInAsInsertLayerPutsOneAtATime) {
+    comp->addLayer(layer(comp, "A"), false, LayerGroupType::Content);
+    comp->addLayer(layer(comp, "B"), false, LayerGroupType::Content);
+    comp->addLayer(layer(comp, "E"), false, LayerGroupType::Overlay);
+    RenderLayer* moved = layer(other, "M");
+    other->addLayer(moved, false, LayerGroupType::Content);
+    RenderLayer* x = layer(comp, "X");
+    // In order at the index; nulls and repeats are skipped, and a layer of
+    // another composition leaves it first.
+    comp->insertLayers({x, nullptr, layer(comp, "Y"), x, moved}, 1, LayerGroupType::Content);
+    EXPECT_EQ(order(*comp), "AXYMBE");
+    EXPECT_EQ(ends(*comp), "0 0 5 5 5 6 ");
+    EXPECT_EQ(other->layerCount(), 0u);
+    EXPECT_EQ(moved->parentComp(), comp);
+    // Past the group's end: at its end, before later groups.
+    comp->insertLayers({layer(comp, "Z")}, 99, LayerGroupType::Content);
+    EXPECT_EQ(order(*comp), "AXYMBZE");
+    // A listed layer moves within the list.
+    comp->insertLayers({x}, 0, LayerGroupType::Sticker);
+    EXPECT_EQ(order(*comp), "AYMBZXE");
+    EXPECT_EQ(ends(*comp), "0 0 5 5 6 7 ");
+    EXPECT_TRUE(comp->containsLayer(x));
+    EXPECT_TRUE(comp->removeLayer(x));
+    EXPECT_FALSE(comp->containsLayer(x));
+    delete x;
+    comp->insertLayers({}, 0, LayerGroupType::Content);
+    RenderLayer* none = layer(comp, "N");
+    comp->insertLayers({none}, 0, LayerGroupType::NoGroup);
+    EXPECT_EQ(comp->layerCount(), 6u);
+    delete none;
+}
+
 }  // namespace

@@ -172,6 +172,67 @@ TEST(ImageLoader, CorruptAndUnknownFiles) {
     EXPECT_TRUE(log.contains("image(" + cut + ") load failed!"));
 }
 
+TEST(ImageLoader, AJpegOfThousandsOfSegmentsIsRefusedBeforeDecoding) {
+    kytest::TempDir dir;
+    const std::string jpeg = kytest::fileString(fixture("marker.jpg"));
+    // Empty comment segments after the start marker, garbage and fill bytes
+    // between some of them, as a decoder would skip them.
+    const auto withSegments = [&](int count) {
+        std::string segments;
+        for (int i = 0; i < count; ++i)
+            segments +=
+                i % 7 == 3 ? std::string("zz\xFF\xFF\xFE\x00\x02", 7) : std::string("\xFF\xFE\x00\x02", 4);
+        return jpeg.substr(0, 2) + segments + jpeg.substr(2);
+    };
+    int width = 0, height = 0, format = 0;
+    bool bottomUp = false;
+    {
+        kytest::LogCapture log;
+        const std::string fine = dir.write("fine.jpg", withSegments(900));
+        EXPECT_NE(load(fine).pixels, nullptr);
+        EXPECT_TRUE(ImageLoader::instance()->readSize(fine, width, height));
+        EXPECT_FALSE(log.contains("JPEG segments"));
+    }
+    kytest::LogCapture log;
+    const std::string bytes = withSegments(1100);
+    const std::string many = dir.write("many.jpg", bytes);
+    EXPECT_EQ(load(many).pixels, nullptr);
+    EXPECT_FALSE(ImageLoader::instance()->readSize(many, width, height));
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    EXPECT_EQ(ImageLoader::instance()->loadFromMemory(data, bytes.size(), width, height, format, bottomUp),
+              nullptr);
+    EXPECT_EQ(log.count("holds more than 1000 JPEG segments before its picture"), 3u);
+}
+
+TEST(ImageLoader, AnExifBlockThatPointsOutsideItselfIsLeftOut) {
+    kytest::TempDir dir;
+    const std::string jpeg = kytest::fileString(fixture("marker.jpg"));
+    // An orientation that turns the picture, in a directory that claims
+    // 62196 entries in a block of 22 bytes.
+    std::string tiff("II*\0\x08\0\0\0\xF4\xF2\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 22);
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const std::string segment = std::string("\xFF\xE1\0", 3) + static_cast<char>(body.size() + 2) + body;
+    const std::string bytes = jpeg.substr(0, 2) + segment + jpeg.substr(2);
+    const std::string path = dir.write("bad-exif.jpg", bytes);
+    kytest::LogCapture log;
+    const Decoded plain = load(fixture("marker.jpg"));
+    const Decoded decoded = load(path);
+    ASSERT_NE(decoded.pixels, nullptr);
+    // Decoded as it is stored: the orientation went with the block.
+    EXPECT_EQ(decoded.width, plain.width);
+    EXPECT_EQ(decoded.height, plain.height);
+    int width = 0, height = 0, format = 0;
+    bool bottomUp = false;
+    EXPECT_TRUE(ImageLoader::instance()->readSize(path, width, height));
+    EXPECT_EQ(width, plain.width);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    Pixels fromMemory(
+        ImageLoader::instance()->loadFromMemory(data, bytes.size(), width, height, format, bottomUp),
+        &std::free);
+    EXPECT_NE(fromMemory, nullptr);
+    EXPECT_EQ(log.count("carries an Exif block that points outside itself"), 3u);
+}
+
 TEST(ImageLoader, LoadScaledCoversTheTargetAndCropsTheOverflow) {
     int format = 0;
     bool bottomUp = false;

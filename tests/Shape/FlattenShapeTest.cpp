@@ -4,6 +4,7 @@
 
 #include "Render/Shape/FlattenShape.h"
 #include "Render/Shape/Shape.h"
+#include "tests/support/LogCapture.h"
 
 using namespace KYVideoEngine::Core;
 
@@ -120,4 +121,18 @@ TEST(FlattenShape, CurveToleranceFollowsTheScale) {
     flatten.clear();
     flatten.build(&huge, 1.0f);
     EXPECT_LE(flatten.points().size(), 1025u);
+}
+
+TEST(FlattenShape, CurvesAreNoLongerHalvedPastThePointLimit) {
+    kytest::LogCapture log;
+    // Loops of 2e5 pixels flatten only at deep levels, hundreds of points
+    // each, until the limit is reached.
+    Shape shape;
+    shape.moveTo(0, 0);
+    for (int i = 1; i <= 2000; ++i) shape.bezierTo(2e5f, 2e5f, -2e5f, 2e5f, static_cast<float>(i), 0);
+    FlattenShape flatten;
+    flatten.build(&shape, 1.0f);
+    EXPECT_LE(flatten.points().size(), FlattenShape::kMaxPoints + 2000);
+    EXPECT_GE(flatten.points().size(), FlattenShape::kMaxPoints / 2);
+    EXPECT_TRUE(log.contains("the rest of the curves are drawn as straight steps"));
 }

@@ -198,6 +198,19 @@ TEST(Path, CopiesTransformsAndCache) {
     EXPECT_TRUE(path->segments()[0]->isDirty());
 }
 
+TEST(Path, ALongStripIsFittedInRunsThatStayCloseToIt) {
+    // A zigzag of 20000 points, the fitter's worst kind of input: fitted in
+    // runs, every point stays within reach of the result.
+    std::vector<Vec2> zigzag;
+    for (int i = 0; i < 20000; ++i) zigzag.emplace_back(static_cast<float>(i), i % 2 ? 3.0f : 0.0f);
+    std::unique_ptr<Path> fitted(Path::smoothLineStrip(zigzag, false, 0.5f));
+    ASSERT_TRUE(fitted);
+    EXPECT_GT(fitted->segmentCount(), 0);
+    EXPECT_EQ(fitted->startPoint(), zigzag.front());
+    EXPECT_EQ(fitted->lastPoint(), zigzag.back());
+    EXPECT_NEAR(fitted->bounds().width(), 19999.0f, 1.0f);
+}
+
 TEST(Path, SmoothLineStripFitsThePoints) {
     kytest::LogCapture log;
     std::vector<Vec2> circle;

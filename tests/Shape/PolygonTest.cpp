@@ -101,6 +101,26 @@ TEST(Polygon, OutOfRangePointsGiveNoResult) {
     EXPECT_TRUE(log.contains("outside the range of the polygon clipper"));
 }
 
+TEST(Polygon, RingsPastThePointLimitAreNotClipped) {
+    kytest::LogCapture log;
+    // A circle of exactly the limit is clipped; one point more is refused.
+    for (const size_t count : {Polygon::kMaxClipperPoints, Polygon::kMaxClipperPoints + 1}) {
+        std::vector<Vec2> ring;
+        for (size_t i = 0; i < count; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+            ring.emplace_back(100.0f * std::cos(a), 100.0f * std::sin(a));
+        }
+        const Polygon circle(ring);
+        Owned united;
+        circle.unite(united.list);
+        Owned grown;
+        circle.offset(grown.list, 2.0f);
+        EXPECT_EQ(united.list.size(), count <= Polygon::kMaxClipperPoints ? 1u : 0u) << count;
+        EXPECT_EQ(grown.list.size(), count <= Polygon::kMaxClipperPoints ? 1u : 0u) << count;
+    }
+    EXPECT_EQ(log.count("more than the polygon clipper takes"), 2u);
+}
+
 TEST(Polygon, FromAndToShapes) {
     std::unique_ptr<Shape> shape(Shape::createRect(0, 0, 10, 10));
     shape->rect(20, 0, 5, 5);

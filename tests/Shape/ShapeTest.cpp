@@ -34,6 +34,26 @@ int cubicCount(const Path& path) {
 
 }  // namespace
 
+TEST(Shape, TheShapeJsonIsHeldToACoordinateRangeAndASegmentCount) {
+    kytest::LogCapture log;
+    // The range is inclusive; a point past it spoils its segment.
+    auto ranged = loaded(R"([{"lines": [[[0, 0], [1e7, -1e7]], [[0, 0], [1.5e7, 0]], [[0, 0], [0, -3e38]],
+                                          [[0, 0], [5, 5], [6, 6], [-1e7, 7]]]}])");
+    ASSERT_EQ(ranged->paths().size(), 1u);
+    EXPECT_EQ(ranged->paths()[0]->segmentCount(), 2);
+    EXPECT_EQ(log.count("2 segments with a coordinate beyond"), 1u);
+    // Segments past the limit of one document are not read, across contours.
+    const size_t half = Shape::kMaxLoadedSegments / 2 + 3;
+    std::string lines;
+    for (size_t i = 0; i < half; ++i)
+        lines += std::string(i ? "," : "") + "[[0, 0], [1, " + std::to_string(i) + "]]";
+    auto dense = loaded("[{\"lines\": [" + lines + "]}, {\"lines\": [" + lines + "]}]");
+    ASSERT_EQ(dense->paths().size(), 2u);
+    EXPECT_EQ(dense->paths()[0]->segmentCount() + dense->paths()[1]->segmentCount(),
+              static_cast<int>(Shape::kMaxLoadedSegments));
+    EXPECT_TRUE(log.contains("6 segments past the first 16384 are not read"));
+}
+
 TEST(Shape, DrawingCallsNeedACurrentPath) {
     Shape shape;
     EXPECT_TRUE(shape.isDirty());

@@ -25,6 +25,7 @@
 #include "Render/Template/TextReplaceAttr.h"
 #include "tests/Template/TemplateFixtures.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ReplaceFuzzGraph.h"
 #include "tests/support/ReplaceTestTemplate.h"
 #include "tests/support/TempDir.h"
 
@@ -287,80 +288,10 @@ TEST_F(TemplateFuzz, MutatedReplaceDocumentsReadAsRecords) {
     }
 }
 
-namespace {
-
-// A template whose slots the replace readers can reach: ui assets, layers
-// with ui keys in the root and in a segment, and construct records of two
-// media groups.
-constexpr const char* kFuzzTemplate = R"({"version": "2.1.0", "type": TYPE, "fps": 25, "main": "main",
-    "size": [500, 500],
-    "assets": [
-        {"key": "photo", "type": 1, "name": "template_square.png", "size": [500, 500], "ui": {"type": 1},
-         "ui_key": "slot_photo"},
-        {"key": "title", "type": 6, "name": "title.json", "ui": {"type": 2}, "ui_key": "slot_title"},
-        {"key": "second", "type": 1, "name": "template_square.png", "size": [500, 500], "ui": {"type": 1},
-         "ui_key": "slot_second"}],
-    "comps": [{"name": "main", "size": [500, 500], "duration": 50}], "sources": [], "segments": []})";
-
-class FuzzGraph {
-public:
-    explicit FuzzGraph(bool dynamic)
-        : mTemplate(withType(dynamic ? "2" : "1"), {kytest::fixtureFile("template_square.png")}) {
-        auto& root = mTemplate.root();
-        const std::string photo = mTemplate.prefixed("photo");
-        mTemplate.addLayer(&root, photo, "face");
-        mTemplate.addLayer(&root, mTemplate.prefixed("second"), "face");
-        mTemplate.addLayer(&root, mTemplate.prefixed("title"), "caption");
-        AVSource* text = root.findSource(root.addSolidSource(
-            Color(1, 1, 1, 1), 200, 50, "caption_source",
-            R"({"key": "caption_source", "size": [200, 50], "ui": {"type": 2, "editSize": [64, 16]}})"));
-        RenderComp* segment = mTemplate.loadComp("{}", "segment");
-        RenderAVLayer* group0 = mTemplate.addLayer(segment, photo, "dimg1");
-        mTemplate.addLayer(segment, photo, "dtext1.1");
-        mTemplate.addLayer(segment, text->key(), "dtext1.2");
-        RenderAVLayer* group1 = mTemplate.addLayer(segment, text->key());
-        mTemplate.addLayer(segment, text->key(), "dimg");
-        mTemplate.addLayer(segment, photo, "dimg.1");
-        root.records().push_back({{}, {segment}, {group0}});
-        root.records().push_back({{}, {segment, nullptr}, {group1, nullptr}});
-    }
-
-    void run(const std::string& text) {
-        auto& root = mTemplate.root();
-        ReplaceConfigApplier applier(&root, mTemplate.assetKeys(), &mTemplate.config(), nullptr);
-        applier.apply(text);
-        if (mTemplate.config().readReplaceJson(text, false)) {
-            root.templateReplacer()->applyReplaceables(root.templateReplacer()->parseReplaceConfig());
-        }
-        root.templateReplacer()->applySourceConfig(text);
-    }
-
-private:
-    static std::string withType(const std::string& type) {
-        std::string description = kFuzzTemplate;
-        description.replace(description.find("TYPE"), 4, type);
-        return description;
-    }
-
-    kytest::ReplaceTestTemplate mTemplate;
-};
-
-std::string withFixtures(std::string text) {
-    for (const char* name : {"WIDE", "SQUARE"}) {
-        const std::string file =
-            kytest::fixtureFile(std::string(name) == "WIDE" ? "template_wide.png" : "template_square.png");
-        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name)) {
-            text.replace(at, std::string(name).size(), file);
-        }
-    }
-    return text;
-}
-
-}  // namespace
-
 TEST_F(TemplateFuzz, MutatedReplaceDocumentsRunThroughTheApplierAndTheReplacer) {
     const std::vector<std::string> seeds = {
-        withFixtures(R"([{"main_file": "WIDE", "loop": 1, "attr": {"adapt_type": 2, "size": [500, 500]}},
+        kytest::withFixtureFiles(
+            R"([{"main_file": "WIDE", "loop": 1, "attr": {"adapt_type": 2, "size": [500, 500]}},
             {"type": 3, "power_text": {"text": "t", "fill": "#FF0000"}},
             {"main_file": "SQUARE", "volume": 0.5, "attr": {"adapt_type": 4, "transform": [1, 0, 5, 0, 1, 5]},
              "replaces": [{"type": 1, "d_key": "slot_second", "file": "WIDE", "attr": {"adapt_type": 1}},
@@ -368,11 +299,12 @@ TEST_F(TemplateFuzz, MutatedReplaceDocumentsRunThroughTheApplierAndTheReplacer) 
                            "attr": {"adapt_type": 3, "position": [10, 20]}},
                           {"type": 2, "d_key": "slot_title", "attr": {"text": "x"}},
                           {"type": 3, "d_key": "caption", "key_mode": 2, "attr": {"position": [1, 2]}}]}])"),
-        withFixtures(R"([{"replaces": [{"d_key": "face", "type": 1, "file": "WIDE"}]},
+        kytest::withFixtureFiles(R"([{"replaces": [{"d_key": "face", "type": 1, "file": "WIDE"}]},
             {"main_file": "a.mp4", "replaces": [{"type": 1, "file": "SQUARE"}, {"type": 2, "text": "Hi"},
                                                  {"d_key_prefix": "dtext", "type": 3, "fill": "#00FF00"}]},
             {"main_file": "b.mp4", "replaces": [{"type": 1, "file": "WIDE"}]}])"),
-        withFixtures(R"([{"source_type": 1, "main_file": "WIDE", "ui_key": "face", "ui_key_mode": 0,
+        kytest::withFixtureFiles(
+            R"([{"source_type": 1, "main_file": "WIDE", "ui_key": "face", "ui_key_mode": 0,
              "attr": {"position_ali": [5, 6], "size": [300, 200], "adapt_type": 1}, "video_attr": {}},
             {"source_type": 0, "main_file": "SQUARE", "ui_key": "slot_photo", "ui_key_mode": 1,
              "attr": {"adapt_type": 2}},
@@ -380,13 +312,13 @@ TEST_F(TemplateFuzz, MutatedReplaceDocumentsRunThroughTheApplierAndTheReplacer) 
              "size": 3, "font_family": "DejaVu Sans", "position_ali": [1]}}])"),
     };
     JsonMutator mutator(4242);
-    std::unique_ptr<FuzzGraph> plain;
-    std::unique_ptr<FuzzGraph> dynamic;
+    std::unique_ptr<kytest::ReplaceFuzzGraph> plain;
+    std::unique_ptr<kytest::ReplaceFuzzGraph> dynamic;
     for (int i = 0; i < 2000; ++i) {
         // Fresh graphs now and then keep the pools small.
         if (i % 100 == 0) {
-            plain = std::make_unique<FuzzGraph>(false);
-            dynamic = std::make_unique<FuzzGraph>(true);
+            plain = std::make_unique<kytest::ReplaceFuzzGraph>(false);
+            dynamic = std::make_unique<kytest::ReplaceFuzzGraph>(true);
         }
         const std::string text = mutator.mutate(seeds[static_cast<size_t>(i) % seeds.size()]);
         plain->run(text);

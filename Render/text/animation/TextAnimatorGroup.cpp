@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "Render/Core/FileUtils.h"
+#include "Render/Core/JsonReader.h"
 
 namespace KYVideoEngine::Core {
 
@@ -15,9 +16,9 @@ TextAnimatorGroup::TextAnimatorGroup(const std::string& presetPath) {
     int size = 0;
     if (!readFileBytes(presetPath, &buffer, &size)) return;
     rapidjson::Document document;
-    document.Parse(buffer, static_cast<size_t>(size));
+    const bool parsed = parseJsonDocument(document, buffer, static_cast<size_t>(size));
     std::free(buffer);
-    if (!document.HasParseError()) mValid = load(document);
+    if (parsed) mValid = load(document);
 }
 
 TextAnimatorGroup::TextAnimatorGroup(const rapidjson::Value& preset) {

@@ -1,0 +1,12 @@
+# The fuzz harness: every .cpp file of this folder (loaders register
+# themselves, see FuzzLoader.h), in one GL test binary, so that loaders
+# that draw have a context.
+file(GLOB KY_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+list(FILTER KY_FUZZ_SOURCES EXCLUDE REGEX "Test\\.cpp$")
+target_sources(${KY_TEST_TARGET} PRIVATE ${KY_FUZZ_SOURCES})
+ky_gl_tests(${KY_TEST_TARGET})
+# Under AddressSanitizer one allocation past 2 GiB is reported as a fault:
+# no input of a few kilobytes may make a reader ask for that much.
+if(KY_SANITIZE STREQUAL "address")
+    list(APPEND KY_TEST_ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::max_allocation_size_mb=2048")
+endif()
