@@ -10,6 +10,7 @@
 
 #include "Plugins/Shared/Math/Variant.h"
 #include "Render/Core/JsonReader.h"
+#include "Render/Edit/KYJsonWriter.h"
 #include "Render/Edit/KYValueConversions.h"
 
 namespace KYEdit {
@@ -23,19 +24,9 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 constexpr int32_t kIntegerKinds = KYVideoEngine::Core::kVariantIntegerMask;
 constexpr int32_t kNumberKinds = KYVideoEngine::Core::kVariantNumberMask;
 
-// JSON has no NaN or infinity: such a number is written as null, which keeps
-// the text complete and reads back as "no value".
-void writeNumber(Writer& writer, double value) {
-    if (std::isfinite(value)) {
-        writer.Double(value);
-    } else {
-        writer.Null();
-    }
-}
-
 void writeFloats(Writer& writer, std::initializer_list<float> values) {
     writer.StartArray();
-    for (float value : values) writeNumber(writer, static_cast<double>(value));
+    for (float value : values) writeJsonNumber(writer, static_cast<double>(value));
     writer.EndArray();
 }
 
@@ -51,7 +42,7 @@ void writeValue(Writer& writer, const Variant& value) {
     } else if (value.isInteger()) {
         writer.Int64(value.getInt64());
     } else if (value.isFloat() || value.isDouble()) {
-        writeNumber(writer, value.getDouble());
+        writeJsonNumber(writer, value.getDouble());
     } else if (value.isVec2()) {
         const auto v = value.getVec2();
         writeFloats(writer, {v.x(), v.y()});

@@ -57,18 +57,7 @@ bool EffectDataJson::readValueSet(const rapidjson::Value& value, size_t minCount
 
 bool EffectDataJson::readFrameTrack(const rapidjson::Value& value, FrameTrack& track) {
     track.clear();
-    if (!value.IsObject()) return false;
-    if (const auto index = value.FindMember("index"); index != value.MemberEnd() && index->value.IsUint()) {
-        track.mStartFrame = index->value.GetUint();
-    }
-    if (const auto values = value.FindMember("value");
-        values != value.MemberEnd() && values->value.IsArray()) {
-        float number = 0.0f;
-        for (const auto& element : values->value.GetArray()) {
-            if (readJsonFloat(element, number)) track.mValues.append(number);
-        }
-    }
-    return true;
+    return readTypedFrameTrack(value, track, readJsonFloat);
 }
 
 }  // namespace KYVideoEngine::Core

@@ -97,6 +97,28 @@ public:
     static bool readValueSet(const rapidjson::Value& value, size_t minCount, size_t maxCount,
                              std::vector<float>& numbers);
     static bool readFrameTrack(const rapidjson::Value& value, FrameTrack& track);
+    // A named track of any value type: false (track untouched) for a value
+    // that is no object; otherwise the track is cleared, takes "index" when
+    // that is an integer within 0..2^32-1 (else 0) and appends every
+    // element of the "value" array that readElement(element, T&) accepts.
+    template <class T, class ReadElement>
+    static bool readTypedFrameTrack(const rapidjson::Value& value, TypedFrameTrack<T>& track,
+                                    ReadElement readElement) {
+        if (!value.IsObject()) return false;
+        track.clear();
+        if (const auto index = value.FindMember("index");
+            index != value.MemberEnd() && index->value.IsUint()) {
+            track.mStartFrame = index->value.GetUint();
+        }
+        if (const auto values = value.FindMember("value");
+            values != value.MemberEnd() && values->value.IsArray()) {
+            T element{};
+            for (const auto& item : values->value.GetArray()) {
+                if (readElement(item, element)) track.mValues.append(element);
+            }
+        }
+        return true;
+    }
 
 private:
     rapidjson::Document mFile;

@@ -96,7 +96,7 @@ void RenderPass::render(GLTexture input, const TimeUnit& time) {
         gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         gl->glClear(GL_COLOR_BUFFER_BIT);
     }
-    draw(input, time);
+    if (drawsOutput()) draw(input, time);
     if (frameBuffers) frameBuffers->pop(false);
     mInput = GLTexture();
 }

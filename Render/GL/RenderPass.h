@@ -70,6 +70,9 @@ protected:
     // Replaces the own destination (deleting the previous one), for passes
     // that size their output themselves before the base's render binds it.
     void setDestination(GLRenderDestination* destination);
+    // Whether render calls draw after update: a pass whose output has no
+    // area this frame keeps its destination cleared instead.
+    virtual bool drawsOutput() const { return true; }
 
 private:
     int scaledSize(int own, bool scaled) const;

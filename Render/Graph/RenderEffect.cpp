@@ -1,11 +1,16 @@
 #include "Render/Graph/RenderEffect.h"
 
+#include <algorithm>
+
 #include "Render/Core/Vec2i.h"
+#include "Render/GL/GLLimits.h"
 #include "Render/GL/GLRenderDestination.h"
+#include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/LayerBounds.h"
 #include "Render/Graph/RenderLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/RenderSettings.h"
+#include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 
@@ -28,12 +33,34 @@ void RenderEffect::update(const TimeUnit& /*time*/) {
     }
     const RenderSettings* settings = mRoot ? mRoot->renderSettings() : nullptr;
     const Vec2i scaled = settings ? settings->scaleSize(size) : size;
+    mDrawsOutput = scaled.x() > 0 && scaled.y() > 0;
+    if (mTextureLimit == 0) {
+        // Kept once asked of a loaded table: the limit is the context's.
+        OpenGLSuite* gl = readyOpenGLSuite();
+        const int limit = glMaxTextureSize(gl);
+        if (gl) mTextureLimit = limit;
+    }
+    const int limit = mTextureLimit > 0 ? mTextureLimit : glMaxTextureSize(nullptr);
+    const Vec2i held = heldOutputSize(scaled, limit);
+    const bool tooLarge = scaled.x() > limit || scaled.y() > limit;
+    if (tooLarge && !mSizeHeld) {
+        logWarn(
+            "(%s output size:[%d, %d], Held size:[%d, %d]).The output can not exceed the largest "
+            "texture of the driver, %d.",
+            matchName().c_str(), scaled.x(), scaled.y(), held.x(), held.y(), limit);
+    }
+    mSizeHeld = tooLarge;
     GLRenderDestination* output = destination();
-    if (output && (output->width() != scaled.x() || output->height() != scaled.y())) {
+    if (output && (output->width() != held.x() || output->height() != held.y())) {
         setDestination(nullptr);
         output = nullptr;
     }
-    if (!output) setDestination(new GLRenderDestination(scaled.x(), scaled.y(), -1, true, -1));
+    if (!output) setDestination(new GLRenderDestination(held.x(), held.y(), -1, true, -1));
+}
+
+Vec2i RenderEffect::heldOutputSize(const Vec2i& scaled, int limit) {
+    const int most = std::max(limit, 1);
+    return Vec2i(std::clamp(scaled.x(), 1, most), std::clamp(scaled.y(), 1, most));
 }
 
 bool RenderEffect::expandBounds(LayerBounds& /*bounds*/, int64_t /*frame*/) {

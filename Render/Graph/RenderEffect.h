@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "Render/Core/Vec2i.h"
 #include "Render/GL/RenderPass.h"
 #include "Render/Graph/FrameRequestMap.h"
 
@@ -33,8 +34,12 @@ public:
     RenderEffect(const RenderEffect& other);
     ~RenderEffect() override;
 
-    // Sizes the output destination; it is made again only when that size
-    // changes. Effects that override update call it first.
+    // Sizes the output destination: the owner's content box (or the own
+    // size) at the preview scale, made again only when that size changes.
+    // Effects that override update call it once their bounds are set. The
+    // destination is at least 1 by 1 and at most the driver's largest
+    // texture on each side (held with one warning until the size fits
+    // again); a box without area leaves the output cleared, undrawn.
     void update(const TimeUnit& time) override;
 
     // The registry name of the effect's class.
@@ -64,9 +69,23 @@ public:
     static std::map<std::string, EffectCreator>& createMap();
     static std::map<std::string, EffectCloner>& cloneMap();
 
+    // The destination size for a scaled output size: each side held to
+    // 1 .. limit.
+    static Vec2i heldOutputSize(const Vec2i& scaled, int limit);
+
+protected:
+    // False while the scaled output has a side of 0 or less.
+    bool drawsOutput() const override { return mDrawsOutput; }
+
 private:
     RenderManager* mRoot = nullptr;
     bool mOwnSize = false;
+    bool mDrawsOutput = true;
+    // Set while the output is held to the largest texture, so the warning
+    // comes once per stretch of frames that need it.
+    bool mSizeHeld = false;
+    // The driver's largest texture side, asked once (0 until then).
+    int mTextureLimit = 0;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Render/Core/MathUtils.h"
+#include "Render/Shape/EllipseOutline.h"
 #include "Render/Shape/Path.h"
 #include "Render/log/corelog.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 // One minus the circle constant: the control points of a rounded corner.
 constexpr float kRoundedCorner = 0.44771522f;
-constexpr float kCircle = 0.5522848f;
 
 float squaredDistanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b) {
     const Vec2 ab = b - a;
@@ -309,12 +309,7 @@ void Shape::roundedRect(const Rect& r, float radius, int corners) {
 }
 
 void Shape::ellipse(float cx, float cy, float rx, float ry) {
-    const float k = kCircle;
-    moveTo(cx - rx, cy);
-    bezierTo(cx - rx, cy + ry * k, cx - rx * k, cy + ry, cx, cy + ry);
-    bezierTo(cx + rx * k, cy + ry, cx + rx, cy + ry * k, cx + rx, cy);
-    bezierTo(cx + rx, cy - ry * k, cx + rx * k, cy - ry, cx, cy - ry);
-    bezierTo(cx - rx * k, cy - ry, cx - rx, cy - ry * k, cx - rx, cy);
+    traceEllipse(*this, cx, cy, rx, ry);
     closePath();
 }
 

@@ -12,7 +12,9 @@
 
 #include "Render/Core/JsonReader.h"
 #include "Render/Edit/KYEditManagerInternal.h"
+#include "Render/Edit/KYKeyframeManagerImpl.h"
 #include "Render/Edit/KYPackage.h"
+#include "Render/Edit/KYShapeConversion.h"
 #include "Render/Edit/KYTextAnimationPackage.h"
 #include "Render/Edit/KYTextStylePackage.h"
 #include "Render/Edit/KYTrackAnimationPackage.h"
@@ -20,6 +22,7 @@
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUVariant.h"
+#include "Render/Shape/Shape.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/support/FakeEditTrack.h"
 #include "tests/support/LogCapture.h"
@@ -58,6 +61,32 @@ TEST(EditReaders, VariantTextNeverBreaks) {
             KYZUVariant value(3);
             value.setFromJsonString(text);
             EXPECT_FALSE(value.toJsonString().empty());
+        }
+    }
+}
+
+// Keyframes and the curves of masks, speeds and path keyframes come from
+// stored projects as well.
+TEST(EditReaders, KeyframeAndCurveObjectsNeverBreak) {
+    const char* seeds[] = {
+        R"({"map":[{"time":0,"type":4,"value":"{\"type\":2,\"value\":0.5}"},)"
+        R"({"time":40,"type":32,"value":"{\"type\":256,\"value\":[1.0,2.0]}",)"
+        R"("path":{"close":false,"points":[[0.0,0.0],[0.5,0.0,0.0,-0.5,1.0,1.0]]}}]})",
+        R"([{"close":true,"points":[[0.0,0.0],[10.0,0.0],[2.0,0.0,0.0,-2.0,14.0,4.0]]},{"points":[[1,1],[2,2]]}])",
+    };
+    for (const char* seed : seeds) {
+        for (const std::string& text : variationsOf(seed)) {
+            rapidjson::Document document;
+            if (!KYVideoEngine::Core::parseJsonDocument(document, text)) continue;
+            KYKeyframeManagerImpl keyframes(nullptr, document);
+            keyframes.valueAt(20);
+            EXPECT_LE(keyframes.keyframeCount(), 2u);
+            const KYZUShape shape = readSegmentShape(document);
+            EXPECT_LE(shape.segments().size(), 2u);
+            if (document.IsArray() && !document.Empty()) readSegmentPath(document[0]);
+            EXPECT_EQ(readSegmentPath(document).count(), 0u);
+            std::unique_ptr<KYVideoEngine::Core::Shape> core = toCoreShape(shape);
+            EXPECT_EQ(core == nullptr, shape.segments().empty());
         }
     }
 }

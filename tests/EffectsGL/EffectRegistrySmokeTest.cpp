@@ -75,6 +75,9 @@ TEST(EffectRegistry, HoldsExactlyTheTableOfMatchNames) {
     for (const kytest::RegisteredEffect& e : kytest::registeredEffects())
         EXPECT_TRUE(table.insert(e.matchName).second) << e.matchName << " is in the table twice";
     EXPECT_EQ(registered, table);
+    // 39 classes: the Gaussian blur has five names, the corner pin three and
+    // the Bezier warp two.
+    EXPECT_EQ(table.size(), 46u);
     for (const char* direct : {"ZU_TrackMatte", "ZU_MULTIPLE_COLOR_KEY"}) {
         EXPECT_EQ(RenderEffect::createMap().count(direct), 0u) << direct;
         EXPECT_EQ(RenderEffect::cloneMap().count(direct), 0u) << direct;

@@ -32,6 +32,8 @@ struct Saved {
     decltype(OpenGLSuite::glDeleteShader) deleteShader;
     decltype(OpenGLSuite::glCompileShader) compileShader;
     decltype(OpenGLSuite::glLinkProgram) linkProgram;
+    decltype(OpenGLSuite::glDrawArrays) drawArrays;
+    decltype(OpenGLSuite::glBufferData) bufferData;
     decltype(OpenGLSuite::glClear) clear;
 } gSaved;
 
@@ -93,6 +95,16 @@ void GLAPIENTRY linkProgram(GLuint name) {
     gSaved.linkProgram(name);
 }
 
+void GLAPIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
+    gActive->drew(mode, count);
+    gSaved.drawArrays(mode, first, count);
+}
+
+void GLAPIENTRY bufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+    gActive->uploaded(static_cast<size_t>(size));
+    gSaved.bufferData(target, size, data, usage);
+}
+
 void GLAPIENTRY clear(GLbitfield mask) {
     gActive->cleared(mask);
     gSaved.clear(mask);
@@ -130,6 +142,8 @@ GLCallCounter::GLCallCounter() {
     swapEntry(gl->glDeleteShader, gSaved.deleteShader, &deleteShader);
     swapEntry(gl->glCompileShader, gSaved.compileShader, &compileShader);
     swapEntry(gl->glLinkProgram, gSaved.linkProgram, &linkProgram);
+    swapEntry(gl->glDrawArrays, gSaved.drawArrays, &drawArrays);
+    swapEntry(gl->glBufferData, gSaved.bufferData, &bufferData);
     swapEntry(gl->glClear, gSaved.clear, &clear);
 }
 
@@ -153,6 +167,8 @@ GLCallCounter::~GLCallCounter() {
     gl->glDeleteShader = gSaved.deleteShader;
     gl->glCompileShader = gSaved.compileShader;
     gl->glLinkProgram = gSaved.linkProgram;
+    gl->glDrawArrays = gSaved.drawArrays;
+    gl->glBufferData = gSaved.bufferData;
     gl->glClear = gSaved.clear;
     gActive = nullptr;
     gTable = nullptr;

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <set>
+#include <vector>
 
 namespace kytest {
 
 // Counts the GL object names made and deleted through the engine's GL table
-// while it lives, by putting counting wrappers into the table's entries (and
-// the previous entries back when it goes). One counter at a time.
+// while it lives, and records its draws and buffer uploads, by putting
+// counting wrappers into the table's entries (and the previous entries back
+// when it goes). One counter at a time.
 class GLCallCounter {
 public:
     enum Kind { Texture, Framebuffer, Renderbuffer, Buffer, Program, Shader, VertexArray, Query, kKindCount };
@@ -33,11 +35,22 @@ public:
     // Clears of the bound colour buffer (each a fill of the whole target).
     size_t colourClears() const { return mColourClears; }
 
+    // Every glDrawArrays while counting, in order.
+    struct Draw {
+        GLenum mode;
+        GLsizei count;
+    };
+    const std::vector<Draw>& draws() const { return mDraws; }
+    // Every glBufferData while counting: the bytes of each upload, in order.
+    const std::vector<size_t>& bufferUploads() const { return mBufferUploads; }
+
     // Called by the wrappers.
     void made(Kind kind, GLuint name);
     void gone(Kind kind, GLuint name);
     void compiled() { ++mCompiles; }
     void linked() { ++mLinks; }
+    void drew(GLenum mode, GLsizei count) { mDraws.push_back({mode, count}); }
+    void uploaded(size_t bytes) { mBufferUploads.push_back(bytes); }
     void cleared(GLbitfield mask) {
         if (mask & GL_COLOR_BUFFER_BIT) ++mColourClears;
     }
@@ -48,6 +61,8 @@ private:
     std::array<std::set<GLuint>, kKindCount> mLive;
     size_t mCompiles = 0;
     size_t mLinks = 0;
+    std::vector<Draw> mDraws;
+    std::vector<size_t> mBufferUploads;
     size_t mColourClears = 0;
 };
 
