@@ -18,6 +18,7 @@
 #include "Render/Core/JsonReader.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Effects/FaceTouch.h"
+#include "Render/Graph/LayerBounds.h"
 #include "Render/Graph/RenderEffect.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/support/EffectFixture.h"
@@ -115,12 +116,20 @@ std::vector<std::string> seedsOf(const std::string& entry) {
     return seeds;
 }
 
-// The face beauty unrolls its blur kernel into the program, and at the
-// widest kernels the software rasteriser compiles it for a minute or more:
-// linear work, not a hang. Such frames are loaded and updated, not drawn.
+// Linear work, not a hang, that would only slow the harness down: frames
+// of these are loaded and updated, not drawn. Effects that grow the layer
+// by what their data asks (a blur's length, a warp's corners) can make it
+// thousands of pixels a side, each pixel up to a thousand samples; the face
+// beauty unrolls its blur kernel into the program, and the software
+// rasteriser compiles the widest kernels for a minute or more.
+constexpr int kLargestDrawnSide = 256;
 constexpr int kMostFaceTouchSamples = 121;
 
 bool worthDrawing(RenderEffect& effect, int64_t frame) {
+    LayerBounds bounds;
+    bounds.init(Vec2i(32, 32));
+    effect.expandBounds(bounds, frame);
+    if (bounds.mSize.x() > kLargestDrawnSide || bounds.mSize.y() > kLargestDrawnSide) return false;
     auto* touch = dynamic_cast<FaceTouch*>(&effect);
     if (!touch) return true;
     touch->update(TimeUnit(frame, 25.0));
