@@ -1,9 +1,11 @@
 // Every registered image effect, by match name: created for a layer, loaded
 // from a minimal entry, cloned for another layer, drawn at 32 by 32 and
-// destroyed, with no GL error at any step. A new effect adds one line.
+// destroyed, with no GL error at any step. A new effect adds one line to
+// tests/support/RegisteredEffects.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Render/GL/OpenGLSuite.h"
@@ -11,85 +13,18 @@
 #include "tests/support/EffectFixture.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/ParsedJson.h"
+#include "tests/support/RegisteredEffects.h"
 
 using namespace KYVideoEngine::Core;
 
 namespace {
-
-struct SmokeEntry {
-    const char* matchName;
-    // The effect entry of a layer; "layer" 0 names the fixture's table layer.
-    const char* entry;
-    // The name the effect answers, when it is not the one it was made by.
-    const char* reports = nullptr;
-};
-
-const SmokeEntry kEffects[] = {
-    {"ZU_Multi_Color_Adjust", R"({})"},
-    {"ZU_Look_Up_Image", R"({"data":{"layer":0,"type":1,"intensity":100}})"},
-    {"ZU_Contrast", R"({"data":[1.2,5]})"},
-    {"ZU_Gamma", R"({"data":1.5})"},
-    {"ZU_Hue_And_Saturation", R"({"data":[30,0.8]})"},
-    {"ZU_Color_Channel_Adjustment", R"({"data":[0.2,0,-0.2,1]})"},
-    {"ZU_Level_Adjustment", R"({})"},
-    {"ADBE Tint", R"({"data":[0,0,0,1,1,1,1,1,0.5]})"},
-    {"ADBE Tritone", R"({"data":[0,0,0,1,0.5,0.5,0.5,1,1,1,1,1,0.5]})"},
-    {"ZU_Vignette", R"({"data":[16,16,0,0,0,1,30,60]})"},
-    {"ADBE Remove Color Matting", R"({"data":[0,0,0,1]})"},
-    {"ZU_Corner_Pin", R"({"data":[0,0,32,0,0,32,32,32]})"},
-    {"ADBE Corner Pin", R"({"data":[0,0,32,0,0,32,32,32]})", "ZU_Corner_Pin"},
-    {"CC Power Pin", R"({"data":[0,0,32,0,0,32,32,32]})", "ZU_Corner_Pin"},
-    {"ZU_Bezier_Warp",
-     R"({"data":{"corner":[0,0,0,0,32,0,32,0,32,0,32,32,32,32,32,32,0,32,0,32,0,32,0,0]}})"},
-    {"ADBE BEZMESH", R"({"data":{"corner":[0,0,0,0,32,0,32,0,32,0,32,32,32,32,32,32,0,32,0,32,0,32,0,0]}})",
-     "ZU_Bezier_Warp"},
-    {"ADBE Tile", R"({"data":[16,16,50,50,100,100,1,90,1]})"},
-    {"ZU_Channel_Shift", R"({"data":[1,30,4,100,90,110,10,0,-10]})"},
-    {"VIDEOCOPILOT VCReflect", R"({"data":[0,16,0,100,0.5,0,1,1,1,1,100,1,0,0,0,1]})"},
-    {"ADBE Motion Blur", R"({"data":[90,0.4]})"},
-    {"ADBE Venetian Blinds", R"({"data":[50,30,8,0]})"},
-    {"ZU_Gaussian_Blur", R"({"data":4})"},
-    {"ADBE Gaussian Blur", R"({"data":20})", "ZU_Gaussian_Blur"},
-    {"ADBE Gaussian Blur 2", R"({"data":2})", "ZU_Gaussian_Blur"},
-    {"ADBE Fast Blur", R"({"data":9})", "ZU_Gaussian_Blur"},
-    {"ADBE Box Blur2", R"({"data":0})", "ZU_Gaussian_Blur"},
-    {"ZU_Chroma_Key", R"({"name":"ZU_Chroma_Key","data":[{"param_index":5,"type":5,"frames":1,"value":2},)"
-                      R"({"param_index":6,"type":5,"frames":1,"value":3}]})"},
-    {"ZU_Face_Touch", R"({"name":"ZU_Face_Touch","data":[{"param_index":1,"type":5,"frames":1,"value":5}]})"},
-    {"ZU_Bilateral_Blur", R"({"data":5})"},
-    {"ZU_Super_Frame", R"({"data":[6,"table","other",4,4,4,4,2,1,1,1,1,1]})"},
-    {"ZU_Transition_Kit", R"({"name":"ZU_Transition_Kit","data":[
-        {"param_index":1,"type":9,"frames":1,"value":"other"},
-        {"param_index":3,"type":5,"frames":1,"value":50},
-        {"param_index":23,"type":5,"frames":1,"value":20}]})"},
-    {"ZU_Displacement_Map", R"({"name":"ZU_Displacement_Map","data":[
-        {"param_index":2,"type":5,"frames":1,"value":2},
-        {"param_index":16,"type":9,"frames":1,"value":"other"},
-        {"param_index":25,"type":5,"frames":1,"value":10}]})"},
-    {"ZU_Super_Pattern", R"({"name":"ZU_Super_Pattern","data":[
-        {"param_index":1,"type":10,"frames":1,"value":4},
-        {"param_index":2,"type":10,"frames":1,"value":4},
-        {"param_index":3,"type":10,"frames":1,"value":11},
-        {"param_index":5,"type":9,"frames":1,"value":"other"}]})"},
-    {"ZU_Simple_Cylinder", R"({"name":"ZU_Simple_Cylinder","data":[
-        {"param_index":1,"type":9,"frames":1,"value":"other"},
-        {"param_index":2,"type":5,"frames":1,"value":10},
-        {"param_index":3,"type":5,"frames":1,"value":12},
-        {"param_index":4,"type":5,"frames":1,"value":8},
-        {"param_index":5,"type":5,"frames":1,"value":2},
-        {"param_index":7,"type":5,"frames":1,"value":100}]})"},
-    {"ZU_Simple_Box", R"({"name":"ZU_Simple_Box","data":[
-        {"param_index":3,"type":5,"frames":1,"value":1},
-        {"param_index":4,"type":9,"frames":1,"value":"other"},
-        {"param_index":5,"type":5,"frames":1,"value":50}]})"},
-};
 
 const char* glErrorAfter(const char* step) {
     const unsigned error = openGLSuite()->glGetError();
     return error == GL_NO_ERROR ? nullptr : step;
 }
 
-class EffectRegistrySmoke : public ::testing::TestWithParam<SmokeEntry> {
+class EffectRegistrySmoke : public ::testing::TestWithParam<kytest::RegisteredEffect> {
 protected:
     void SetUp() override {
         if (!kytest::GLTestEnvironment::context()) GTEST_SKIP() << "no GL context";
@@ -97,23 +32,23 @@ protected:
 };
 
 TEST_P(EffectRegistrySmoke, MakesLoadsClonesDrawsAndFrees) {
-    const SmokeEntry& e = GetParam();
+    const kytest::RegisteredEffect& e = GetParam();
     kytest::EffectFixture fixture(32, 32);
     const kytest::RgbaImage picture = kytest::solidPicture(32, 32, {200, 100, 50, 255});
-    kytest::FixtureLayer* owner = fixture.addPictureLayer("owner", picture);
-    kytest::FixtureLayer* other = fixture.addPictureLayer("other", picture);
-    fixture.addPictureLayer("table", kytest::solidPicture(512, 512, {10, 20, 30, 255}));
+    const kytest::RegisteredEffectLayers layers = kytest::addRegisteredEffectLayers(fixture, picture);
+    kytest::FixtureLayer* owner = layers.owner;
+    kytest::FixtureLayer* other = layers.other;
     const GLTexture input = fixture.texture(picture);
     openGLSuite()->glGetError();
 
     std::unique_ptr<RenderEffect> effect(RenderEffect::create(e.matchName, owner));
     ASSERT_NE(effect, nullptr) << e.matchName << " is not registered";
     effect->load(kytest::parseJson(e.entry), &fixture.config());
-    const std::string reported = e.reports ? e.reports : e.matchName;
-    EXPECT_EQ(effect->matchName(), reported);
+    const std::string answers = e.answers ? e.answers : e.matchName;
+    EXPECT_EQ(effect->matchName(), answers);
     std::unique_ptr<RenderEffect> copy(effect->clone(other));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->matchName(), reported);
+    EXPECT_EQ(copy->matchName(), answers);
     EXPECT_EQ(copy->owner(), other);
     EXPECT_EQ(glErrorAfter("create, load, clone"), nullptr);
 
@@ -128,8 +63,29 @@ TEST_P(EffectRegistrySmoke, MakesLoadsClonesDrawsAndFrees) {
     EXPECT_EQ(glErrorAfter("destroy"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEffects, EffectRegistrySmoke, ::testing::ValuesIn(kEffects),
-                         [](const ::testing::TestParamInfo<SmokeEntry>& info) {
+// The registry holds the table's names and no other, the test stand-ins
+// (named "TEST...") aside; the effects their users make directly are not
+// in it.
+TEST(EffectRegistry, HoldsExactlyTheTableOfMatchNames) {
+    std::set<std::string> registered;
+    for (const auto& [name, creator] : RenderEffect::createMap()) {
+        if (name.rfind("TEST", 0) != 0) registered.insert(name);
+    }
+    std::set<std::string> table;
+    for (const kytest::RegisteredEffect& e : kytest::registeredEffects())
+        EXPECT_TRUE(table.insert(e.matchName).second) << e.matchName << " is in the table twice";
+    EXPECT_EQ(registered, table);
+    // 39 classes: the Gaussian blur has five names, the corner pin three and
+    // the Bezier warp two.
+    EXPECT_EQ(table.size(), 46u);
+    for (const char* direct : {"ZU_TrackMatte", "ZU_MULTIPLE_COLOR_KEY"}) {
+        EXPECT_EQ(RenderEffect::createMap().count(direct), 0u) << direct;
+        EXPECT_EQ(RenderEffect::cloneMap().count(direct), 0u) << direct;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEffects, EffectRegistrySmoke, ::testing::ValuesIn(kytest::registeredEffects()),
+                         [](const ::testing::TestParamInfo<kytest::RegisteredEffect>& info) {
                              std::string name = info.param.matchName;
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
