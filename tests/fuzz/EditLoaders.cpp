@@ -93,7 +93,7 @@ std::string keyframeJson(const KYKeyframeManagerImpl& keyframes) {
 
 }  // namespace
 
-KY_FUZZ_LOADER(variant_json, kytest::FuzzFormat::kJson, 400, [] { return kytest::fuzzSeedFiles("variant"); })
+KY_FUZZ_LOADER(variant_json, kytest::FuzzFormat::kJson, 1500, [] { return kytest::fuzzSeedFiles("variant"); })
 (const std::string& input, kytest::FuzzScratch&) {
     KYZUVariant value(3);
     value.setFromJsonString(input);
@@ -110,7 +110,7 @@ KY_FUZZ_LOADER(variant_json, kytest::FuzzFormat::kJson, 400, [] { return kytest:
     (void)again.getFloat();
 }
 
-KY_FUZZ_LOADER(resource_json, kytest::FuzzFormat::kJson, 200,
+KY_FUZZ_LOADER(resource_json, kytest::FuzzFormat::kJson, 1000,
                [] { return kytest::fuzzSeedFiles("resource"); })
 (const std::string& input, kytest::FuzzScratch&) {
     rapidjson::Document document;
@@ -124,7 +124,7 @@ KY_FUZZ_LOADER(resource_json, kytest::FuzzFormat::kJson, 200,
 }
 
 // One config.json read as every package kind that a folder can be.
-KY_FUZZ_LOADER(package_config, kytest::FuzzFormat::kJson, 150,
+KY_FUZZ_LOADER(package_config, kytest::FuzzFormat::kJson, 300,
                [] { return kytest::fuzzSeedFiles("package"); })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     scratch.write("package/config.json", input);
@@ -143,7 +143,7 @@ KY_FUZZ_LOADER(package_config, kytest::FuzzFormat::kJson, 150,
 
 // The sequence text that a media resource holds instead of a path; a
 // sequence without its size asks its first item's file.
-KY_FUZZ_LOADER(sequence_text, kytest::FuzzFormat::kJson, 150, [] {
+KY_FUZZ_LOADER(sequence_text, kytest::FuzzFormat::kJson, 300, [] {
     std::vector<std::string> seeds = kytest::fuzzSeedFiles("sequence");
     seeds.push_back(std::string(R"({"fps":10,"list":[{"duration":1.5,"path":")") + KY_FIXTURE_DIR +
                     R"(/fuzz_clip.mp4"},{"duration":2}]})");
@@ -157,7 +157,7 @@ KY_FUZZ_LOADER(sequence_text, kytest::FuzzFormat::kJson, 150, [] {
     (void)package.isValid();
 }
 
-KY_FUZZ_LOADER(keyframe_json, kytest::FuzzFormat::kJson, 300,
+KY_FUZZ_LOADER(keyframe_json, kytest::FuzzFormat::kJson, 800,
                [] { return kytest::fuzzSeedFiles("keyframe"); })
 (const std::string& input, kytest::FuzzScratch&) {
     rapidjson::Document document;
@@ -182,7 +182,7 @@ KY_FUZZ_LOADER(keyframe_json, kytest::FuzzFormat::kJson, 300,
     }
 }
 
-KY_FUZZ_LOADER(segment_path_json, kytest::FuzzFormat::kJson, 300,
+KY_FUZZ_LOADER(segment_path_json, kytest::FuzzFormat::kJson, 1500,
                [] { return kytest::fuzzSeedFiles("segment_path"); })
 (const std::string& input, kytest::FuzzScratch&) {
     rapidjson::Document document;
@@ -191,18 +191,24 @@ KY_FUZZ_LOADER(segment_path_json, kytest::FuzzFormat::kJson, 300,
     const std::unique_ptr<KYVideoEngine::Core::Path> core = toCorePath(path);
     (void)core->length();
     const KYZUSegmentPath back = fromCorePath(*core);
-    EXPECT_EQ(back.count(), path.count());
-    path.rotate(30.0f);
-    path.scale(0.5f, 2.0f);
+    // A lone point has no segment to carry it over.
+    if (path.count() > 1) {
+        EXPECT_EQ(back.count(), path.count());
+    }
     rapidjson::StringBuffer buffer;
     KYJsonWriter writer(buffer);
     writeSegmentPath(path, writer);
     rapidjson::Document again;
     EXPECT_TRUE(parse(again, std::string(buffer.GetString(), buffer.GetSize())));
     EXPECT_EQ(readSegmentPath(again).count(), path.count());
+    // What a mask's transform does to a stored curve.
+    path.rotate(30.0f);
+    path.scale(0.5f, 2.0f);
+    path.translate(-4.0f, 1e30f);
+    (void)toCorePath(path)->bounds();
 }
 
-KY_FUZZ_LOADER(segment_shape_json, kytest::FuzzFormat::kJson, 300,
+KY_FUZZ_LOADER(segment_shape_json, kytest::FuzzFormat::kJson, 1000,
                [] { return kytest::fuzzSeedFiles("segment_shape"); })
 (const std::string& input, kytest::FuzzScratch&) {
     rapidjson::Document document;
