@@ -161,14 +161,6 @@ int KYCompositeImpl::outputTexture() {
     return mRenderComp ? static_cast<int>(mRenderComp->outputTexture().id()) : 0;
 }
 
-void KYCompositeImpl::draw() {
-    if (!mRenderComp) return;
-    // The composition's own drawing at its current time; its output pass,
-    // when switched on, draws the result into the host's target.
-    mRenderComp->RenderComp::render(GLTexture(), mRenderComp->currentTime());
-    mRenderComp->clearLayers();
-}
-
 // ---- groups ----
 
 KYZUTrackGroup* KYCompositeImpl::addGroupAtIndex(int index) {

@@ -109,6 +109,13 @@ public:
                        KYVideoEngine::Core::FrameRequestMap& requests);
     // Frees the render composition's GL objects.
     void releaseRenderComp();
+    // The media tracks of this composite that show the composite let go of
+    // it: they show nothing and are no longer valid.
+    void unbindTracksShowing(const KYCompositeImpl* shown);
+    // The texture a transition's incoming clip is drawn into: a new one
+    // (not kept) when fresh, else the composite's target texture, made on
+    // first need; both at the preview-scaled composite size.
+    KYVideoEngine::Core::GLTexture makeTargetTexture(bool fresh);
 
 protected:
     // Puts a track made for this composite into the map under its id.
@@ -120,6 +127,16 @@ protected:
 private:
     std::vector<KYZUTrack*> collectHits(float x, float y, const KYZUTrackType* type, bool firstOnly);
     void deleteGLObjects();
+    // The frame's drawing (KYCompositeDraw.cpp): slots of tracks and
+    // transitions in drawing order, then the final render.
+    struct FrameSlots;
+    void collectVisibleTracks(FrameSlots& frame);
+    void buildSlots(FrameSlots& frame);
+    void drawTransition(FrameSlots& frame, KYZUTrack* outgoing, KYZUTrack* incoming);
+    void renderSlots(FrameSlots& frame);
+    void showTransitionResult(FrameSlots& frame, KYVideoEngine::Core::GLTexture result, bool persistent);
+    void endFrame(FrameSlots& frame);
+    KYVideoEngine::Core::GLTexture makeCompositeTexture(int width, int height);
 
     // The steps that depend on a track's kind (KYCompositeTrackKinds.cpp).
     KYZUMediaTrack* makeMediaTrack(const KYZUResource& resource, double duration, KYZU_ERROR_CODE* error);

@@ -4,17 +4,48 @@
 // transition of media clips. Each kind brings its own step here when it is
 // added to the library; a kind that is not part of it yet makes nothing
 // (creation reports -1, "nothing made") and takes part in no other step.
+// Drawing, which stacks visual tracks and blends media clips, is in
+// KYCompositeDraw.cpp.
+#include <algorithm>
+
 #include "Render/Edit/KYCompositeImpl.h"
+#include "Render/Edit/KYCompositePackage.h"
+#include "Render/Edit/KYEditManagerInternal.h"
+#include "Render/Edit/KYMediaTrackImpl.h"
+#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYTrackGroupImpl.h"
+#include "Render/Edit/KYZUResource.h"
 
 namespace KYEdit {
 
 using namespace KYVideoEngine::Core;
 
-KYZUMediaTrack* KYCompositeImpl::makeMediaTrack(const KYZUResource& /*resource*/, double /*duration*/,
+namespace {
+
+// The child composite a media track shows, looked up among the project's
+// children by the resource's composite id; null for other material.
+KYCompositeImpl* shownComposite(KYEditManagerInternal* project, KYZUTrack* track) {
+    auto* media = dynamic_cast<KYMediaTrackImpl*>(track);
+    const KYZUResource* resource = media ? media->resource() : nullptr;
+    if (!resource || resource->resourceType() != KYZUResourceTypeComposite || !project) return nullptr;
+    const auto found = project->composites().find(resource->compositeId());
+    return found == project->composites().end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+KYZUMediaTrack* KYCompositeImpl::makeMediaTrack(const KYZUResource& resource, double duration,
                                                 KYZU_ERROR_CODE* error) {
-    setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
-    return nullptr;
+    auto* made = new KYMediaTrackImpl(this, resource, duration);
+    if (!made->isValid()) {
+        // Its layer may hold GL objects already: it goes on the drawing thread.
+        mOwner->postTask([made] { delete made; });
+        setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
+        return nullptr;
+    }
+    registerTrack(made);
+    setErrorCode(error, KYZU_ERROR_NONE);
+    return made;
 }
 
 KYZUStickerTrack* KYCompositeImpl::makeStickerTrack(const KYZUResource& /*resource*/, double /*duration*/,
@@ -34,33 +65,70 @@ KYZUAudioTrack* KYCompositeImpl::makeAudioTrack(const KYZUResource& /*resource*/
     return nullptr;
 }
 
-KYZUTrack* KYCompositeImpl::copyOfTrack(KYZUTrack* /*track*/) {
-    return nullptr;
+KYZUTrack* KYCompositeImpl::copyOfTrack(KYZUTrack* track) {
+    switch (track->type()) {
+        case KYZUTrackTypeMedia:
+            if (auto* media = dynamic_cast<KYMediaTrackImpl*>(track))
+                return new KYMediaTrackImpl(this, *media);
+            return nullptr;
+        default:
+            return nullptr;
+    }
 }
 
-KYZUTrack* KYCompositeImpl::cloneOfOwnTrack(KYZUTrack* /*track*/) {
-    return nullptr;
+KYZUTrack* KYCompositeImpl::cloneOfOwnTrack(KYZUTrack* track) {
+    if (track->type() == KYZUTrackTypeAudio) return nullptr;
+    auto* visual = dynamic_cast<KYRenderTrackImpl*>(track);
+    return visual ? visual->clone() : nullptr;
 }
 
-KYZUTrack* KYCompositeImpl::copyForComposite(KYZUTrack* /*track*/) {
-    return nullptr;
+KYZUTrack* KYCompositeImpl::copyForComposite(KYZUTrack* track) {
+    // The copy belongs to this composite, not to the one it is copied from.
+    return copyOfTrack(track);
 }
 
 void KYCompositeImpl::forgetAudioTrack(KYZUTrack* /*track*/) {}
 
-bool KYCompositeImpl::isHitAt(KYZUTrack* /*track*/, float /*x*/, float /*y*/) {
-    return false;
+bool KYCompositeImpl::isHitAt(KYZUTrack* track, float x, float y) {
+    auto* visual = dynamic_cast<KYZURenderTrack*>(track);
+    return visual && visual->hitTest(x, y);
 }
 
-void KYCompositeImpl::prefetchTrack(KYZUTrack* /*track*/, const TimeUnit& /*time*/,
-                                    FrameRequestMap& /*requests*/) {}
+void KYCompositeImpl::prefetchTrack(KYZUTrack* track, const TimeUnit& time, FrameRequestMap& requests) {
+    if (auto* visual = dynamic_cast<KYRenderTrackImpl*>(track)) visual->collectSourceFrames(time, requests);
+}
 
-void KYCompositeImpl::onDurationChanged(KYZUTrack* /*track*/) {}
+void KYCompositeImpl::onDurationChanged(KYZUTrack* track) {
+    if (shownComposite(mOwner, track)) dynamic_cast<KYMediaTrackImpl*>(track)->refreshEffects();
+}
 
-void KYCompositeImpl::onPlacementChanged(KYZUTrack* /*track*/) {}
+void KYCompositeImpl::onPlacementChanged(KYZUTrack* track) {
+    KYCompositeImpl* child = shownComposite(mOwner, track);
+    if (!child) return;
+    auto* media = dynamic_cast<KYMediaTrackImpl*>(track);
+    const double inverse = 1.0 / static_cast<double>(mPlacement.speed);
+    KYCompositePlacement derived;
+    derived.origin = mPlacement.origin + media->sourceStart() * inverse;
+    derived.begin = std::max(mPlacement.origin + media->startTime() * inverse, mPlacement.begin);
+    derived.end =
+        std::min(mPlacement.origin + (media->startTime() + media->duration()) * inverse, mPlacement.end);
+    derived.speed = static_cast<float>(static_cast<double>(mPlacement.speed) * media->speed());
+    derived.enabled = mPlacement.enabled && media->isEnabled();
+    child->setPlacement(derived);
+}
 
-double KYTrackGroupImpl::transitionDuration(KYZUTrack* /*track*/) {
-    return 0.0;
+void KYCompositeImpl::unbindTracksShowing(const KYCompositeImpl* shown) {
+    for (const auto& entry : mTracks) {
+        auto* media = dynamic_cast<KYMediaTrackImpl*>(entry.second);
+        if (!media) continue;
+        auto* package = dynamic_cast<KYCompositePackage*>(media->package());
+        if (package && package->composite() == shown) media->unbind();
+    }
+}
+
+double KYTrackGroupImpl::transitionDuration(KYZUTrack* track) {
+    auto* media = dynamic_cast<KYZUMediaTrack*>(track);
+    return media && media->hasTransition() ? media->transitionDuration() : 0.0;
 }
 
 }  // namespace KYEdit

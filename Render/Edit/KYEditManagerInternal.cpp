@@ -276,6 +276,9 @@ void KYEditManagerInternal::deleteComposite(const std::string& uuid) {
     if (found == mComposites.end()) return;
     KYCompositeImpl* removed = found->second;
     mComposites.erase(found);
+    // Tracks that show it would draw a freed composite at the next frame.
+    unbindTracksShowing(removed);
+    for (auto& entry : mComposites) entry.second->unbindTracksShowing(removed);
     postTask([removed] { delete removed; });
 }
 

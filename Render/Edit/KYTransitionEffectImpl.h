@@ -53,6 +53,7 @@ public:
     void toJson(KYJsonWriter& writer) override;
 
 private:
+    KYPackage* mPackage = nullptr;
     KYVideoEngine::Core::GLTexture mFirstTexture;
     KYVideoEngine::Core::GLTexture mSecondTexture;
 };

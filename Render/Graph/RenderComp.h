@@ -155,6 +155,9 @@ public:
     void setOITEnabled(bool enabled) { mOITEnabled = enabled; }
     bool isOITEnabled() const { return mOITEnabled; }
     bool isOutputPassEnabled() const { return mOutputPassEnabled; }
+    // A composite that renders intermediate pictures turns the output pass
+    // off for them and back on for its final render.
+    void setOutputPassEnabled(bool enabled) { mOutputPassEnabled = enabled; }
     // The pass that ends a root's frame over the background colour; null
     // for registered compositions until they need one.
     FullScreenRenderPass* backgroundPass() const { return mOutputPass.get(); }

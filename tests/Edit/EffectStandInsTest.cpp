@@ -109,7 +109,7 @@ TEST(EditEffects, ManagersWithoutEffectsMakeNothingAndPassThePictureOn) {
     EXPECT_NE(bubble.textBuilder(), nullptr);
 }
 
-TEST(EditEffects, ATransitionNeverLoadsAPackageYet) {
+TEST(EditEffects, ATransitionHoldsATransitionPackageUntilUnloaded) {
     kytest::TempDir dir;
     const KYZUResource transition(KYZUResourceTypeTransition,
                                   kytest::packageFolder(dir, "t", kytest::packageConfig(1)));
@@ -123,9 +123,16 @@ TEST(EditEffects, ATransitionNeverLoadsAPackageYet) {
     EXPECT_EQ(error, KYZU_ERROR_INVALID_RESOURCE);
     EXPECT_FALSE(effect.setResource(KYZUResource(1u, 2, 2, true), &error));
     EXPECT_EQ(error, KYZU_ERROR_RESOURCE_TYPE);
-    EXPECT_FALSE(effect.setResource(transition, &error));
+    EXPECT_TRUE(effect.setResource(transition, &error));
+    EXPECT_EQ(error, KYZU_ERROR_NONE);
+    EXPECT_TRUE(effect.isValid());
+    ASSERT_NE(effect.resource(), nullptr);
+    EXPECT_EQ(effect.resource()->resourceType(), KYZUResourceTypeTransition);
+    effect.setDuration(2.0);
+    effect.unload();
     EXPECT_FALSE(effect.isValid());
     EXPECT_EQ(effect.resource(), nullptr);
+    EXPECT_DOUBLE_EQ(effect.duration(), 0.0);
 
     effect.setDuration(1.5);
     rapidjson::StringBuffer buffer;

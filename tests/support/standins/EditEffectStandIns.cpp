@@ -1,9 +1,10 @@
 // The base effect and the transition of the edit interface as the tracks
-// see them before the effect subsystem builds them: a transition never loads
-// a package (its setResource fails, so a media clip has no transition). The
-// base effect keeps its timing as given, anchored as if the track's visible
-// part began at material time 0 with length 0. The managers are in
-// EditEffectManagerStandIns.cpp.
+// see them before the effect subsystem builds them. A transition holds any
+// valid transition package (resource type 10) without reading its template,
+// and draws solid green over the whole target: tests see where the composite
+// put it. The base effect keeps its timing as given, anchored as if the
+// track's visible part began at material time 0 with length 0. The managers
+// are in EditEffectManagerStandIns.cpp.
 #include <rapidjson/document.h>
 
 #include <string>
@@ -12,8 +13,12 @@
 #include "Render/Core/JsonReader.h"
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Edit/KYBaseEffectImpl.h"
+#include "Render/Edit/KYPackage.h"
+#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYTransitionEffectImpl.h"
 #include "Render/Edit/KYZUResource.h"
+#include "Render/GL/OpenGLSuite.h"
+#include "Render/Graph/RenderComp.h"
 
 namespace KYEdit {
 
@@ -171,26 +176,39 @@ KYTransitionEffectImpl::KYTransitionEffectImpl(KYRenderTrackImpl* track, const r
     fromJson(object);
 }
 
-KYTransitionEffectImpl::~KYTransitionEffectImpl() = default;
+KYTransitionEffectImpl::~KYTransitionEffectImpl() {
+    delete mPackage;
+}
 
 bool KYTransitionEffectImpl::setResource(const KYZUResource& package, KYZU_ERROR_CODE* error) {
     if (!package.isValid()) {
         setErrorCode(error, KYZU_ERROR_INVALID_RESOURCE);
-    } else if (package.resourceType() != KYZUResourceTypeTransition) {
-        setErrorCode(error, KYZU_ERROR_RESOURCE_TYPE);
-    } else {
-        setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
+        return false;
     }
-    return false;
+    if (package.resourceType() != KYZUResourceTypeTransition) {
+        setErrorCode(error, KYZU_ERROR_RESOURCE_TYPE);
+        return false;
+    }
+    KYPackage* made = KYPackage::create(package, mTrack ? mTrack->editManagerInternal() : nullptr);
+    if (!made) {
+        setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
+        return false;
+    }
+    delete mPackage;
+    mPackage = made;
+    setErrorCode(error, KYZU_ERROR_NONE);
+    return true;
 }
 
 const KYZUResource* KYTransitionEffectImpl::resource() {
-    return nullptr;
+    return mPackage ? &mPackage->resource() : nullptr;
 }
 KYPackage* KYTransitionEffectImpl::package() {
-    return nullptr;
+    return mPackage;
 }
 void KYTransitionEffectImpl::unload() {
+    delete mPackage;
+    mPackage = nullptr;
     setDuration(0.0);
 }
 void KYTransitionEffectImpl::setFirstTexture(GLTexture texture) {
@@ -200,7 +218,21 @@ void KYTransitionEffectImpl::setSecondTexture(GLTexture texture) {
     mSecondTexture = texture;
 }
 void KYTransitionEffectImpl::prepareRender() {}
-void KYTransitionEffectImpl::renderTransition(const TimeUnit& /*compositeTime*/, RenderComp* /*comp*/) {}
+void KYTransitionEffectImpl::renderTransition(const TimeUnit& /*compositeTime*/, RenderComp* comp) {
+    OpenGLSuite* gl = openGLSuite();
+    if (!gl || !comp || comp->currentTexture().isEmpty()) return;
+    GLint previous = 0;
+    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    gl->glGenFramebuffers(1, &framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               comp->currentTexture().id(), 0);
+    gl->glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    gl->glDeleteFramebuffers(1, &framebuffer);
+}
 void KYTransitionEffectImpl::prefetch(const TimeUnit& /*compositeTime*/, FrameRequestMap& /*requests*/) {}
 RenderComp* KYTransitionEffectImpl::mainComp() {
     return nullptr;
