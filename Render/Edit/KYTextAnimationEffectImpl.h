@@ -2,6 +2,9 @@
 
 #include <rapidjson/fwd.h>
 
+#include <memory>
+#include <mutex>
+
 #include "Render/Edit/KYBaseEffectImpl.h"
 #include "Render/Edit/KYZUTextAnimationEffect.h"
 
@@ -11,6 +14,7 @@ class TextAnimatorGroup;
 
 namespace KYEdit {
 
+class KYTextAnimationPackage;
 class KYZUResource;
 
 // A text-animation package (resource type 8) on a text track: its own copy
@@ -37,6 +41,21 @@ public:
     // Makes a group set since the last frame the one in use; true when it
     // changed.
     bool takePendingGroup();
+
+private:
+    // A group copy shares the animators of its package's group, so each
+    // copy keeps the package it came from alive.
+    struct GroupCopy {
+        std::unique_ptr<KYVideoEngine::Core::TextAnimatorGroup> group;
+        std::shared_ptr<KYTextAnimationPackage> package;
+    };
+
+    void clearGroup(GroupCopy& copy);
+
+    std::shared_ptr<KYTextAnimationPackage> mPackage;
+    std::mutex mMutex;
+    GroupCopy mGroup;
+    GroupCopy mPendingGroup;
 };
 
 }  // namespace KYEdit

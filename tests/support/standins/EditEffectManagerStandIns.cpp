@@ -9,10 +9,8 @@
 #include "Render/Edit/KYEffectManagerRules.h"
 #include "Render/Edit/KYFilterEffectManager.h"
 #include "Render/Edit/KYGenericEffectManager.h"
-#include "Render/Edit/KYTextBubbleManager.h"
 #include "Render/Edit/KYTrackAnimationEffectManager.h"
 #include "Render/Edit/KYVideoEffectManager.h"
-#include "Render/text/TextBuilder.h"
 
 namespace KYEdit {
 
@@ -378,72 +376,5 @@ void KYTrackAnimationEffectManager::fromJson(const rapidjson::Value& /*managerOb
 void KYTrackAnimationEffectManager::toJson(KYJsonWriter& writer) {
     writeEmptyList(writer, kTrackAnimationEffectKeys.listKey);
 }
-
-// ---- KYTextBubbleManager ----
-
-KYTextBubbleManager::KYTextBubbleManager(KYTextTrackImpl* track) : mTrack(track) {}
-
-KYTextBubbleManager::KYTextBubbleManager(KYTextTrackImpl* track, const KYTextBubbleManager& /*source*/)
-    : mTrack(track) {}
-
-KYTextBubbleManager::~KYTextBubbleManager() {
-    delete mPlainTextBuilder;
-}
-
-void KYTextBubbleManager::setBubble(const KYZUResource& /*bubblePackage*/) {}
-void KYTextBubbleManager::removeBubble() {}
-bool KYTextBubbleManager::hasBubble() {
-    return false;
-}
-KYTextBubblePackage* KYTextBubbleManager::bubblePackage() {
-    return nullptr;
-}
-BubbleTemplateContext* KYTextBubbleManager::bubbleContext() {
-    return nullptr;
-}
-TextBuilder* KYTextBubbleManager::textBuilder() {
-    if (!mPlainTextBuilder) mPlainTextBuilder = new TextBuilder(0);
-    return mPlainTextBuilder;
-}
-TextSourceProvider* KYTextBubbleManager::textProvider() {
-    return mPlainTextProvider;
-}
-std::string KYTextBubbleManager::sourceKey() {
-    return mPlainSourceKey;
-}
-Rect KYTextBubbleManager::textBounds() {
-    return Rect();
-}
-unsigned KYTextBubbleManager::update(const TimeUnit& /*localTime*/) {
-    return 0;
-}
-void KYTextBubbleManager::releaseGL() {}
-KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimation(const KYZUResource& /*package*/,
-                                                                 double /*duration*/, int /*index*/) {
-    return nullptr;
-}
-KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimationCopy(
-    const KYTextAnimationEffectImpl* /*source*/, int /*index*/) {
-    return nullptr;
-}
-KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimationFromJson(const rapidjson::Value& /*object*/,
-                                                                         int /*index*/) {
-    return nullptr;
-}
-KYTextAnimationEffectImpl* KYTextBubbleManager::textAnimation(const std::string& /*uuid*/) {
-    return nullptr;
-}
-void KYTextBubbleManager::textAnimations(std::vector<KYZUTextAnimationEffect*>& /*out*/) {}
-size_t KYTextBubbleManager::textAnimationCount() {
-    return 0;
-}
-bool KYTextBubbleManager::removeTextAnimation(const std::string& /*uuid*/) {
-    return false;
-}
-void KYTextBubbleManager::refreshTextAnimations() {}
-void KYTextBubbleManager::toJson(KYJsonWriter& writer) {
-    writeEmptyList(writer, "t_anims");
-}
-void KYTextBubbleManager::fromJson(const rapidjson::Value& /*object*/) {}
 
 }  // namespace KYEdit
