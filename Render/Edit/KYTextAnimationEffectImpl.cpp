@@ -57,7 +57,8 @@ bool KYTextAnimationEffectImpl::setResource(const KYZUResource& package, KYZU_ER
         setErrorCode(error, KYZU_ERROR_RESOURCE_TYPE);
         return false;
     }
-    std::unique_ptr<KYPackage> created(KYPackage::create(package, mTrack ? mTrack->editManagerInternal() : nullptr));
+    std::unique_ptr<KYPackage> created(
+        KYPackage::create(package, mTrack ? mTrack->editManagerInternal() : nullptr));
     std::shared_ptr<KYTextAnimationPackage> made(dynamic_cast<KYTextAnimationPackage*>(created.get()));
     if (!made) {
         setErrorCode(error, KYZU_ERROR_INVALID_RESOURCE);
@@ -95,44 +96,66 @@ TextAnimatorGroup* KYTextAnimationEffectImpl::animatorGroup() {
     return mGroup.group.get();
 }
 
-void KYTextAnimationEffectImpl::refresh() {
-    TextAnimatorGroup* group = animatorGroup();
+TextAnimatorGroup* KYTextAnimationEffectImpl::currentGroup() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mGroup.group.get();
+}
+
+void KYTextAnimationEffectImpl::applyTiming(const Timing& timing, TextAnimatorGroup* group) {
     if (!group) return;
+    group->setStartTime(timing.start);
+    group->setActiveDuration(timing.activeDuration);
+    group->setLoop(timing.loop);
+    group->setSpeed(timing.speed);
+}
+
+void KYTextAnimationEffectImpl::refresh() {
     const double length = effectiveDuration();
-    group->setStartTime(effectiveStart());
-    group->setActiveDuration(length);
-    bool loop = true;
-    float speed = 1.0f;
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTiming.start = effectiveStart();
+    mTiming.activeDuration = length;
     switch (extendType()) {
         case 0:
-            speed = this->speed();
+            mTiming.loop = true;
+            mTiming.speed = speed();
             break;
         case 1:
+            mTiming.loop = true;
+            mTiming.speed = 1.0f;
             break;
-        case 2: {
-            loop = false;
-            KYPackage* held = package();
-            // A window of no length plays nothing: no speed can fit it.
-            if (held && length > 1e-6) speed = static_cast<float>(held->resource().duration() / length);
+        case 2:
+            // Plays exactly once over the effect; a window of no length has
+            // no speed that fits.
+            mTiming.loop = false;
+            mTiming.speed = mPackage && length > 1e-6
+                                ? static_cast<float>(mPackage->resource().duration() / length)
+                                : 1.0f;
             break;
-        }
         case 3:
-            loop = false;
+            mTiming.loop = false;
+            mTiming.speed = 1.0f;
             break;
         default:
-            return;
+            break;
     }
-    group->setLoop(loop);
-    group->setSpeed(speed);
+    // A pending group is not drawn yet: it takes the timing at once.
+    applyTiming(mTiming, mPendingGroup.group.get());
+    mTimingChanged = true;
 }
 
 bool KYTextAnimationEffectImpl::takePendingGroup() {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (!mPendingGroup.group && !mPendingGroup.package) return false;
-    clearGroup(mGroup);
-    mGroup = std::move(mPendingGroup);
-    mPendingGroup = GroupCopy();
-    return true;
+    const bool replaced = mPendingGroup.group || mPendingGroup.package;
+    if (replaced) {
+        clearGroup(mGroup);
+        mGroup = std::move(mPendingGroup);
+        mPendingGroup = GroupCopy();
+    }
+    if (mTimingChanged) {
+        applyTiming(mTiming, mGroup.group.get());
+        mTimingChanged = false;
+    }
+    return replaced;
 }
 
 void KYTextAnimationEffectImpl::fromJson(const rapidjson::Value& effectObject) {
@@ -140,7 +163,8 @@ void KYTextAnimationEffectImpl::fromJson(const rapidjson::Value& effectObject) {
     if (!effectObject.IsObject()) return;
     const rapidjson::Value* pack = rapidjson::Pointer("/t_anim/pack").Get(effectObject);
     if (!pack || !pack->IsObject()) return;
-    KYZUResource resource = KYPackage::resourceFromJson(*pack, mTrack ? mTrack->editManagerInternal() : nullptr);
+    KYZUResource resource =
+        KYPackage::resourceFromJson(*pack, mTrack ? mTrack->editManagerInternal() : nullptr);
     if (resource.isValid()) setResource(resource, nullptr);
 }
 

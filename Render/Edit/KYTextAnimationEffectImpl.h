@@ -38,9 +38,12 @@ public:
 
     // The pending group, else the one in use, else null.
     KYVideoEngine::Core::TextAnimatorGroup* animatorGroup();
-    // Makes a group set since the last frame the one in use; true when it
-    // changed.
+    // Drawing thread, once per frame: makes a group set since the last frame
+    // the one in use (true when it changed) and gives the group in use the
+    // timing set since.
     bool takePendingGroup();
+    // Drawing thread: the group in use, or null.
+    KYVideoEngine::Core::TextAnimatorGroup* currentGroup();
 
 private:
     // A group copy shares the animators of its package's group, so each
@@ -50,12 +53,26 @@ private:
         std::shared_ptr<KYTextAnimationPackage> package;
     };
 
+    // What refresh gives a group; loop and speed stay as they were for an
+    // extend type without a rule.
+    struct Timing {
+        double start = 0.0;
+        double activeDuration = 0.0;
+        bool loop = true;
+        float speed = 1.0f;
+    };
+
     void clearGroup(GroupCopy& copy);
+    static void applyTiming(const Timing& timing, KYVideoEngine::Core::TextAnimatorGroup* group);
 
     std::shared_ptr<KYTextAnimationPackage> mPackage;
     std::mutex mMutex;
     GroupCopy mGroup;
     GroupCopy mPendingGroup;
+    // The group in use is only written on the drawing thread: the editing
+    // thread leaves its timing here.
+    Timing mTiming;
+    bool mTimingChanged = false;
 };
 
 }  // namespace KYEdit

@@ -15,9 +15,11 @@
 #include "Render/Edit/KYTextTrackImpl.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/ZuBubbleComp.h"
+#include "Render/Edit/ZuEditRender.h"
 #include "Render/Graph/RenderManager.h"
-#include "Render/log/corelog.h"
+#include "Render/Template/AssetConfig.h"
 #include "Render/Template/Config.h"
+#include "Render/log/corelog.h"
 #include "Render/text/animation/TextAnimatorGroup.h"
 
 namespace KYEdit {
@@ -30,10 +32,15 @@ KYRenderTrackImpl* baseOf(KYTextTrackImpl* track) {
     return track;
 }
 
+RenderManager* renderRootOf(KYTextTrackImpl* track) {
+    KYEditManagerInternal* owner = track ? baseOf(track)->editManagerInternal() : nullptr;
+    return owner ? owner->renderManager() : nullptr;
+}
+
 }  // namespace
 
 KYTextBubbleManager::KYTextBubbleManager(KYTextTrackImpl* track)
-    : mRenderManager(track ? baseOf(track)->rootManager() : nullptr), mTrack(track) {}
+    : mRenderManager(renderRootOf(track)), mTrack(track) {}
 
 KYTextBubbleManager::KYTextBubbleManager(KYTextTrackImpl* track, const KYTextBubbleManager& source)
     : KYTextBubbleManager(track) {
@@ -65,7 +72,8 @@ BubbleTemplateContext* KYTextBubbleManager::loadBubble(const std::shared_ptr<KYT
     if (!config || !config->isValid() || !mRenderManager) return nullptr;
     rapidjson::Document document;
     const bool parsed = parseJsonDocument(document, config->templateJson());
-    const rapidjson::Value* named = parsed ? rapidjson::Pointer("/bubble/text_source").Get(document) : nullptr;
+    const rapidjson::Value* named =
+        parsed ? rapidjson::Pointer("/bubble/text_source").Get(document) : nullptr;
     if (!named || !named->IsString()) {
         logError("bubble template error: no text source in %s", config->templateFolder().c_str());
         return nullptr;
@@ -84,7 +92,8 @@ BubbleTemplateContext* KYTextBubbleManager::loadBubble(const std::shared_ptr<KYT
     context->package = package;
     forEachNamedElement(document, "comps", [&](const std::string& name, const rapidjson::Value& element) {
         const bool isMain = name == config->mainCompName();
-        RenderComp* comp = isMain ? new ZuBubbleComp(mRenderManager, name) : new RenderComp(mRenderManager, name);
+        RenderComp* comp =
+            isMain ? new ZuBubbleComp(mRenderManager, name) : new RenderComp(mRenderManager, name);
         if (mRenderManager->findComp(name) != comp) {
             // The registry kept an earlier composition of that name: nobody
             // else would own this one.
@@ -100,9 +109,11 @@ BubbleTemplateContext* KYTextBubbleManager::loadBubble(const std::shared_ptr<KYT
     for (const AssetConfig* asset : config->assets()) {
         if (!asset) continue;
         if (asset == textAsset) {
-            provider = TextSourceProvider::createFromFile(config->dataFilePath(asset->mTextAnim), mRenderManager, 0);
+            provider =
+                TextSourceProvider::createFromFile(config->dataFilePath(asset->mTextAnim), mRenderManager, 0);
             context->textProvider.reset(provider);
-            context->sourceKeys.push_back(mRenderManager->addTextProviderSource(provider, asset->mKey, asset->mJson));
+            context->sourceKeys.push_back(
+                mRenderManager->addTextProviderSource(provider, asset->mKey, asset->mJson));
             continue;
         }
         context->sourceKeys.push_back(mRenderManager->addAssetSource(*asset, config));
@@ -237,7 +248,8 @@ Rect KYTextBubbleManager::textBounds() {
         BubbleTemplateContext* context = mBubblePackage ? (mPending ? mPending : mCurrent) : nullptr;
         if (context && context->package) {
             KYZUResource& resource = context->package->resource();
-            return Rect(0.0f, 0.0f, static_cast<float>(resource.width()), static_cast<float>(resource.height()));
+            return Rect(0.0f, 0.0f, static_cast<float>(resource.width()),
+                        static_cast<float>(resource.height()));
         }
     }
     return mPlainTextProvider ? mPlainTextProvider->textBounds() : Rect();
@@ -251,9 +263,10 @@ void KYTextBubbleManager::releaseGL() {
 void KYTextBubbleManager::createPlainText() {
     if (mPlainTextBuilder || !mRenderManager) return;
     mPlainTextBuilder = std::make_unique<TextBuilder>(0);
-    mPlainTextProvider.reset(TextSourceProvider::createFromBuilder(mPlainTextBuilder.get(), mRenderManager, 1));
-    mPlainSourceKey =
-        mRenderManager->addTextProviderSource(mPlainTextProvider.get(), "p_text_" + nextSequenceId(), std::string());
+    mPlainTextProvider.reset(
+        TextSourceProvider::createFromBuilder(mPlainTextBuilder.get(), mRenderManager, 1));
+    mPlainSourceKey = mRenderManager->addTextProviderSource(mPlainTextProvider.get(),
+                                                            "p_text_" + nextSequenceId(), std::string());
 }
 
 void KYTextBubbleManager::releasePlainText() {
@@ -267,7 +280,8 @@ void KYTextBubbleManager::releasePlainText() {
 // ---- frame ----
 
 unsigned KYTextBubbleManager::update(const TimeUnit& localTime) {
-    const double material = mTrack ? baseOf(mTrack)->toMaterialTime(localTime.seconds()) : localTime.seconds();
+    const double material =
+        mTrack ? baseOf(mTrack)->toMaterialTime(localTime.seconds()) : localTime.seconds();
     if (showsBubble()) releasePlainText();
 
     bool bubbleChanged = false;
@@ -312,7 +326,7 @@ bool KYTextBubbleManager::collectActiveGroups(double materialTime, std::string& 
     std::lock_guard<std::mutex> lock(mAnimationMutex);
     for (KYTextAnimationEffectImpl* animation : mTextAnimations) {
         if (animation->takePendingGroup()) replaced = true;
-        TextAnimatorGroup* group = animation->animatorGroup();
+        TextAnimatorGroup* group = animation->currentGroup();
         if (!group || !group->isValid() || !group->isActiveAt(materialTime)) continue;
         signature += animation->uuid() + "|";
         groups.push_back(group);
@@ -322,7 +336,8 @@ bool KYTextBubbleManager::collectActiveGroups(double materialTime, std::string& 
 
 // ---- text animations ----
 
-KYTextAnimationEffectImpl* KYTextBubbleManager::insertTextAnimation(KYTextAnimationEffectImpl* made, int index) {
+KYTextAnimationEffectImpl* KYTextBubbleManager::insertTextAnimation(KYTextAnimationEffectImpl* made,
+                                                                    int index) {
     if (!made) return nullptr;
     if (!made->isValid()) {
         delete made;
@@ -336,7 +351,7 @@ KYTextAnimationEffectImpl* KYTextBubbleManager::insertTextAnimation(KYTextAnimat
 }
 
 KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimation(const KYZUResource& package, double duration,
-                                                                  int index) {
+                                                                 int index) {
     auto* made = new KYTextAnimationEffectImpl(mTrack);
     made->setResource(package, nullptr);
     made->setDuration(duration);
@@ -344,12 +359,13 @@ KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimation(const KYZUResou
 }
 
 KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimationCopy(const KYTextAnimationEffectImpl* source,
-                                                                      int index) {
+                                                                     int index) {
     if (!source) return nullptr;
     return insertTextAnimation(new KYTextAnimationEffectImpl(mTrack, *source), index);
 }
 
-KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimationFromJson(const rapidjson::Value& object, int index) {
+KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimationFromJson(const rapidjson::Value& object,
+                                                                         int index) {
     return insertTextAnimation(new KYTextAnimationEffectImpl(mTrack, object), index);
 }
 
@@ -395,7 +411,7 @@ bool KYTextBubbleManager::removeTextAnimation(const std::string& uuid) {
         // Runs before anything deletes the track (the queue keeps its order),
         // so the source in use lets go of the group before it goes.
         auto task = [this, removed] {
-            dropGroupFromSources(removed->animatorGroup());
+            dropGroupFromSources(removed->currentGroup());
             delete removed;
         };
         if (owner)

@@ -80,7 +80,8 @@ public:
 private:
     BubbleTemplateContext* loadBubble(const std::shared_ptr<KYTextBubblePackage>& package);
     // Frees the context's compositions and sources, then the context.
-    static void releaseBubble(KYVideoEngine::Core::RenderManager* renderManager, BubbleTemplateContext* context);
+    static void releaseBubble(KYVideoEngine::Core::RenderManager* renderManager,
+                              BubbleTemplateContext* context);
     // Hands a context that was never drawn to the next draw to free.
     void postRelease(BubbleTemplateContext* context);
     void createPlainText();

@@ -329,7 +329,7 @@ double KYTextTrackImpl::resourceDuration() {
 }
 
 Rect KYTextTrackImpl::shownBounds() {
-    return mBubbleManager->hasBubble() ? mBubbleManager->textBounds() : mTextBounds;
+    return mBubbleManager->bubbleContext() ? mBubbleManager->textBounds() : mTextBounds;
 }
 
 int KYTextTrackImpl::width() {
@@ -347,7 +347,7 @@ Vec2 KYTextTrackImpl::anchorPoint() {
 
 bool KYTextTrackImpl::hitTest(float x, float y) {
     if (!isActive()) return false;
-    const Vec2 origin = mBubbleManager->hasBubble() ? Vec2() : Vec2(mTextBounds.x(), mTextBounds.y());
+    const Vec2 origin = mBubbleManager->bubbleContext() ? Vec2() : Vec2(mTextBounds.x(), mTextBounds.y());
     const Vec2 anchor = anchorPoint();
     const float left = origin.x() - anchor.x();
     const float top = origin.y() - anchor.y();
@@ -371,7 +371,7 @@ void KYTextTrackImpl::pushAttributes(const Attributes& a, int dirty) {
     TextBuilder* builder = mBubbleManager->textBuilder();
     if (builder) {
         // With a bubble, the bubble decides the size.
-        if (!mBubbleManager->hasBubble()) builder->setFontSize(a.fontSize);
+        if (!mBubbleManager->showsBubble()) builder->setFontSize(a.fontSize);
         builder->setAlign(a.alignment);
         builder->setText(a.content);
         builder->setFillColor(a.fillColor);
@@ -388,7 +388,7 @@ void KYTextTrackImpl::pushAttributes(const Attributes& a, int dirty) {
     if (dirty & kDirtyArrangement) provider->markLayoutDirty();
     if (dirty & kDirtyColours) provider->markAnimationDirty();
     if (dirty & kDirtyStroke) provider->markShaderDirty();
-    if (!mBubbleManager->hasBubble()) {
+    if (!mBubbleManager->showsBubble()) {
         provider->seekTo(editManagerInternal()->renderManager(), TimeUnit(0.0, compFps()));
         mTextBounds = provider->getPureTextRectWithoutAnim();
     }
@@ -413,7 +413,7 @@ void KYTextTrackImpl::prepareFrame(const TimeUnit& compTime) {
     TextSourceProvider* provider = mBubbleManager->textProvider();
     if (changes > 0 && provider) provider->markLayoutDirty();
     if (changes & 1u) {
-        setFlags(mBubbleManager->hasBubble() ? kBubbleFlags : kPlainTextFlags, false);
+        setFlags(mBubbleManager->showsBubble() ? kBubbleFlags : kPlainTextFlags, false);
         setSourceKey(mBubbleManager->sourceKey(), true);
     }
     KYRenderTrackImpl::prepareFrame(compTime);
