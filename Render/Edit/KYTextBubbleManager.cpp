@@ -261,8 +261,10 @@ void KYTextBubbleManager::releaseGL() {
 }
 
 void KYTextBubbleManager::createPlainText() {
-    if (mPlainTextBuilder || !mRenderManager) return;
+    if (mPlainTextBuilder) return;
     mPlainTextBuilder = std::make_unique<TextBuilder>(0);
+    // Without a project there is nothing to draw into: the layout only.
+    if (!mRenderManager) return;
     mPlainTextProvider.reset(
         TextSourceProvider::createFromBuilder(mPlainTextBuilder.get(), mRenderManager, 1));
     mPlainSourceKey = mRenderManager->addTextProviderSource(mPlainTextProvider.get(),
