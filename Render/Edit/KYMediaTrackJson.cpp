@@ -17,7 +17,10 @@
 #include "Render/Edit/KYTransitionEffectImpl.h"
 #include "Render/Edit/KYValueConversions.h"
 #include "Render/Edit/KYZUShape.h"
+#include "Render/GL/GLLimits.h"
+#include "Render/GL/OpenGLSuite.h"
 #include "Render/Shape/Path.h"
+#include "Render/log/corelog.h"
 
 namespace KYEdit {
 
@@ -33,6 +36,16 @@ void readSixNumbers(const rapidjson::Value& array, std::array<float, kAffineSize
     for (rapidjson::SizeType i = 0; i < count; ++i) {
         if (array[i].IsNumber()) out[i] = toFloatClamped(array[i].GetDouble());
     }
+}
+
+// A stored crop side: none for one that is not positive, the driver's
+// largest texture side for one past it (the crop is drawn at that size).
+int32_t boundedCropSide(int32_t side) {
+    if (side <= 0) return 0;
+    const int limit = glMaxTextureSize(openGLSuite());
+    if (side <= limit) return side;
+    logWarn("KYMediaTrackImpl: stored crop side %d is past the largest texture, %d taken", side, limit);
+    return limit;
 }
 
 void writeNumbers(KYJsonWriter& writer, const float* values, size_t count) {
@@ -188,7 +201,7 @@ void KYMediaTrackImpl::readCropJson(const rapidjson::Value& crop) {
     const auto stored = crop.FindMember("affine");
     if (stored != crop.MemberEnd() && stored->value.IsArray()) readSixNumbers(stored->value, slots);
     std::copy(slots.begin(), slots.end(), affine.data());
-    setCrop(width, height, fromEngine(affine));
+    setCrop(boundedCropSide(width), boundedCropSide(height), fromEngine(affine));
 }
 
 void KYMediaTrackImpl::readMaskJson(const rapidjson::Value& mask) {
