@@ -15,6 +15,7 @@
 namespace KYVideoEngine::Core {
 class TimeUnit;
 class RenderAVLayer;
+class RenderComp;
 }  // namespace KYVideoEngine::Core
 
 namespace KYEdit {
@@ -60,6 +61,13 @@ public:
     void toJson(KYJsonWriter& writer);
 
 private:
+    // Inserts a loaded effect; deletes one that holds no package.
+    KYFilterEffectImpl* insert(KYFilterEffectImpl* effect, int index);
+    double materialSeconds(const KYVideoEngine::Core::TimeUnit& localTime) const;
+    // The layer at the bottom of the effect composition that shows the
+    // track's picture, over a texture source of the track's size.
+    void makeInputLayer(KYVideoEngine::Core::RenderComp& comp);
+
     KYRenderTrackImpl* mTrack;
     KYVideoEngine::Core::GLTexture mInputTexture;
     KYVideoEngine::Core::GLTexture mOutputTexture;
