@@ -2,8 +2,6 @@
 
 #include <rapidjson/document.h>
 
-#include <iterator>
-
 #include "Render/Core/Identifiers.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Edit/KYEditManagerInternal.h"
@@ -23,96 +21,62 @@ KYFilterEffectManager::KYFilterEffectManager(KYRenderTrackImpl* track) : mTrack(
 
 KYFilterEffectManager::KYFilterEffectManager(KYRenderTrackImpl* track, const KYFilterEffectManager& source)
     : mTrack(track) {
-    auto& from = const_cast<KYFilterEffectManager&>(source);
-    std::lock_guard<std::mutex> lock(from.mMutex);
-    for (KYFilterEffectImpl* effect : from.mEffects) addEffectCopy(effect, -1);
+    auto& list = const_cast<KYEffectList<KYFilterEffectImpl>&>(source.mEffects);
+    mEffects.copyFrom(list,
+                      [track](KYFilterEffectImpl* effect) { return new KYFilterEffectImpl(track, effect); });
 }
 
 KYFilterEffectManager::~KYFilterEffectManager() {
-    for (KYFilterEffectImpl* effect : mEffects) delete effect;
-    mEffects.clear();
     delete mInputLayer;
-    if (!mInputSourceKey.empty() && mTrack && mTrack->editManagerInternal()) {
-        if (RenderManager* root = mTrack->editManagerInternal()->renderManager()) {
-            root->removeSource(mInputSourceKey, true);
-        }
-    }
+    KYEditManagerInternal* project = mTrack ? mTrack->editManagerInternal() : nullptr;
+    RenderManager* root = project ? project->renderManager() : nullptr;
+    if (root && !mInputSourceKey.empty()) root->removeSource(mInputSourceKey, true);
 }
 
 // ---- the list ----
 
-KYFilterEffectImpl* KYFilterEffectManager::insert(KYFilterEffectImpl* effect, int index) {
-    if (!effect->isValid()) {
-        delete effect;
-        return nullptr;
-    }
-    std::lock_guard<std::mutex> lock(mMutex);
-    auto at = mEffects.begin();
-    std::advance(at, static_cast<long>(effectInsertPosition(index, mEffects.size())));
-    mEffects.insert(at, effect);
-    return effect;
+KYEditManagerInternal* KYFilterEffectManager::tasks() const {
+    return mTrack ? mTrack->editManagerInternal() : nullptr;
 }
 
 KYFilterEffectImpl* KYFilterEffectManager::addEffect(const KYZUResource& filterPackage, int index) {
     auto* effect = new KYFilterEffectImpl(mTrack);
     effect->setResource(filterPackage, nullptr);
-    return insert(effect, index);
+    return mEffects.adopt(effect, index);
 }
 
 KYFilterEffectImpl* KYFilterEffectManager::addEffectCopy(const KYFilterEffectImpl* source, int index) {
-    if (!source) return nullptr;
-    return insert(new KYFilterEffectImpl(mTrack, source), index);
+    return source ? mEffects.adopt(new KYFilterEffectImpl(mTrack, source), index) : nullptr;
 }
 
 KYFilterEffectImpl* KYFilterEffectManager::addEffectFromJson(const rapidjson::Value& effectObject,
                                                              int index) {
-    return insert(new KYFilterEffectImpl(mTrack, effectObject), index);
+    return mEffects.adopt(new KYFilterEffectImpl(mTrack, effectObject), index);
 }
 
 bool KYFilterEffectManager::removeEffect(const std::string& uuid) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (auto it = mEffects.begin(); it != mEffects.end(); ++it) {
-        if ((*it)->uuid() != uuid) continue;
-        KYFilterEffectImpl* removed = *it;
-        mEffects.erase(it);
-        // The frame being drawn may still use it: it goes at the next draw.
-        KYEditManagerInternal* project = mTrack ? mTrack->editManagerInternal() : nullptr;
-        if (project) {
-            project->postTask([removed] { delete removed; });
-        } else {
-            delete removed;
-        }
-        return true;
-    }
-    return false;
+    return mEffects.remove(uuid, tasks());
 }
 
 bool KYFilterEffectManager::removeEffect(const KYFilterEffectImpl* effect) {
-    return effect && removeEffect(const_cast<KYFilterEffectImpl*>(effect)->uuid());
+    return mEffects.remove(effect, tasks());
 }
 
 KYFilterEffectImpl* KYFilterEffectManager::effect(const std::string& uuid) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (KYFilterEffectImpl* effect : mEffects) {
-        if (effect->uuid() == uuid) return effect;
-    }
-    return nullptr;
+    return mEffects.find(uuid);
 }
 
 void KYFilterEffectManager::effects(std::vector<KYFilterEffectImpl*>& out) {
     out.clear();
-    std::lock_guard<std::mutex> lock(mMutex);
-    out.insert(out.end(), mEffects.begin(), mEffects.end());
+    mEffects.append(out);
 }
 
 size_t KYFilterEffectManager::effectCount() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mEffects.size();
+    return mEffects.count();
 }
 
 void KYFilterEffectManager::refreshEffects() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (KYFilterEffectImpl* effect : mEffects) effect->refresh();
+    mEffects.forEach([](KYFilterEffectImpl* effect) { effect->refresh(); });
 }
 
 // ---- per frame ----
@@ -123,8 +87,7 @@ double KYFilterEffectManager::materialSeconds(const TimeUnit& localTime) const {
 
 void KYFilterEffectManager::prefetch(const TimeUnit& localTime, FrameRequestMap& requests) {
     const double m = materialSeconds(localTime);
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (KYFilterEffectImpl* effect : mEffects) effect->prefetch(m, requests);
+    mEffects.forEach([&](KYFilterEffectImpl* effect) { effect->prefetch(m, requests); });
 }
 
 void KYFilterEffectManager::setInputTexture(GLTexture texture) {
@@ -136,17 +99,16 @@ void KYFilterEffectManager::render(const TimeUnit& localTime) {
     RenderComp* comp = mTrack ? mTrack->trackEffectComp() : nullptr;
     const double m = materialSeconds(localTime);
     int count = 0;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (KYFilterEffectImpl* effect : mEffects) {
-            effect->prepareRender();
-            if (!comp || !effect->isActiveAt(m)) continue;
-            RenderAVLayer* layer = effect->currentLayer();
-            timeEffectLayer(*layer, *effect, comp->frameRate());
-            comp->addLayer(layer, false, LayerGroupType::Content);
-            ++count;
-        }
-    }
+    // Each active filter's layer over the ones before it; the composition
+    // draws after the list's lock is released.
+    mEffects.forEach([&](KYFilterEffectImpl* effect) {
+        effect->prepareRender();
+        if (!comp || !effect->isActiveAt(m)) return;
+        RenderAVLayer* layer = effect->currentLayer();
+        timeEffectLayer(*layer, *effect, comp->frameRate());
+        comp->addLayer(layer, false, LayerGroupType::Content);
+        ++count;
+    });
     if (count == 0) return;
     if (!mInputLayer) makeInputLayer(*comp);
     if (AVSource* input = mInputLayer->source()) input->setTexture(mInputTexture);
@@ -176,10 +138,7 @@ GLTexture KYFilterEffectManager::outputTexture() const {
 }
 
 void KYFilterEffectManager::onTrackSizeChanged() {
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (KYFilterEffectImpl* effect : mEffects) effect->onTrackSizeChanged();
-    }
+    mEffects.forEach([](KYFilterEffectImpl* effect) { effect->onTrackSizeChanged(); });
     if (!mInputLayer) return;
     KYEditManagerInternal* project = mTrack->editManagerInternal();
     RenderAVLayer* oldLayer = mInputLayer;
@@ -194,29 +153,19 @@ void KYFilterEffectManager::onTrackSizeChanged() {
 }
 
 void KYFilterEffectManager::releaseGL() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (KYFilterEffectImpl* effect : mEffects) effect->releaseGL();
+    mEffects.forEach([](KYFilterEffectImpl* effect) { effect->releaseGL(); });
 }
 
 // ---- JSON ----
 
 void KYFilterEffectManager::toJson(KYJsonWriter& writer) {
-    writer.StartObject();
-    writer.Key(kFilterEffectKeys.listKey);
-    writer.StartArray();
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (KYFilterEffectImpl* effect : mEffects) effect->toJson(writer);
-    }
-    writer.EndArray();
-    writer.EndObject();
+    mEffects.toJson(writer, kFilterEffectKeys.listKey);
 }
 
 void KYFilterEffectManager::fromJson(const rapidjson::Value& managerObject) {
-    if (!managerObject.IsObject()) return;
-    const auto list = managerObject.FindMember(kFilterEffectKeys.listKey);
-    if (list == managerObject.MemberEnd() || !list->value.IsArray()) return;
-    for (const auto& element : list->value.GetArray()) addEffectFromJson(element, -1);
+    KYEffectList<KYFilterEffectImpl>::readList(
+        managerObject, kFilterEffectKeys.listKey,
+        [this](const rapidjson::Value& element) { addEffectFromJson(element, -1); });
 }
 
 }  // namespace KYEdit

@@ -3,11 +3,11 @@
 #include <rapidjson/fwd.h>
 
 #include <cstddef>
-#include <list>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Render/Edit/KYEffectList.h"
+#include "Render/Edit/KYFilterEffectImpl.h"
 #include "Render/Edit/KYJsonWriter.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
@@ -20,9 +20,9 @@ class RenderComp;
 
 namespace KYEdit {
 
+class KYEditManagerInternal;
 class KYRenderTrackImpl;
 class KYZUResource;
-class KYFilterEffectImpl;
 
 // The filters of one media or sticker track, all active ones drawn in one pass of the track's effect
 // composition over an input layer that shows the track's picture. It follows the rules of
@@ -61,8 +61,7 @@ public:
     void toJson(KYJsonWriter& writer);
 
 private:
-    // Inserts a loaded effect; deletes one that holds no package.
-    KYFilterEffectImpl* insert(KYFilterEffectImpl* effect, int index);
+    KYEditManagerInternal* tasks() const;
     double materialSeconds(const KYVideoEngine::Core::TimeUnit& localTime) const;
     // The layer at the bottom of the effect composition that shows the
     // track's picture, over a texture source of the track's size.
@@ -73,8 +72,7 @@ private:
     KYVideoEngine::Core::GLTexture mOutputTexture;
     KYVideoEngine::Core::RenderAVLayer* mInputLayer = nullptr;
     std::string mInputSourceKey;
-    std::mutex mMutex;
-    std::list<KYFilterEffectImpl*> mEffects;
+    KYEffectList<KYFilterEffectImpl> mEffects;
 };
 
 }  // namespace KYEdit
