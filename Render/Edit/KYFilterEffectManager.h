@@ -57,6 +57,9 @@ public:
     // The result of the last render; the input when no effect drew.
     KYVideoEngine::Core::GLTexture outputTexture() const;
     void releaseGL();
+    // The key of the texture source under the input layer; empty until a
+    // frame drew a filter.
+    const std::string& inputSourceKey() const { return mInputSourceKey; }
     void fromJson(const rapidjson::Value& managerObject);
     void toJson(KYJsonWriter& writer);
 

@@ -210,7 +210,12 @@ EffectTemplateContext* KYPackageEffectLoader::prepareRender() {
                 old = mCurrent;
                 mCurrent = mPending;
                 RenderComp* holding = mKind.holdingComp();
-                if (mCurrent->layer && holding) mCurrent->layer->setParentComp(holding);
+                if (mCurrent->layer && holding) {
+                    // Bound again in its composition, the template's layers
+                    // follow the layer's placement and opacity.
+                    mCurrent->layer->setParentComp(holding);
+                    mCurrent->layer->setSourceKey(mCurrent->mainSourceKey, true);
+                }
             }
             mPending = nullptr;
         }
