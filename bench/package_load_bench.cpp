@@ -1,10 +1,10 @@
 // Package effects: setting a filter package whose template has ten layers
 // (the template read, its compositions, sources and layer built on the
 // editing thread) beside what any load of it pays, its Config read and the
-// main composition's RenderComp::load alone, in the same run; and the frame
-// at which the drawing thread swaps a new template in (releasing the old
-// one) beside the same frame without a new package. 1280 x 720 on llvmpipe
-// (headless EGL).
+// main composition's RenderComp::load alone, in the same run; and what the
+// drawing thread's prepareRender pays to swap a new template in (releasing
+// the old one) beside a whole frame of the filtered track. 1280 x 720 on
+// llvmpipe (headless EGL).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -127,48 +127,60 @@ void BM_ConfigAndCompLoad(benchmark::State& state) {
     }
 }
 
-// Frames of a track with a filter of the ten-layer package, with a new
-// package set before each frame (swapped in by it) or without.
-void frames(benchmark::State& state, bool swap) {
+// A track with a filter of the ten-layer package, drawn once.
+struct FilteredTrack {
+    FilteredTrack() : resource(KYZUResourceTypeFilter, tenLayerPackage()) {
+        filter = project.track()->filterEffectManager()->addEffect(resource, -1);
+        if (!filter) return;
+        filter->setDuration(10.0);
+        filter->setAlpha(0.5f);
+        project.drawFrame();
+    }
+    BenchProject project;
+    KYZUResource resource;
+    KYFilterEffectImpl* filter = nullptr;
+};
+
+// What the drawing thread pays for a new package: the swap at its next
+// prepareRender, with the release of the template it replaces. The frame
+// around it (which makes the new template's GL objects) is not timed.
+void BM_PrepareRenderSwap(benchmark::State& state) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     kytest::LogCapture quiet;
-    BenchProject project;
-    const KYZUResource resource(KYZUResourceTypeFilter, tenLayerPackage());
-    KYFilterEffectImpl* filter = project.track()->filterEffectManager()->addEffect(resource, -1);
-    if (!filter) return state.SkipWithError("the package did not load");
-    filter->setDuration(10.0);
-    filter->setAlpha(0.5f);
-    project.drawFrame();
+    FilteredTrack track;
+    if (!track.filter) return state.SkipWithError("the package did not load");
     for (auto _ : state) {
-        if (swap) {
-            state.PauseTiming();
-            filter->setResource(resource, nullptr);
-            state.ResumeTiming();
-        }
-        project.drawFrame();
+        state.PauseTiming();
+        track.filter->setResource(track.resource, nullptr);
+        state.ResumeTiming();
+        track.filter->prepareRender();
+        state.PauseTiming();
+        track.project.drawFrame();
+        state.ResumeTiming();
     }
 }
 
-void BM_FrameSwappingATemplate(benchmark::State& state) {
-    frames(state, true);
-}
-
 void BM_FrameWithTheSameTemplate(benchmark::State& state) {
-    frames(state, false);
+    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
+    kytest::LogCapture quiet;
+    FilteredTrack track;
+    if (!track.filter) return state.SkipWithError("the package did not load");
+    for (auto _ : state) track.project.drawFrame();
 }
 
-BENCHMARK(BM_FilterSetResource)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConfigAndCompLoad)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameSwappingATemplate)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterSetResource)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigAndCompLoad)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareRenderSwap)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithTheSameTemplate)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 const bool kRatioRegistered = [] {
     kybench::RatioReporter::addRatio("setResource of a 10-layer filter / Config + RenderComp::load",
-                                     "BM_FilterSetResource/iterations:50/real_time",
-                                     "BM_ConfigAndCompLoad/iterations:50/real_time");
-    kybench::RatioReporter::addRatio("1280x720 frame swapping in a new template / the same frame without",
-                                     "BM_FrameSwappingATemplate/iterations:100/real_time",
-                                     "BM_FrameWithTheSameTemplate/iterations:100/real_time");
+                                     "BM_FilterSetResource/iterations:200/real_time",
+                                     "BM_ConfigAndCompLoad/iterations:200/real_time");
+    kybench::RatioReporter::addRatio(
+        "prepareRender swapping in a new template / a 1280x720 frame with a filter",
+        "BM_PrepareRenderSwap/iterations:100/real_time",
+        "BM_FrameWithTheSameTemplate/iterations:100/real_time");
     return true;
 }();
 
