@@ -34,6 +34,9 @@ struct EffectTemplateContext {
     // main composition.
     std::unique_ptr<KYVideoEngine::Core::RenderAVLayer> layer;
     std::string mainSourceKey;
+    // The package's size, which the layer is fitted to the track with.
+    float packageWidth = 0.0f;
+    float packageHeight = 0.0f;
 };
 
 }  // namespace KYEdit

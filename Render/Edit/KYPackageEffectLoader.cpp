@@ -148,13 +148,13 @@ void KYPackageEffectLoader::loadComps(EffectTemplateContext& context, RenderMana
 
 void KYPackageEffectLoader::makeLayer(EffectTemplateContext& context, RenderManager& root,
                                       const KYZUResource& resource) {
-    mPackageWidth = static_cast<float>(resource.width());
-    mPackageHeight = static_cast<float>(resource.height());
+    context.packageWidth = static_cast<float>(resource.width());
+    context.packageHeight = static_cast<float>(resource.height());
     // No parent yet: the layer joins a composition on the drawing thread,
     // when the context becomes current, so that loading touches nothing the
     // drawing thread walks.
     context.layer = std::make_unique<RenderAVLayer>(nullptr);
-    fitLayer(*context.layer);
+    fitLayer(context);
     context.mainSourceKey = root.addCompSource(context.mainComp, generateUniqueId(), std::string());
     context.layer->setFlags(
         RenderLayer::kFlagAudioVideo | RenderLayer::kFlagCompSource | RenderLayer::kFlagCollapse, true);
@@ -162,15 +162,15 @@ void KYPackageEffectLoader::makeLayer(EffectTemplateContext& context, RenderMana
     if (!context.mainSourceKey.empty()) context.sourceKeys.push_back(context.mainSourceKey);
 }
 
-void KYPackageEffectLoader::fitLayer(RenderAVLayer& layer) {
+void KYPackageEffectLoader::fitLayer(EffectTemplateContext& context) {
     KYRenderTrackImpl* track = mEffect.track();
     const float tw = track ? static_cast<float>(track->width()) : 0.0f;
     const float th = track ? static_cast<float>(track->height()) : 0.0f;
-    const float pw = mPackageWidth;
-    const float ph = mPackageHeight;
+    const float pw = context.packageWidth;
+    const float ph = context.packageHeight;
     // A track of no size keeps the package at its own size.
     const bool sized = tw > 0.0f && th > 0.0f && pw > 0.0f && ph > 0.0f;
-    TransformManager& transform = layer.transform();
+    TransformManager& transform = context.layer->transform();
     transform.setAnchorAt(Vec3(pw * 0.5f, ph * 0.5f, 0.0f), 0);
     transform.setPositionAt(Vec3(tw * 0.5f, th * 0.5f, 0.0f), 0);
     transform.setScaleAt(sized ? mKind.layerScale(pw, ph, tw, th) : Vec3(1.0f, 1.0f, 1.0f), 0);
@@ -258,12 +258,12 @@ void KYPackageEffectLoader::releaseGL() {
 void KYPackageEffectLoader::onTrackSizeChanged() {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mPackage) return;
-    if (mPending && mPending->layer) fitLayer(*mPending->layer);
+    if (mPending && mPending->layer) fitLayer(*mPending);
     RenderComp* holding = mKind.holdingComp();
     if (mCurrent && mCurrent->layer && holding) {
         RenderAVLayer& shown = *mCurrent->layer;
         shown.setParentComp(holding);
-        fitLayer(shown);
+        fitLayer(*mCurrent);
         shown.setSourceKey(mCurrent->mainSourceKey, true);
     }
 }

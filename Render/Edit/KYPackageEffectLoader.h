@@ -110,7 +110,7 @@ private:
                    KYVideoEngine::Core::Config& config, const rapidjson::Value& document);
     void makeLayer(EffectTemplateContext& context, KYVideoEngine::Core::RenderManager& root,
                    const KYZUResource& resource);
-    void fitLayer(KYVideoEngine::Core::RenderAVLayer& layer);
+    void fitLayer(EffectTemplateContext& context);
     static void releaseTemplate(EffectTemplateContext* context, KYVideoEngine::Core::RenderManager* root);
     // Released at the next draw on the drawing thread, or at once without a
     // project.
@@ -127,8 +127,6 @@ private:
     // Set on the editing thread after the exchange, read by the drawing
     // thread before it takes the mutex.
     std::atomic<bool> mSwapPending{false};
-    float mPackageWidth = 0.0f;
-    float mPackageHeight = 0.0f;
 };
 
 // Places an effect's layer in time for a frame: start and in point at the
