@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "Render/Edit/KYEditManagerInternal.h"
+#include "Render/Edit/KYFilterEffectManager.h"
 #include "Render/Edit/KYGenericEffectManager.h"
 #include "tests/EditGL/EffectTestTracks.h"
+#include "tests/support/EffectPackages.h"
 
 using namespace KYEdit;
 using kytest::EditTestProject;
@@ -27,6 +29,21 @@ struct GenericKind {
     Effect* add(Manager& manager, int index) { return manager.addEffect(2, index); }
     // A generic type outside 0 to 5.
     std::string brokenElement() { return R"({"base":{"uuid":"broken"},"gen":{"g_type":6,"attr":{}}})"; }
+};
+
+struct FilterKind {
+    using Manager = KYFilterEffectManager;
+    using Effect = KYFilterEffectImpl;
+    static constexpr const char* kListKey = "filters";
+    static Manager* manager(KYRenderTrackImpl* track) { return track->filterEffectManager(); }
+    Effect* add(Manager& manager, int index) {
+        return manager.addEffect(KYZUResource(KYZUResourceTypeFilter, packages.filter()), index);
+    }
+    // A package folder that is not there.
+    std::string brokenElement() {
+        return R"({"base":{"uuid":"broken"},"filter":{"alpha":1,"pack":{"type":9,"w":64,"h":36,"path":"/no/such/package"}}})";
+    }
+    kytest::EffectPackages packages;
 };
 
 template <class Kind>
@@ -54,7 +71,7 @@ protected:
     KYRenderTrackImpl* mTrack = nullptr;
 };
 
-using ManagerKinds = ::testing::Types<GenericKind>;
+using ManagerKinds = ::testing::Types<GenericKind, FilterKind>;
 TYPED_TEST_SUITE(ManagerContract, ManagerKinds);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Render/Edit/ZuEditRender.h"
 #include "Render/Graph/RenderComp.h"
 #include "tests/EditGL/EditTestProject.h"
+#include "tests/EditGL/EffectTestTracks.h"
 #include "tests/support/EffectPackages.h"
 #include "tests/support/GLCallCounter.h"
 #include "tests/support/LogCapture.h"
@@ -70,14 +71,6 @@ protected:
         return project->centre();
     }
     KYVideoEngine::Core::RenderManager& root() { return *impl->editManagerInternal()->renderManager(); }
-    std::vector<std::string> uuids() {
-        std::vector<KYFilterEffectImpl*> listed;
-        filters->effects(listed);
-        std::vector<std::string> out;
-        for (KYFilterEffectImpl* filter : listed) out.push_back(filter->uuid());
-        return out;
-    }
-
     kytest::EffectPackages packages;
     std::unique_ptr<EditTestProject> project;
     KYZUMediaTrack* track = nullptr;
@@ -266,59 +259,30 @@ TEST_F(FilterEffects, EachSizeChangePostsTheDeletionOfTheInputLayerOfItsTime) {
     EXPECT_EQ(filters->inputSourceKey(), keys[2]);
 }
 
-TEST_F(FilterEffects, TheListFollowsTheIndexRuleAndRemovesAtTheNextDraw) {
-    const struct {
-        int index;
-        size_t at;
-    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {5, 2}, {-1, 2}};
-    for (const auto& c : cases) {
-        KYFilterEffectImpl* a = add("#FF0000");
-        KYFilterEffectImpl* b = add("#00FF00");
-        KYFilterEffectImpl* added = filters->addEffect(package("#0000FF"), c.index);
-        ASSERT_NE(added, nullptr);
-        EXPECT_EQ(uuids()[c.at], added->uuid()) << c.index;
-        for (KYFilterEffectImpl* filter : {a, b, added}) EXPECT_TRUE(filters->removeEffect(filter->uuid()));
-        project->drawAt(0.0);
-    }
-
+TEST_F(FilterEffects, ARemovedFiltersTemplateLeavesTheRootAtTheNextDraw) {
     KYFilterEffectImpl* filter = add("#FF0000");
-    const std::string uuid = filter->uuid();
+    ASSERT_NE(filter, nullptr);
     const std::string comp = filter->mainComp()->name();
-    EXPECT_TRUE(filters->removeEffect(uuid));
-    EXPECT_FALSE(filters->removeEffect(uuid));
-    EXPECT_EQ(filters->effect(uuid), nullptr);
+    EXPECT_TRUE(filters->removeEffect(filter->uuid()));
     EXPECT_NE(root().findComp(comp), nullptr) << "alive until the next draw";
-    project->drawAt(0.0);
+    EXPECT_TRUE(near(drawnAt(1.0), kytest::kBlue));
     EXPECT_EQ(root().findComp(comp), nullptr);
 }
 
-TEST_F(FilterEffects, AListIsReadBackWithoutTheFiltersWhosePackageIsGone) {
-    KYFilterEffectImpl* kept = add("#FF0000");
-    kept->setAlpha(0.25f);
-    KYFilterEffectImpl* lost = add("#00FF00");
-    ASSERT_NE(add("#FFFFFF"), nullptr);
-    rapidjson::StringBuffer buffer;
-    KYJsonWriter writer(buffer);
-    filters->toJson(writer);
-    const std::string written(buffer.GetString(), buffer.GetSize());
-    std::filesystem::remove_all(lost->resource()->resourcePath());
-
-    KYZUMediaTrack* other = project->fullFrame(nullptr, kytest::kBlue, 10.0);
-    KYFilterEffectManager* read = dynamic_cast<KYRenderTrackImpl*>(other)->filterEffectManager();
-    read->fromJson(kytest::parseJson(written));
-    std::vector<KYFilterEffectImpl*> listed;
-    read->effects(listed);
-    std::vector<KYFilterEffectImpl*> original;
-    filters->effects(original);
-    ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[0]->uuid(), original[0]->uuid());
-    EXPECT_EQ(listed[1]->uuid(), original[2]->uuid());
-    EXPECT_FLOAT_EQ(listed[0]->alpha(), 0.25f);
-
-    KYFilterEffectImpl* copy = read->addEffectCopy(listed[0], -1);
+TEST_F(FilterEffects, ACopyHasTheStrengthAndATemplateOfItsOwn) {
+    KYFilterEffectImpl* source = add("#FF0000");
+    ASSERT_NE(source, nullptr);
+    source->setAlpha(0.25f);
+    KYFilterEffectImpl* copy = filters->addEffectCopy(source, -1);
     ASSERT_NE(copy, nullptr);
     EXPECT_FLOAT_EQ(copy->alpha(), 0.25f);
-    EXPECT_NE(copy->uuid(), listed[0]->uuid());
-    EXPECT_NE(copy->mainComp(), listed[0]->mainComp()) << "its own template";
-    EXPECT_EQ(copy->resource()->resourcePath(), listed[0]->resource()->resourcePath());
+    EXPECT_NE(copy->uuid(), source->uuid());
+    EXPECT_NE(copy->mainComp(), source->mainComp());
+    EXPECT_EQ(copy->resource()->resourcePath(), source->resource()->resourcePath());
+    // Read back from JSON, the strength and the package too.
+    KYFilterEffectImpl read(impl, kytest::parseJson(kytest::jsonOf(*copy)));
+    EXPECT_FLOAT_EQ(read.alpha(), 0.25f);
+    EXPECT_EQ(read.uuid(), copy->uuid());
+    ASSERT_NE(read.resource(), nullptr);
+    EXPECT_EQ(read.resource()->resourcePath(), source->resource()->resourcePath());
 }
