@@ -197,11 +197,26 @@ void KYTrackGroupImpl::toJson(KYJsonWriter& writer) {
     writer.EndObject();
 }
 
+void KYTrackGroupImpl::readIdJson(const rapidjson::Value& value) {
+    const std::string id(value.GetString(), value.GetStringLength());
+    // Tracks find their group by its id: two groups of one id would leave a
+    // track behind in one of them when it is deleted.
+    KYZUTrackGroup* holder = mComposite->group(id);
+    if (holder && holder != this) {
+        logWarn("KYTrackGroupImpl: a second group with id %s keeps its own id", id.c_str());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mMutex);
+    mId = id;
+    // Tracks read before the id follow the group to it.
+    for (KYZUTrack* track : mTracks) setGroupOf(track, mId);
+}
+
 void KYTrackGroupImpl::fromJson(const rapidjson::Value& object) {
     if (!object.IsObject()) return;
     for (const auto& member : object.GetObject()) {
-        if (jsonNameIs(member.name, "id")) {
-            readJsonString(member.value, mId);
+        if (jsonNameIs(member.name, "id") && member.value.IsString()) {
+            readIdJson(member.value);
         } else if (jsonNameIs(member.name, "tracks") && member.value.IsArray()) {
             for (const auto& element : member.value.GetArray()) {
                 if (!element.IsString()) continue;

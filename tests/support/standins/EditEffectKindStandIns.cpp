@@ -8,33 +8,11 @@
 #include <string>
 
 #include "Render/Edit/KYAnimationEffectImpl.h"
-#include "Render/Edit/KYFilterEffectImpl.h"
+#include "Render/Edit/KYTextAnimationEffectImpl.h"
 #include "Render/Edit/KYTrackAnimationEffectImpl.h"
 #include "Render/Edit/KYVideoEffectImpl.h"
 
 namespace KYEdit {
-
-// ---- filter ----
-
-KYFilterEffectImpl::~KYFilterEffectImpl() = default;
-float KYFilterEffectImpl::alpha() {
-    return 0.0f;
-}
-void KYFilterEffectImpl::setAlpha(float /*alpha*/) {}
-bool KYFilterEffectImpl::setResource(const KYZUResource& /*package*/, KYZU_ERROR_CODE* /*error*/) {
-    return false;
-}
-const KYZUResource* KYFilterEffectImpl::resource() {
-    return nullptr;
-}
-KYPackage* KYFilterEffectImpl::package() {
-    return nullptr;
-}
-void KYFilterEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
-void KYFilterEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
-bool KYFilterEffectImpl::containsTime(const double& /*t*/) {
-    return false;
-}
 
 // ---- animation ----
 
@@ -80,5 +58,21 @@ KYPackage* KYTrackAnimationEffectImpl::package() {
 }
 void KYTrackAnimationEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
 void KYTrackAnimationEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
+
+// ---- text animation ----
+
+KYTextAnimationEffectImpl::~KYTextAnimationEffectImpl() = default;
+bool KYTextAnimationEffectImpl::setResource(const KYZUResource& /*package*/, KYZU_ERROR_CODE* /*error*/) {
+    return false;
+}
+const KYZUResource* KYTextAnimationEffectImpl::resource() {
+    return nullptr;
+}
+KYPackage* KYTextAnimationEffectImpl::package() {
+    return nullptr;
+}
+void KYTextAnimationEffectImpl::refresh() {}
+void KYTextAnimationEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
+void KYTextAnimationEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
 
 }  // namespace KYEdit
