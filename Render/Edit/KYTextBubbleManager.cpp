@@ -139,9 +139,11 @@ BubbleTemplateContext* KYTextBubbleManager::loadBubble(const std::shared_ptr<KYT
 void KYTextBubbleManager::releaseBubble(RenderManager* renderManager, BubbleTemplateContext* context) {
     if (!context) return;
     if (renderManager) {
+        // The track's layer may still show the main composition's source:
+        // it lets go of it while the composition is there.
+        renderManager->removeSource(context->mainSourceKey, true);
         for (const std::string& name : context->compNames) renderManager->removeComp(name, true);
         for (const std::string& key : context->sourceKeys) renderManager->removeSource(key, true);
-        renderManager->removeSource(context->mainSourceKey, true);
     }
     context->textProvider.reset();
     context->textBuilder.reset();
