@@ -57,10 +57,7 @@ KY_FUZZ_LOADER(filter_package, kytest::FuzzFormat::kJson, 200,
     scratch.write("filter/config.json", input);
     const KYZUResource resource(KYZUResourceTypeFilter, scratch.file("filter"));
     const bool drawn = kytest::GLTestEnvironment::context() != nullptr;
-    const uint32_t target =
-        drawn ? kytest::createSolidTexture(kWidth, kHeight, kytest::Rgba{0, 0, 0, 255}) : 0;
-    const uint32_t picture =
-        drawn ? kytest::createSolidTexture(kWidth, kHeight, kytest::Rgba{0, 0, 255, 255}) : 0;
+    const Textures textures(drawn);
     {
         KYZUOptions options(kWidth, kHeight, 25);
         options.setEnableAudio(false);
