@@ -39,7 +39,7 @@ public:
     // while source's mutex is held; copies that come back null or invalid
     // are dropped.
     template <class Copy>
-    void copyFrom(KYEffectList& source, Copy copy) {
+    void copyFrom(const KYEffectList& source, Copy copy) {
         std::vector<Effect*> made;
         {
             std::lock_guard<std::mutex> lock(source.mMutex);
@@ -157,7 +157,7 @@ private:
         return false;
     }
 
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
     std::list<Effect*> mEffects;
 };
 

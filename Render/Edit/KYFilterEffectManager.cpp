@@ -21,8 +21,7 @@ KYFilterEffectManager::KYFilterEffectManager(KYRenderTrackImpl* track) : mTrack(
 
 KYFilterEffectManager::KYFilterEffectManager(KYRenderTrackImpl* track, const KYFilterEffectManager& source)
     : mTrack(track) {
-    auto& list = const_cast<KYEffectList<KYFilterEffectImpl>&>(source.mEffects);
-    mEffects.copyFrom(list,
+    mEffects.copyFrom(source.mEffects,
                       [track](KYFilterEffectImpl* effect) { return new KYFilterEffectImpl(track, effect); });
 }
 

@@ -71,8 +71,8 @@ KYGenericEffectManager::KYGenericEffectManager(KYRenderTrackImpl* track) : mTrac
 
 KYGenericEffectManager::KYGenericEffectManager(KYRenderTrackImpl* track, const KYGenericEffectManager& source)
     : mTrack(track) {
-    auto& list = const_cast<KYEffectList<KYGenericEffectImpl>&>(source.mEffects);
-    mEffects.copyFrom(list, [track](KYGenericEffectImpl* effect) { return copyEffect(track, effect); });
+    mEffects.copyFrom(source.mEffects,
+                      [track](KYGenericEffectImpl* effect) { return copyEffect(track, effect); });
 }
 
 KYGenericEffectManager::~KYGenericEffectManager() = default;

@@ -150,11 +150,11 @@ void KYPackageEffectLoader::makeLayer(EffectTemplateContext& context, RenderMana
                                       const KYZUResource& resource) {
     context.packageWidth = static_cast<float>(resource.width());
     context.packageHeight = static_cast<float>(resource.height());
-    // No parent yet: the layer joins a composition on the drawing thread,
-    // when the context becomes current, so that loading touches nothing the
-    // drawing thread walks.
+    // No parent and no placement yet: the layer joins a composition and is
+    // fitted to the track on the drawing thread, when the context becomes
+    // current, so that loading touches nothing the drawing thread walks or
+    // writes (the track's size included).
     context.layer = std::make_unique<RenderAVLayer>(nullptr);
-    fitLayer(context);
     context.mainSourceKey = root.addCompSource(context.mainComp, generateUniqueId(), std::string());
     context.layer->setFlags(
         RenderLayer::kFlagAudioVideo | RenderLayer::kFlagCompSource | RenderLayer::kFlagCollapse, true);
@@ -214,6 +214,7 @@ EffectTemplateContext* KYPackageEffectLoader::prepareRender() {
                     // Bound again in its composition, the template's layers
                     // follow the layer's placement and opacity.
                     mCurrent->layer->setParentComp(holding);
+                    fitLayer(*mCurrent);
                     mCurrent->layer->setSourceKey(mCurrent->mainSourceKey, true);
                 }
             }
@@ -258,7 +259,6 @@ void KYPackageEffectLoader::releaseGL() {
 void KYPackageEffectLoader::onTrackSizeChanged() {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mPackage) return;
-    if (mPending && mPending->layer) fitLayer(*mPending);
     RenderComp* holding = mKind.holdingComp();
     if (mCurrent && mCurrent->layer && holding) {
         RenderAVLayer& shown = *mCurrent->layer;

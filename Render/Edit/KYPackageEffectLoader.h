@@ -96,8 +96,9 @@ public:
     void prefetch(double materialSeconds, double rate, KYVideoEngine::Core::FrameRequestMap& requests);
     // Frees the GL objects of the current layer.
     void releaseGL();
-    // Re-fits the layers of both contexts to the track's size of the moment
-    // and moves the current one into the holding composition.
+    // Moves the current layer into the holding composition and fits it to
+    // the track's size of the moment (a pending one is fitted when it is
+    // swapped in).
     void onTrackSizeChanged();
 
     // "pack" with the package's resource object, when one is held.
