@@ -33,7 +33,8 @@ RenderEffect* KYChromaKeyEffect::createRenderEffect(KYRenderTrackImpl* track) {
 }
 
 void KYChromaKeyEffect::applyAttribute(const std::string& name, KYZUVariant value) {
-    auto* effect = static_cast<ChromaKeyEffect*>(renderEffect());
+    auto* effect = static_cast<ChromaKeyEffect*>(mRenderEffect);
+    if (!effect) return;
     if (name == "color") {
         effect->setKeyColor(toEngine(value.getColor()));
     } else if (name == "similarity") {

@@ -51,7 +51,8 @@ RenderEffect* KYColorAdjustmentEffect::createRenderEffect(KYRenderTrackImpl* tra
 }
 
 void KYColorAdjustmentEffect::applyAttribute(const std::string& name, KYZUVariant value) {
-    auto* effect = static_cast<MultiColorAdjustEffect*>(renderEffect());
+    auto* effect = static_cast<MultiColorAdjustEffect*>(mRenderEffect);
+    if (!effect) return;
     for (const Setting& setting : kSettings) {
         if (name == setting.name) effect->setSetting(setting.bit, value.getFloat());
     }

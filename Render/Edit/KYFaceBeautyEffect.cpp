@@ -48,7 +48,8 @@ RenderEffect* KYFaceBeautyEffect::createRenderEffect(KYRenderTrackImpl* track) {
 }
 
 void KYFaceBeautyEffect::applyAttribute(const std::string& name, KYZUVariant value) {
-    auto* effect = static_cast<FaceTouch*>(renderEffect());
+    auto* effect = static_cast<FaceTouch*>(mRenderEffect);
+    if (!effect) return;
     for (const Setting& setting : kSettings) {
         if (name == setting.name) (effect->*setting.set)(value.getFloat());
     }

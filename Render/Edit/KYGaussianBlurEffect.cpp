@@ -33,7 +33,8 @@ RenderEffect* KYGaussianBlurEffect::createRenderEffect(KYRenderTrackImpl* track)
 }
 
 void KYGaussianBlurEffect::applyAttribute(const std::string& name, KYZUVariant value) {
-    if (name == "radius") static_cast<GaussianBlurEffect*>(renderEffect())->setRadius(value.getFloat());
+    auto* effect = static_cast<GaussianBlurEffect*>(mRenderEffect);
+    if (effect && name == "radius") effect->setRadius(value.getFloat());
 }
 
 void KYGaussianBlurEffect::loadDefaultAttributes() {

@@ -46,7 +46,8 @@ bool KYGenericEffectImpl::setAttribute(const std::string& name, KYZUVariant valu
     const auto it = mAttributes.find(name);
     if (it == mAttributes.end()) return false;
     it->second = value;
-    applyAttribute(name, value);
+    std::lock_guard<std::mutex> lock(mRenderEffectMutex);
+    mPending.insert_or_assign(name, value);
     return true;
 }
 
@@ -83,6 +84,10 @@ RenderEffect* KYGenericEffectImpl::renderEffect() {
     if (!mRenderEffect) {
         mRenderEffect = createRenderEffect(mTrack);
         if (mRenderEffect) mRenderEffect->setOffscreen(false);
+    }
+    if (mRenderEffect) {
+        for (const auto& [name, value] : mPending) applyAttribute(name, value);
+        mPending.clear();
     }
     return mRenderEffect;
 }

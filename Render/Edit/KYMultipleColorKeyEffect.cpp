@@ -55,7 +55,8 @@ RenderEffect* KYMultipleColorKeyEffect::createRenderEffect(KYRenderTrackImpl* tr
 }
 
 void KYMultipleColorKeyEffect::applyAttribute(const std::string& name, KYZUVariant value) {
-    auto* effect = static_cast<MultipleColorKeyEffect*>(renderEffect());
+    auto* effect = static_cast<MultipleColorKeyEffect*>(mRenderEffect);
+    if (!effect) return;
     if (name == "colors_str") {
         if (value.isString()) effect->setKeyColors(keyColors(value.getString()));
     } else if (name == "similarity") {

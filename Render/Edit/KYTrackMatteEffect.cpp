@@ -32,7 +32,8 @@ RenderEffect* KYTrackMatteEffect::createRenderEffect(KYRenderTrackImpl* track) {
 }
 
 void KYTrackMatteEffect::applyAttribute(const std::string& name, KYZUVariant value) {
-    auto* effect = static_cast<TrackMatteEffect*>(renderEffect());
+    auto* effect = static_cast<TrackMatteEffect*>(mRenderEffect);
+    if (!effect) return;
     if (name == "path") {
         effect->setMattePath(value.getString());
     } else if (name == "type") {

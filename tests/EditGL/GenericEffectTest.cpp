@@ -135,6 +135,7 @@ TEST_F(GenericEffect, TheKeyColourListKeepsEveryPiece) {
     // A value that is no text is kept but not pushed.
     KYMultipleColorKeyEffect key(mTrack);
     ASSERT_TRUE(key.setAttribute("colors_str", KYZUVariant("#FF0000;#0000FF")));
+    ASSERT_EQ(pushedInto<KYVideoEngine::Core::MultipleColorKeyEffect>(key)->keyColors().size(), 2u);
     EXPECT_TRUE(key.setAttribute("colors_str", KYZUVariant(3)));
     KYZUVariant value;
     ASSERT_TRUE(key.attribute("colors_str", value));
@@ -149,6 +150,9 @@ TEST_F(GenericEffect, TheMapKeepsWhatWasGivenWhileTheRenderEffectClamps) {
     EXPECT_FALSE(render->isApplicable());
     ASSERT_TRUE(adjust.setFloatAttribute("brightness", 2.0f));
     ASSERT_TRUE(adjust.setFloatAttribute("contrast", -0.5f));
+    // Set values reach the render effect when a frame asks for it.
+    EXPECT_FALSE(render->isApplicable());
+    ASSERT_EQ(pushedInto<KYVideoEngine::Core::MultiColorAdjustEffect>(adjust), render);
     KYZUVariant value;
     ASSERT_TRUE(adjust.attribute("brightness", value));
     EXPECT_FLOAT_EQ(value.getFloat(), 2.0f);
