@@ -151,6 +151,7 @@ void KYVideoEffectImpl::readTemplateKeys(const rapidjson::Value& root, Config& c
 }
 
 void KYVideoEffectImpl::bindInput(EffectTemplateContext& context, RenderManager& root, Config& config) {
+    mLoadedSizeAdapt.store(sizeAdapt());
     AVSource* asset = effectInputAsset(context, root, mLoadingInputKey);
     mLoadingInputKey.clear();
     if (!asset) return;
@@ -214,7 +215,7 @@ RenderComp* KYVideoEffectImpl::holdingComp() {
 }
 
 Vec3 KYVideoEffectImpl::layerScale(float pw, float ph, float tw, float th) {
-    if (sizeAdapt() != kAdaptToTrack) return Vec3(tw / pw, th / ph, 1.0f);
+    if (mLoadedSizeAdapt.load() != kAdaptToTrack) return Vec3(tw / pw, th / ph, 1.0f);
     // The template covers the track layer's own picture.
     float lw = mTrack ? static_cast<float>(mTrack->RenderLayer::width(false)) : 0.0f;
     float lh = mTrack ? static_cast<float>(mTrack->RenderLayer::height(false)) : 0.0f;

@@ -75,6 +75,9 @@ private:
                          KYVideoEngine::Core::AVSource* asset, float tw, float th);
 
     std::atomic<int> mSizeAdapt{0};
+    // The mode the last load bound its input with: its layer is fitted by
+    // it, whatever mode is stored later.
+    std::atomic<int> mLoadedSizeAdapt{0};
     KYVideoEngine::Core::GLTexture mInputTexture;
     // The input asset named by the template being loaded (editing thread).
     std::string mLoadingInputKey;

@@ -198,6 +198,8 @@ TEST_F(MotionEffects, AVideoEffectFitsOrStretchesItsTemplate) {
         layout.sizeAdapt = c.sizeAdapt;
         KYVideoEffectImpl* effect = videoEffect(0.0, 2.0, layout);
         ASSERT_NE(effect, nullptr) << c.trackWidth;
+        // The template's layer is fitted to the track when a frame takes it.
+        mProject->drawAt(0.5);
         AVSource* input = templateInput(effect->mainComp());
         ASSERT_NE(input, nullptr);
         EXPECT_EQ(input->sourceType() == AVSource::kTypeComp, c.fitted) << c.trackWidth;
@@ -248,6 +250,7 @@ TEST_F(MotionEffects, AVideoEffectKeepsItsPackageAndSizeModeInItsJson) {
     stored["v_eff"]["s_adapt"].SetInt(1);
     KYVideoEffectImpl* adapted = mTrack->videoEffectManager()->addEffectFromJson(stored, -1);
     ASSERT_NE(adapted, nullptr);
+    mProject->drawAt(0.5);
     EXPECT_EQ(adapted->sizeAdapt(), 1);
     ASSERT_NE(adapted->layer(), nullptr);
     EXPECT_NEAR(adapted->layer()->scaleAt(0).y(), 90.0f / 200.0f, 1e-4);
