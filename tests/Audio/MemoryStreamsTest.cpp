@@ -3,9 +3,9 @@
 // reader against its source, and the block edits at their edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -15,6 +15,7 @@
 #include "Render/Audio/ByteBlock.h"
 #include "Render/Audio/MemoryInputStream.h"
 #include "Render/Audio/MemoryOutputStream.h"
+#include "tests/support/TestInputStream.h"
 
 using namespace KYVideoEngine::Audio;
 
@@ -35,34 +36,11 @@ Bytes written(const std::function<void(OutputStream&)>& write) {
     return bytesOf(block);
 }
 
-// A stream over bytes that cannot tell its length and counts the seeks it
-// is asked for, as a file or pipe source might.
-class CountingStream : public InputStream {
+// A source of bytes that may not tell its length and counts its seeks.
+class CountingStream : public kytest::TestInputStream {
 public:
-    explicit CountingStream(Bytes bytes, bool knowsLength = false)
-        : mBytes(std::move(bytes)), mKnowsLength(knowsLength) {}
-
-    int64_t totalLength() override { return mKnowsLength ? int64_t(mBytes.size()) : -1; }
-    bool atEnd() override { return mPosition >= mBytes.size(); }
-    int read(void* dest, int count) override {
-        const size_t n = std::min(size_t(std::max(count, 0)), mBytes.size() - mPosition);
-        std::memcpy(dest, mBytes.data() + mPosition, n);
-        mPosition += n;
-        return int(n);
-    }
-    int64_t tell() override { return int64_t(mPosition); }
-    bool seek(int64_t position) override {
-        ++mSeeks;
-        mPosition = size_t(std::clamp<int64_t>(position, 0, int64_t(mBytes.size())));
-        return true;
-    }
-    int seeks() const { return mSeeks; }
-
-private:
-    Bytes mBytes;
-    bool mKnowsLength;
-    size_t mPosition = 0;
-    int mSeeks = 0;
+    explicit CountingStream(const Bytes& bytes, bool knowsLength = false)
+        : TestInputStream(std::string(bytes.begin(), bytes.end()), knowsLength) {}
 };
 
 TEST(MemoryStreams, TypedWritersAreLittleEndianAndReadBack) {

@@ -4,8 +4,6 @@
 // written back, and what it writes reads back to the same bytes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,33 +12,11 @@
 #include "Render/Audio/MemoryInputStream.h"
 #include "Render/Audio/MemoryOutputStream.h"
 #include "tests/fuzz/FuzzLoader.h"
+#include "tests/support/TestInputStream.h"
 
 using namespace KYVideoEngine::Audio;
 
 namespace {
-
-// The bytes of a string, without their length.
-class UnsizedStream : public InputStream {
-public:
-    explicit UnsizedStream(const std::string& bytes) : mBytes(bytes) {}
-    int64_t totalLength() override { return -1; }
-    bool atEnd() override { return mPosition >= mBytes.size(); }
-    int read(void* dest, int count) override {
-        const size_t n = std::min(size_t(std::max(count, 0)), mBytes.size() - mPosition);
-        std::memcpy(dest, mBytes.data() + mPosition, n);
-        mPosition += n;
-        return int(n);
-    }
-    int64_t tell() override { return int64_t(mPosition); }
-    bool seek(int64_t position) override {
-        mPosition = size_t(std::clamp<int64_t>(position, 0, int64_t(mBytes.size())));
-        return true;
-    }
-
-private:
-    const std::string& mBytes;
-    size_t mPosition = 0;
-};
 
 std::string storedForm(AudioThumbnail& thumbnail) {
     MemoryOutputStream out;
@@ -85,7 +61,7 @@ KY_FUZZ_LOADER(audio_thumbnail, kytest::FuzzFormat::kBinary, 1500, thumbnailSeed
     const bool accepted = sized.readFrom(memory);
 
     AudioThumbnail unsized(512, nullptr);
-    UnsizedStream stream(input);
+    kytest::TestInputStream stream(input);
     EXPECT_EQ(unsized.readFrom(stream), accepted);
     if (!accepted) return;
 
