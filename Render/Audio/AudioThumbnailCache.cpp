@@ -9,7 +9,7 @@
 namespace KYVideoEngine::Audio {
 
 AudioThumbnailCache::AudioThumbnailCache(int maximumEntries)
-    : mThread(kThreadName), mMaximumEntries(std::max(1, maximumEntries)) {
+    : mMaximumEntries(std::max(1, maximumEntries)), mThread(kThreadName) {
     mThread.start();
 }
 

@@ -61,11 +61,13 @@ private:
     size_t oldestEntryIndex() const;
     int64_t nextUse() { return ++mUseCount; }
 
-    TimeSliceThread mThread;
     CriticalSection mLock;
     std::vector<std::unique_ptr<ThumbnailCacheEntry>> mEntries;
     const int mMaximumEntries;
     int64_t mUseCount = 0;
+    // Last, so that it stops before the entries and the lock go: a slice
+    // that is still running may store into them.
+    TimeSliceThread mThread;
 };
 
 }  // namespace KYVideoEngine::Audio

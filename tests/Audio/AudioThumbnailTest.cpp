@@ -203,6 +203,26 @@ TEST(AudioThumbnail, BlocksAppendedInPiecesFillTheirEntries) {
     EXPECT_EQ(storedForm(partial), before);
 }
 
+TEST(AudioThumbnail, PositionsPastTwoToThe31SamplesKeepTheirPlace) {
+    // Nineteen hours at 44.1 kHz: entry and sample numbers beyond 32 bits.
+    const int64_t total = 3000000000;
+    AudioThumbnail thumbnail(512, nullptr);
+    thumbnail.setFormat(1, 44100.0, total);
+    AudioBuffer<float> loud(1, 512);
+    for (int i = 0; i < 512; ++i) loud.writePointer(0)[i] = i % 2 ? 0.5f : -0.5f;
+    const int64_t start = (total / 512 - 1) * 512;
+    thumbnail.appendBlock(start, loud, 0, 512);
+    float low = 0.0f;
+    float high = 0.0f;
+    const double at = double(start) / 44100.0;
+    thumbnail.levelRange(at, at + 0.001, 0, low, high);
+    EXPECT_FLOAT_EQ(low, -64.0f / 128);
+    EXPECT_FLOAT_EQ(high, 64.0f / 128);
+    thumbnail.levelRange(0.0, 1000.0, 0, low, high);
+    EXPECT_FLOAT_EQ(high, 0.0f);
+    EXPECT_DOUBLE_EQ(thumbnail.lengthSeconds(), double(total) / 44100.0);
+}
+
 TEST(AudioThumbnailStoredForm, AnEmptyThumbnailIsTheHeaderAlone) {
     AudioThumbnail empty(512, nullptr);
     const Bytes form = storedForm(empty);

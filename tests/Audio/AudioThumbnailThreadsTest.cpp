@@ -88,6 +88,34 @@ TEST(AudioThumbnailThreads, AFileIsReadInSlicesThenServedFromTheCache) {
     EXPECT_EQ(storedForm(again), form);
 }
 
+// A reader of a given length that reports its own deletion.
+class EmptyReader : public AudioReader {
+public:
+    explicit EmptyReader(bool& deleted) : mDeleted(deleted) {
+        mSampleRate = 44100.0;
+        mNumChannels = 2;
+        mFloatSamples = true;
+    }
+    ~EmptyReader() override { mDeleted = true; }
+    bool isValid() const override { return true; }
+    bool readInto(int**, int, int, int64_t, int) override { return true; }
+
+private:
+    bool& mDeleted;
+};
+
+TEST(AudioThumbnailThreads, AReaderWithNothingToReadIsDroppedAtOnce) {
+    AudioThumbnailCache cache(2);
+    AudioThumbnail thumbnail(512, &cache);
+    bool deleted = false;
+    thumbnail.attachReader(std::make_unique<EmptyReader>(deleted), 9);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(cache.thread().clientCount(), 0);
+    EXPECT_TRUE(thumbnail.isComplete());
+    EXPECT_EQ(thumbnail.channelCount(), 2);
+    EXPECT_EQ(thumbnail.sourceHash(), 9);
+}
+
 TEST(AudioThumbnailThreads, QueriesAndResetsWhileThumbnailsShareTheThread) {
     AudioThumbnailCache cache(4);
     std::vector<std::unique_ptr<AudioThumbnail>> thumbnails;
