@@ -36,6 +36,9 @@ class KYZUResource;
 class KYAudioManagerImpl : public KYZUAudioManager {
 public:
     explicit KYAudioManagerImpl(KYEditManagerInternal* owner);
+    // Over an engine of the caller's (one that reports what it is given).
+    KYAudioManagerImpl(KYEditManagerInternal* owner,
+                       std::unique_ptr<KYVideoEngine::Audio::AudioTrackManager> engine);
     // Stops and deletes the engine; the tracks belong to their composites.
     ~KYAudioManagerImpl() override;
 
@@ -76,7 +79,6 @@ private:
     // Enters a made track into the engine and the map; deletes it and
     // answers null (-1) when the engine refuses it.
     KYAudioTrackImpl* registerTrack(KYAudioTrackImpl* track, KYZU_ERROR_CODE* error);
-    void syncLocked();
 
     KYEditManagerInternal* mOwner;
     std::unique_ptr<KYVideoEngine::Audio::AudioTrackManager> mEngine;
