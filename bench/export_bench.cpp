@@ -27,7 +27,7 @@
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
-#include "bench/support/EffectBenchRuns.h"
+#include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"

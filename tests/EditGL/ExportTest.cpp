@@ -18,6 +18,7 @@ extern "C" {
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ExportTestProject.h"
 #include "tests/support/FFProbe.h"
+#include "tests/support/FFTestAudioDecoder.h"
 #include "tests/support/FFTestDecoder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -46,9 +47,10 @@ int64_t videoFrames(const FFProbe& probe) {
 }  // namespace
 
 TEST_F(Export, WritesEveryFrameAndReportsAsARunFrameByFrame) {
-    ExportTestProject project(320, 180, false);
+    ExportTestProject project(320, 180, false, true, true);
     project.manager().setDuration(2.0);
     project.addImageTrack(fixture("export_picture.png"));
+    ASSERT_NE(project.addAudioTrack(fixture("export_tone.wav")), nullptr);
     ExportCalls calls;
     project.manager().setExportVideoCallback(calls.callback());
     kytest::LogCapture log;
@@ -63,7 +65,11 @@ TEST_F(Export, WritesEveryFrameAndReportsAsARunFrameByFrame) {
     EXPECT_EQ(probe.first("video")->width, 320);
     EXPECT_EQ(probe.first("video")->frameRate, "25/1");
     EXPECT_EQ(videoFrames(probe), 50);
-    EXPECT_EQ(probe.first("audio"), nullptr) << "audio is off";
+    const FFProbe::Stream* audio = probe.first("audio");
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->codecName, "aac");
+    EXPECT_EQ(audio->sampleRate, 44100);
+    EXPECT_EQ(audio->channels, 2);
 
     ASSERT_EQ(calls.seen.size(), 52u);
     EXPECT_EQ(calls.seen.front(), (ExportCalls::Call{0.0f, KYZUExportVideoStateStart}));
@@ -77,6 +83,36 @@ TEST_F(Export, WritesEveryFrameAndReportsAsARunFrameByFrame) {
     }
     EXPECT_EQ(log.count("Render loop finish, renderTime : "), 1u);
     EXPECT_EQ(log.count(", encodeTime : "), 1u);
+}
+
+TEST_F(Export, WithoutSoundTheMovieHasVideoOnly) {
+    struct Case {
+        const char* what;
+        bool audio;
+        bool audioTrack;
+        KYZU_ERROR_CODE made;
+    } cases[] = {
+        {"audio switched off", false, true, KYZU_ERROR_AUDIO_DISABLED},
+        {"no audio tracks", true, false, KYZU_ERROR_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportTestProject project(64, 36, false, true, c.audio);
+        project.manager().setDuration(0.4);
+        project.addRedAboveBlue();
+        if (c.audioTrack) {
+            KYZU_ERROR_CODE error = KYZU_ERROR_NONE;
+            EXPECT_EQ(project.addAudioTrack(fixture("export_tone.wav"), &error), nullptr);
+            EXPECT_EQ(error, c.made);
+        }
+        const std::string path = mFolder.file(std::string(c.what) + ".mp4");
+
+        ASSERT_TRUE(project.manager().exportVideo(path, 0.25f));
+
+        const FFProbe probe(path);
+        EXPECT_EQ(videoFrames(probe), 10);
+        EXPECT_EQ(probe.first("audio"), nullptr);
+    }
 }
 
 // GL reads rows from the bottom; the movie must not come out upside down,
@@ -216,6 +252,24 @@ double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     return 10.0 * std::log10(255.0 * 255.0 / (squares / double(count)));
 }
 
+// The frequency of a tone from its rising zero crossings (interpolated
+// between samples), over the samples from first to last.
+double toneFrequency(const std::vector<float>& samples, int rate, size_t first, size_t last) {
+    double firstCrossing = -1.0;
+    double lastCrossing = -1.0;
+    int crossings = 0;
+    for (size_t i = first + 1; i < last && i < samples.size(); ++i) {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
+            const double at = double(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
+            if (firstCrossing < 0.0) firstCrossing = at;
+            lastCrossing = at;
+            ++crossings;
+        }
+    }
+    if (crossings < 2) return 0.0;
+    return double(crossings - 1) * rate / (lastCrossing - firstCrossing);
+}
+
 std::vector<uint8_t> topRowFirst(const std::vector<uint8_t>& bottomUp, int width, int height) {
     std::vector<uint8_t> rows(bottomUp.size());
     const size_t stride = static_cast<size_t>(width) * 4;
@@ -227,10 +281,10 @@ std::vector<uint8_t> topRowFirst(const std::vector<uint8_t>& bottomUp, int width
 
 }  // namespace
 
-TEST_F(Export, AClipComesBackAsTheEngineDrewIt) {
+TEST_F(Export, AClipComesBackAsTheEngineDrewItWithItsTone) {
     constexpr int kWidth = 320;
     constexpr int kHeight = 180;
-    ExportTestProject project(kWidth, kHeight, false);
+    ExportTestProject project(kWidth, kHeight, false, true, true);
     project.manager().setDuration(4.0);
     ASSERT_NE(project.addMediaTrack(fixture("export_av_clip.mp4")), nullptr);
     std::vector<std::vector<uint8_t>> drawn;
@@ -253,4 +307,9 @@ TEST_F(Export, AClipComesBackAsTheEngineDrewIt) {
     }
     EXPECT_GE(worst, 30.0);
     EXPECT_EQ(closerToTheNext, 0) << "every picture is the frame drawn at its own time";
+
+    const kytest::FFTestAudio sound = kytest::FFTestAudio::decode(path);
+    ASSERT_EQ(sound.sampleRate, 44100);
+    ASSERT_GT(sound.samples.size(), size_t(3 * 44100));
+    EXPECT_NEAR(toneFrequency(sound.samples, sound.sampleRate, 22050, 3 * 44100), 440.0, 440.0 * 0.02);
 }

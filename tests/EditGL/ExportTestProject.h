@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Render/Edit/KYZUAudioTrack.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUExportVideoState.h"
 #include "Render/Edit/KYZUMediaTrack.h"
@@ -73,6 +74,16 @@ public:
         return addTrack(KYEdit::KYZUResource(KYEdit::KYZUResourceTypeMediaFile, path));
     }
     KYEdit::KYZUMediaTrack* addImageTrack(const std::string& path) { return addMediaTrack(path); }
+    // An audio track of the file from the start, in a group of its own
+    // (the error code of the creation goes to error when given).
+    KYEdit::KYZUAudioTrack* addAudioTrack(const std::string& path, KYEdit::KYZU_ERROR_CODE* error = nullptr) {
+        KYEdit::KYZU_ERROR_CODE made = KYEdit::KYZU_ERROR_INVALID_ARGUMENT;
+        KYEdit::KYZUAudioTrack* track = mManager->createAudioTrack(
+            KYEdit::KYZUResource(KYEdit::KYZUResourceTypeAudioFile, path), 0.0, &made);
+        if (error) *error = made;
+        if (track) mManager->addGroupAtIndex(-1)->addTrack(track, 0.0);
+        return track;
+    }
     // A full-frame texture whose top half (as the viewer sees it) is red
     // and whose bottom half is blue.
     KYEdit::KYZUMediaTrack* addRedAboveBlue() {

@@ -1,4 +1,5 @@
-// The hand-off between the drawing thread and the export's encoding worker.
+// The hand-off of pictures and sound blocks between the drawing thread and
+// the export's encoding worker.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,9 +23,10 @@ TEST(ExportThreads, FramesPassToTheEncoderAndCancelDrainsTheQueue) {
     } cases[] = {{"whole.mp4", -1, true, 25}, {"cancelled.mp4", 7, false, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExportTestProject project(64, 36, false);
+        ExportTestProject project(64, 36, false, true, true);
         project.manager().setDuration(1.0);
         project.addMediaTrack(kytest::fixture("track_red_then_blue.mp4"));
+        ASSERT_NE(project.addAudioTrack(kytest::fixture("export_tone.wav")), nullptr);
         ExportCalls calls(c.cancelAt);
         project.manager().setExportVideoCallback(calls.callback());
         const std::string path = folder.file(c.name);
@@ -34,5 +36,6 @@ TEST(ExportThreads, FramesPassToTheEncoderAndCancelDrainsTheQueue) {
         const kytest::FFProbe probe(path);
         ASSERT_NE(probe.first("video"), nullptr);
         EXPECT_EQ(probe.first("video")->frames, c.frames);
+        EXPECT_NE(probe.first("audio"), nullptr);
     }
 }
