@@ -283,11 +283,12 @@ TEST_F(AudioProject, CopiesJoinTheMixAndDeletedTracksLeaveIt) {
     manager.setDuration(10.0);
     EXPECT_TRUE(track->isDirty());
 
-    manager.deleteTrack(copy->uuid());
+    const std::string copyId = copy->uuid();
+    manager.deleteTrack(copyId);
+    EXPECT_EQ(manager.track(copyId), nullptr);
+    EXPECT_EQ(bridge().audioTrack(copyId), nullptr);
     EXPECT_EQ(bridge().audioTrack(track->uuid()), track);
-    EXPECT_EQ(bridge().audioTracks().size(), 1u);
     EXPECT_EQ(bridge().engine()->trackCount(), 1);
-    EXPECT_EQ(manager.track(copy->uuid()), nullptr);
 }
 
 TEST_F(AudioProject, JsonWritesItsKeysInOrderAndReadsEveryValueBack) {
