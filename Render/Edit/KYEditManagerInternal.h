@@ -11,6 +11,7 @@
 
 #include "Render/Edit/KYCompositeImpl.h"
 #include "Render/Edit/KYTimeSeekPredictor.h"
+#include "Render/Edit/KYVideoExporter.h"
 #include "Render/Edit/KYZUColor.h"
 #include "Render/Edit/KYZUExportVideoState.h"
 #include "Render/Edit/KYZUOptions.h"
@@ -84,6 +85,11 @@ public:
     void* getGLContext();
     void setExportVideoCallback(ExportCallback callback);
     const ExportCallback& exportVideoCallback() const { return mExportCallback; }
+    // Renders the whole project into a movie (KYVideoExporter) with the
+    // output turned over for the read-back, and upright again afterwards.
+    bool exportVideo(const std::string& path, float bitsPerPixel);
+    // Where the time of the last export went.
+    const KYVideoExporter::Times& lastExportTimes() const { return mLastExportTimes; }
 
     // A child of its own size (-1 and null for a size that is not
     // positive), or one that follows the project.
@@ -134,6 +140,7 @@ private:
     KYZUOptions mOptions;
     std::atomic<int64_t> mCurrentFrame{0};
     ExportCallback mExportCallback;
+    KYVideoExporter::Times mLastExportTimes;
     std::unique_ptr<KYTimeSeekPredictor> mPredictor;
     std::mutex mTaskMutex;
     std::vector<std::function<void()>> mTasks;
