@@ -18,6 +18,8 @@
 #include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYMediaTrackImpl.h"
 #include "Render/Edit/KYRenderTrackImpl.h"
+#include "Render/Edit/KYStickerTrackImpl.h"
+#include "Render/Edit/KYTextTrackImpl.h"
 #include "Render/Edit/KYTrackGroupImpl.h"
 #include "Render/Edit/KYZUTrack.h"
 #include "Render/GL/GLLimits.h"
@@ -187,6 +189,10 @@ KYZUTrack* KYCompositeImpl::makeTrackFromJson(int type, const rapidjson::Value& 
     switch (type) {
         case KYZUTrackTypeMedia:
             return new KYMediaTrackImpl(this, track);
+        case KYZUTrackTypeSticker:
+            return new KYStickerTrackImpl(this, track);
+        case KYZUTrackTypeText:
+            return new KYTextTrackImpl(this, track);
         default:
             return nullptr;
     }

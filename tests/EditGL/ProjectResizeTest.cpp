@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "Render/Edit/KYEditManagerInternal.h"
+#include "Render/Edit/KYZUStickerTrack.h"
+#include "Render/Edit/KYZUTextTrack.h"
 #include "Render/Edit/KYZUVariant.h"
+#include "tests/Edit/PackageFolders.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ProjectJsonText.h"
+#include "tests/support/TempDir.h"
 
 using namespace KYEdit;
 using kytest::EditTestProject;
@@ -61,6 +65,19 @@ TEST_F(ProjectResize, AProjectResizedAndBackIsStoredAndDrawnAsBefore) {
     top->addTrackById(shown->uuid(), 0.0);
     shown->setScale(0.5f, 0.5f);
 
+    kytest::TempDir folders;
+    const KYZUResource sticker(KYZUResourceTypeSticker,
+                               kytest::packageFolder(folders, "sticker", kytest::packageConfig(66)));
+    KYZUStickerTrack* stuck = manager.createStickerTrack(sticker, 1.5, nullptr);
+    ASSERT_NE(stuck, nullptr);
+    stuck->setPosition(8.0f, 30.0f);
+    top->addTrackById(stuck->uuid(), 2.0);
+    KYZUTextTrack* text = manager.createTextTrack(2.0, nullptr);
+    ASSERT_NE(text, nullptr);
+    text->setContent("Hi");
+    text->setFontSize(12.0f);
+    bottom->addTrackById(text->uuid(), 2.5);
+
     project.drawAt(0.5);
     const std::vector<uint8_t> drawn = project.pixels();
     const std::string stored = manager.internal()->projectJson();
@@ -90,9 +107,10 @@ TEST_F(ProjectResize, AProjectResizedAndBackIsStoredAndDrawnAsBefore) {
 
     ASSERT_TRUE(manager.resetEditSize(64, 36, false));
     EXPECT_EQ(manager.internal()->projectJson(), stored);
-    EXPECT_EQ(manager.tracks().size(), 3u);
+    EXPECT_EQ(manager.tracks().size(), 5u);
     ASSERT_EQ(manager.groups().size(), 2u);
-    EXPECT_EQ(manager.groups()[1]->tracks().size(), 2u);
+    EXPECT_EQ(manager.groups()[0]->tracks().size(), 2u);
+    EXPECT_EQ(manager.groups()[1]->tracks().size(), 3u);
     project.drawAt(0.5);
     EXPECT_EQ(project.pixels(), drawn);
 }

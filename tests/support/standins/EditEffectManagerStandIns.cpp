@@ -15,6 +15,7 @@
 #include "Render/Edit/KYTextTrackImpl.h"
 #include "Render/Edit/KYTrackAnimationEffectManager.h"
 #include "Render/Edit/KYVideoEffectManager.h"
+#include "Render/Edit/ZuEditRender.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/text/TextBuilder.h"
 #include "Render/text/TextSourceProvider.h"
