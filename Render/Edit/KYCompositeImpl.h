@@ -145,6 +145,7 @@ private:
     void readGroupsJson(const rapidjson::Value& composite);
     // The kinds' JSON forms of a track.
     KYZUTrack* makeTrackFromJson(int type, const rapidjson::Value& track);
+    KYZUTrack* audioTrackFromJson(const rapidjson::Value& track, KYZU_ERROR_CODE* error);
     void writeTrackJson(KYZUTrack* track, KYJsonWriter& writer);
     std::vector<KYZUTrack*> collectHits(float x, float y, const KYZUTrackType* type, bool firstOnly);
     void deleteGLObjects();

@@ -14,6 +14,8 @@
 
 #include "Render/Core/Identifiers.h"
 #include "Render/Core/JsonReader.h"
+#include "Render/Edit/KYAudioManagerImpl.h"
+#include "Render/Edit/KYAudioTrackImpl.h"
 #include "Render/Edit/KYCompositeImpl.h"
 #include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYMediaTrackImpl.h"
@@ -123,7 +125,11 @@ void KYCompositeImpl::toJson(KYJsonWriter& writer) {
 }
 
 void KYCompositeImpl::writeTrackJson(KYZUTrack* track, KYJsonWriter& writer) {
-    if (auto* visual = dynamic_cast<KYRenderTrackImpl*>(track)) visual->toJson(writer);
+    if (auto* visual = dynamic_cast<KYRenderTrackImpl*>(track)) {
+        visual->toJson(writer);
+    } else if (auto* audio = dynamic_cast<KYAudioTrackImpl*>(track)) {
+        audio->toJson(writer);
+    }
 }
 
 // ---- reading ----
@@ -171,6 +177,7 @@ KYZUTrack* KYCompositeImpl::trackFromJson(const rapidjson::Value& track, KYZU_ER
     if (!track.IsObject()) return nullptr;
     const auto type = track.FindMember("type");
     if (type == track.MemberEnd() || !type->value.IsInt()) return nullptr;
+    if (type->value.GetInt() == KYZUTrackTypeAudio) return audioTrackFromJson(track, error);
     KYZUTrack* made = makeTrackFromJson(type->value.GetInt(), track);
     if (!made) return nullptr;
     if (!made->isValid() || this->track(made->uuid())) {
@@ -178,6 +185,22 @@ KYZUTrack* KYCompositeImpl::trackFromJson(const rapidjson::Value& track, KYZU_ER
             logWarn("KYCompositeImpl: a second track with id %s is dropped", made->uuid().c_str());
         // Its layer may hold render sources already: it goes on the drawing thread.
         mOwner->postTask([made] { delete made; });
+        return nullptr;
+    }
+    registerTrack(made);
+    setErrorCode(error, KYZU_ERROR_NONE);
+    return made;
+}
+
+KYZUTrack* KYCompositeImpl::audioTrackFromJson(const rapidjson::Value& track, KYZU_ERROR_CODE* error) {
+    KYAudioManagerImpl* audio = mOwner->audioManagerImpl(true);
+    // Without a mix (audio off) an audio track is not made.
+    KYAudioTrackImpl* made = audio ? audio->createAudioTrackFromJson(this, track, nullptr) : nullptr;
+    if (!made) return nullptr;
+    if (!made->isValid()) {
+        // It holds no GL objects: it leaves the mix and goes at once.
+        audio->removeTrack(made->uuid());
+        delete made;
         return nullptr;
     }
     registerTrack(made);
