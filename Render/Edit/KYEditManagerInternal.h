@@ -22,6 +22,7 @@ class Semaphore;
 
 namespace KYEdit {
 
+class KYAudioManagerImpl;
 class KYZUAudioManager;
 class KYZUEditManager;
 class ZuEditRender;
@@ -43,6 +44,11 @@ public:
 
     KYEditManagerInternal(const KYZUOptions& options, bool flip, unsigned targetTexture,
                           int targetFramebuffer);
+    // The project of a project JSON text (KYProjectJson.cpp); text that does
+    // not parse into an object gives an empty project of the options, with
+    // the warning "KYZUEditManager:parse json failed!".
+    KYEditManagerInternal(const KYZUOptions& options, const std::string& json, bool flip,
+                          unsigned targetTexture, int targetFramebuffer);
     // Runs what is still queued and frees every GL object: the host's
     // context must be current.
     ~KYEditManagerInternal() override;
@@ -57,11 +63,23 @@ public:
     bool setCurrentFrame(int64_t frame) override;
     bool stepForward() override;
     int64_t currentFrame() override;
+    // The project JSON: "options", the child composites in id order under
+    // "composite", and the root composite under "base".
+    void toJson(KYJsonWriter& writer) override;
+    // Releases the whole project and rebuilds it from the document: the
+    // options take the stored size and rate only where theirs are 0, the
+    // load context the stored size (from which tracks rescale), then the
+    // render root is made again, the children are read, then the root.
+    void fromJson(const rapidjson::Value& project) override;
+    // The project JSON as text.
+    std::string projectJson();
     // Feeds the predictor and the cache, moves the root to the current
     // frame, runs the deferred tasks, then renders under the draw lock.
     void draw() override;
 
     // ---- the exported edit manager's own operations ----
+    // Made on the first call when the options switch audio on; null while
+    // they do not.
     KYZUAudioManager* audioManager();
     void setBackgroundColor(const KYZUColor& color);
     const KYZUOptions& options() const { return mOptions; }
@@ -90,6 +108,13 @@ public:
     // Gone from composite() at once, freed at the next draw.
     void deleteComposite(const std::string& uuid);
     const std::map<std::string, KYCompositeImpl*>& composites() const { return mComposites; }
+    // A child read from its composite object and registered under its id;
+    // one whose id the project has already is dropped (-1 and null).
+    KYCompositeImpl* compositeFromJson(const rapidjson::Value& composite, KYZU_ERROR_CODE* error);
+    // Rebuilds the project at the new size through its JSON: false, with
+    // nothing changed, at the current size without force or when the text
+    // does not read back.
+    bool resetEditSize(int width, int height, bool force);
 
     // ---- what the rest of the edit layer uses ----
     // Queues work for the next draw's thread; safe from any thread.
@@ -99,6 +124,9 @@ public:
     void runPendingTasks();
     size_t pendingTaskCount();
     ZuEditRender* renderManager() const { return mRenderRoot; }
+    // The audio manager, made first when create is set (and audio is on);
+    // without create, only one that exists.
+    KYAudioManagerImpl* audioManagerImpl(bool create);
     KYTimeSeekPredictor* predictor() const { return mPredictor.get(); }
     LoadContext& loadContext() { return mLoadContext; }
     KYZUEditManager* facade() const { return mFacade; }
@@ -113,6 +141,8 @@ public:
 
 private:
     void prefetchFrame(int64_t frame);
+    void writeOptionsJson(KYJsonWriter& writer);
+    void readOptionsJson(const rapidjson::Value& project);
     KYCompositeImpl* addComposite(KYCompositeImpl* composite);
 
     LoadContext mLoadContext;
@@ -131,6 +161,10 @@ private:
     std::unique_ptr<KYTimeSeekPredictor> mPredictor;
     std::mutex mTaskMutex;
     std::vector<std::function<void()>> mTasks;
+    // Made once, from any thread; it outlives release and goes with the
+    // project.
+    std::mutex mAudioMutex;
+    std::atomic<KYAudioManagerImpl*> mAudioManager{nullptr};
     // Whether beginReadContent bound something that endReadContent unbinds.
     bool mReadBound = false;
 };

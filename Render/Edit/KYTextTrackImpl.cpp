@@ -64,7 +64,7 @@ KYTextTrackImpl::KYTextTrackImpl(KYCompositeImpl* composite, const KYTextTrackIm
 
 KYTextTrackImpl::KYTextTrackImpl(KYCompositeImpl* composite, const rapidjson::Value& track)
     : KYTextTrackImpl(composite) {
-    readTextJson(track);
+    fromJson(track);
 }
 
 KYTextTrackImpl::~KYTextTrackImpl() {

@@ -108,6 +108,10 @@ public:
     KYVideoEngine::Core::Vec2 anchorPoint() override;
     void refreshEffects() override;
 
+    // The track object of the project JSON: the render track's members and
+    // "text_o" (KYTrackKindsJson.cpp).
+    void toJson(KYJsonWriter& writer) override;
+    void fromJson(const rapidjson::Value& track) override;
     // The text members of the track object: "text_o" with "t_attr",
     // "style_p" (with a style) and "t_anims".
     void writeTextJson(KYJsonWriter& writer);
