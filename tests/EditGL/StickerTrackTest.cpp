@@ -1,6 +1,7 @@
 // Sticker tracks: how long they last, looping, and the template swap that
 // happens only on the drawing thread.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "Render/Graph/RenderComp.h"
 #include "Render/Media/AVSource.h"
 #include "tests/EditGL/EditTestProject.h"
+#include "tests/EditGL/ProjectJsonText.h"
 #include "tests/support/GLCallCounter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PlayerTemplates.h"
@@ -196,4 +198,34 @@ TEST_F(StickerTrack, ATemplateThatCannotBeBuiltLeavesTheShownOne) {
     project.manager().deleteTrack(track->uuid());
     project.drawAt(0.5);
     EXPECT_EQ(project.manager().internal()->renderManager()->findComp(name), nullptr);
+}
+
+TEST_F(StickerTrack, StoresItsPackageAndReadsBackTheSameSticker) {
+    KYStickerTrackImpl* track = placed(sticker("red", "#FFFF0000"));
+    ASSERT_NE(track, nullptr);
+    track->setDuration(4.5);
+    const std::string stored = kytest::trackJsonOf(track);
+    rapidjson::Document document;
+    ASSERT_TRUE(KYVideoEngine::Core::parseJsonDocument(document, stored));
+    ASSERT_TRUE(document["sticker"].IsObject());
+    EXPECT_EQ(document["sticker"].MemberCount(), 1u);
+    EXPECT_EQ(document["sticker"]["pack"]["type"].GetInt(), KYZUResourceTypeSticker);
+
+    // The stored id is the original's: it goes first.
+    const std::string path = track->resource()->resourcePath();
+    project.manager().deleteTrack(track->uuid());
+    auto* read = dynamic_cast<KYStickerTrackImpl*>(kytest::readTrack(project.manager(), stored));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->isValid());
+    EXPECT_TRUE(read->isLoop());
+    EXPECT_DOUBLE_EQ(read->duration(), 4.5);
+    EXPECT_EQ(read->resource()->resourcePath(), path);
+    EXPECT_EQ(kytest::trackJsonOf(read), stored);
+
+    // A sticker whose package cannot be rebuilt is not read into the project.
+    for (const char* pack : {"7", R"({"type":5,"path":"/nowhere/sticker"})"}) {
+        const std::string json =
+            std::string(R"({"type":1,"base":{"t_dur":2.0},"sticker":{"pack":)") + pack + "}}";
+        EXPECT_EQ(kytest::readTrack(project.manager(), json), nullptr) << pack;
+    }
 }

@@ -1,6 +1,9 @@
 // Text tracks: attribute changes as dirty bits, what reaches the text
 // builder, the drawn text and the resources a text track takes.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <functional>
 #include <string>
@@ -12,6 +15,7 @@
 #include "Render/text/TextBuilder.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/EditGL/EditTestProject.h"
+#include "tests/EditGL/ProjectJsonText.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYEdit;
@@ -255,4 +259,76 @@ TEST_F(TextTrack, AStyleSetsColoursAndACopyTakesTheStyleAgain) {
     EXPECT_FLOAT_EQ(track->fillColor().r, 1.0f);
     EXPECT_FLOAT_EQ(track->strokeWidth(), 0.0f);
     EXPECT_EQ(track->strokeStyle(), 1);
+}
+
+TEST_F(TextTrack, StoresItsAttributesAndReadsThemBack) {
+    KYTextTrackImpl* track = placed("Hi");
+    ASSERT_NE(track, nullptr);
+    track->setFillColor({1.0f, 0.0f, 0.0f, 1.0f});
+    track->setStrokeWidth(2.0f);
+    track->setTracking(5);
+    track->setStrokeStyle(0);
+    track->setDirection(1);
+    track->setAlignment(2);
+    const std::string stored = kytest::trackJsonOf(track);
+    rapidjson::Document document;
+    ASSERT_TRUE(KYVideoEngine::Core::parseJsonDocument(document, stored));
+    const rapidjson::Value& text = document["text_o"];
+    ASSERT_TRUE(text.IsObject());
+    EXPECT_FALSE(text.HasMember("style_p"));
+    EXPECT_TRUE(text.HasMember("t_anims"));
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    text["t_attr"].Accept(writer);
+    EXPECT_EQ(std::string(buffer.GetString()),
+              std::string(R"({"cont":"Hi","f_color":4294901760,"s_color":4294967295,"s_width":2.0,)"
+                          R"("f_size":40.0,"f_file":")") +
+                  kDejaVuSans + R"(","tracking":5,"s_style":0,"direct_t":1,"align_t":2})");
+
+    // The stored id is the original's: it goes first.
+    project.manager().deleteTrack(track->uuid());
+    auto* read = dynamic_cast<KYTextTrackImpl*>(kytest::readTrack(project.manager(), stored));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->dirtyBits(), KYTextTrackImpl::kDirtyAll);
+    EXPECT_EQ(kytest::trackJsonOf(read), stored);
+}
+
+TEST_F(TextTrack, ReadsOnlyAttributesOfTheirKindAndTakesTheStyleOverThem) {
+    const std::string style = kytest::packageFolder(dir, "style", [] {
+        std::string config = kytest::packageConfig(7);
+        config.insert(config.size() - 1, R"(,"style":{"fill":"#FFFF0000","width":3})");
+        return config;
+    }());
+    struct Case {
+        const char* what;
+        std::string attributes;
+        std::string extra;
+        uint32_t fill;
+        float strokeWidth;
+        float fontSize;
+        int tracking;
+        std::string content;
+    } cases[] = {
+        {"members of another kind", R"({"f_color":-5,"s_width":"2","tracking":1.5,"cont":7,"f_size":12})", "",
+         0xFFFFFFFFu, 0.0f, 12.0f, 0, ""},
+        {"plain values", R"({"f_color":4278190335,"s_width":1.5,"tracking":-3,"cont":"ok","f_size":20.5})",
+         "", 0xFF0000FFu, 1.5f, 20.5f, -3, "ok"},
+        {"a style over stored colours", R"({"f_color":4278190335,"s_width":1.5,"cont":"ok"})",
+         R"(,"style_p":{"type":6,"path":")" + style + R"("})", 0xFFFF0000u, 3.0f, 40.0f, 0, "ok"},
+    };
+    for (const Case& c : cases) {
+        const std::string json =
+            R"({"type":2,"base":{"t_dur":2.0},"text_o":{"t_attr":)" + c.attributes + c.extra + "}}";
+        auto* read = dynamic_cast<KYZUTextTrack*>(kytest::readTrack(project.manager(), json));
+        ASSERT_NE(read, nullptr) << c.what;
+        const KYZUColor fill = read->fillColor();
+        EXPECT_EQ(KYVideoEngine::Core::TextBuilder::packArgb(fill.a, fill.r, fill.g, fill.b), c.fill)
+            << c.what;
+        EXPECT_FLOAT_EQ(read->strokeWidth(), c.strokeWidth) << c.what;
+        EXPECT_FLOAT_EQ(read->fontSize(), c.fontSize) << c.what;
+        EXPECT_EQ(read->tracking(), c.tracking) << c.what;
+        EXPECT_EQ(read->content(), c.content) << c.what;
+        EXPECT_EQ(read->textStyle() != nullptr, !c.extra.empty()) << c.what;
+        EXPECT_DOUBLE_EQ(read->duration(), 2.0) << c.what;
+    }
 }
