@@ -330,7 +330,13 @@ double KYTextTrackImpl::resourceDuration() {
 }
 
 Rect KYTextTrackImpl::shownBounds() {
-    return mBubbleManager->hasBubble() ? mBubbleManager->textBounds() : mTextBounds;
+    if (mBubbleManager->hasBubble()) return mBubbleManager->textBounds();
+    return plainTextBounds();
+}
+
+Rect KYTextTrackImpl::plainTextBounds() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTextBounds;
 }
 
 int KYTextTrackImpl::width() {
@@ -348,7 +354,8 @@ Vec2 KYTextTrackImpl::anchorPoint() {
 
 bool KYTextTrackImpl::hitTest(float x, float y) {
     if (!isActive()) return false;
-    const Vec2 origin = mBubbleManager->hasBubble() ? Vec2() : Vec2(mTextBounds.x(), mTextBounds.y());
+    const Rect plain = plainTextBounds();
+    const Vec2 origin = mBubbleManager->hasBubble() ? Vec2() : Vec2(plain.x(), plain.y());
     const Vec2 anchor = anchorPoint();
     const float left = origin.x() - anchor.x();
     const float top = origin.y() - anchor.y();
@@ -391,7 +398,9 @@ void KYTextTrackImpl::pushAttributes(const Attributes& a, int dirty) {
     if (dirty & kDirtyStroke) provider->markShaderDirty();
     if (!mBubbleManager->hasBubble()) {
         provider->seekTo(editManagerInternal()->renderManager(), TimeUnit(0.0, compFps()));
-        mTextBounds = provider->getPureTextRectWithoutAnim();
+        const Rect laidOut = provider->getPureTextRectWithoutAnim();
+        std::lock_guard<std::mutex> lock(mMutex);
+        mTextBounds = laidOut;
     }
 }
 

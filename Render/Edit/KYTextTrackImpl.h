@@ -133,8 +133,11 @@ private:
     void pushAttributes(const Attributes& attributes, int dirty);
     // The text's rectangle the track's size and anchor follow.
     KYVideoEngine::Core::Rect shownBounds();
+    KYVideoEngine::Core::Rect plainTextBounds();
     Attributes attributesCopy();
 
+    // Guards the attributes, the dirty bits and the laid-out bounds (which
+    // the host reads through width, height and hitTest).
     std::mutex mMutex;
     Attributes mAttributes;
     int mDirtyBits = kDirtyAll;

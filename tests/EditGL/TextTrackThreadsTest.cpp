@@ -31,6 +31,7 @@ TEST(TextTrackThreads, AttributesSetWhileFramesDrawArriveWhole) {
             track->setTracking(i % 3);
             track->setFillColor({1.0f, 0.0f, static_cast<float>(i % 2), 1.0f});
             (void)track->textAttribute();
+            (void)track->width();
         }
         track->setContent("last");
         done = true;
