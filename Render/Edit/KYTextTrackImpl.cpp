@@ -359,18 +359,8 @@ bool KYTextTrackImpl::hitTest(float x, float y) {
     const Vec2 anchor = anchorPoint();
     const float left = origin.x() - anchor.x();
     const float top = origin.y() - anchor.y();
-    const float right = left + static_cast<float>(width());
-    const float bottom = top + static_cast<float>(height());
-    const KYZUAffine placed = affine();
-    const KYZUVec2 corners[4] = {placed.map({left, top}), placed.map({right, top}),
-                                 placed.map({right, bottom}), placed.map({left, bottom})};
-    bool inside = false;
-    for (int i = 0, j = 3; i < 4; j = i++) {
-        const KYZUVec2& a = corners[i];
-        const KYZUVec2& b = corners[j];
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-    }
-    return inside;
+    return placedQuadContains(x, y, left, top, left + static_cast<float>(width()),
+                              top + static_cast<float>(height()));
 }
 
 // ---- per frame ----
