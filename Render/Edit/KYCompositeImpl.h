@@ -1,5 +1,7 @@
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "Render/Edit/KYCompositePlacement.h"
+#include "Render/Edit/KYJsonWriter.h"
 #include "Render/Edit/KYZUComposite.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
@@ -37,6 +40,8 @@ public:
     KYCompositeImpl(KYEditManagerInternal* owner, int64_t frames);
     // A copy of other's composition, tracks and groups, owned by owner.
     KYCompositeImpl(KYEditManagerInternal* owner, const KYCompositeImpl& other);
+    // A child read from its composite object of the project JSON.
+    KYCompositeImpl(KYEditManagerInternal* owner, const rapidjson::Value& composite);
     ~KYCompositeImpl() override;
 
     KYZUEditManager* editManager() override;
@@ -107,6 +112,17 @@ public:
     // active at the time.
     void prefetchChild(const KYVideoEngine::Core::TimeUnit& time,
                        KYVideoEngine::Core::FrameRequestMap& requests);
+    // The composite object of the project JSON (KYCompositeJson.cpp): name,
+    // follow flag, size, frame count and rate, then the tracks in id order
+    // and the groups bottom first. Reading takes what has the right type;
+    // a child makes its composition from it (sizes that are not positive
+    // give one that draws nothing), the root only takes the frame count.
+    virtual void toJson(KYJsonWriter& writer);
+    virtual void fromJson(const rapidjson::Value& composite);
+    // A track object of the project JSON, made by the kind its "type" names
+    // and registered when it is valid and its id is free; otherwise -1 and
+    // null (the made track goes at the next draw).
+    KYZUTrack* trackFromJson(const rapidjson::Value& track, KYZU_ERROR_CODE* error);
     // Frees the render composition's GL objects.
     void releaseRenderComp();
     // The media tracks of this composite that show the composite let go of
@@ -125,6 +141,12 @@ protected:
     void makeCompositeComp(int width, int height, int64_t frames, const std::string& name, double fps);
 
 private:
+    void readTracksJson(const rapidjson::Value& composite);
+    void readGroupsJson(const rapidjson::Value& composite);
+    // The kinds' JSON forms of a track.
+    KYZUTrack* makeTrackFromJson(int type, const rapidjson::Value& track);
+    KYZUTrack* audioTrackFromJson(const rapidjson::Value& track, KYZU_ERROR_CODE* error);
+    void writeTrackJson(KYZUTrack* track, KYJsonWriter& writer);
     std::vector<KYZUTrack*> collectHits(float x, float y, const KYZUTrackType* type, bool firstOnly);
     void deleteGLObjects();
     // The frame's drawing (KYCompositeDraw.cpp): slots of tracks and

@@ -15,6 +15,8 @@
 #include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYMediaTrackImpl.h"
 #include "Render/Edit/KYRenderTrackImpl.h"
+#include "Render/Edit/KYStickerTrackImpl.h"
+#include "Render/Edit/KYTextTrackImpl.h"
 #include "Render/Edit/KYTrackGroupImpl.h"
 #include "Render/Edit/KYZUResource.h"
 
@@ -58,15 +60,20 @@ KYZUMediaTrack* KYCompositeImpl::makeMediaTrack(const KYZUResource& resource, do
     return made;
 }
 
-KYZUStickerTrack* KYCompositeImpl::makeStickerTrack(const KYZUResource& /*resource*/, double /*duration*/,
+KYZUStickerTrack* KYCompositeImpl::makeStickerTrack(const KYZUResource& resource, double duration,
                                                     KYZU_ERROR_CODE* error) {
-    setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
-    return nullptr;
+    auto* made = new KYStickerTrackImpl(this, resource, duration);
+    registerTrack(made);
+    setErrorCode(error, KYZU_ERROR_NONE);
+    return made;
 }
 
-KYZUTextTrack* KYCompositeImpl::makeTextTrack(double /*duration*/, KYZU_ERROR_CODE* error) {
-    setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
-    return nullptr;
+KYZUTextTrack* KYCompositeImpl::makeTextTrack(double duration, KYZU_ERROR_CODE* error) {
+    auto* made = new KYTextTrackImpl(this);
+    made->setDuration(duration);
+    registerTrack(made);
+    setErrorCode(error, KYZU_ERROR_NONE);
+    return made;
 }
 
 KYZUAudioTrack* KYCompositeImpl::makeAudioTrack(const KYZUResource& resource, double duration,
@@ -88,6 +95,13 @@ KYZUTrack* KYCompositeImpl::copyOfTrack(KYZUTrack* track) {
         case KYZUTrackTypeMedia:
             if (auto* media = dynamic_cast<KYMediaTrackImpl*>(track))
                 return new KYMediaTrackImpl(this, *media);
+            return nullptr;
+        case KYZUTrackTypeSticker:
+            if (auto* sticker = dynamic_cast<KYStickerTrackImpl*>(track))
+                return new KYStickerTrackImpl(this, *sticker);
+            return nullptr;
+        case KYZUTrackTypeText:
+            if (auto* text = dynamic_cast<KYTextTrackImpl*>(track)) return new KYTextTrackImpl(this, *text);
             return nullptr;
         case KYZUTrackTypeAudio:
             return copyOfAudioTrack(track);

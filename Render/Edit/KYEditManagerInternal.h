@@ -45,6 +45,11 @@ public:
 
     KYEditManagerInternal(const KYZUOptions& options, bool flip, unsigned targetTexture,
                           int targetFramebuffer);
+    // The project of a project JSON text (KYProjectJson.cpp); text that does
+    // not parse into an object gives an empty project of the options, with
+    // the warning "KYZUEditManager:parse json failed!".
+    KYEditManagerInternal(const KYZUOptions& options, const std::string& json, bool flip,
+                          unsigned targetTexture, int targetFramebuffer);
     // Runs what is still queued and frees every GL object: the host's
     // context must be current.
     ~KYEditManagerInternal() override;
@@ -59,6 +64,16 @@ public:
     bool setCurrentFrame(int64_t frame) override;
     bool stepForward() override;
     int64_t currentFrame() override;
+    // The project JSON: "options", the child composites in id order under
+    // "composite", and the root composite under "base".
+    void toJson(KYJsonWriter& writer) override;
+    // Releases the whole project and rebuilds it from the document: the
+    // options take the stored size and rate only where theirs are 0, the
+    // load context the stored size (from which tracks rescale), then the
+    // render root is made again, the children are read, then the root.
+    void fromJson(const rapidjson::Value& project) override;
+    // The project JSON as text.
+    std::string projectJson();
     // Feeds the predictor and the cache, moves the root to the current
     // frame, runs the deferred tasks, then renders under the draw lock.
     void draw() override;
@@ -99,6 +114,13 @@ public:
     // Gone from composite() at once, freed at the next draw.
     void deleteComposite(const std::string& uuid);
     const std::map<std::string, KYCompositeImpl*>& composites() const { return mComposites; }
+    // A child read from its composite object and registered under its id;
+    // one whose id the project has already is dropped (-1 and null).
+    KYCompositeImpl* compositeFromJson(const rapidjson::Value& composite, KYZU_ERROR_CODE* error);
+    // Rebuilds the project at the new size through its JSON: false, with
+    // nothing changed, at the current size without force or when the text
+    // does not read back.
+    bool resetEditSize(int width, int height, bool force);
 
     // ---- what the rest of the edit layer uses ----
     // Queues work for the next draw's thread; safe from any thread.
@@ -125,6 +147,8 @@ public:
 
 private:
     void prefetchFrame(int64_t frame);
+    void writeOptionsJson(KYJsonWriter& writer);
+    void readOptionsJson(const rapidjson::Value& project);
     KYCompositeImpl* addComposite(KYCompositeImpl* composite);
 
     LoadContext mLoadContext;

@@ -44,6 +44,9 @@ public:
     // duration: timeline seconds, 0 (or below) for the material's own length.
     KYMediaTrackImpl(KYCompositeImpl* composite, const KYZUResource& resource, double duration);
     KYMediaTrackImpl(KYCompositeImpl* composite, const KYMediaTrackImpl& other);
+    // A track object of the project JSON (KYMediaTrackJson.cpp); without a
+    // "media" member the track has no material and is not valid.
+    KYMediaTrackImpl(KYCompositeImpl* composite, const rapidjson::Value& track);
     ~KYMediaTrackImpl() override;
 
     // ---- KYZUTrack ----
@@ -104,6 +107,9 @@ public:
     KYVideoEngine::Core::AVSource* currentSource() override;
     KYRenderTrackImpl* clone() override;
     void refreshEffects() override;
+    // The track object: the render track's members and "media".
+    void toJson(KYJsonWriter& writer) override;
+    void fromJson(const rapidjson::Value& track) override;
     // The sound follows the group: heard only while the clip is in one.
     void setGroupId(const std::string& groupId) override;
     void clearGroupId() override;
@@ -122,8 +128,21 @@ public:
     // leave the old binding; a source that cannot be found afterwards
     // leaves no binding and reports -1.
     bool setResource(const KYZUResource& resource, double duration, KYZU_ERROR_CODE* error);
+    // Makes the transition when there is none and lets it read the object;
+    // whether it holds a usable package.
+    bool setTransitionFromJson(const rapidjson::Value& transition);
 
 private:
+    void writeMediaJson(KYJsonWriter& writer);
+    void writeCropJson(KYJsonWriter& writer);
+    void writeMaskJson(KYJsonWriter& writer);
+    void readSpeedJson(const rapidjson::Value& media);
+    void readMediaMembersJson(const rapidjson::Value& media);
+    void readCropJson(const rapidjson::Value& crop);
+    void readMaskJson(const rapidjson::Value& mask);
+    // A shown child composite that follows the project keeps its scale
+    // when the project is read at another size: it is resized itself.
+    void keepChildScale();
     void dropBinding();
     // The material's sound (KYMediaTrackSound.cpp): made through the audio
     // manager when a video or a sequence is bound, kept in step with the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -8,6 +10,7 @@
 
 #include "Render/Core/Vec2.h"
 #include "Render/Edit/KYGroupMember.h"
+#include "Render/Edit/KYJsonWriter.h"
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/RenderAVLayer.h"
@@ -179,6 +182,14 @@ public:
     virtual void applyTransform();
     void setGroupId(const std::string& groupId) override;
     void clearGroupId() override;
+    // The track object of the project JSON (KYRenderTrackJson.cpp): the
+    // base writes "type" and "base" into the object its kind has opened and
+    // leaves it open; the kind adds its own member. Reading takes the
+    // members it knows in document order through the track's setters and
+    // leaves what is missing or mistyped as it is; positions and scales are
+    // rescaled when the project was stored at another size.
+    virtual void toJson(KYJsonWriter& writer);
+    virtual void fromJson(const rapidjson::Value& track);
 
     // ---- what the effects and the composite use ----
     KYCompositeImpl* compositeImpl() const { return mComposite; }
@@ -218,8 +229,20 @@ protected:
     // The track's size as the base knows it (the layer's unscaled size).
     int layerWidth() const { return RenderPass::width(false); }
     int layerHeight() const { return RenderPass::height(false); }
+    // Whether (x, y) lies inside the rectangle (track pixels relative to the
+    // anchor point) mapped through the track's placement (even-odd rule).
+    bool placedQuadContains(float x, float y, float left, float top, float right, float bottom);
     // The keyframe key of interface milliseconds at the track's speed.
     int64_t keyOf(int64_t timeMs);
+    // The stored project size and this composite's, when positions and
+    // scales read from the project JSON are rescaled from one to the other.
+    struct SizeChange {
+        float storedWidth;
+        float storedHeight;
+        float width;
+        float height;
+    };
+    bool projectSizeChange(SizeChange& change);
 
 private:
     struct Placement {
@@ -232,6 +255,10 @@ private:
         bool dirty = true;
     };
 
+    void readBaseJson(const rapidjson::Value& base);
+    void readPlacementJson(const rapidjson::Value& mat);
+    void readKeyframesJson(const rapidjson::Value& slots);
+    void rescaleKeyframes(int property, const SizeChange& change);
     void copyEffectsFrom(const KYRenderTrackImpl& other);
     void copyKeyframesFrom(const KYRenderTrackImpl& other);
     KYKeyframeManagerImpl* keyframeSlot(int property);

@@ -197,11 +197,26 @@ void KYTrackGroupImpl::toJson(KYJsonWriter& writer) {
     writer.EndObject();
 }
 
+void KYTrackGroupImpl::readIdJson(const rapidjson::Value& value) {
+    const std::string id(value.GetString(), value.GetStringLength());
+    // Tracks find their group by its id: two groups of one id, or one
+    // without an id, would leave a track behind when it is deleted.
+    KYZUTrackGroup* holder = id.empty() ? nullptr : mComposite->group(id);
+    if (id.empty() || (holder && holder != this)) {
+        logWarn("KYTrackGroupImpl: a stored group id \"%s\" that is empty or taken is not used", id.c_str());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mMutex);
+    mId = id;
+    // Tracks read before the id follow the group to it.
+    for (KYZUTrack* track : mTracks) setGroupOf(track, mId);
+}
+
 void KYTrackGroupImpl::fromJson(const rapidjson::Value& object) {
     if (!object.IsObject()) return;
     for (const auto& member : object.GetObject()) {
-        if (jsonNameIs(member.name, "id")) {
-            readJsonString(member.value, mId);
+        if (jsonNameIs(member.name, "id") && member.value.IsString()) {
+            readIdJson(member.value);
         } else if (jsonNameIs(member.name, "tracks") && member.value.IsArray()) {
             for (const auto& element : member.value.GetArray()) {
                 if (!element.IsString()) continue;

@@ -40,7 +40,8 @@ public:
     void arrangeTracks(bool withTransitions) override;
 
     void toJson(KYJsonWriter& writer);
-    // "id" replaces the id; each id of "tracks" that the composite has is
+    // "id" replaces the id, unless another group of the composite has it;
+    // each id of "tracks" that the composite has is
     // added at that track's own start time. Other members and values of
     // another type are skipped.
     void fromJson(const rapidjson::Value& object);
@@ -52,6 +53,7 @@ private:
 
     // Under the lock.
     TrackList::iterator find(const std::string& uuid);
+    void readIdJson(const rapidjson::Value& value);
     // How much of the track's end the next one may start under: the
     // transition of a media clip; 0 for a track without one.
     static double transitionDuration(KYZUTrack* track);

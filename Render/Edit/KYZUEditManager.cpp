@@ -12,6 +12,12 @@ KYZUEditManager::KYZUEditManager(const KYZUOptions& options, bool flip, unsigned
     mInternal->setFacade(this);
 }
 
+KYZUEditManager::KYZUEditManager(const KYZUOptions& options, const std::string& json, bool flip,
+                                 unsigned int targetTexture, int targetFramebuffer)
+    : mInternal(new KYEditManagerInternal(options, json, flip, targetTexture, targetFramebuffer)) {
+    mInternal->setFacade(this);
+}
+
 KYZUEditManager::~KYZUEditManager() {
     delete mInternal;
 }
@@ -185,6 +191,10 @@ void KYZUEditManager::setBackgroundColor(const KYZUColor& color) {
 
 const KYZUOptions& KYZUEditManager::options() {
     return mInternal->options();
+}
+
+bool KYZUEditManager::resetEditSize(int width, int height, bool force) {
+    return mInternal->resetEditSize(width, height, force);
 }
 
 void KYZUEditManager::beginReadContent() {

@@ -30,6 +30,11 @@ public:
     // (-1: none), flipped vertically with flip. A size or rate that is not
     // positive gives a project that draws nothing.
     KYZUEditManager(const KYZUOptions& options, bool flip, unsigned int targetTexture, int targetFramebuffer);
+    // The project of a project JSON text, at the options' size where they
+    // give one (the stored size otherwise); text that does not parse gives
+    // an empty project, with a warning.
+    KYZUEditManager(const KYZUOptions& options, const std::string& json, bool flip,
+                    unsigned int targetTexture, int targetFramebuffer);
     // With the host's GL context current.
     ~KYZUEditManager() override;
 
@@ -83,6 +88,10 @@ public:
     KYZUAudioManager* audioManager();
     void setBackgroundColor(const KYZUColor& color);
     const KYZUOptions& options();
+    // Rebuilds the project at the new size through its JSON, positions and
+    // scales of the tracks rescaled to it; false, with nothing changed, at
+    // the current size unless forced. With the GL context current.
+    bool resetEditSize(int width, int height, bool force);
     // Between the two the framebuffer holding the last frame is bound, for
     // the host to read; nothing for a project that draws nothing.
     void beginReadContent();

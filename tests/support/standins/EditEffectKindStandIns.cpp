@@ -11,6 +11,7 @@
 #include "Render/Edit/KYAnimationEffectImpl.h"
 #include "Render/Edit/KYFilterEffectImpl.h"
 #include "Render/Edit/KYGenericEffectImpl.h"
+#include "Render/Edit/KYTextAnimationEffectImpl.h"
 #include "Render/Edit/KYTrackAnimationEffectImpl.h"
 #include "Render/Edit/KYVideoEffectImpl.h"
 
@@ -113,5 +114,21 @@ KYPackage* KYTrackAnimationEffectImpl::package() {
 }
 void KYTrackAnimationEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
 void KYTrackAnimationEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
+
+// ---- text animation ----
+
+KYTextAnimationEffectImpl::~KYTextAnimationEffectImpl() = default;
+bool KYTextAnimationEffectImpl::setResource(const KYZUResource& /*package*/, KYZU_ERROR_CODE* /*error*/) {
+    return false;
+}
+const KYZUResource* KYTextAnimationEffectImpl::resource() {
+    return nullptr;
+}
+KYPackage* KYTextAnimationEffectImpl::package() {
+    return nullptr;
+}
+void KYTextAnimationEffectImpl::refresh() {}
+void KYTextAnimationEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
+void KYTextAnimationEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
 
 }  // namespace KYEdit

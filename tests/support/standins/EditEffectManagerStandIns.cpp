@@ -5,14 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "Render/Core/Identifiers.h"
 #include "Render/Edit/KYAnimationEffectManager.h"
+#include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYEffectManagerRules.h"
 #include "Render/Edit/KYFilterEffectManager.h"
 #include "Render/Edit/KYGenericEffectManager.h"
 #include "Render/Edit/KYTextBubbleManager.h"
+#include "Render/Edit/KYTextTrackImpl.h"
 #include "Render/Edit/KYTrackAnimationEffectManager.h"
 #include "Render/Edit/KYVideoEffectManager.h"
+#include "Render/Edit/ZuEditRender.h"
+#include "Render/Graph/RenderManager.h"
 #include "Render/text/TextBuilder.h"
+#include "Render/text/TextSourceProvider.h"
 
 namespace KYEdit {
 
@@ -386,7 +392,12 @@ KYTextBubbleManager::KYTextBubbleManager(KYTextTrackImpl* track) : mTrack(track)
 KYTextBubbleManager::KYTextBubbleManager(KYTextTrackImpl* track, const KYTextBubbleManager& /*source*/)
     : mTrack(track) {}
 
+// Without bubbles, the manager owns the plain text only: its builder, and
+// its source in the render root, made at the first frame (reported as the
+// source being replaced).
 KYTextBubbleManager::~KYTextBubbleManager() {
+    if (mRenderManager && !mPlainSourceKey.empty()) mRenderManager->removeSource(mPlainSourceKey, true);
+    delete mPlainTextProvider;
     delete mPlainTextBuilder;
 }
 
@@ -415,7 +426,13 @@ Rect KYTextBubbleManager::textBounds() {
     return Rect();
 }
 unsigned KYTextBubbleManager::update(const TimeUnit& /*localTime*/) {
-    return 0;
+    if (mPlainTextProvider) return 0;
+    mRenderManager = mTrack->editManagerInternal()->renderManager();
+    if (!mRenderManager) return 0;
+    mPlainTextProvider = TextSourceProvider::createFromBuilder(textBuilder(), mRenderManager, false);
+    mPlainSourceKey =
+        mRenderManager->addTextProviderSource(mPlainTextProvider, generateUniqueId(), std::string());
+    return 1;
 }
 void KYTextBubbleManager::releaseGL() {}
 KYTextAnimationEffectImpl* KYTextBubbleManager::addTextAnimation(const KYZUResource& /*package*/,
