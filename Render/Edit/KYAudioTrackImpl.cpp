@@ -80,6 +80,7 @@ KYAudioTrackImpl::KYAudioTrackImpl(KYCompositeImpl* composite)
     : mComposite(composite), mSettings(new AudioTrackSettings) {
     if (composite) mPlacement = composite->placement();
     mSettings->mId = generateUniqueId();
+    mSettings->mEnabled = false;
 }
 
 KYAudioTrackImpl::~KYAudioTrackImpl() = default;
@@ -410,6 +411,11 @@ bool KYAudioTrackImpl::takeUpdate(AudioTrackSettings& mapped) {
     mDirty = false;
     mapped = *mSettings;
     const KYCompositePlacement& p = mPlacement;
+    if (!(p.speed > 0.0f)) {
+        // A composite that does not move on is not heard.
+        mapped.mEnabled = false;
+        return true;
+    }
     const double f = p.speed;
     mapped.mStart = toFloatClamped(double(mSettings->mStart) / f + p.origin);
     mapped.mInPoint = toFloatClamped(std::max(p.begin, double(mSettings->mInPoint) / f + p.origin));

@@ -415,7 +415,7 @@ TEST_F(AudioProject, ATrackChangedTwiceIsPushedOnceWithItsLatestSettings) {
         own.createAudioTrack(manager.internal(), monoSine(), 0.0, nullptr));
     ASSERT_NE(track, nullptr);
     own.prepare(kBlock);
-    own.readSamples(0);  // the first push
+    for (float* block : own.readSamples(0)) std::free(block);  // the first push
     counting->changes = 0;
     track->setVolume(0.3f);
     track->setVolume(0.6f);
