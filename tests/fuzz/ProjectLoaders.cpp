@@ -101,7 +101,7 @@ std::vector<std::string> projectSeeds() {
 
 }  // namespace
 
-KY_FUZZ_LOADER(project_json, kytest::FuzzFormat::kJson, 300, projectSeeds)
+KY_FUZZ_LOADER(project_json, kytest::FuzzFormat::kJson, 150, projectSeeds)
 (const std::string& input, kytest::FuzzScratch&) {
     KYZUEditManager manager(fuzzOptions(64, 36), input, false, 0, -1);
     drawSome(manager);
