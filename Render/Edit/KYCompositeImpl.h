@@ -167,6 +167,7 @@ private:
     // A copy of a track of any composite (slot 32) and of one of this
     // composite's own tracks (slot 33).
     KYZUTrack* copyOfTrack(KYZUTrack* track);
+    KYZUTrack* copyOfAudioTrack(KYZUTrack* track);
     KYZUTrack* cloneOfOwnTrack(KYZUTrack* track);
     // The copy of one of other's tracks for the copy constructor.
     KYZUTrack* copyForComposite(KYZUTrack* track);

@@ -22,6 +22,7 @@ class Semaphore;
 
 namespace KYEdit {
 
+class KYAudioManagerImpl;
 class KYZUAudioManager;
 class KYZUEditManager;
 class ZuEditRender;
@@ -77,6 +78,8 @@ public:
     void draw() override;
 
     // ---- the exported edit manager's own operations ----
+    // Made on the first call when the options switch audio on; null while
+    // they do not.
     KYZUAudioManager* audioManager();
     void setBackgroundColor(const KYZUColor& color);
     const KYZUOptions& options() const { return mOptions; }
@@ -121,6 +124,9 @@ public:
     void runPendingTasks();
     size_t pendingTaskCount();
     ZuEditRender* renderManager() const { return mRenderRoot; }
+    // The audio manager, made first when create is set (and audio is on);
+    // without create, only one that exists.
+    KYAudioManagerImpl* audioManagerImpl(bool create);
     KYTimeSeekPredictor* predictor() const { return mPredictor.get(); }
     LoadContext& loadContext() { return mLoadContext; }
     KYZUEditManager* facade() const { return mFacade; }
@@ -155,6 +161,10 @@ private:
     std::unique_ptr<KYTimeSeekPredictor> mPredictor;
     std::mutex mTaskMutex;
     std::vector<std::function<void()>> mTasks;
+    // Made once, from any thread; it outlives release and goes with the
+    // project.
+    std::mutex mAudioMutex;
+    std::atomic<KYAudioManagerImpl*> mAudioManager{nullptr};
     // Whether beginReadContent bound something that endReadContent unbinds.
     bool mReadBound = false;
 };
