@@ -96,7 +96,6 @@ KYZUTrack* KYCompositeImpl::copyOfTrack(KYZUTrack* track) {
             if (auto* media = dynamic_cast<KYMediaTrackImpl*>(track))
                 return new KYMediaTrackImpl(this, *media);
             return nullptr;
-<<<<<<< HEAD
         case KYZUTrackTypeSticker:
             if (auto* sticker = dynamic_cast<KYStickerTrackImpl*>(track))
                 return new KYStickerTrackImpl(this, *sticker);
@@ -104,10 +103,8 @@ KYZUTrack* KYCompositeImpl::copyOfTrack(KYZUTrack* track) {
         case KYZUTrackTypeText:
             if (auto* text = dynamic_cast<KYTextTrackImpl*>(track)) return new KYTextTrackImpl(this, *text);
             return nullptr;
-=======
         case KYZUTrackTypeAudio:
             return copyOfAudioTrack(track);
->>>>>>> main
         default:
             return nullptr;
     }

@@ -107,15 +107,12 @@ public:
     KYVideoEngine::Core::AVSource* currentSource() override;
     KYRenderTrackImpl* clone() override;
     void refreshEffects() override;
-<<<<<<< HEAD
     // The track object: the render track's members and "media".
     void toJson(KYJsonWriter& writer) override;
     void fromJson(const rapidjson::Value& track) override;
-=======
     // The sound follows the group: heard only while the clip is in one.
     void setGroupId(const std::string& groupId) override;
     void clearGroupId() override;
->>>>>>> main
 
     // ---- what the composite uses ----
     KYTransitionEffectImpl* transitionEffect() const { return mTransition; }
