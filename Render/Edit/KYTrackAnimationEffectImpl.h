@@ -2,6 +2,8 @@
 
 #include <rapidjson/fwd.h>
 
+#include <mutex>
+
 #include "Render/Edit/KYBaseEffectImpl.h"
 #include "Render/Edit/KYZUTrackAnimationEffect.h"
 
@@ -11,6 +13,7 @@ class TransformManager;
 
 namespace KYEdit {
 
+class KYTrackAnimationPackage;
 class KYZUResource;
 
 // A track-animation package (resource type 13): per template frame a
@@ -37,6 +40,16 @@ public:
     void scaleKeyframes();
     // Writes the transform at the template time into the target.
     void applyAt(double templateSeconds, KYVideoEngine::Core::TransformManager* target);
+    // The package's length in seconds, 0 without one.
+    double packageDuration();
+
+private:
+    void setSamples(KYVideoEngine::Core::TransformManager& samples, int64_t firstFrame);
+
+    KYTrackAnimationPackage* mPackage = nullptr;
+    std::mutex mMutex;
+    KYVideoEngine::Core::TransformManager* mKeyframes;
+    KYVideoEngine::Core::TransformManager* mScaledKeyframes;
 };
 
 }  // namespace KYEdit

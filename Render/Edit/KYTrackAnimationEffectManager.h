@@ -56,6 +56,10 @@ public:
     KYRenderTrackImpl* track() const { return mTrack; }
 
 private:
+    // Takes a new effect into the list at the index, or deletes it when it
+    // holds no package.
+    KYTrackAnimationEffectImpl* adopt(KYTrackAnimationEffectImpl* made, int index);
+
     KYRenderTrackImpl* mTrack;
     KYVideoEngine::Core::RenderNullLayer* mTransformLayer = nullptr;
     KYVideoEngine::Core::RenderNullLayer* mTransformParentLayer = nullptr;
