@@ -2,6 +2,7 @@
 
 #include <rapidjson/fwd.h>
 
+#include <atomic>
 #include <string>
 
 #include "Render/Edit/KYJsonWriter.h"
@@ -53,19 +54,31 @@ public:
     virtual KYPackage* package() = 0;
 
     KYRenderTrackImpl* track() const { return mTrack; }
-    // The start and duration the follow type gives, material seconds.
+    // The start and duration the follow type gives, material seconds: from
+    // the material's time 0 (0), from the visible start (1), ending the
+    // start before the visible end (2), the whole visible part (3), never
+    // (any other).
     double effectiveStart();
     double effectiveDuration();
 
 protected:
+    // The track's conversions; at speed 1 without a track.
+    double toMaterial(double timelineSeconds) const;
+    double toTimeline(double materialSeconds) const;
+
+    // The host sets timing and speed from its editing thread while the
+    // drawing thread asks containsTime: each value is an atomic of its own
+    // (a frame may see a start and a duration from two sides of one edit,
+    // never a torn value). The id and kind change only while the effect is
+    // being read from JSON, before anyone else sees it.
     KYRenderTrackImpl* mTrack;
     KYZUEffectType mType;
-    float mSpeed = 1.0f;
+    std::atomic<float> mSpeed{1.0f};
     std::string mUuid;
-    double mStart = 0.0;
-    double mDuration = 0.0;
-    int mFollowType = 1;
-    int mExtendType = 2;
+    std::atomic<double> mStart{0.0};
+    std::atomic<double> mDuration{0.0};
+    std::atomic<int> mFollowType{1};
+    std::atomic<int> mExtendType{2};
 };
 
 }  // namespace KYEdit

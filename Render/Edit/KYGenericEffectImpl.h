@@ -3,6 +3,7 @@
 #include <rapidjson/fwd.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "Render/Edit/KYBaseEffectImpl.h"
@@ -52,8 +53,27 @@ public:
     void prefetchSources(const KYVideoEngine::Core::TimeUnit& time,
                          KYVideoEngine::Core::FrameRequestMap& requests);
 
+    // Per kind, the generic types 0 to 5.
+    static constexpr int kColorAdjustment = 0;
+    static constexpr int kChromaKey = 1;
+    static constexpr int kGaussianBlur = 2;
+    static constexpr int kFaceBeauty = 3;
+    static constexpr int kMultipleColorKey = 4;
+    static constexpr int kTrackMatte = 5;
+
 protected:
+    // The kinds' copy and JSON constructors: the defaults, then every value
+    // of source (stored and pushed), or what the object holds.
+    void copyAttributesFrom(const KYGenericEffectImpl& source);
+    void readAttributes(const rapidjson::Value& effectObject);
+
+    // The attribute map and the pushes belong to the editing thread; the
+    // render effects keep what is pushed under their own locks and take one
+    // copy per draw, and a track matte opens a new path at its next update,
+    // on the drawing thread. The render effect is made once, under
+    // mRenderEffectMutex, by whichever thread asks first.
     int mGenericType;
+    std::mutex mRenderEffectMutex;
     KYVideoEngine::Core::RenderEffect* mRenderEffect = nullptr;
     std::map<std::string, KYZUVariant> mAttributes;
 };

@@ -3,11 +3,11 @@
 #include <rapidjson/fwd.h>
 
 #include <cstddef>
-#include <list>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Render/Edit/KYEffectList.h"
+#include "Render/Edit/KYGenericEffectImpl.h"
 #include "Render/Edit/KYJsonWriter.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
@@ -19,11 +19,11 @@ class TimeUnit;
 namespace KYEdit {
 
 class KYRenderTrackImpl;
-class KYZUResource;
-class KYGenericEffectImpl;
 
 // The generic effects of one visual track, rendered one after another onto the track's picture through its
-// effect composition. It follows the rules of KYEffectManagerRules.h.
+// effect composition: each active effect is one pass into the composition's ping-pong pair, whose result the
+// track then takes, so a chain of any length makes no texture. It follows the rules of
+// KYEffectManagerRules.h.
 class KYGenericEffectManager {
 public:
     explicit KYGenericEffectManager(KYRenderTrackImpl* track);
@@ -61,8 +61,7 @@ private:
     KYRenderTrackImpl* mTrack;
     KYVideoEngine::Core::GLTexture mInputTexture;
     KYVideoEngine::Core::GLTexture mOutputTexture;
-    std::mutex mMutex;
-    std::list<KYGenericEffectImpl*> mEffects;
+    KYEffectList<KYGenericEffectImpl> mEffects;
 };
 
 }  // namespace KYEdit

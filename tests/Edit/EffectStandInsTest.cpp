@@ -17,7 +17,6 @@
 #include "Render/Edit/KYFilterEffectImpl.h"
 #include "Render/Edit/KYFilterEffectManager.h"
 #include "Render/Edit/KYGenericEffectImpl.h"
-#include "Render/Edit/KYGenericEffectManager.h"
 #include "Render/Edit/KYTextAnimationEffectImpl.h"
 #include "Render/Edit/KYTextBubbleManager.h"
 #include "Render/Edit/KYTrackAnimationEffectImpl.h"
@@ -67,13 +66,6 @@ TEST(EditEffects, ManagersWithoutEffectsMakeNothingAndPassThePictureOn) {
     const KYZUResource texture(1u, 4, 4, true);
     const GLTexture picture(42, true);
     const TimeUnit local(int64_t{0}, 25.0);
-
-    KYGenericEffectManager generic(nullptr);
-    EXPECT_EQ(generic.addEffect(0, -1), nullptr);
-    generic.setInputTexture(picture);
-    generic.render(local);
-    EXPECT_EQ(generic.outputTexture(), picture);
-    EXPECT_EQ(listJson(generic), R"({"gens":[]})");
 
     KYFilterEffectManager filters(nullptr);
     EXPECT_EQ(filters.addEffect(texture, 0), nullptr);

@@ -5,12 +5,10 @@
 // here so that the kinds exist as types; none of them is ever called.
 #include <rapidjson/document.h>
 
-#include <map>
 #include <string>
 
 #include "Render/Edit/KYAnimationEffectImpl.h"
 #include "Render/Edit/KYFilterEffectImpl.h"
-#include "Render/Edit/KYGenericEffectImpl.h"
 #include "Render/Edit/KYTrackAnimationEffectImpl.h"
 #include "Render/Edit/KYVideoEffectImpl.h"
 
@@ -67,37 +65,6 @@ KYPackage* KYVideoEffectImpl::package() {
 }
 void KYVideoEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
 void KYVideoEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
-
-// ---- generic effect ----
-
-KYGenericEffectImpl::~KYGenericEffectImpl() = default;
-int KYGenericEffectImpl::genericType() {
-    return mGenericType;
-}
-void KYGenericEffectImpl::resetAttributes() {}
-bool KYGenericEffectImpl::setAttribute(const std::string& /*name*/, KYZUVariant /*value*/) {
-    return false;
-}
-bool KYGenericEffectImpl::setFloatAttribute(const std::string& /*name*/, float /*value*/) {
-    return false;
-}
-bool KYGenericEffectImpl::setColorAttribute(const std::string& /*name*/, std::string /*colour*/) {
-    return false;
-}
-bool KYGenericEffectImpl::attribute(const std::string& /*name*/, KYZUVariant& /*out*/) {
-    return false;
-}
-const std::map<std::string, KYZUVariant>& KYGenericEffectImpl::attributes() {
-    return mAttributes;
-}
-bool KYGenericEffectImpl::isValid() {
-    return false;
-}
-void KYGenericEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
-void KYGenericEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
-KYPackage* KYGenericEffectImpl::package() {
-    return nullptr;
-}
 
 // ---- track animation ----
 

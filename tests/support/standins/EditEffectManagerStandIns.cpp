@@ -8,7 +8,6 @@
 #include "Render/Edit/KYAnimationEffectManager.h"
 #include "Render/Edit/KYEffectManagerRules.h"
 #include "Render/Edit/KYFilterEffectManager.h"
-#include "Render/Edit/KYGenericEffectManager.h"
 #include "Render/Edit/KYTextBubbleManager.h"
 #include "Render/Edit/KYVideoEffectManager.h"
 #include "Render/text/TextBuilder.h"
@@ -28,74 +27,6 @@ void writeEmptyList(KYJsonWriter& writer, const char* listKey) {
 }
 
 }  // namespace
-
-KYGenericEffectImpl* KYGenericEffectManager::addEffect(int /*genericType*/, int /*index*/) {
-    return nullptr;
-}
-
-// ---- KYGenericEffectManager ----
-
-KYGenericEffectManager::KYGenericEffectManager(KYRenderTrackImpl* track) : mTrack(track) {}
-
-KYGenericEffectManager::KYGenericEffectManager(KYRenderTrackImpl* track,
-                                               const KYGenericEffectManager& /*source*/)
-    : mTrack(track) {}
-
-KYGenericEffectManager::~KYGenericEffectManager() = default;
-
-KYGenericEffectImpl* KYGenericEffectManager::addEffectCopy(const KYGenericEffectImpl* /*source*/,
-                                                           int /*index*/) {
-    return nullptr;
-}
-
-KYGenericEffectImpl* KYGenericEffectManager::addEffectFromJson(const rapidjson::Value& /*effectObject*/,
-                                                               int /*index*/) {
-    return nullptr;
-}
-
-bool KYGenericEffectManager::removeEffect(const std::string& /*uuid*/) {
-    return false;
-}
-
-bool KYGenericEffectManager::removeEffect(const KYGenericEffectImpl* /*effect*/) {
-    return false;
-}
-
-KYGenericEffectImpl* KYGenericEffectManager::effect(const std::string& /*uuid*/) {
-    return nullptr;
-}
-
-void KYGenericEffectManager::effects(std::vector<KYGenericEffectImpl*>& /*out*/) {}
-
-size_t KYGenericEffectManager::effectCount() {
-    return 0;
-}
-
-void KYGenericEffectManager::refreshEffects() {}
-
-void KYGenericEffectManager::onTrackSizeChanged() {}
-
-void KYGenericEffectManager::prefetch(const TimeUnit& /*localTime*/, FrameRequestMap& /*requests*/) {}
-
-void KYGenericEffectManager::setInputTexture(GLTexture texture) {
-    mInputTexture = texture;
-}
-
-void KYGenericEffectManager::render(const TimeUnit& /*localTime*/) {
-    mOutputTexture = mInputTexture;
-}
-
-GLTexture KYGenericEffectManager::outputTexture() const {
-    return mOutputTexture;
-}
-
-void KYGenericEffectManager::releaseGL() {}
-
-void KYGenericEffectManager::fromJson(const rapidjson::Value& /*managerObject*/) {}
-
-void KYGenericEffectManager::toJson(KYJsonWriter& writer) {
-    writeEmptyList(writer, kGenericEffectKeys.listKey);
-}
 
 KYFilterEffectImpl* KYFilterEffectManager::addEffect(const KYZUResource& /*filterPackage*/, int /*index*/) {
     return nullptr;
