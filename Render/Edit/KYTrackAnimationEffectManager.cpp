@@ -5,10 +5,8 @@
 #include "Render/Edit/KYTrackAnimationEffectManager.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/pointer.h>
 
 #include <algorithm>
-#include <iterator>
 
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Edit/KYEditManagerInternal.h"
@@ -47,107 +45,71 @@ KYTrackAnimationEffectManager::KYTrackAnimationEffectManager(KYRenderTrackImpl* 
 KYTrackAnimationEffectManager::KYTrackAnimationEffectManager(KYRenderTrackImpl* track,
                                                              const KYTrackAnimationEffectManager& source)
     : KYTrackAnimationEffectManager(track) {
-    auto& from = const_cast<KYTrackAnimationEffectManager&>(source);
-    std::lock_guard<std::mutex> lock(from.mMutex);
-    for (KYTrackAnimationEffectImpl* effect : from.mEffects) addEffectCopy(effect, -1);
+    auto& list = const_cast<KYEffectList<KYTrackAnimationEffectImpl>&>(source.mEffects);
+    mEffects.copyFrom(list, [track](KYTrackAnimationEffectImpl* effect) {
+        return new KYTrackAnimationEffectImpl(track, *effect);
+    });
 }
 
 KYTrackAnimationEffectManager::~KYTrackAnimationEffectManager() {
     delete mTransformLayer;
     delete mTransformParentLayer;
-    for (KYTrackAnimationEffectImpl* effect : mEffects) delete effect;
-    mEffects.clear();
 }
 
 KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffect(const KYZUResource& package, double duration,
                                                                      int index) {
-    return adopt(new KYTrackAnimationEffectImpl(mTrack, package, duration), index);
+    return mEffects.adopt(new KYTrackAnimationEffectImpl(mTrack, package, duration), index);
 }
 
 KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffect(const KYZUResource& package, int followType,
                                                                      double duration, int index) {
     auto* made = new KYTrackAnimationEffectImpl(mTrack, package, duration);
     made->setFollowType(followType);
-    return adopt(made, index);
+    return mEffects.adopt(made, index);
 }
 
 KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffectCopy(const KYTrackAnimationEffectImpl* source,
                                                                          int index) {
-    if (!source) return nullptr;
-    return adopt(new KYTrackAnimationEffectImpl(mTrack, *source), index);
+    return mEffects.adopt(source ? new KYTrackAnimationEffectImpl(mTrack, *source) : nullptr, index);
 }
 
 KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffectFromJson(const rapidjson::Value& effectObject,
                                                                              int index) {
-    return adopt(new KYTrackAnimationEffectImpl(mTrack, effectObject), index);
-}
-
-KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::adopt(KYTrackAnimationEffectImpl* made, int index) {
-    if (!made->isValid()) {
-        delete made;
-        return nullptr;
-    }
-    std::lock_guard<std::mutex> lock(mMutex);
-    auto at = mEffects.begin();
-    std::advance(at, static_cast<std::ptrdiff_t>(effectInsertPosition(index, mEffects.size())));
-    mEffects.insert(at, made);
-    return made;
+    return mEffects.adopt(new KYTrackAnimationEffectImpl(mTrack, effectObject), index);
 }
 
 bool KYTrackAnimationEffectManager::removeEffect(const std::string& uuid) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    const auto found =
-        std::find_if(mEffects.begin(), mEffects.end(), [&](KYTrackAnimationEffectImpl* e) { return e->uuid() == uuid; });
-    if (found == mEffects.end()) return false;
-    KYTrackAnimationEffectImpl* removed = *found;
-    mEffects.erase(found);
-    // The frame being drawn may still use it: it goes at the next draw.
-    KYEditManagerInternal* owner = mTrack ? mTrack->editManagerInternal() : nullptr;
-    if (owner) {
-        owner->postTask([removed] { delete removed; });
-    } else {
-        delete removed;
-    }
-    return true;
+    return mEffects.remove(uuid, mTrack ? mTrack->editManagerInternal() : nullptr);
 }
 
 KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::effect(const std::string& uuid) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (KYTrackAnimationEffectImpl* e : mEffects) {
-        if (e->uuid() == uuid) return e;
-    }
-    return nullptr;
+    return mEffects.find(uuid);
 }
 
 void KYTrackAnimationEffectManager::effects(std::vector<KYTrackAnimationEffectImpl*>& out) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    out.insert(out.end(), mEffects.begin(), mEffects.end());
+    mEffects.append(out);
 }
 
 size_t KYTrackAnimationEffectManager::effectCount() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mEffects.size();
+    return mEffects.count();
 }
 
 void KYTrackAnimationEffectManager::refreshEffects() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (KYTrackAnimationEffectImpl* e : mEffects) e->refresh();
+    mEffects.forEach([](KYTrackAnimationEffectImpl* effect) { effect->refresh(); });
 }
 
 void KYTrackAnimationEffectManager::onTrackSizeChanged() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (KYTrackAnimationEffectImpl* e : mEffects) e->scaleKeyframes();
+    mEffects.forEach([](KYTrackAnimationEffectImpl* effect) { effect->scaleKeyframes(); });
 }
 
 bool KYTrackAnimationEffectManager::render(double localSeconds) {
     const double m = mTrack ? mTrack->toMaterialTime(localSeconds) : localSeconds;
+    // The last active one in list order; a removed one lives until the
+    // next draw, so it may be used after the walk.
     KYTrackAnimationEffectImpl* chosen = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (KYTrackAnimationEffectImpl* e : mEffects) {
-            if (e->isValid() && e->containsTime(m)) chosen = e;
-        }
-    }
+    mEffects.forEach([&](KYTrackAnimationEffectImpl* e) {
+        if (e->isValid() && e->containsTime(m)) chosen = e;
+    });
     if (!chosen) return false;
     const double length = chosen->packageDuration();
     const double l = m - chosen->effectiveStart();
@@ -178,21 +140,13 @@ bool KYTrackAnimationEffectManager::render(double localSeconds) {
 void KYTrackAnimationEffectManager::releaseGL() {}
 
 void KYTrackAnimationEffectManager::fromJson(const rapidjson::Value& managerObject) {
-    if (!managerObject.IsObject()) return;
-    const std::string pointer = std::string("/") + kTrackAnimationEffectKeys.listKey;
-    const rapidjson::Value* list = rapidjson::Pointer(pointer.c_str()).Get(managerObject);
-    if (!list || !list->IsArray()) return;
-    for (const rapidjson::Value& element : list->GetArray()) addEffectFromJson(element, -1);
+    KYEffectList<KYTrackAnimationEffectImpl>::readList(
+        managerObject, kTrackAnimationEffectKeys.listKey,
+        [this](const rapidjson::Value& element) { addEffectFromJson(element, -1); });
 }
 
 void KYTrackAnimationEffectManager::toJson(KYJsonWriter& writer) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    writer.StartObject();
-    writer.Key(kTrackAnimationEffectKeys.listKey);
-    writer.StartArray();
-    for (KYTrackAnimationEffectImpl* e : mEffects) e->toJson(writer);
-    writer.EndArray();
-    writer.EndObject();
+    mEffects.toJson(writer, kTrackAnimationEffectKeys.listKey);
 }
 
 RenderNullLayer* KYTrackAnimationEffectManager::transformLayer() {

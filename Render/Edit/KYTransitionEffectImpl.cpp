@@ -240,6 +240,10 @@ void KYTransitionEffectImpl::releaseGL() {
     if (mCurrent && mCurrent->layer) mCurrent->layer->release();
 }
 
+RenderAVLayer* KYTransitionEffectImpl::layer() {
+    return mCurrent ? mCurrent->layer : nullptr;
+}
+
 void KYTransitionEffectImpl::fromJson(const rapidjson::Value& effectObject) {
     KYBaseEffectImpl::fromJson(effectObject);
     if (!effectObject.IsObject()) return;

@@ -12,6 +12,7 @@
 #include "Render/Graph/FrameRequestMap.h"
 
 namespace KYVideoEngine::Core {
+class RenderAVLayer;
 class RenderComp;
 class TimeUnit;
 }  // namespace KYVideoEngine::Core
@@ -58,6 +59,9 @@ public:
     // The main composition of the template last loaded (pending or drawn).
     KYVideoEngine::Core::RenderComp* mainComp();
     void releaseGL();
+    // On the drawing thread: the layer that shows the template drawn now,
+    // null before its first frame.
+    KYVideoEngine::Core::RenderAVLayer* layer();
     void fromJson(const rapidjson::Value& effectObject) override;
     void toJson(KYJsonWriter& writer) override;
 

@@ -53,7 +53,9 @@ protected:
 
     KYZUResource package(const TrackAnimationPackage& description) {
         const std::string name = "motion" + std::to_string(mPackages++);
-        return KYZUResource(KYZUResourceTypeTrackAnimation, kytest::writePackage(mDir, name, description));
+        KYZUResource made(KYZUResourceTypeTrackAnimation, kytest::writePackage(mDir, name, description));
+        EXPECT_TRUE(made.isValid()) << name;
+        return made;
     }
 
     KYTrackAnimationEffectImpl* add(const TrackAnimationPackage& description, double duration, int index = -1) {
@@ -237,7 +239,9 @@ TEST_F(TrackAnimation, UnusableSamplesAndSizesMoveNothing) {
         for (double t : {0.0, 0.04, 1.0}) effect->applyAt(t, &target);
         const Vec3 p = target.keyframeAt(0)->position();
         EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y())) << c.what;
-        if (c.fitted == 0) EXPECT_TRUE(near(p, Vec3(7, 7, 7))) << c.what;
+        if (c.fitted == 0) {
+            EXPECT_TRUE(near(p, Vec3(7, 7, 7))) << c.what;
+        }
         EXPECT_TRUE(mTrack->removeTrackAnimationEffect(effect->uuid()));
     }
     // The element at frame 1 keeps its frame.
