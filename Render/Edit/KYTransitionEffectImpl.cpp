@@ -292,6 +292,9 @@ TransitionTemplateContext* KYTransitionEffectImpl::loadTemplate(const std::share
                 if (member == element.MemberEnd() || !member->value.IsString()) continue;
                 const rapidjson::Value* name = &member->value;
                 auto* comp = new RenderComp(root, std::string(name->GetString(), name->GetStringLength()));
+                // A composition that names no rate of its own runs at the
+                // template's, not at the project's.
+                comp->setFrameRate(config->fps());
                 comp->load(element, config);
                 context->compNames.push_back(comp->name());
                 if (comp->name() == config->mainCompName()) context->mainComp = comp;

@@ -52,8 +52,14 @@ protected:
         return outgoing;
     }
 
+    // Sources of the project, without the composite's own for showing a
+    // transition's result.
     size_t pooledSources(EditTestProject& project) {
-        return project.manager().internal()->renderManager()->sources().size();
+        size_t count = 0;
+        for (const auto& entry : project.manager().internal()->renderManager()->sources()) {
+            if (entry.first.rfind("transition_", 0) != 0) ++count;
+        }
+        return count;
     }
 
     KYVideoEngine::Core::RenderManager* root(EditTestProject& project) {
@@ -67,9 +73,9 @@ protected:
 }  // namespace
 
 TEST_F(Transition, TheTemplatePlaysOverTheLastSecondsOfTheOutgoingClip) {
-    // At 1000 fps the frames fall on the times asked; the 2 s template runs
-    // at 25 fps, its picture is the incoming clip by a share of frame / 49.
-    EditTestProject project(64, 36, 1000);
+    // A project at 50 fps; the 2 s template runs at 25 fps, its picture is
+    // the incoming clip by a share of frame / 49.
+    EditTestProject project(64, 36, 50);
     KYMediaTrackImpl* outgoing = twoClips(project, package(TransitionPackage{}), 1.0);
     struct Case {
         double transition;
@@ -77,7 +83,7 @@ TEST_F(Transition, TheTemplatePlaysOverTheLastSecondsOfTheOutgoingClip) {
         double templateSeconds;
     };
     const Case cases[] = {
-        {1.0, 9.0, 0.0}, {1.0, 9.5, 1.0}, {1.0, 9.999, 1.96}, {0.5, 9.5, 0.0}, {0.5, 9.75, 1.0},
+        {1.0, 9.0, 0.0}, {1.0, 9.5, 1.0}, {1.0, 9.98, 1.96}, {0.5, 9.5, 0.0}, {0.5, 9.76, 1.04},
     };
     for (const Case& c : cases) {
         outgoing->setTransitionDuration(c.transition);

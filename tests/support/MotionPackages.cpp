@@ -47,7 +47,8 @@ std::string writePackage(const TempDir& dir, const std::string& name, const Tran
             rising += R"({"a": )" + centre + R"(, "p": )" + centre + R"(, "t": )" + number(opacity) + "}";
         }
         rising += "]";
-        layers = fullLayer("from", p.frames, still) + ", " + fullLayer("to", p.frames, rising);
+        dir.write(name + "/datas/rise.json", rising);
+        layers = fullLayer("from", p.frames, still) + ", " + fullLayer("to", p.frames, R"("rise.json")");
     }
     const std::string inputs = p.namesInputs ? R"(, "transition": {"first": "from", "second": "to"})" : "";
     const std::string json = R"({"mod_type": 1, "type": 1, "version": "2.0.0", "fps": )" + std::to_string(p.fps) +
