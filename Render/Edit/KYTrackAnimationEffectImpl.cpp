@@ -53,6 +53,16 @@ void writeKeyframe(TransformManager* target, float opacity, const Vec3& anchor, 
     target->setRotationAt(rotation, 0);
 }
 
+bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+// Numbers past float's range would carry infinities into the track's matrix.
+bool isFiniteSample(const Keyframe& k) {
+    return isFinite(k.anchor()) && isFinite(k.position()) && isFinite(k.scale()) && isFinite(k.rotation()) &&
+           std::isfinite(k.opacity());
+}
+
 Vec3 interpolatedRotation(const Keyframe& a, const Keyframe& b, float t) {
     if (std::fabs(a.rotation().z() - b.rotation().z()) <= kRotationStep) return b.rotation();
     const Quaternion q = Quaternion::slerp(a.rotationQuaternion(), b.rotationQuaternion(), t);
@@ -219,6 +229,7 @@ void KYTrackAnimationEffectImpl::scaleKeyframes() {
     const auto px = static_cast<float>(-w / 2.0);
     const auto py = static_cast<float>(-h / 2.0);
     for (const auto& [frame, sample] : mKeyframes->keyframes()) {
+        if (!isFiniteSample(*sample)) continue;
         Keyframe* fitted = mScaledKeyframes->keyframeAt(frame);
         fitted->setAnchor(Vec3((sample->anchor().x() + ax) * s, (sample->anchor().y() + ay) * s, 0.0f));
         fitted->setPosition(Vec3((sample->position().x() + px) * s, (sample->position().y() + py) * s, 0.0f));
