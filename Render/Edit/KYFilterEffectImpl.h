@@ -2,7 +2,10 @@
 
 #include <rapidjson/fwd.h>
 
+#include <atomic>
+
 #include "Render/Edit/KYBaseEffectImpl.h"
+#include "Render/Edit/KYPackageEffectLoader.h"
 #include "Render/Edit/KYZUFilterEffect.h"
 #include "Render/Graph/FrameRequestMap.h"
 
@@ -16,7 +19,7 @@ namespace KYEdit {
 // A filter package (resource type 9) laid over a media or sticker track's
 // picture with a strength; drawn by the track's filter manager. Its JSON
 // kind member is "filter" with "alpha" and, with a package, "pack".
-class KYFilterEffectImpl : public KYZUFilterEffect, public KYBaseEffectImpl {
+class KYFilterEffectImpl : public KYZUFilterEffect, public KYBaseEffectImpl, private KYPackageEffectKind {
 public:
     explicit KYFilterEffectImpl(KYRenderTrackImpl* track);
     KYFilterEffectImpl(KYRenderTrackImpl* track, const KYFilterEffectImpl* source);
@@ -45,6 +48,23 @@ public:
     void prefetch(double materialSeconds, KYVideoEngine::Core::FrameRequestMap& requests);
     void releaseGL();
     void onTrackSizeChanged();
+    // Drawn at the material seconds: a package is held, the effect has a
+    // length and holds the time, its strength is above 0 and the drawing
+    // thread has its template's layer.
+    bool isActiveAt(double materialSeconds);
+    // The layer the drawing thread draws with, or null.
+    KYVideoEngine::Core::RenderAVLayer* currentLayer() { return mLoader.currentLayer(); }
+
+private:
+    KYZUResourceType packageResourceType() const override;
+    const char* templateErrorText() const override;
+    KYVideoEngine::Core::RenderComp* makeMainComp(KYVideoEngine::Core::RenderManager& root,
+                                                  const std::string& name) override;
+    KYVideoEngine::Core::RenderComp* holdingComp() override;
+
+    // The strength, set by the host while frames are drawn.
+    std::atomic<float> mAlpha{1.0f};
+    KYPackageEffectLoader mLoader;
 };
 
 }  // namespace KYEdit

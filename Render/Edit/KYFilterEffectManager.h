@@ -3,11 +3,11 @@
 #include <rapidjson/fwd.h>
 
 #include <cstddef>
-#include <list>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Render/Edit/KYEffectList.h"
+#include "Render/Edit/KYFilterEffectImpl.h"
 #include "Render/Edit/KYJsonWriter.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
@@ -15,13 +15,14 @@
 namespace KYVideoEngine::Core {
 class TimeUnit;
 class RenderAVLayer;
+class RenderComp;
 }  // namespace KYVideoEngine::Core
 
 namespace KYEdit {
 
+class KYEditManagerInternal;
 class KYRenderTrackImpl;
 class KYZUResource;
-class KYFilterEffectImpl;
 
 // The filters of one media or sticker track, all active ones drawn in one pass of the track's effect
 // composition over an input layer that shows the track's picture. It follows the rules of
@@ -60,13 +61,18 @@ public:
     void toJson(KYJsonWriter& writer);
 
 private:
+    KYEditManagerInternal* tasks() const;
+    double materialSeconds(const KYVideoEngine::Core::TimeUnit& localTime) const;
+    // The layer at the bottom of the effect composition that shows the
+    // track's picture, over a texture source of the track's size.
+    void makeInputLayer(KYVideoEngine::Core::RenderComp& comp);
+
     KYRenderTrackImpl* mTrack;
     KYVideoEngine::Core::GLTexture mInputTexture;
     KYVideoEngine::Core::GLTexture mOutputTexture;
     KYVideoEngine::Core::RenderAVLayer* mInputLayer = nullptr;
     std::string mInputSourceKey;
-    std::mutex mMutex;
-    std::list<KYFilterEffectImpl*> mEffects;
+    KYEffectList<KYFilterEffectImpl> mEffects;
 };
 
 }  // namespace KYEdit

@@ -8,32 +8,9 @@
 #include <string>
 
 #include "Render/Edit/KYAnimationEffectImpl.h"
-#include "Render/Edit/KYFilterEffectImpl.h"
 #include "Render/Edit/KYVideoEffectImpl.h"
 
 namespace KYEdit {
-
-// ---- filter ----
-
-KYFilterEffectImpl::~KYFilterEffectImpl() = default;
-float KYFilterEffectImpl::alpha() {
-    return 0.0f;
-}
-void KYFilterEffectImpl::setAlpha(float /*alpha*/) {}
-bool KYFilterEffectImpl::setResource(const KYZUResource& /*package*/, KYZU_ERROR_CODE* /*error*/) {
-    return false;
-}
-const KYZUResource* KYFilterEffectImpl::resource() {
-    return nullptr;
-}
-KYPackage* KYFilterEffectImpl::package() {
-    return nullptr;
-}
-void KYFilterEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
-void KYFilterEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
-bool KYFilterEffectImpl::containsTime(const double& /*t*/) {
-    return false;
-}
 
 // ---- animation ----
 

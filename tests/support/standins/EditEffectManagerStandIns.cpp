@@ -7,7 +7,6 @@
 
 #include "Render/Edit/KYAnimationEffectManager.h"
 #include "Render/Edit/KYEffectManagerRules.h"
-#include "Render/Edit/KYFilterEffectManager.h"
 #include "Render/Edit/KYTextBubbleManager.h"
 #include "Render/Edit/KYVideoEffectManager.h"
 #include "Render/text/TextBuilder.h"
@@ -27,76 +26,6 @@ void writeEmptyList(KYJsonWriter& writer, const char* listKey) {
 }
 
 }  // namespace
-
-KYFilterEffectImpl* KYFilterEffectManager::addEffect(const KYZUResource& /*filterPackage*/, int /*index*/) {
-    return nullptr;
-}
-
-// ---- KYFilterEffectManager ----
-
-KYFilterEffectManager::KYFilterEffectManager(KYRenderTrackImpl* track) : mTrack(track) {}
-
-KYFilterEffectManager::KYFilterEffectManager(KYRenderTrackImpl* track,
-                                             const KYFilterEffectManager& /*source*/)
-    : mTrack(track) {}
-
-KYFilterEffectManager::~KYFilterEffectManager() = default;
-
-KYFilterEffectImpl* KYFilterEffectManager::addEffectCopy(const KYFilterEffectImpl* /*source*/,
-                                                         int /*index*/) {
-    return nullptr;
-}
-
-KYFilterEffectImpl* KYFilterEffectManager::addEffectFromJson(const rapidjson::Value& /*effectObject*/,
-                                                             int /*index*/) {
-    return nullptr;
-}
-
-bool KYFilterEffectManager::removeEffect(const std::string& /*uuid*/) {
-    return false;
-}
-
-bool KYFilterEffectManager::removeEffect(const KYFilterEffectImpl* /*effect*/) {
-    return false;
-}
-
-KYFilterEffectImpl* KYFilterEffectManager::effect(const std::string& /*uuid*/) {
-    return nullptr;
-}
-
-void KYFilterEffectManager::effects(std::vector<KYFilterEffectImpl*>& out) {
-    out.clear();
-}
-
-size_t KYFilterEffectManager::effectCount() {
-    return 0;
-}
-
-void KYFilterEffectManager::refreshEffects() {}
-
-void KYFilterEffectManager::onTrackSizeChanged() {}
-
-void KYFilterEffectManager::prefetch(const TimeUnit& /*localTime*/, FrameRequestMap& /*requests*/) {}
-
-void KYFilterEffectManager::setInputTexture(GLTexture texture) {
-    mInputTexture = texture;
-}
-
-void KYFilterEffectManager::render(const TimeUnit& /*localTime*/) {
-    mOutputTexture = mInputTexture;
-}
-
-GLTexture KYFilterEffectManager::outputTexture() const {
-    return mOutputTexture;
-}
-
-void KYFilterEffectManager::releaseGL() {}
-
-void KYFilterEffectManager::fromJson(const rapidjson::Value& /*managerObject*/) {}
-
-void KYFilterEffectManager::toJson(KYJsonWriter& writer) {
-    writeEmptyList(writer, kFilterEffectKeys.listKey);
-}
 
 KYVideoEffectImpl* KYVideoEffectManager::addEffect(const KYZUResource& /*videoEffectPackage*/,
                                                    int /*index*/) {
