@@ -98,7 +98,8 @@ KYTrackAnimationEffectImpl::KYTrackAnimationEffectImpl(KYRenderTrackImpl* track,
     setResource(resource, nullptr);
 }
 
-KYTrackAnimationEffectImpl::KYTrackAnimationEffectImpl(KYRenderTrackImpl* track, const rapidjson::Value& object)
+KYTrackAnimationEffectImpl::KYTrackAnimationEffectImpl(KYRenderTrackImpl* track,
+                                                       const rapidjson::Value& object)
     : KYBaseEffectImpl(track, KYZUEffectTypeTrackAnimation),
       mKeyframes(new TransformManager),
       mScaledKeyframes(new TransformManager) {

@@ -56,25 +56,26 @@ KYTrackAnimationEffectManager::~KYTrackAnimationEffectManager() {
     delete mTransformParentLayer;
 }
 
-KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffect(const KYZUResource& package, double duration,
-                                                                     int index) {
+KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffect(const KYZUResource& package,
+                                                                     double duration, int index) {
     return mEffects.adopt(new KYTrackAnimationEffectImpl(mTrack, package, duration), index);
 }
 
-KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffect(const KYZUResource& package, int followType,
-                                                                     double duration, int index) {
+KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffect(const KYZUResource& package,
+                                                                     int followType, double duration,
+                                                                     int index) {
     auto* made = new KYTrackAnimationEffectImpl(mTrack, package, duration);
     made->setFollowType(followType);
     return mEffects.adopt(made, index);
 }
 
-KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffectCopy(const KYTrackAnimationEffectImpl* source,
-                                                                         int index) {
+KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffectCopy(
+    const KYTrackAnimationEffectImpl* source, int index) {
     return mEffects.adopt(source ? new KYTrackAnimationEffectImpl(mTrack, *source) : nullptr, index);
 }
 
-KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffectFromJson(const rapidjson::Value& effectObject,
-                                                                             int index) {
+KYTrackAnimationEffectImpl* KYTrackAnimationEffectManager::addEffectFromJson(
+    const rapidjson::Value& effectObject, int index) {
     return mEffects.adopt(new KYTrackAnimationEffectImpl(mTrack, effectObject), index);
 }
 

@@ -116,7 +116,8 @@ bool KYTransitionEffectImpl::setResource(const KYZUResource& package, KYZU_ERROR
         setErrorCode(error, KYZU_ERROR_RESOURCE_TYPE);
         return false;
     }
-    std::shared_ptr<KYTransitionPackage> made(dynamic_cast<KYTransitionPackage*>(KYPackage::create(package, nullptr)));
+    std::shared_ptr<KYTransitionPackage> made(
+        dynamic_cast<KYTransitionPackage*>(KYPackage::create(package, nullptr)));
     if (!made) {
         setErrorCode(error, KYZU_ERROR_INVALID_RESOURCE);
         return false;
@@ -269,7 +270,8 @@ void KYTransitionEffectImpl::toJson(KYJsonWriter& writer) {
     writer.EndObject();
 }
 
-TransitionTemplateContext* KYTransitionEffectImpl::loadTemplate(const std::shared_ptr<KYTransitionPackage>& package) {
+TransitionTemplateContext* KYTransitionEffectImpl::loadTemplate(
+    const std::shared_ptr<KYTransitionPackage>& package) {
     Config* config = package ? package->config() : nullptr;
     RenderManager* root = renderManagerOf(mTrack);
     // A template of no size would stretch by an infinite factor.

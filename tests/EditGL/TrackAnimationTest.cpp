@@ -21,9 +21,9 @@
 #include "tests/support/TempDir.h"
 
 using namespace KYEdit;
+using kytest::TrackAnimationPackage;
 using KYVideoEngine::Core::TransformManager;
 using KYVideoEngine::Core::Vec3;
-using kytest::TrackAnimationPackage;
 
 namespace {
 
@@ -34,8 +34,9 @@ constexpr float kTolerance = 1e-3f;
         std::fabs(seen.z() - wanted.z()) <= kTolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << seen.x() << ", " << seen.y() << ", " << seen.z() << ") is not ("
-                                         << wanted.x() << ", " << wanted.y() << ", " << wanted.z() << ")";
+    return ::testing::AssertionFailure()
+           << "(" << seen.x() << ", " << seen.y() << ", " << seen.z() << ") is not (" << wanted.x() << ", "
+           << wanted.y() << ", " << wanted.z() << ")";
 }
 
 class TrackAnimation : public ::testing::Test {
@@ -58,7 +59,8 @@ protected:
         return made;
     }
 
-    KYTrackAnimationEffectImpl* add(const TrackAnimationPackage& description, double duration, int index = -1) {
+    KYTrackAnimationEffectImpl* add(const TrackAnimationPackage& description, double duration,
+                                    int index = -1) {
         KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
         auto* made = dynamic_cast<KYTrackAnimationEffectImpl*>(
             mTrack->addTrackAnimationEffect(package(description), duration, index, &error));
@@ -99,7 +101,8 @@ TEST_F(TrackAnimation, SamplesAreCentredOnThePackageAndScaledByTheTrackWidth) {
         KYTrackAnimationEffectImpl* effect = add(description, 2.0);
         ASSERT_NE(effect, nullptr) << c.sample;
         ASSERT_EQ(effect->scaledKeyframes()->keyframes().size(), 1u);
-        const TransformManager::TransformData* fitted = effect->scaledKeyframes()->keyframes().begin()->second;
+        const TransformManager::TransformData* fitted =
+            effect->scaledKeyframes()->keyframes().begin()->second;
         EXPECT_TRUE(near(fitted->anchor(), c.anchor)) << c.sample;
         EXPECT_TRUE(near(fitted->position(), c.position)) << c.sample;
         const TransformManager::TransformData* raw = effect->keyframes()->keyframes().begin()->second;
@@ -127,13 +130,13 @@ TEST_F(TrackAnimation, TemplateTimesSnapToSamplesAndInterpolateBetweenThem) {
         float opacity, rotation, x;
     };
     const Case cases[] = {
-        {0.42, 0.5f, 10.05f, 210.0f},    // frame 10.5: halfway, rotations within 0.1 degree take the later
-        {0.4, 1.0f, 10.0f, 200.0f},      // frame 10 exactly
-        {0.3999, 1.0f, 10.0f, 200.0f},   // within 0.01 frame below frame 10 takes frame 10
-        {0.44, 0.0f, 10.05f, 220.0f},    // frame 11, the last sample
-        {0.02, 1.0f, 45.0f, 10.0f},      // frame 0.5: 0 and 90 degrees give 45
-        {-1.0, 1.0f, 0.0f, 0.0f},        // before the first sample: the first
-        {30.0, 0.0f, 10.05f, 220.0f},    // past the last: the last
+        {0.42, 0.5f, 10.05f, 210.0f},   // frame 10.5: halfway, rotations within 0.1 degree take the later
+        {0.4, 1.0f, 10.0f, 200.0f},     // frame 10 exactly
+        {0.3999, 1.0f, 10.0f, 200.0f},  // within 0.01 frame below frame 10 takes frame 10
+        {0.44, 0.0f, 10.05f, 220.0f},   // frame 11, the last sample
+        {0.02, 1.0f, 45.0f, 10.0f},     // frame 0.5: 0 and 90 degrees give 45
+        {-1.0, 1.0f, 0.0f, 0.0f},       // before the first sample: the first
+        {30.0, 0.0f, 10.05f, 220.0f},   // past the last: the last
     };
     TransformManager target;
     for (const Case& c : cases) {
@@ -166,10 +169,10 @@ TEST_F(TrackAnimation, TheExtendTypeMapsEffectTimeToTemplateTime) {
         double templateSeconds;
     };
     const Case cases[] = {
-        {1, 1.0f, 5.5, 0.5},   // 4.5 s into the effect: the 2 s motion repeats
-        {0, 2.0f, 2.5, 1.0},   // at twice its speed, wrapped
-        {2, 1.0f, 3.5, 1.0},   // stretched over the 5 s effect
-        {3, 1.0f, 4.0, 2.0},   // played once, then held
+        {1, 1.0f, 5.5, 0.5},  // 4.5 s into the effect: the 2 s motion repeats
+        {0, 2.0f, 2.5, 1.0},  // at twice its speed, wrapped
+        {2, 1.0f, 3.5, 1.0},  // stretched over the 5 s effect
+        {3, 1.0f, 4.0, 2.0},  // played once, then held
         {3, 1.0f, 1.5, 0.5},
     };
     for (const Case& c : cases) {

@@ -56,7 +56,8 @@ TEST(TransitionThreads, PackagesChangeWhileFramesAreDrawn) {
                 default:
                     break;
             }
-            if (KYZUTrackAnimationEffect* made = outgoing->addTrackAnimationEffect(trackAnimation, 1.0, -1, nullptr)) {
+            if (KYZUTrackAnimationEffect* made =
+                    outgoing->addTrackAnimationEffect(trackAnimation, 1.0, -1, nullptr)) {
                 made->setStartTime(0.5 * (round % 6));
                 added.push_back(made->uuid());
             }

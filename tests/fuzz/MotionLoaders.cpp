@@ -25,14 +25,16 @@ namespace {
 class TwoClips {
 public:
     TwoClips() {
-        for (uint32_t& texture : mTextures) texture = kytest::createSolidTexture(64, 36, kytest::Rgba{9, 99, 9, 255});
+        for (uint32_t& texture : mTextures)
+            texture = kytest::createSolidTexture(64, 36, kytest::Rgba{9, 99, 9, 255});
         KYZUOptions options(64, 36, 25);
         options.setEnableAudio(false);
         mManager = new KYZUEditManager(options, false, mTextures[0], -1);
         mManager->setDurationInFrame(100);
         KYZUTrackGroup* group = mManager->addGroupAtIndex(0);
         for (int i = 1; i < 3; ++i) {
-            KYZUMediaTrack* track = mManager->createMediaTrack(KYZUResource(mTextures[i], 64, 36, false), 2.0, nullptr);
+            KYZUMediaTrack* track =
+                mManager->createMediaTrack(KYZUResource(mTextures[i], 64, 36, false), 2.0, nullptr);
             if (!track) continue;
             group->addTrackById(track->uuid(), 0.0);
             if (!mFirst) mFirst = track;

@@ -23,8 +23,8 @@ std::string solidAsset(const std::string& key, const std::string& colour, int w,
 // A layer over the whole w x h composition showing the source, with the
 // transform text.
 std::string fullLayer(const std::string& source, int frames, const std::string& transform) {
-    return R"({"type": 1, "uuid": ")" + source + R"(_layer", "source": ")" + source + R"(", "range": [0, 0, )" +
-           std::to_string(frames) + R"(], "transform": )" + transform + "}";
+    return R"({"type": 1, "uuid": ")" + source + R"(_layer", "source": ")" + source +
+           R"(", "range": [0, 0, )" + std::to_string(frames) + R"(], "transform": )" + transform + "}";
 }
 
 }  // namespace
@@ -51,26 +51,29 @@ std::string writePackage(const TempDir& dir, const std::string& name, const Tran
         layers = fullLayer("from", p.frames, still) + ", " + fullLayer("to", p.frames, R"("rise.json")");
     }
     const std::string inputs = p.namesInputs ? R"(, "transition": {"first": "from", "second": "to"})" : "";
-    const std::string json = R"({"mod_type": 1, "type": 1, "version": "2.0.0", "fps": )" + std::to_string(p.fps) +
-                             R"(, "main": ")" + (p.hasMainComp ? "main" : "absent") +
-                             R"(", "description": "Blend", "uuid": "tran-1", "comps": [{"name": "main", "size": )" +
-                             size(p.width, p.height) + R"(, "duration": )" + std::to_string(p.frames) +
-                             R"(, "layers": [)" + layers + R"(]}], "assets": [)" + assets + "]" + inputs + "}";
+    const std::string json =
+        R"({"mod_type": 1, "type": 1, "version": "2.0.0", "fps": )" + std::to_string(p.fps) +
+        R"(, "main": ")" + (p.hasMainComp ? "main" : "absent") +
+        R"(", "description": "Blend", "uuid": "tran-1", "comps": [{"name": "main", "size": )" +
+        size(p.width, p.height) + R"(, "duration": )" + std::to_string(p.frames) + R"(, "layers": [)" +
+        layers + R"(]}], "assets": [)" + assets + "]" + inputs + "}";
     dir.write(name + "/config.json", json);
     return dir.file(name);
 }
 
 std::string writePackage(const TempDir& dir, const std::string& name, const TrackAnimationPackage& p) {
     std::string extra;
-    if (p.assetWidth || p.assetHeight) extra += R"(, "trackanim": {"asset_size": )" + size(p.assetWidth, p.assetHeight) + "}";
+    if (p.assetWidth || p.assetHeight)
+        extra += R"(, "trackanim": {"asset_size": )" + size(p.assetWidth, p.assetHeight) + "}";
     if (p.hasTransform) {
-        extra += R"(, "transform": {"index": )" + std::to_string(p.index) + R"(, "value": )" + p.samples + "}";
+        extra +=
+            R"(, "transform": {"index": )" + std::to_string(p.index) + R"(, "value": )" + p.samples + "}";
     }
-    const std::string json = R"({"mod_type": 5, "type": 1, "version": "2.0.0", "fps": )" + std::to_string(p.fps) +
-                             R"(, "main": "main", "description": "Motion", "uuid": "motion-1", "size": )" +
-                             size(p.width, p.height) + R"(, "comps": [{"name": "main", "size": )" +
-                             size(p.width, p.height) + R"(, "duration": )" + std::to_string(p.frames) +
-                             R"(, "layers": []}])" + extra + "}";
+    const std::string json =
+        R"({"mod_type": 5, "type": 1, "version": "2.0.0", "fps": )" + std::to_string(p.fps) +
+        R"(, "main": "main", "description": "Motion", "uuid": "motion-1", "size": )" +
+        size(p.width, p.height) + R"(, "comps": [{"name": "main", "size": )" + size(p.width, p.height) +
+        R"(, "duration": )" + std::to_string(p.frames) + R"(, "layers": []}])" + extra + "}";
     dir.write(name + "/config.json", json);
     return dir.file(name);
 }
