@@ -7,7 +7,6 @@
 #include "Render/Edit/KYTrackAnimationEffectImpl.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/pointer.h>
 
 #include <cmath>
 #include <numbers>
@@ -16,6 +15,7 @@
 #include "Render/Core/JsonReader.h"
 #include "Render/Core/Quaternion.h"
 #include "Render/Edit/KYPackage.h"
+#include "Render/Edit/KYPackageEffectLoader.h"
 #include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYTrackAnimationPackage.h"
 #include "Render/Edit/KYZUResource.h"
@@ -278,9 +278,8 @@ void KYTrackAnimationEffectImpl::applyAt(double templateSeconds, TransformManage
 
 void KYTrackAnimationEffectImpl::fromJson(const rapidjson::Value& effectObject) {
     KYBaseEffectImpl::fromJson(effectObject);
-    if (!effectObject.IsObject()) return;
-    const rapidjson::Value* pack = rapidjson::Pointer("/t_anim/pack").Get(effectObject);
-    if (!pack || !pack->IsObject()) return;
+    const rapidjson::Value* pack = KYPackageEffectLoader::packObject(effectObject, "t_anim");
+    if (!pack) return;
     const KYZUResource resource = KYPackage::resourceFromJson(*pack, nullptr);
     if (resource.isValid()) setResource(resource, nullptr);
 }

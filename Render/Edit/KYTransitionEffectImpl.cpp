@@ -17,6 +17,7 @@
 #include "Render/Core/TimeUnit.h"
 #include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYPackage.h"
+#include "Render/Edit/KYPackageEffectLoader.h"
 #include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYTransitionPackage.h"
 #include "Render/Edit/KYZUResource.h"
@@ -247,9 +248,8 @@ RenderAVLayer* KYTransitionEffectImpl::layer() {
 
 void KYTransitionEffectImpl::fromJson(const rapidjson::Value& effectObject) {
     KYBaseEffectImpl::fromJson(effectObject);
-    if (!effectObject.IsObject()) return;
-    const rapidjson::Value* pack = rapidjson::Pointer("/tran/pack").Get(effectObject);
-    if (!pack || !pack->IsObject()) return;
+    const rapidjson::Value* pack = KYPackageEffectLoader::packObject(effectObject, "tran");
+    if (!pack) return;
     const KYZUResource resource = KYPackage::resourceFromJson(*pack, nullptr);
     if (resource.isValid()) setResource(resource, nullptr);
 }
