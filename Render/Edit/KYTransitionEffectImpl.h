@@ -65,6 +65,9 @@ public:
     void fromJson(const rapidjson::Value& effectObject) override;
     void toJson(KYJsonWriter& writer) override;
 
+    // The render objects of the package's template, made on the calling
+    // thread; null when it cannot load (logged). Released on the drawing
+    // thread, with the render root of the track.
     TransitionTemplateContext* loadTemplate(const std::shared_ptr<KYTransitionPackage>& package);
     void releaseTemplate(TransitionTemplateContext* context);
 
