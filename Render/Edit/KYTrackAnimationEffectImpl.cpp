@@ -158,6 +158,8 @@ TransformManager* KYTrackAnimationEffectImpl::keyframes() {
 }
 
 TransformManager* KYTrackAnimationEffectImpl::scaledKeyframes() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mScaleDue) scaleLocked();
     return mScaledKeyframes;
 }
 
@@ -202,17 +204,22 @@ void KYTrackAnimationEffectImpl::loadKeyframes() {
 }
 
 void KYTrackAnimationEffectImpl::setSamples(TransformManager& samples, int64_t firstFrame) {
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mKeyframes->keyframes().swap(samples.keyframes());
-        mKeyframes->clearCaches();
-        mKeyframes->setFrameOffset(firstFrame);
-    }
-    scaleKeyframes();
+    // Fitted on the drawing thread, which alone may ask the track its size
+    // while frames draw.
+    std::lock_guard<std::mutex> lock(mMutex);
+    mKeyframes->keyframes().swap(samples.keyframes());
+    mKeyframes->clearCaches();
+    mKeyframes->setFrameOffset(firstFrame);
+    mScaleDue = true;
 }
 
 void KYTrackAnimationEffectImpl::scaleKeyframes() {
     std::lock_guard<std::mutex> lock(mMutex);
+    scaleLocked();
+}
+
+void KYTrackAnimationEffectImpl::scaleLocked() {
+    mScaleDue = false;
     mScaledKeyframes->clear();
     mScaledKeyframes->setFrameOffset(mKeyframes->frameOffset());
     if (!mPackage) return;
@@ -243,6 +250,7 @@ void KYTrackAnimationEffectImpl::scaleKeyframes() {
 void KYTrackAnimationEffectImpl::applyAt(double templateSeconds, TransformManager* target) {
     if (!target) return;
     std::lock_guard<std::mutex> lock(mMutex);
+    if (mScaleDue) scaleLocked();
     const TransformManager::KeyframeMap& samples = mScaledKeyframes->keyframes();
     if (samples.empty() || !mPackage) return;
     Config* config = mPackage->config();

@@ -33,7 +33,8 @@ public:
     void fromJson(const rapidjson::Value& effectObject) override;
     void toJson(KYJsonWriter& writer) override;
 
-    // The package's samples as read, and fitted to the track.
+    // The package's samples as read, and fitted to the track (fitting new
+    // samples first; on the drawing thread).
     KYVideoEngine::Core::TransformManager* keyframes();
     KYVideoEngine::Core::TransformManager* scaledKeyframes();
     void loadKeyframes();
@@ -45,11 +46,15 @@ public:
 
 private:
     void setSamples(KYVideoEngine::Core::TransformManager& samples, int64_t firstFrame);
+    // scaleKeyframes with the mutex held.
+    void scaleLocked();
 
     KYTrackAnimationPackage* mPackage = nullptr;
     std::mutex mMutex;
     KYVideoEngine::Core::TransformManager* mKeyframes;
     KYVideoEngine::Core::TransformManager* mScaledKeyframes;
+    // New samples wait to be fitted by the drawing thread.
+    bool mScaleDue = false;
 };
 
 }  // namespace KYEdit
