@@ -9,7 +9,6 @@
 
 #include "Render/Edit/KYAnimationEffectImpl.h"
 #include "Render/Edit/KYTextAnimationEffectImpl.h"
-#include "Render/Edit/KYTrackAnimationEffectImpl.h"
 #include "Render/Edit/KYVideoEffectImpl.h"
 
 namespace KYEdit {
@@ -43,21 +42,6 @@ KYPackage* KYVideoEffectImpl::package() {
 }
 void KYVideoEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
 void KYVideoEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
-
-// ---- track animation ----
-
-KYTrackAnimationEffectImpl::~KYTrackAnimationEffectImpl() = default;
-bool KYTrackAnimationEffectImpl::setResource(const KYZUResource& /*package*/, KYZU_ERROR_CODE* /*error*/) {
-    return false;
-}
-const KYZUResource* KYTrackAnimationEffectImpl::resource() {
-    return nullptr;
-}
-KYPackage* KYTrackAnimationEffectImpl::package() {
-    return nullptr;
-}
-void KYTrackAnimationEffectImpl::fromJson(const rapidjson::Value& /*effectObject*/) {}
-void KYTrackAnimationEffectImpl::toJson(KYJsonWriter& /*writer*/) {}
 
 // ---- text animation ----
 
