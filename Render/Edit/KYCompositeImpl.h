@@ -145,6 +145,7 @@ private:
     void readGroupsJson(const rapidjson::Value& composite);
     // The kinds' JSON forms of a track.
     KYZUTrack* makeTrackFromJson(int type, const rapidjson::Value& track);
+    KYZUTrack* audioTrackFromJson(const rapidjson::Value& track, KYZU_ERROR_CODE* error);
     void writeTrackJson(KYZUTrack* track, KYJsonWriter& writer);
     std::vector<KYZUTrack*> collectHits(float x, float y, const KYZUTrackType* type, bool firstOnly);
     void deleteGLObjects();
@@ -167,6 +168,7 @@ private:
     // A copy of a track of any composite (slot 32) and of one of this
     // composite's own tracks (slot 33).
     KYZUTrack* copyOfTrack(KYZUTrack* track);
+    KYZUTrack* copyOfAudioTrack(KYZUTrack* track);
     KYZUTrack* cloneOfOwnTrack(KYZUTrack* track);
     // The copy of one of other's tracks for the copy constructor.
     KYZUTrack* copyForComposite(KYZUTrack* track);

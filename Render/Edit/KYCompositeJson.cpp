@@ -14,10 +14,14 @@
 
 #include "Render/Core/Identifiers.h"
 #include "Render/Core/JsonReader.h"
+#include "Render/Edit/KYAudioManagerImpl.h"
+#include "Render/Edit/KYAudioTrackImpl.h"
 #include "Render/Edit/KYCompositeImpl.h"
 #include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYMediaTrackImpl.h"
 #include "Render/Edit/KYRenderTrackImpl.h"
+#include "Render/Edit/KYStickerTrackImpl.h"
+#include "Render/Edit/KYTextTrackImpl.h"
 #include "Render/Edit/KYTrackGroupImpl.h"
 #include "Render/Edit/KYZUTrack.h"
 #include "Render/GL/GLLimits.h"
@@ -121,7 +125,11 @@ void KYCompositeImpl::toJson(KYJsonWriter& writer) {
 }
 
 void KYCompositeImpl::writeTrackJson(KYZUTrack* track, KYJsonWriter& writer) {
-    if (auto* visual = dynamic_cast<KYRenderTrackImpl*>(track)) visual->toJson(writer);
+    if (auto* visual = dynamic_cast<KYRenderTrackImpl*>(track)) {
+        visual->toJson(writer);
+    } else if (auto* audio = dynamic_cast<KYAudioTrackImpl*>(track)) {
+        audio->toJson(writer);
+    }
 }
 
 // ---- reading ----
@@ -169,6 +177,7 @@ KYZUTrack* KYCompositeImpl::trackFromJson(const rapidjson::Value& track, KYZU_ER
     if (!track.IsObject()) return nullptr;
     const auto type = track.FindMember("type");
     if (type == track.MemberEnd() || !type->value.IsInt()) return nullptr;
+    if (type->value.GetInt() == KYZUTrackTypeAudio) return audioTrackFromJson(track, error);
     KYZUTrack* made = makeTrackFromJson(type->value.GetInt(), track);
     if (!made) return nullptr;
     if (!made->isValid() || this->track(made->uuid())) {
@@ -183,10 +192,30 @@ KYZUTrack* KYCompositeImpl::trackFromJson(const rapidjson::Value& track, KYZU_ER
     return made;
 }
 
+KYZUTrack* KYCompositeImpl::audioTrackFromJson(const rapidjson::Value& track, KYZU_ERROR_CODE* error) {
+    KYAudioManagerImpl* audio = mOwner->audioManagerImpl(true);
+    // Without a mix (audio off) an audio track is not made.
+    KYAudioTrackImpl* made = audio ? audio->createAudioTrackFromJson(this, track, nullptr) : nullptr;
+    if (!made) return nullptr;
+    if (!made->isValid()) {
+        // It holds no GL objects: it leaves the mix and goes at once.
+        audio->removeTrack(made->uuid());
+        delete made;
+        return nullptr;
+    }
+    registerTrack(made);
+    setErrorCode(error, KYZU_ERROR_NONE);
+    return made;
+}
+
 KYZUTrack* KYCompositeImpl::makeTrackFromJson(int type, const rapidjson::Value& track) {
     switch (type) {
         case KYZUTrackTypeMedia:
             return new KYMediaTrackImpl(this, track);
+        case KYZUTrackTypeSticker:
+            return new KYStickerTrackImpl(this, track);
+        case KYZUTrackTypeText:
+            return new KYTextTrackImpl(this, track);
         default:
             return nullptr;
     }

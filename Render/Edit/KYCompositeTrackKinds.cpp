@@ -8,6 +8,8 @@
 // KYCompositeDraw.cpp.
 #include <algorithm>
 
+#include "Render/Edit/KYAudioManagerImpl.h"
+#include "Render/Edit/KYAudioTrackImpl.h"
 #include "Render/Edit/KYCompositeImpl.h"
 #include "Render/Edit/KYCompositePackage.h"
 #include "Render/Edit/KYEditManagerInternal.h"
@@ -32,6 +34,14 @@ KYCompositeImpl* shownComposite(KYEditManagerInternal* project, KYZUTrack* track
     if (!resource || resource->resourceType() != KYZUResourceTypeComposite || !project) return nullptr;
     const auto found = project->composites().find(resource->compositeId());
     return found == project->composites().end() ? nullptr : found->second;
+}
+
+// The audio track whose sound depends on the composite's placement: an
+// audio track itself, or the sound of a media track; null for others.
+KYAudioTrackImpl* soundOf(KYZUTrack* track) {
+    if (auto* audio = dynamic_cast<KYAudioTrackImpl*>(track)) return audio;
+    auto* media = dynamic_cast<KYMediaTrackImpl*>(track);
+    return media ? media->audioPart() : nullptr;
 }
 
 }  // namespace
@@ -66,10 +76,18 @@ KYZUTextTrack* KYCompositeImpl::makeTextTrack(double duration, KYZU_ERROR_CODE* 
     return made;
 }
 
-KYZUAudioTrack* KYCompositeImpl::makeAudioTrack(const KYZUResource& /*resource*/, double /*duration*/,
+KYZUAudioTrack* KYCompositeImpl::makeAudioTrack(const KYZUResource& resource, double duration,
                                                 KYZU_ERROR_CODE* error) {
-    setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
-    return nullptr;
+    KYAudioManagerImpl* audio = mOwner->audioManagerImpl(true);
+    KYAudioTrackImpl* made = audio ? audio->createAudioTrack(this, resource, duration, error) : nullptr;
+    registerTrack(made);
+    return made;
+}
+
+KYZUTrack* KYCompositeImpl::copyOfAudioTrack(KYZUTrack* track) {
+    auto* audio = dynamic_cast<KYAudioTrackImpl*>(track);
+    KYAudioManagerImpl* bridge = mOwner ? mOwner->audioManagerImpl(false) : nullptr;
+    return audio && bridge ? bridge->cloneAudioTrack(this, *audio, nullptr) : nullptr;
 }
 
 KYZUTrack* KYCompositeImpl::copyOfTrack(KYZUTrack* track) {
@@ -85,23 +103,29 @@ KYZUTrack* KYCompositeImpl::copyOfTrack(KYZUTrack* track) {
         case KYZUTrackTypeText:
             if (auto* text = dynamic_cast<KYTextTrackImpl*>(track)) return new KYTextTrackImpl(this, *text);
             return nullptr;
+        case KYZUTrackTypeAudio:
+            return copyOfAudioTrack(track);
         default:
             return nullptr;
     }
 }
 
 KYZUTrack* KYCompositeImpl::cloneOfOwnTrack(KYZUTrack* track) {
-    if (track->type() == KYZUTrackTypeAudio) return nullptr;
+    if (track->type() == KYZUTrackTypeAudio) return copyOfAudioTrack(track);
     auto* visual = dynamic_cast<KYRenderTrackImpl*>(track);
     return visual ? visual->clone() : nullptr;
 }
 
 KYZUTrack* KYCompositeImpl::copyForComposite(KYZUTrack* track) {
-    // The copy belongs to this composite, not to the one it is copied from.
+    // The copy belongs to this composite, not to the one it is copied from;
+    // an audio copy joins the mix like any new audio track.
     return copyOfTrack(track);
 }
 
-void KYCompositeImpl::forgetAudioTrack(KYZUTrack* /*track*/) {}
+void KYCompositeImpl::forgetAudioTrack(KYZUTrack* track) {
+    KYAudioManagerImpl* audio = mOwner ? mOwner->audioManagerImpl(false) : nullptr;
+    if (audio) audio->removeTrack(track->uuid());
+}
 
 bool KYCompositeImpl::isHitAt(KYZUTrack* track, float x, float y) {
     auto* visual = dynamic_cast<KYZURenderTrack*>(track);
@@ -113,10 +137,13 @@ void KYCompositeImpl::prefetchTrack(KYZUTrack* track, const TimeUnit& time, Fram
 }
 
 void KYCompositeImpl::onDurationChanged(KYZUTrack* track) {
+    // The end of the placement moved: the sound is pushed again.
+    if (KYAudioTrackImpl* sound = soundOf(track)) sound->setPlacement(mPlacement);
     if (shownComposite(mOwner, track)) dynamic_cast<KYMediaTrackImpl*>(track)->refreshEffects();
 }
 
 void KYCompositeImpl::onPlacementChanged(KYZUTrack* track) {
+    if (KYAudioTrackImpl* sound = soundOf(track)) sound->setPlacement(mPlacement);
     KYCompositeImpl* child = shownComposite(mOwner, track);
     if (!child) return;
     auto* media = dynamic_cast<KYMediaTrackImpl*>(track);

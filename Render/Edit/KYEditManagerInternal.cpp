@@ -7,6 +7,7 @@
 #include "Render/Core/Color.h"
 #include "Render/Core/Semaphore.h"
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Edit/KYAudioManagerImpl.h"
 #include "Render/Edit/ZuEditRender.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
@@ -48,6 +49,8 @@ KYEditManagerInternal::KYEditManagerInternal(const KYZUOptions& options, bool fl
 
 KYEditManagerInternal::~KYEditManagerInternal() {
     release();
+    // The tracks left the mix with the content; the mix goes last.
+    delete mAudioManager.exchange(nullptr);
 }
 
 void KYEditManagerInternal::init() {
@@ -177,9 +180,19 @@ size_t KYEditManagerInternal::pendingTaskCount() {
 // ---- the host's side ----
 
 KYZUAudioManager* KYEditManagerInternal::audioManager() {
-    // The project's mix is made by the audio engine's bridge; a project
-    // without it has no audio manager, as with audio switched off.
-    return nullptr;
+    return audioManagerImpl(true);
+}
+
+KYAudioManagerImpl* KYEditManagerInternal::audioManagerImpl(bool create) {
+    KYAudioManagerImpl* made = mAudioManager.load();
+    if (made || !create) return made;
+    std::lock_guard<std::mutex> lock(mAudioMutex);
+    made = mAudioManager.load();
+    if (!made && mOptions.audioManagerEnabled()) {
+        made = new KYAudioManagerImpl(this);
+        mAudioManager.store(made);
+    }
+    return made;
 }
 
 void KYEditManagerInternal::setBackgroundColor(const KYZUColor& color) {

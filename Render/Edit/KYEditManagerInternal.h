@@ -11,6 +11,7 @@
 
 #include "Render/Edit/KYCompositeImpl.h"
 #include "Render/Edit/KYTimeSeekPredictor.h"
+#include "Render/Edit/KYVideoExporter.h"
 #include "Render/Edit/KYZUColor.h"
 #include "Render/Edit/KYZUExportVideoState.h"
 #include "Render/Edit/KYZUOptions.h"
@@ -22,6 +23,7 @@ class Semaphore;
 
 namespace KYEdit {
 
+class KYAudioManagerImpl;
 class KYZUAudioManager;
 class KYZUEditManager;
 class ZuEditRender;
@@ -77,6 +79,8 @@ public:
     void draw() override;
 
     // ---- the exported edit manager's own operations ----
+    // Made on the first call when the options switch audio on; null while
+    // they do not.
     KYZUAudioManager* audioManager();
     void setBackgroundColor(const KYZUColor& color);
     const KYZUOptions& options() const { return mOptions; }
@@ -96,6 +100,11 @@ public:
     void* getGLContext();
     void setExportVideoCallback(ExportCallback callback);
     const ExportCallback& exportVideoCallback() const { return mExportCallback; }
+    // Renders the whole project into a movie (KYVideoExporter) with the
+    // output turned over for the read-back, and upright again afterwards.
+    bool exportVideo(const std::string& path, float bitsPerPixel);
+    // Where the time of the last export went.
+    const KYVideoExporter::Times& lastExportTimes() const { return mLastExportTimes; }
 
     // A child of its own size (-1 and null for a size that is not
     // positive), or one that follows the project.
@@ -121,6 +130,9 @@ public:
     void runPendingTasks();
     size_t pendingTaskCount();
     ZuEditRender* renderManager() const { return mRenderRoot; }
+    // The audio manager, made first when create is set (and audio is on);
+    // without create, only one that exists.
+    KYAudioManagerImpl* audioManagerImpl(bool create);
     KYTimeSeekPredictor* predictor() const { return mPredictor.get(); }
     LoadContext& loadContext() { return mLoadContext; }
     KYZUEditManager* facade() const { return mFacade; }
@@ -152,9 +164,14 @@ private:
     KYZUOptions mOptions;
     std::atomic<int64_t> mCurrentFrame{0};
     ExportCallback mExportCallback;
+    KYVideoExporter::Times mLastExportTimes;
     std::unique_ptr<KYTimeSeekPredictor> mPredictor;
     std::mutex mTaskMutex;
     std::vector<std::function<void()>> mTasks;
+    // Made once, from any thread; it outlives release and goes with the
+    // project.
+    std::mutex mAudioMutex;
+    std::atomic<KYAudioManagerImpl*> mAudioManager{nullptr};
     // Whether beginReadContent bound something that endReadContent unbinds.
     bool mReadBound = false;
 };

@@ -66,6 +66,7 @@ KYMediaTrackImpl::KYMediaTrackImpl(KYCompositeImpl* composite, const KYMediaTrac
     setResource(other.mPackage ? source.mPackage->resource() : KYZUResource(), other.storedDuration(),
                 nullptr);
     KYRenderTrackImpl::setOffset(other.storedOffset());
+    copyAudioSettings(other);
     if (other.mPlayBackward) setPlayBackward(true);
     if (other.mSpeedCurve) {
         setSpeedCurve(source.speedCurve(), other.mSpeedCurveRange);
@@ -87,6 +88,7 @@ KYMediaTrackImpl::KYMediaTrackImpl(KYCompositeImpl* composite, const KYMediaTrac
 }
 
 KYMediaTrackImpl::~KYMediaTrackImpl() {
+    removeAudioPart();
     if (mMainSource) {
         if (RenderAVLayer::source() == mMainSource) clearSource();
         if (RenderManager* root = renderRoot()) root->removeSource(mMainSource->key(), true);
@@ -110,6 +112,7 @@ KYRenderTrackImpl* KYMediaTrackImpl::clone() {
 // ---- binding ----
 
 void KYMediaTrackImpl::dropBinding() {
+    removeAudioPart();
     delete mPackage;
     mPackage = nullptr;
     if (mMainSource) {
@@ -207,6 +210,7 @@ bool KYMediaTrackImpl::setResource(const KYZUResource& resource, double duration
     KYRenderTrackImpl::setOffset(0.0);
     KYRenderTrackImpl::setDuration(duration);
     onSizeChanged();
+    createAudioPart(resource);
     setErrorCode(error, KYZU_ERROR_NONE);
     return true;
 }
@@ -244,11 +248,13 @@ bool KYMediaTrackImpl::isValid() {
 void KYMediaTrackImpl::setEnabled(bool enabled) {
     KYRenderTrackImpl::setEnabled(enabled);
     if (childComposite()) refreshEffects();
+    syncAudio();
 }
 
 void KYMediaTrackImpl::setLoop(bool loop) {
     KYRenderTrackImpl::setLoop(loop);
     applyLoopMode();
+    syncAudio();
 }
 
 double KYMediaTrackImpl::resourceDuration() {
@@ -330,12 +336,6 @@ KYTransitionPackage* KYMediaTrackImpl::transitionPackage() {
     return mTransition ? dynamic_cast<KYTransitionPackage*>(mTransition->package()) : nullptr;
 }
 
-KYZUAudio* KYMediaTrackImpl::audio() {
-    // The material's sound joins the project's mix through the audio
-    // manager, which a project without audio does not have.
-    return nullptr;
-}
-
 // ---- per frame ----
 
 AVSource* KYMediaTrackImpl::currentSource() {
@@ -377,6 +377,7 @@ void KYMediaTrackImpl::refreshEffects() {
     refreshChildPlacement();
     if (mTransition) mTransition->refresh();
     if (mSpeedCurve) mRemapDirty = true;
+    syncAudio();
 }
 
 void KYMediaTrackImpl::refreshChildPlacement() {

@@ -20,6 +20,8 @@ class Path;
 
 namespace KYEdit {
 
+class KYAudioTrackImpl;
+class KYMediaAudio;
 class KYPackage;
 class KYTransitionEffectImpl;
 class KYTransitionPackage;
@@ -93,6 +95,8 @@ public:
     void removeMask() override;
     void setMaskAffine(const KYZUAffine& affine) override;
     const KYZUAffine& maskAffine() override;
+    // The sound of a video or a video sequence; null for other material and
+    // in a project without audio.
     KYZUAudio* audio() override;
 
     // ---- the layer and the render track ----
@@ -106,12 +110,17 @@ public:
     // The track object: the render track's members and "media".
     void toJson(KYJsonWriter& writer) override;
     void fromJson(const rapidjson::Value& track) override;
+    // The sound follows the group: heard only while the clip is in one.
+    void setGroupId(const std::string& groupId) override;
+    void clearGroupId() override;
 
     // ---- what the composite uses ----
     KYTransitionEffectImpl* transitionEffect() const { return mTransition; }
     KYTransitionPackage* transitionPackage();
     KYPackage* package() const { return mPackage; }
     KYVideoEngine::Core::AVSource* mainSource() const { return mMainSource; }
+    // The audio track that carries the material's sound, or null.
+    KYAudioTrackImpl* audioPart() const;
     // Drops the material: the layer shows nothing, and the track reports
     // itself invalid (a composite whose track showed it is going away).
     void unbind();
@@ -135,6 +144,15 @@ private:
     // when the project is read at another size: it is resized itself.
     void keepChildScale();
     void dropBinding();
+    // The material's sound (KYMediaTrackSound.cpp): made through the audio
+    // manager when a video or a sequence is bound, kept in step with the
+    // clip's times, speed, loop, group and freeze, and taken out of the mix
+    // when the material goes.
+    void createAudioPart(const KYZUResource& resource);
+    void removeAudioPart();
+    // A copy keeps the original's switch, volume, pitch and fades.
+    void copyAudioSettings(const KYMediaTrackImpl& other);
+    void syncAudio();
     std::string createSource(const KYZUResource& resource);
     double naturalDuration(const KYZUResource& resource);
     void applyLoopMode();
@@ -159,6 +177,7 @@ private:
     KYVideoEngine::Core::RenderManager* renderRoot() const;
 
     KYPackage* mPackage = nullptr;
+    KYMediaAudio* mAudio = nullptr;
     KYVideoSequenceDelegate* mSequenceDelegate = nullptr;
     double mSpeed = 1.0;
     double mSpeedCurveRange = 1.0;

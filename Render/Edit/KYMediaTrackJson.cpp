@@ -16,6 +16,7 @@
 #include "Render/Edit/KYShapeConversion.h"
 #include "Render/Edit/KYTransitionEffectImpl.h"
 #include "Render/Edit/KYValueConversions.h"
+#include "Render/Edit/KYZUAudio.h"
 #include "Render/Edit/KYZUShape.h"
 #include "Render/GL/GLLimits.h"
 #include "Render/GL/OpenGLSuite.h"
@@ -48,6 +49,42 @@ int32_t boundedCropSide(int32_t side) {
     return limit;
 }
 
+void writeAudioJson(KYZUAudio& sound, KYJsonWriter& writer) {
+    writer.Key("audio");
+    writer.StartObject();
+    writer.Key("enable");
+    writer.Bool(sound.isEnabled());
+    writer.Key("vol");
+    writeJsonNumber(writer, static_cast<double>(sound.volume()));
+    writer.Key("fade_in");
+    writeJsonNumber(writer, sound.fadeIn());
+    writer.Key("fade_out");
+    writeJsonNumber(writer, sound.fadeOut());
+    writer.Key("pitch");
+    writeJsonNumber(writer, static_cast<double>(sound.pitch()));
+    writer.EndObject();
+}
+
+void readAudioJson(KYZUAudio& sound, const rapidjson::Value& stored) {
+    for (const auto& member : stored.GetObject()) {
+        const rapidjson::Value& name = member.name;
+        const rapidjson::Value& value = member.value;
+        if (jsonNameIs(name, "enable") && value.IsBool()) {
+            sound.setEnabled(value.GetBool());
+        } else if (!value.IsNumber()) {
+            continue;
+        } else if (jsonNameIs(name, "vol")) {
+            sound.setVolume(toFloatClamped(value.GetDouble()));
+        } else if (jsonNameIs(name, "fade_in")) {
+            sound.setFadeIn(value.GetDouble());
+        } else if (jsonNameIs(name, "fade_out")) {
+            sound.setFadeOut(value.GetDouble());
+        } else if (jsonNameIs(name, "pitch")) {
+            sound.setPitch(toFloatClamped(value.GetDouble()));
+        }
+    }
+}
+
 void writeNumbers(KYJsonWriter& writer, const float* values, size_t count) {
     writer.StartArray();
     for (size_t i = 0; i < count; ++i) writeJsonNumber(writer, static_cast<double>(values[i]));
@@ -73,6 +110,7 @@ void KYMediaTrackImpl::toJson(KYJsonWriter& writer) {
 
 void KYMediaTrackImpl::writeMediaJson(KYJsonWriter& writer) {
     writer.StartObject();
+    if (KYZUAudio* sound = audio()) writeAudioJson(*sound, writer);
     writer.Key("play_b");
     writer.Bool(mPlayBackward);
     if (isFrozen()) {
@@ -143,6 +181,9 @@ void KYMediaTrackImpl::fromJson(const rapidjson::Value& track) {
     KYRenderTrackImpl::fromJson(track);
     keepChildScale();
     readSpeedJson(members);
+    const auto sound = members.FindMember("audio");
+    if (audio() && sound != members.MemberEnd() && sound->value.IsObject())
+        readAudioJson(*audio(), sound->value);
     readMediaMembersJson(members);
 }
 

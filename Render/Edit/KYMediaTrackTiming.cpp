@@ -50,6 +50,7 @@ void KYMediaTrackImpl::applySpeed(double speed, bool keepStart) {
         KYRenderTrackImpl::setStartTime(startTime());
         KYRenderTrackImpl::setDuration(storedDuration() / speed);
     }
+    syncAudio();
 }
 
 void KYMediaTrackImpl::postRemapperRemoval() {
@@ -111,6 +112,7 @@ void KYMediaTrackImpl::setFreezeTime(double seconds) {
         remapper.setFreezeTime(mFreezeTime);
         setTimeRemapper(&remapper);
     });
+    syncAudio();
 }
 
 bool KYMediaTrackImpl::isFrozen() {
@@ -122,6 +124,7 @@ void KYMediaTrackImpl::cancelFreeze() {
     mRemapDirty = true;
     mFreezeTime = -1.0;
     postRemapperRemoval();
+    syncAudio();
 }
 
 double KYMediaTrackImpl::freezeTime() {

@@ -7,6 +7,7 @@
 
 #include "Render/Core/JsonReader.h"
 #include "Render/Edit/KYAnimationPackage.h"
+#include "Render/Edit/KYAudioFilePackage.h"
 #include "Render/Edit/KYCompositeImpl.h"
 #include "Render/Edit/KYCompositePackage.h"
 #include "Render/Edit/KYEditManagerInternal.h"
@@ -52,12 +53,6 @@ KYPackage* makePackageKind(int type, const std::string& folder) {
         default:
             return nullptr;
     }
-}
-
-// An audio file is probed by the audio engine's reader, which the library
-// does not hold yet: such a path gives an invalid resource of the audio type.
-KYPackage* probeAudioFile(const std::string& /*path*/) {
-    return new KYPackage(KYZUResourceTypeAudioFile);
 }
 
 void writeRecord(const KYZUResourceData& record, KYJsonWriter& writer) {
@@ -154,7 +149,7 @@ KYPackage* KYPackage::create(const KYZUResource& resource, KYEditManagerInternal
             return new KYCompositePackage(dynamic_cast<KYCompositeImpl*>(composite));
         }
         case KYZUResourceTypeAudioFile:
-            return probeAudioFile(resource.resourcePath());
+            return new KYAudioFilePackage(resource.resourcePath());
         case KYZUResourceTypeMediaFile:
             if (KYZUVideoSequenceDelegate* delegate = resource.videoSequenceDelegate()) {
                 return new KYMediaFilePackage(resource.resourcePath(), delegate);
@@ -170,7 +165,7 @@ KYPackage* KYPackage::probe(int resourceType, const std::string& path) {
         case KYZUResourceTypeComposite:
             return nullptr;
         case KYZUResourceTypeAudioFile:
-            return probeAudioFile(path);
+            return new KYAudioFilePackage(path);
         case KYZUResourceTypeMediaFile:
             return new KYMediaFilePackage(path);
         default:

@@ -327,16 +327,16 @@ Vec2 KYRenderTrackImpl::anchorPoint() {
 
 bool KYRenderTrackImpl::hitTest(float x, float y) {
     if (!isActive()) return false;
-    const float w = static_cast<float>(width());
-    const float h = static_cast<float>(height());
     const Vec2 anchor = anchorPoint();
+    return placedQuadContains(x, y, -anchor.x(), -anchor.y(), static_cast<float>(width()) - anchor.x(),
+                              static_cast<float>(height()) - anchor.y());
+}
+
+bool KYRenderTrackImpl::placedQuadContains(float x, float y, float left, float top, float right,
+                                           float bottom) {
     const KYZUAffine placed = affine();
-    const KYZUVec2 corners[4] = {
-        placed.map({0.0f - anchor.x(), 0.0f - anchor.y()}),
-        placed.map({w - anchor.x(), 0.0f - anchor.y()}),
-        placed.map({w - anchor.x(), h - anchor.y()}),
-        placed.map({0.0f - anchor.x(), h - anchor.y()}),
-    };
+    const KYZUVec2 corners[4] = {placed.map({left, top}), placed.map({right, top}),
+                                 placed.map({right, bottom}), placed.map({left, bottom})};
     bool inside = false;
     for (int i = 0, j = 3; i < 4; j = i++) {
         const KYZUVec2& a = corners[i];

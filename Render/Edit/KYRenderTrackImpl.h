@@ -230,6 +230,9 @@ protected:
     // The track's size as the base knows it (the layer's unscaled size).
     int layerWidth() const { return RenderPass::width(false); }
     int layerHeight() const { return RenderPass::height(false); }
+    // Whether (x, y) lies inside the rectangle (track pixels relative to the
+    // anchor point) mapped through the track's placement (even-odd rule).
+    bool placedQuadContains(float x, float y, float left, float top, float right, float bottom);
     // The keyframe key of interface milliseconds at the track's speed.
     int64_t keyOf(int64_t timeMs);
     // The stored project size and this composite's, when positions and

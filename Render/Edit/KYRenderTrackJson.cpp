@@ -129,7 +129,8 @@ void KYRenderTrackImpl::readBaseJson(const rapidjson::Value& base) {
         const rapidjson::Value& name = member.name;
         const rapidjson::Value& value = member.value;
         if (jsonNameIs(name, "id") && value.IsString()) {
-            mId.assign(value.GetString(), value.GetStringLength());
+            // An empty id would read as "no track" wherever ids are looked up.
+            if (value.GetStringLength() > 0) mId.assign(value.GetString(), value.GetStringLength());
         } else if (value.IsBool()) {
             if (jsonNameIs(name, "enable")) setEnabled(value.GetBool());
             if (jsonNameIs(name, "loop")) setLoop(value.GetBool());

@@ -58,7 +58,7 @@ KYStickerTrackImpl::KYStickerTrackImpl(KYCompositeImpl* composite, const KYStick
 KYStickerTrackImpl::KYStickerTrackImpl(KYCompositeImpl* composite, const rapidjson::Value& track)
     : KYRenderTrackImpl(composite, KYZUTrackTypeSticker) {
     setLoop(true);
-    readStickerJson(track);
+    fromJson(track);
 }
 
 KYStickerTrackImpl::~KYStickerTrackImpl() {

@@ -76,6 +76,10 @@ public:
     KYVideoEngine::Core::AVSource* currentSource() override;
     KYRenderTrackImpl* clone() override;
 
+    // The track object of the project JSON: the render track's members and
+    // "sticker" (KYTrackKindsJson.cpp).
+    void toJson(KYJsonWriter& writer) override;
+    void fromJson(const rapidjson::Value& track) override;
     // The "sticker" member of the track object: {"pack": resource}, "pack"
     // only with a package.
     void writeStickerJson(KYJsonWriter& writer);

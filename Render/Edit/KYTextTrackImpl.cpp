@@ -64,7 +64,7 @@ KYTextTrackImpl::KYTextTrackImpl(KYCompositeImpl* composite, const KYTextTrackIm
 
 KYTextTrackImpl::KYTextTrackImpl(KYCompositeImpl* composite, const rapidjson::Value& track)
     : KYTextTrackImpl(composite) {
-    readTextJson(track);
+    fromJson(track);
 }
 
 KYTextTrackImpl::~KYTextTrackImpl() {
@@ -294,7 +294,8 @@ KYZUTextAnimationEffect* KYTextTrackImpl::addTextAnimation(const KYZUResource& p
 
 KYZUTextAnimationEffect* KYTextTrackImpl::addTextAnimationCopy(const KYZUTextAnimationEffect* effect,
                                                                int index, KYZU_ERROR_CODE* error) {
-    const auto* source = dynamic_cast<const KYTextAnimationEffectImpl*>(effect);
+    // The engine's only text animation class: every such effect is one.
+    const auto* source = static_cast<const KYTextAnimationEffectImpl*>(effect);
     KYTextAnimationEffectImpl* made = source ? mBubbleManager->addTextAnimationCopy(source, index) : nullptr;
     setErrorCode(error, made ? KYZU_ERROR_NONE : KYZU_ERROR_INVALID_RESOURCE);
     return made;
@@ -329,7 +330,13 @@ double KYTextTrackImpl::resourceDuration() {
 }
 
 Rect KYTextTrackImpl::shownBounds() {
-    return mBubbleManager->bubbleContext() ? mBubbleManager->textBounds() : mTextBounds;
+    if (mBubbleManager->bubbleContext()) return mBubbleManager->textBounds();
+    return plainTextBounds();
+}
+
+Rect KYTextTrackImpl::plainTextBounds() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTextBounds;
 }
 
 int KYTextTrackImpl::width() {
@@ -347,22 +354,13 @@ Vec2 KYTextTrackImpl::anchorPoint() {
 
 bool KYTextTrackImpl::hitTest(float x, float y) {
     if (!isActive()) return false;
-    const Vec2 origin = mBubbleManager->bubbleContext() ? Vec2() : Vec2(mTextBounds.x(), mTextBounds.y());
+    const Rect plain = plainTextBounds();
+    const Vec2 origin = mBubbleManager->bubbleContext() ? Vec2() : Vec2(plain.x(), plain.y());
     const Vec2 anchor = anchorPoint();
     const float left = origin.x() - anchor.x();
     const float top = origin.y() - anchor.y();
-    const float right = left + static_cast<float>(width());
-    const float bottom = top + static_cast<float>(height());
-    const KYZUAffine placed = affine();
-    const KYZUVec2 corners[4] = {placed.map({left, top}), placed.map({right, top}),
-                                 placed.map({right, bottom}), placed.map({left, bottom})};
-    bool inside = false;
-    for (int i = 0, j = 3; i < 4; j = i++) {
-        const KYZUVec2& a = corners[i];
-        const KYZUVec2& b = corners[j];
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-    }
-    return inside;
+    return placedQuadContains(x, y, left, top, left + static_cast<float>(width()),
+                              top + static_cast<float>(height()));
 }
 
 // ---- per frame ----
@@ -390,7 +388,9 @@ void KYTextTrackImpl::pushAttributes(const Attributes& a, int dirty) {
     if (dirty & kDirtyStroke) provider->markShaderDirty();
     if (!mBubbleManager->showsBubble()) {
         provider->seekTo(editManagerInternal()->renderManager(), TimeUnit(0.0, compFps()));
-        mTextBounds = provider->getPureTextRectWithoutAnim();
+        const Rect laidOut = provider->getPureTextRectWithoutAnim();
+        std::lock_guard<std::mutex> lock(mMutex);
+        mTextBounds = laidOut;
     }
 }
 

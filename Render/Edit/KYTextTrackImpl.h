@@ -108,6 +108,10 @@ public:
     KYVideoEngine::Core::Vec2 anchorPoint() override;
     void refreshEffects() override;
 
+    // The track object of the project JSON: the render track's members and
+    // "text_o" (KYTrackKindsJson.cpp).
+    void toJson(KYJsonWriter& writer) override;
+    void fromJson(const rapidjson::Value& track) override;
     // The text members of the track object: "text_o" with "t_attr",
     // "style_p" (with a style) and "t_anims".
     void writeTextJson(KYJsonWriter& writer);
@@ -129,8 +133,11 @@ private:
     void pushAttributes(const Attributes& attributes, int dirty);
     // The text's rectangle the track's size and anchor follow.
     KYVideoEngine::Core::Rect shownBounds();
+    KYVideoEngine::Core::Rect plainTextBounds();
     Attributes attributesCopy();
 
+    // Guards the attributes, the dirty bits and the laid-out bounds (which
+    // the host reads through width, height and hitTest).
     std::mutex mMutex;
     Attributes mAttributes;
     int mDirtyBits = kDirtyAll;

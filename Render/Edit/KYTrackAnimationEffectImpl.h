@@ -2,6 +2,8 @@
 
 #include <rapidjson/fwd.h>
 
+#include <mutex>
+
 #include "Render/Edit/KYBaseEffectImpl.h"
 #include "Render/Edit/KYZUTrackAnimationEffect.h"
 
@@ -11,6 +13,7 @@ class TransformManager;
 
 namespace KYEdit {
 
+class KYTrackAnimationPackage;
 class KYZUResource;
 
 // A track-animation package (resource type 13): per template frame a
@@ -30,13 +33,28 @@ public:
     void fromJson(const rapidjson::Value& effectObject) override;
     void toJson(KYJsonWriter& writer) override;
 
-    // The package's samples as read, and fitted to the track.
+    // The package's samples as read, and fitted to the track (fitting new
+    // samples first; on the drawing thread).
     KYVideoEngine::Core::TransformManager* keyframes();
     KYVideoEngine::Core::TransformManager* scaledKeyframes();
     void loadKeyframes();
     void scaleKeyframes();
     // Writes the transform at the template time into the target.
     void applyAt(double templateSeconds, KYVideoEngine::Core::TransformManager* target);
+    // The package's length in seconds, 0 without one.
+    double packageDuration();
+
+private:
+    void setSamples(KYVideoEngine::Core::TransformManager& samples, int64_t firstFrame);
+    // scaleKeyframes with the mutex held.
+    void scaleLocked();
+
+    KYTrackAnimationPackage* mPackage = nullptr;
+    std::mutex mMutex;
+    KYVideoEngine::Core::TransformManager* mKeyframes;
+    KYVideoEngine::Core::TransformManager* mScaledKeyframes;
+    // New samples wait to be fitted by the drawing thread.
+    bool mScaleDue = false;
 };
 
 }  // namespace KYEdit

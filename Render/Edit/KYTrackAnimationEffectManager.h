@@ -3,12 +3,12 @@
 #include <rapidjson/fwd.h>
 
 #include <cstddef>
-#include <list>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Render/Edit/KYEffectList.h"
 #include "Render/Edit/KYJsonWriter.h"
+#include "Render/Edit/KYTrackAnimationEffectImpl.h"
 
 namespace KYVideoEngine::Core {
 class RenderNullLayer;
@@ -18,7 +18,6 @@ namespace KYEdit {
 
 class KYRenderTrackImpl;
 class KYZUResource;
-class KYTrackAnimationEffectImpl;
 
 // The track animations of one visual track: the active one writes its transform into a null layer that the
 // track hangs under. It follows the rules of KYEffectManagerRules.h.
@@ -59,8 +58,7 @@ private:
     KYRenderTrackImpl* mTrack;
     KYVideoEngine::Core::RenderNullLayer* mTransformLayer = nullptr;
     KYVideoEngine::Core::RenderNullLayer* mTransformParentLayer = nullptr;
-    std::mutex mMutex;
-    std::list<KYTrackAnimationEffectImpl*> mEffects;
+    KYEffectList<KYTrackAnimationEffectImpl> mEffects;
 };
 
 }  // namespace KYEdit

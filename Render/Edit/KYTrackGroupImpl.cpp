@@ -199,11 +199,11 @@ void KYTrackGroupImpl::toJson(KYJsonWriter& writer) {
 
 void KYTrackGroupImpl::readIdJson(const rapidjson::Value& value) {
     const std::string id(value.GetString(), value.GetStringLength());
-    // Tracks find their group by its id: two groups of one id would leave a
-    // track behind in one of them when it is deleted.
-    KYZUTrackGroup* holder = mComposite->group(id);
-    if (holder && holder != this) {
-        logWarn("KYTrackGroupImpl: a second group with id %s keeps its own id", id.c_str());
+    // Tracks find their group by its id: two groups of one id, or one
+    // without an id, would leave a track behind when it is deleted.
+    KYZUTrackGroup* holder = id.empty() ? nullptr : mComposite->group(id);
+    if (id.empty() || (holder && holder != this)) {
+        logWarn("KYTrackGroupImpl: a stored group id \"%s\" that is empty or taken is not used", id.c_str());
         return;
     }
     std::lock_guard<std::mutex> lock(mMutex);

@@ -2,19 +2,26 @@
 
 #include <rapidjson/fwd.h>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+
 #include "Render/Edit/KYBaseEffectImpl.h"
 #include "Render/Edit/KYZUErrorCode.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
 
 namespace KYVideoEngine::Core {
+class RenderAVLayer;
 class RenderComp;
 class TimeUnit;
 }  // namespace KYVideoEngine::Core
 
 namespace KYEdit {
 
+class KYTransitionPackage;
 class KYZUResource;
+struct TransitionTemplateContext;
 
 // The transition of a media track into the next track of its group: a
 // transition package (resource type 10) whose template draws the outgoing
@@ -35,11 +42,13 @@ public:
     bool setResource(const KYZUResource& package, KYZU_ERROR_CODE* error);
     const KYZUResource* resource();
     KYPackage* package() override;
-    // Drops the package; duration 0.
+    // Drops the package; duration 0. What was drawn goes at the next frame.
     void unload();
     // This frame's picture of the outgoing and of the incoming clip.
     void setFirstTexture(KYVideoEngine::Core::GLTexture texture);
     void setSecondTexture(KYVideoEngine::Core::GLTexture texture);
+    // On the drawing thread: a newly loaded template takes the place of the
+    // one drawn so far, and the sources get this frame's pictures.
     void prepareRender();
     // Renders the template into the composition's current target at the
     // progress of the composite time.
@@ -47,15 +56,40 @@ public:
                           KYVideoEngine::Core::RenderComp* comp);
     void prefetch(const KYVideoEngine::Core::TimeUnit& compositeTime,
                   KYVideoEngine::Core::FrameRequestMap& requests);
+    // The main composition of the template last loaded (pending or drawn).
     KYVideoEngine::Core::RenderComp* mainComp();
     void releaseGL();
+    // On the drawing thread: the layer that shows the template drawn now,
+    // null before its first frame.
+    KYVideoEngine::Core::RenderAVLayer* layer();
     void fromJson(const rapidjson::Value& effectObject) override;
     void toJson(KYJsonWriter& writer) override;
 
+    // The render objects of the package's template, made on the calling
+    // thread; null when it cannot load (logged). Released on the drawing
+    // thread, with the render root of the track.
+    TransitionTemplateContext* loadTemplate(const std::shared_ptr<KYTransitionPackage>& package);
+    void releaseTemplate(TransitionTemplateContext* context);
+
 private:
-    KYPackage* mPackage = nullptr;
+    // A context made current, or released when the package went.
+    void swapContexts();
+    // Hands a context that was never drawn to the next draw to release.
+    void releaseLater(TransitionTemplateContext* context);
+    void placeLayer(TransitionTemplateContext& context, KYVideoEngine::Core::RenderComp* comp);
+    bool buildLayer(TransitionTemplateContext& context, KYVideoEngine::Core::RenderComp* comp);
+    // Seconds of the outgoing track's out point.
+    double outPointSeconds();
+
+    std::mutex mMutex;
+    std::atomic<bool> mSwapPending{false};
+    TransitionTemplateContext* mCurrent = nullptr;
+    TransitionTemplateContext* mPending = nullptr;
     KYVideoEngine::Core::GLTexture mFirstTexture;
     KYVideoEngine::Core::GLTexture mSecondTexture;
+    std::shared_ptr<KYTransitionPackage> mPackage;
+    // Tasks left for the next draw do nothing once the effect is gone.
+    std::shared_ptr<const bool> mAlive = std::make_shared<const bool>(true);
 };
 
 }  // namespace KYEdit

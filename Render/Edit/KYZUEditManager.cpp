@@ -229,6 +229,10 @@ void* KYZUEditManager::getGLContext() {
     return mInternal->getGLContext();
 }
 
+bool KYZUEditManager::exportVideo(const std::string& path, float bitsPerPixel) {
+    return mInternal->exportVideo(path, bitsPerPixel);
+}
+
 void KYZUEditManager::setExportVideoCallback(std::function<bool(float, KYZUExportVideoState)> callback) {
     mInternal->setExportVideoCallback(std::move(callback));
 }

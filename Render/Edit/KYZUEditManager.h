@@ -105,6 +105,12 @@ public:
     // An opaque pointer of the host, kept and handed back.
     void setGLContext(void* context);
     void* getGLContext();
+    // Renders the project into an MP4 (H.264, and AAC when the project has
+    // audio tracks) at bitsPerPixel bits per pixel and frame, on this
+    // thread with the GL context current, reporting to the export callback.
+    // True when the whole project was written; a file whose writing began
+    // stays on disk whatever the outcome.
+    bool exportVideo(const std::string& path, float bitsPerPixel);
     // A callback that returns true cancels an export.
     void setExportVideoCallback(std::function<bool(float percent, KYZUExportVideoState state)> callback);
     // A child composite of its own size at the project's rate (-1 and null

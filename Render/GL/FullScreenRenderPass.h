@@ -39,6 +39,9 @@ public:
     void setTargetTexture(int texture);
     int targetTexture() const { return mTargetTexture; }
     bool isFlipped() const { return mFlip; }
+    // Takes effect at the next draw (an export turns the picture over so
+    // that its rows read back top first).
+    void setFlip(bool flip) { mFlip = flip; }
     void setBackgroundColor(const Color& color) { mBackgroundColor = color; }
     void setPlainCopy(bool plainCopy) { mPlainCopy = plainCopy; }
     bool isPlainCopy() const { return mPlainCopy; }

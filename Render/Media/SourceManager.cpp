@@ -302,7 +302,12 @@ std::shared_ptr<KYPixelData> SourceManager::frameAt(const std::string& key, doub
         }
     }
     mMisses.fetch_add(1);
-    return loadFrameNow(record, TimeUnit(seconds, kKeyRate));
+    const auto start = std::chrono::steady_clock::now();
+    std::shared_ptr<KYPixelData> loaded = loadFrameNow(record, TimeUnit(seconds, kKeyRate));
+    mMissWaitNanos.fetch_add(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count());
+    return loaded;
 }
 
 std::unique_ptr<BaseVideoSourceProvider> SourceManager::makeProvider(const SourceData& record) const {

@@ -108,6 +108,9 @@ public:
     int64_t hitCount() const { return mHits.load(); }
     int64_t missCount() const { return mMisses.load(); }
     int64_t poolDecodeCount() const { return mPoolDecodes.load(); }
+    // Time the rendering thread spent decoding (or waiting for a decoder)
+    // on misses, summed since the cache was made.
+    std::chrono::nanoseconds missWaitTime() const { return std::chrono::nanoseconds(mMissWaitNanos.load()); }
     int64_t pendingTaskCount() const { return mPendingTasks->load(); }
     // Waits until no task is queued or running; false after the timeout.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
@@ -208,6 +211,7 @@ private:
     std::atomic<int64_t> mHits{0};
     std::atomic<int64_t> mMisses{0};
     std::atomic<int64_t> mPoolDecodes{0};
+    std::atomic<int64_t> mMissWaitNanos{0};
     // Tasks queued or running; declared before the pool, which may still
     // hold queued tasks when it goes.
     std::shared_ptr<std::atomic<int64_t>> mPendingTasks = std::make_shared<std::atomic<int64_t>>(0);

@@ -30,7 +30,7 @@
 #include "tests/support/EffectPackages.h"
 #include "tests/support/GLCallCounter.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/MotionPackages.h"
+#include "tests/support/AnimationPackages.h"
 #include "tests/support/TextPackageFolders.h"
 
 using namespace KYEdit;

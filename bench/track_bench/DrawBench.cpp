@@ -131,18 +131,25 @@ void BM_BareRootLayersDraw(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " layers");
 }
 
-// Two clips of one group overlapping by a one-second transition (the test
-// transition, which draws one colour: the figure is the composite's two
-// extra renders and its texture juggling), or the same two clips without it.
+// Two clips of one group overlapping by a transition (a template that lays
+// the incoming clip over the outgoing one at half opacity: the figure is the
+// composite's two extra renders, its texture juggling and the template's
+// pass), or the same two clips without it.
 void BM_TransitionDraw(benchmark::State& state) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     if (!KYVideoEngine::Core::isRegularFile(kClip))
         return state.SkipWithError("fixture track_bench_720.mp4 missing");
     kytest::LogCapture quiet;
     kytest::TempDir dir;
-    dir.write("t/config.json",
-              R"({"mod_type":1,"main":"m","fps":25,"duration":25,"comps":[{"name":"m","size":[1280,720],)"
-              R"("duration":25,"layers":[]}]})");
+    dir.write(
+        "t/config.json",
+        R"({"mod_type":1,"type":1,"main":"m","fps":25,"duration":25,"comps":[{"name":"m","size":[1280,720],)"
+        R"("duration":25,"layers":[{"type":1,"uuid":"a","source":"from","range":[0,0,25],)"
+        R"("transform":{"a":[640,360],"p":[640,360]}},{"type":1,"uuid":"b","source":"to","range":[0,0,25],)"
+        R"("transform":{"a":[640,360],"p":[640,360],"t":0.5}}]}],)"
+        R"("assets":[{"type":4,"key":"from","name":"#000000","size":[1280,720]},)"
+        R"({"type":4,"key":"to","name":"#000000","size":[1280,720]}],)"
+        R"("transition":{"first":"from","second":"to"}})");
     const KYZUResource transition(KYZUResourceTypeTransition, dir.file("t"));
     const uint32_t target = kybench::makeRgbaTexture(kWidth, kHeight);
     {

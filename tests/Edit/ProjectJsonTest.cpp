@@ -136,13 +136,14 @@ TEST(ProjectJson, StoredOptionsFillOnlyWhatTheHostLeftAtZero) {
 
 TEST(ProjectJson, GroupsOfTheStoredRootListOnlyTracksThatAreThere) {
     const std::string stored = R"({"options":{"width":64,"height":36,"fps":25},"base":{"dur_f":50,)"
-                               R"("groups":[{"id":"g1","tracks":["absent",7]},5,{"id":"g1"}]}})";
+                               R"("groups":[{"id":"g1","tracks":["absent",7]},5,{"id":"g1"},{"id":""}]}})";
     KYZUEditManager manager(quietOptions(64, 36), stored, false, 0, -1);
-    ASSERT_EQ(manager.groups().size(), 3u);
+    ASSERT_EQ(manager.groups().size(), 4u);
     EXPECT_EQ(manager.groups()[0]->uuid(), "g1");
     EXPECT_TRUE(manager.groups()[0]->tracks().empty());
-    // A second group of the id keeps its own.
+    // A second group of the id, and one of an empty id, keep their own.
     EXPECT_NE(manager.groups()[2]->uuid(), "g1");
+    EXPECT_FALSE(manager.groups()[3]->uuid().empty());
     EXPECT_EQ(manager.frames(), 50);
 }
 

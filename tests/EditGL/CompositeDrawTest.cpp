@@ -1,5 +1,5 @@
 // Frames of a composite: stacking of groups and tracks, transitions between
-// neighbouring media clips (drawn by the test transition as solid green),
+// neighbouring media clips (a transition whose template is solid green),
 // their arrangement, and deletions that take effect at the next draw.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "tests/Edit/PackageFolders.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/support/GLCallCounter.h"
+#include "tests/support/MotionPackages.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYEdit;
@@ -26,8 +27,11 @@ class CompositeDraw : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!kytest::GLTestEnvironment::context()) GTEST_SKIP() << "no GL context";
-        mTransition = KYZUResource(KYZUResourceTypeTransition,
-                                   kytest::packageFolder(mDir, "t", kytest::packageConfig(1)));
+        kytest::TransitionPackage green;
+        green.width = 64;
+        green.height = 36;
+        green.solid = "#00FF00";
+        mTransition = KYZUResource(KYZUResourceTypeTransition, kytest::writePackage(mDir, "t", green));
         ASSERT_TRUE(mTransition.isValid());
     }
 

@@ -20,16 +20,16 @@ inline std::string fixture(const std::string& name) {
     return std::string(KY_FIXTURE_DIR) + "/" + name;
 }
 
-// A project of the size at 25 fps without sound, drawn into a texture of
-// its own; the host textures it makes go with it.
+// A project of the size at fps (25 by default) without sound, 20 s long,
+// drawn into a texture of its own; the host textures it makes go with it.
 class EditTestProject {
 public:
-    EditTestProject(int width, int height) : mWidth(width), mHeight(height) {
+    EditTestProject(int width, int height, int fps = 25) : mWidth(width), mHeight(height) {
         mTarget = createSolidTexture(width, height, Rgba{9, 9, 9, 255});
-        KYEdit::KYZUOptions options(width, height, 25);
+        KYEdit::KYZUOptions options(width, height, fps);
         options.setEnableAudio(false);
         mManager = new KYEdit::KYZUEditManager(options, false, mTarget, -1);
-        mManager->setDurationInFrame(25 * 20);
+        mManager->setDurationInFrame(fps * 20);
     }
     ~EditTestProject() {
         delete mManager;

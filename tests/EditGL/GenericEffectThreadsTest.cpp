@@ -27,9 +27,14 @@ TEST(GenericEffectThreads, TheListAndTheValuesChangeWhileFramesAreDrawn) {
     project.drawAt(0.0);
 
     std::atomic<bool> done{false};
+    std::atomic<int> drawn{0};
     std::thread host([&] {
         const char* const floats[] = {"brightness", "similarity", "radius", "whiten", "similarity", "type"};
         for (int round = 0; !done.load(); ++round) {
+            // One round of edits a frame: each new effect builds its programs
+            // at its first draw.
+            while (!done.load() && drawn.load() < round)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const int kind = round % 6;
             KYZUGenericEffect* effect =
                 track->addGenericEffect(kind, 1.0 + round % 3, round % 4 - 1, nullptr);
@@ -43,12 +48,12 @@ TEST(GenericEffectThreads, TheListAndTheValuesChangeWhileFramesAreDrawn) {
             std::vector<KYZUGenericEffect*> listed;
             track->genericEffects(listed);
             for (size_t i = 0; listed.size() - i > 6; ++i) track->removeGenericEffect(listed[i]->uuid());
-            // About one edit a frame: each new effect builds its programs at
-            // its first draw.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    for (int frame = 0; frame < 300; ++frame) project.drawAt((frame % 50) * 0.04);
+    for (int frame = 0; frame < 300; ++frame) {
+        project.drawAt((frame % 50) * 0.04);
+        drawn = frame + 1;
+    }
     done = true;
     host.join();
     project.drawAt(0.0);

@@ -25,7 +25,7 @@
 #include "Render/Media/AVSource.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/support/GLCallCounter.h"
-#include "tests/support/MotionPackages.h"
+#include "tests/support/AnimationPackages.h"
 
 using namespace KYEdit;
 using KYVideoEngine::Core::AVSource;

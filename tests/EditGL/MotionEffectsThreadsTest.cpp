@@ -12,7 +12,7 @@
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUVideoEffect.h"
 #include "tests/EditGL/EditTestProject.h"
-#include "tests/support/MotionPackages.h"
+#include "tests/support/AnimationPackages.h"
 
 using namespace KYEdit;
 

@@ -7,9 +7,17 @@
 #include <vector>
 
 #include "Render/Edit/KYEditManagerInternal.h"
+#include "Render/Edit/KYZUAudio.h"
+#include "Render/Edit/KYZUAudioManager.h"
+#include "Render/Edit/KYZUAudioTrack.h"
+#include "Render/Edit/KYZUStickerTrack.h"
+#include "Render/Edit/KYZUTextTrack.h"
 #include "Render/Edit/KYZUVariant.h"
+#include "tests/Edit/PackageFolders.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ProjectJsonText.h"
+#include "tests/support/AudioTestSources.h"
+#include "tests/support/TempDir.h"
 
 using namespace KYEdit;
 using kytest::EditTestProject;
@@ -61,6 +69,19 @@ TEST_F(ProjectResize, AProjectResizedAndBackIsStoredAndDrawnAsBefore) {
     top->addTrackById(shown->uuid(), 0.0);
     shown->setScale(0.5f, 0.5f);
 
+    kytest::TempDir folders;
+    const KYZUResource sticker(KYZUResourceTypeSticker,
+                               kytest::packageFolder(folders, "sticker", kytest::packageConfig(66)));
+    KYZUStickerTrack* stuck = manager.createStickerTrack(sticker, 1.5, nullptr);
+    ASSERT_NE(stuck, nullptr);
+    stuck->setPosition(8.0f, 30.0f);
+    top->addTrackById(stuck->uuid(), 2.0);
+    KYZUTextTrack* text = manager.createTextTrack(2.0, nullptr);
+    ASSERT_NE(text, nullptr);
+    text->setContent("Hi");
+    text->setFontSize(12.0f);
+    bottom->addTrackById(text->uuid(), 2.5);
+
     project.drawAt(0.5);
     const std::vector<uint8_t> drawn = project.pixels();
     const std::string stored = manager.internal()->projectJson();
@@ -90,9 +111,10 @@ TEST_F(ProjectResize, AProjectResizedAndBackIsStoredAndDrawnAsBefore) {
 
     ASSERT_TRUE(manager.resetEditSize(64, 36, false));
     EXPECT_EQ(manager.internal()->projectJson(), stored);
-    EXPECT_EQ(manager.tracks().size(), 3u);
+    EXPECT_EQ(manager.tracks().size(), 5u);
     ASSERT_EQ(manager.groups().size(), 2u);
-    EXPECT_EQ(manager.groups()[1]->tracks().size(), 2u);
+    EXPECT_EQ(manager.groups()[0]->tracks().size(), 2u);
+    EXPECT_EQ(manager.groups()[1]->tracks().size(), 3u);
     project.drawAt(0.5);
     EXPECT_EQ(project.pixels(), drawn);
 }
@@ -121,4 +143,42 @@ TEST_F(ProjectResize, StoredGroupsNamingTheirIdLateOrTwiceLetDeletedTracksGo) {
     for (KYZUTrackGroup* group : manager.groups()) EXPECT_TRUE(group->tracks().empty()) << group->uuid();
     manager.draw();
     kytest::deleteTexture(texture);
+}
+
+TEST_F(ProjectResize, AudioTracksAndTheSoundOfClipsComeBackAsTheyWere) {
+    KYZUOptions options(64, 36, 25);
+    KYZUEditManager manager(options, false, 0, -1);
+    manager.setDurationInFrame(25 * 10);
+    KYZUTrackGroup* group = manager.addGroupAtIndex(0);
+    KYZUAudioTrack* music = manager.createAudioTrack(
+        KYZUResource(KYZUResourceTypeAudioFile, kytest::audioFixture("audio_mono441.wav")), 1.5, nullptr);
+    ASSERT_NE(music, nullptr);
+    music->setVolume(0.5f);
+    music->setFadeIn(0.25);
+    group->addTrackById(music->uuid(), 0.5);
+    KYZUMediaTrack* clip = manager.createMediaTrack(
+        KYZUResource(KYZUResourceTypeMediaFile, fixture("audio_sounding_video_4s.mp4")), 2.0, nullptr);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->audio(), nullptr);
+    clip->audio()->setVolume(0.25f);
+    clip->audio()->setFadeOut(0.5);
+    clip->audio()->setPitch(1.5f);
+    group->addTrackById(clip->uuid(), 2.0);
+    const std::string musicId = music->uuid();
+    const std::string clipId = clip->uuid();
+    const std::string stored = manager.internal()->projectJson();
+
+    ASSERT_TRUE(manager.resetEditSize(128, 72, false));
+    ASSERT_TRUE(manager.resetEditSize(64, 36, false));
+    EXPECT_EQ(manager.internal()->projectJson(), stored);
+    auto* heard = dynamic_cast<KYZUAudioTrack*>(manager.track(musicId));
+    ASSERT_NE(heard, nullptr);
+    EXPECT_FLOAT_EQ(heard->volume(), 0.5f);
+    EXPECT_EQ(heard->groupId(), manager.groups()[0]->uuid());
+    auto* shown = dynamic_cast<KYZUMediaTrack*>(manager.track(clipId));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->audio(), nullptr);
+    EXPECT_FLOAT_EQ(shown->audio()->pitch(), 1.5f);
+    EXPECT_DOUBLE_EQ(shown->audio()->fadeOut(), 0.5);
+    EXPECT_EQ(manager.audioManager()->audioTracks().size(), 2u);
 }

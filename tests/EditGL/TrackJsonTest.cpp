@@ -32,6 +32,11 @@ std::vector<std::string> memberNames(const rapidjson::Value& object) {
     return names;
 }
 
+void expectNear(KYZUVec2 seen, KYZUVec2 wanted, float tolerance, const char* what) {
+    EXPECT_NEAR(seen.x, wanted.x, tolerance) << what;
+    EXPECT_NEAR(seen.y, wanted.y, tolerance) << what;
+}
+
 KYZUVec2 keyframeValue(KYZUTrack* track, int property) {
     const auto keyframes = dynamic_cast<KYZURenderTrack*>(track)->keyframes(property);
     return keyframes.empty() ? KYZUVec2{-1.0f, -1.0f} : keyframes.begin()->second.value.getVec2();
@@ -95,63 +100,30 @@ TEST_F(TrackJson, BaseMembersKeyframeSlotsAndOnlyEffectListsThatHoldEffects) {
 
 TEST_F(TrackJson, PositionsAndScalesFollowTheProjectToItsNewSize) {
     const unsigned texture = kytest::createSolidTexture(8, 8, kytest::kRed);
+    // What the track holds once read: its placement and its first position
+    // and scale keyframes.
+    struct Placed {
+        KYZUVec2 position, scale, positionKey, scaleKey;
+        float rotation, opacity;
+    };
+    const Placed rescaled{{640, 360}, {2.0f / 3.0f, 2.0f / 3.0f}, {1280, 0}, {1, 2}, 30, 0.5f};
+    const Placed kept{{960, 540}, {1, 1}, {1920, 0}, {1.5, 3}, 30, 0.5f};
+    const char* mat = "[960,540,1,1,30,0.5]";
     struct Case {
         const char* what;
         int storedWidth, storedHeight;
         const char* where;  // "root", "own size" or "following" child
         const char* mat;
-        KYZUVec2 position, scale, positionKey, scaleKey;
-        float rotation, opacity;
+        Placed placed;
     };
-    const KYZUVec2 third{2.0f / 3.0f, 2.0f / 3.0f};
     const Case cases[] = {
-        {"root", 1920, 1080, "root", "[960,540,1,1,30,0.5]", {640, 360}, third, {1280, 0}, {1, 2}, 30, 0.5f},
-        {"following child",
-         1920,
-         1080,
-         "following",
-         "[960,540,1,1,30,0.5]",
-         {640, 360},
-         third,
-         {1280, 0},
-         {1, 2},
-         30,
-         0.5f},
-        {"child of its own size",
-         1920,
-         1080,
-         "own size",
-         "[960,540,1,1,30,0.5]",
-         {960, 540},
-         {1, 1},
-         {1920, 0},
-         {1.5, 3},
-         30,
-         0.5f},
-        {"no stored size",
-         0,
-         0,
-         "root",
-         "[960,540,1,1,30,0.5]",
-         {960, 540},
-         {1, 1},
-         {1920, 0},
-         {1.5, 3},
-         30,
-         0.5f},
-        {"stored at this size",
-         1280,
-         720,
-         "root",
-         "[960,540,1,1,30,0.5]",
-         {960, 540},
-         {1, 1},
-         {1920, 0},
-         {1.5, 3},
-         30,
-         0.5f},
-        // Fewer than six numbers: the placement is not read.
-        {"short mat", 1920, 1080, "root", "[1,2]", {640, 360}, {1, 1}, {1280, 0}, {1, 2}, 0, 1},
+        {"root", 1920, 1080, "root", mat, rescaled},
+        {"following child", 1920, 1080, "following", mat, rescaled},
+        {"child of its own size", 1920, 1080, "own size", mat, kept},
+        {"no stored size", 0, 0, "root", mat, kept},
+        {"stored at this size", 1280, 720, "root", mat, kept},
+        // Fewer than six numbers: the placement is not read (the keyframes are).
+        {"short mat", 1920, 1080, "root", "[1,2]", {{640, 360}, {1, 1}, {1280, 0}, {1, 2}, 0, 1}},
     };
     for (const Case& c : cases) {
         KYZUOptions options(1280, 720, 25);
@@ -162,18 +134,13 @@ TEST_F(TrackJson, PositionsAndScalesFollowTheProjectToItsNewSize) {
         ASSERT_NE(holder, nullptr) << c.what;
         auto* track = dynamic_cast<KYZURenderTrack*>(holder->track("track_stored"));
         ASSERT_NE(track, nullptr) << c.what;
-        EXPECT_NEAR(track->position().x, c.position.x, 1e-3) << c.what;
-        EXPECT_NEAR(track->position().y, c.position.y, 1e-3) << c.what;
-        EXPECT_NEAR(track->scale().x, c.scale.x, 1e-4) << c.what;
-        EXPECT_NEAR(track->scale().y, c.scale.y, 1e-4) << c.what;
-        EXPECT_NEAR(track->rotation(), c.rotation, 1e-4) << c.what;
-        EXPECT_NEAR(track->opacity(), c.opacity, 1e-4) << c.what;
-        const KYZUVec2 positionKey = keyframeValue(track, 1);
-        const KYZUVec2 scaleKey = keyframeValue(track, 2);
-        EXPECT_NEAR(positionKey.x, c.positionKey.x, 1e-3) << c.what;
-        EXPECT_NEAR(positionKey.y, c.positionKey.y, 1e-3) << c.what;
-        EXPECT_NEAR(scaleKey.x, c.scaleKey.x, 1e-4) << c.what;
-        EXPECT_NEAR(scaleKey.y, c.scaleKey.y, 1e-4) << c.what;
+        const Placed& want = c.placed;
+        expectNear(track->position(), want.position, 1e-3f, c.what);
+        expectNear(track->scale(), want.scale, 1e-4f, c.what);
+        expectNear(keyframeValue(track, 1), want.positionKey, 1e-3f, c.what);
+        expectNear(keyframeValue(track, 2), want.scaleKey, 1e-4f, c.what);
+        EXPECT_NEAR(track->rotation(), want.rotation, 1e-4) << c.what;
+        EXPECT_NEAR(track->opacity(), want.opacity, 1e-4) << c.what;
     }
     kytest::deleteTexture(texture);
 }

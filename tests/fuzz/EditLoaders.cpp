@@ -7,12 +7,15 @@
 #include <rapidjson/document.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Render/Core/JsonReader.h"
+#include "Render/Edit/KYAudioManagerImpl.h"
+#include "Render/Edit/KYAudioTrackImpl.h"
 #include "Render/Edit/KYConfigBasedPackage.h"
 #include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYJsonWriter.h"
@@ -110,8 +113,12 @@ KY_FUZZ_LOADER(variant_json, kytest::FuzzFormat::kJson, 1500, [] { return kytest
     (void)again.getFloat();
 }
 
-KY_FUZZ_LOADER(resource_json, kytest::FuzzFormat::kJson, 1000,
-               [] { return kytest::fuzzSeedFiles("resource"); })
+KY_FUZZ_LOADER(resource_json, kytest::FuzzFormat::kJson, 1000, [] {
+    std::vector<std::string> seeds = kytest::fuzzSeedFiles("resource");
+    seeds.push_back(std::string(R"({"type":3,"w":0,"h":0,"path":")") + KY_FIXTURE_DIR +
+                    R"(/audio_mono441.wav","ext":{}})");
+    return seeds;
+})
 (const std::string& input, kytest::FuzzScratch&) {
     rapidjson::Document document;
     if (!parse(document, input)) return;
@@ -225,4 +232,36 @@ KY_FUZZ_LOADER(segment_shape_json, kytest::FuzzFormat::kJson, 1000,
     writeSegmentShape(back, writer);
     rapidjson::Document again;
     EXPECT_TRUE(parse(again, std::string(buffer.GetString(), buffer.GetSize())));
+}
+
+// An audio track of a stored project: over an audio file or a media
+// sequence; what it reads is written back in the same form.
+KY_FUZZ_LOADER(audio_track_json, kytest::FuzzFormat::kJson, 300, [] {
+    const std::string file = std::string(KY_FIXTURE_DIR) + "/audio_mono441.wav";
+    return std::vector<std::string>{
+        R"({"type":3,"pack":")" + file +
+            R"(","id":"a1","enable":true,"start":1.5,"offset":0.25,"dur":1,"vol":0.5,"fade_in":0.1,)"
+            R"("fade_out":0.2,"speed":1.5,"pitch":1.25,"loop":true})",
+        R"({"type":3,"pack":"{\"width\":2,\"height\":2,\"fps\":1,\"list\":[{\"duration\":1,\"path\":\")" +
+            file + R"(\"}]}","enable":false,"c_enable":true,"dur":2,"speed":0.5})",
+    };
+})
+(const std::string& input, kytest::FuzzScratch&) {
+    rapidjson::Document document;
+    if (!parse(document, input)) return;
+    KYZUEditManager manager(KYZUOptions(64, 36, 25), false, 0, -1);
+    KYEditManagerInternal* project = manager.internal();
+    KYAudioManagerImpl* audio = project->audioManagerImpl(true);
+    std::unique_ptr<KYAudioTrackImpl> track(audio->createAudioTrackFromJson(project, document, nullptr));
+    if (!track) return;
+    audio->prepare(1024);
+    audio->setCurrentTime(track->startTime());
+    for (float* block : audio->readSamples(1024)) std::free(block);
+    rapidjson::StringBuffer buffer;
+    KYJsonWriter writer(buffer);
+    track->toJson(writer);
+    rapidjson::Document again;
+    EXPECT_TRUE(parse(again, std::string(buffer.GetString(), buffer.GetSize())));
+    EXPECT_EQ(again.MemberCount(), 13u);
+    audio->removeTrack(track->uuid());
 }

@@ -21,7 +21,7 @@
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/support/EffectPackages.h"
-#include "tests/support/MotionPackages.h"
+#include "tests/support/AnimationPackages.h"
 
 using namespace KYEdit;
 

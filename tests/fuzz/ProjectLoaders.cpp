@@ -18,9 +18,7 @@ namespace {
 constexpr int kMaxDrawnSide = 256;
 
 KYZUOptions fuzzOptions(int width, int height) {
-    KYZUOptions options(width, height, 25);
-    options.setEnableAudio(false);
-    return options;
+    return KYZUOptions(width, height, 25);
 }
 
 bool smallTracks(KYCompositeImpl* composite) {
@@ -53,9 +51,9 @@ std::string fixture(const char* name) {
     return std::string(KY_FIXTURE_DIR) + "/" + name;
 }
 
-// A texture track with keyframes, crop, mask and a speed curve; a still and
-// a clip with speed and freeze in two groups; a child composite that a
-// track shows.
+// A text and an audio track; a texture track with keyframes, crop, mask and
+// a speed curve, a still and a clip with speed and freeze in two groups; a
+// child composite that a track shows.
 std::vector<std::string> projectSeeds() {
     const std::string options = R"("options":{"width":64,"height":36,"fps":25})";
     const std::string keyframes =
@@ -82,7 +80,16 @@ std::vector<std::string> projectSeeds() {
     const std::string child =
         R"({"name":"kid","follow":true,"width":0,"height":0,"dur_f":25,"fps":25.0,"tracks":[)" + texture +
         R"(],"groups":[{"id":"kg","tracks":["track_t"]}]})";
+    const std::string text =
+        R"({"type":2,"base":{"id":"track_x","t_dur":1.0},"text_o":{"t_attr":{"cont":"Hi",)"
+        R"("f_color":4294967295,"s_width":2.0,"f_size":12.0,"tracking":50,"s_style":1}}})";
+    const std::string sound =
+        R"({"type":3,"pack":")" + fixture("fuzz_clip.mp4") +
+        R"(","id":"track_a","enable":true,"start":0.5,"offset":0.1,"dur":0.3,"vol":0.5,)"
+        R"("fade_in":0.1,"fade_out":0.1,"speed":1.5,"pitch":1.0,"loop":true})";
     return {
+        "{" + options + R"(,"base":{"dur_f":50,"tracks":[)" + text + "," + sound +
+            R"(],"groups":[{"id":"g0","tracks":["track_x","track_a"]}]}})",
         "{" + options + R"(,"composite":[],"base":{"dur_f":50,"tracks":[],"groups":[]}})",
         "{" + options + R"(,"composite":[],"base":{"dur_f":50,"tracks":[)" + texture + "," + still + "," +
             clip +
@@ -94,7 +101,7 @@ std::vector<std::string> projectSeeds() {
 
 }  // namespace
 
-KY_FUZZ_LOADER(project_json, kytest::FuzzFormat::kJson, 300, projectSeeds)
+KY_FUZZ_LOADER(project_json, kytest::FuzzFormat::kJson, 150, projectSeeds)
 (const std::string& input, kytest::FuzzScratch&) {
     KYZUEditManager manager(fuzzOptions(64, 36), input, false, 0, -1);
     drawSome(manager);

@@ -6,74 +6,49 @@
 
 namespace kytest {
 
-// Animation (resource type 11) and video-effect (resource type 12) package
-// folders: a main composition of width x height whose one layer shows the
-// input asset "input", a solid of inputWidth x inputHeight placed at the
-// composition's origin until the effect puts the track's picture there.
-struct MotionPackage {
-    int width = 64;
-    int height = 36;
-    int inputWidth = 64;
-    int inputHeight = 36;
+// Transition packages ("mod_type" 1): a main composition of the size and
+// frame count at fps. By default its picture tells which input it shows and
+// when: the first input ("/transition/first", a solid asset of the template
+// size) covers it, and the second input lies on top with an opacity rising
+// from 0 at frame 0 to 1 at the last frame, so the share of the second
+// picture gives the template frame.
+struct TransitionPackage {
+    int width = 1280;
+    int height = 720;
     int frames = 50;
-    // The JSON value of the template key that names the input asset.
-    std::string inputKey = "\"input\"";
-    // Video effects: the JSON values of "time_extend" and "size_adapt";
-    // empty leaves the key out.
-    std::string timeExtend;
-    std::string sizeAdapt;
-    // A solid of this colour over the input's left (or right) half; empty
-    // draws none.
-    std::string overlayColour;
-    bool overlayRight = false;
+    int fps = 25;
+    // Names "/transition/first" and "/transition/second".
+    bool namesInputs = true;
+    // The template's "main" names a composition it holds.
+    bool hasMainComp = true;
+    // When set, the main composition shows only a solid of this colour
+    // ("#00FF00"), over the whole template.
+    std::string solid;
 };
 
-inline std::string overlayLayer(const MotionPackage& p) {
-    if (p.overlayColour.empty()) return {};
-    const int x = p.overlayRight ? p.width / 2 : 0;
-    return ", {\"type\": 1, \"uuid\": \"overlay\", \"source\": \"overlay\", \"range\": [0, 0, " +
-           std::to_string(p.frames) + "], \"transform\": {\"a\": [0, 0], \"p\": [" + std::to_string(x) +
-           ", 0]}}";
-}
+// Track-animation packages ("mod_type" 5): "size" [width, height], the
+// optional "trackanim"/"asset_size", and "transform" {"index", "value"}
+// holding the samples (a JSON array text), at fps for frames frames.
+struct TrackAnimationPackage {
+    int width = 300;
+    int height = 300;
+    int assetWidth = 0;
+    int assetHeight = 0;
+    int index = 0;
+    int fps = 25;
+    int frames = 50;
+    std::string samples = "[]";
+    // false: no "transform" member at all.
+    bool hasTransform = true;
+};
 
-inline std::string overlayAsset(const MotionPackage& p) {
-    if (p.overlayColour.empty()) return {};
-    return ", {\"type\": 4, \"key\": \"overlay\", \"name\": \"" + p.overlayColour + "\", \"size\": [" +
-           std::to_string(p.width / 2) + ", " + std::to_string(p.height) + "]}";
-}
+// Writes the package's config.json into dir/name and returns the folder.
+std::string writePackage(const TempDir& dir, const std::string& name, const TransitionPackage& package);
+std::string writePackage(const TempDir& dir, const std::string& name, const TrackAnimationPackage& package);
 
-inline std::string motionPackageConfig(int modType, const MotionPackage& p) {
-    const std::string size = "[" + std::to_string(p.width) + ", " + std::to_string(p.height) + "]";
-    const std::string inputSize =
-        "[" + std::to_string(p.inputWidth) + ", " + std::to_string(p.inputHeight) + "]";
-    std::string keys;
-    if (modType == 4) {
-        keys = "\"videoanim\": {\"asset\": " + p.inputKey + "}, ";
-    } else {
-        keys = "\"videoeff\": {\"asset\": " + p.inputKey;
-        if (!p.timeExtend.empty()) keys += ", \"time_extend\": " + p.timeExtend;
-        if (!p.sizeAdapt.empty()) keys += ", \"size_adapt\": " + p.sizeAdapt;
-        keys += "}, ";
-    }
-    return "{\"mod_type\": " + std::to_string(modType) +
-           ", \"type\": 1, \"version\": \"2.0.0\", \"fps\": 25, \"main\": \"main\", \"description\": "
-           "\"motion\", " +
-           keys + "\"comps\": [{\"name\": \"main\", \"size\": " + size +
-           ", \"duration\": " + std::to_string(p.frames) +
-           ", \"layers\": [{\"type\": 1, \"uuid\": \"input\", \"source\": \"input\", \"range\": [0, 0, " +
-           std::to_string(p.frames) + "], \"transform\": {\"a\": [0, 0], \"p\": [0, 0]}}" + overlayLayer(p) +
-           "]}], \"assets\": [{\"type\": 4, \"key\": \"input\", \"name\": \"#FF00FF00\", \"size\": " +
-           inputSize + "}" + overlayAsset(p) + "]}";
-}
-
-// A package folder under dir; its path.
-inline std::string motionPackage(const TempDir& dir, const std::string& name, int modType,
-                                 const MotionPackage& p = {}) {
-    dir.write(name + "/config.json", motionPackageConfig(modType, p));
-    return dir.file(name);
-}
-
-inline constexpr int kAnimationModType = 4;
-inline constexpr int kVideoEffectModType = 3;
+// count samples at anchor (a, a) and position (p, p): opacity, rotation
+// and position x each rise linearly from first to last value by frame.
+std::string linearSamples(int count, float firstOpacity, float lastOpacity, float firstRotation,
+                          float lastRotation);
 
 }  // namespace kytest

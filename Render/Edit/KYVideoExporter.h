@@ -1,0 +1,90 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Render/Edit/KYZUExportVideoState.h"
+
+namespace KYVideoEngine::Core {
+class FFMediaWriter;
+}
+
+namespace KYEdit {
+
+class KYEditManagerInternal;
+
+// Renders a whole project frame by frame into a movie: H.264 from the drawn
+// frames and, when the project has audio tracks, AAC from its audio manager.
+// One exporter serves one run, on the caller's thread with its GL context
+// current; the host must not edit the project meanwhile.
+//
+// The frames are drawn at t = 0, step, 2 step, ... (step = 1 / fps, summed)
+// until the next time reaches the duration; each is read back and encoded
+// with the owner's current frame as its presentation index, after the sound
+// blocks due before the next frame's time (whole blocks of 1024 samples, so
+// up to 1023 samples at the end are not written). Encoding runs on a worker
+// thread fed through a small pool of read-back buffers, in exactly that
+// order, while the next frame is drawn.
+//
+// The callback sees (0, start) before anything is written (true: no file),
+// (t / d * 100, progress) after every frame (true cancels, except on the
+// last frame, where it is ignored), and (100, finish) after a run that was
+// not cancelled, even when finishing the file failed. A cancelled run
+// finishes the frames written so far into a complete file. A file whose
+// writing began is left on disk, whatever the outcome.
+class KYVideoExporter {
+public:
+    using Callback = std::function<bool(float, KYZUExportVideoState)>;
+
+    // Where the time of a run went, for the log line and for benchmarks.
+    struct Times {
+        // Drawing the frames (waits for decoded pictures included), and of
+        // that the waits for decoded pictures.
+        std::chrono::nanoseconds render{0};
+        std::chrono::nanoseconds decodeWait{0};
+        // Reading the frames back.
+        std::chrono::nanoseconds readBack{0};
+        // The drawing thread waiting for a free read-back buffer.
+        std::chrono::nanoseconds slotWait{0};
+        // The worker encoding sound and pictures.
+        std::chrono::nanoseconds encode{0};
+        std::chrono::nanoseconds total{0};
+        int64_t frames = 0;
+    };
+
+    static constexpr float kDefaultBitsPerPixel = 0.25f;
+    // Read-back buffers in flight: one being filled, one queued, one encoding.
+    static constexpr int kBufferSlots = 3;
+
+    KYVideoExporter(KYEditManagerInternal* owner, std::string path);
+    ~KYVideoExporter();
+    KYVideoExporter(const KYVideoExporter&) = delete;
+    KYVideoExporter& operator=(const KYVideoExporter&) = delete;
+
+    void setBitsPerPixel(float factor) { mBitsPerPixel = factor; }
+    void setCallback(Callback callback) { mCallback = std::move(callback); }
+    // True when the whole project was written and the file finished well;
+    // false on an empty path, a writer that cannot be set up, a cancel, a
+    // failed write or a failed finish.
+    bool run();
+    const Times& times() const { return mTimes; }
+    // The run's writer while the exporter lives (null before a run and
+    // after a failed set-up).
+    const KYVideoEngine::Core::FFMediaWriter* writer() const { return mWriter.get(); }
+
+private:
+    bool call(float percent, KYZUExportVideoState state) const;
+
+    KYEditManagerInternal* mOwner;
+    bool mStop = false;
+    std::string mPath;
+    float mBitsPerPixel = kDefaultBitsPerPixel;
+    std::unique_ptr<KYVideoEngine::Core::FFMediaWriter> mWriter;
+    Callback mCallback;
+    Times mTimes;
+};
+
+}  // namespace KYEdit

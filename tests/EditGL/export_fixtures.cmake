@@ -1,0 +1,7 @@
+# Media of the export tests: a still for an image track, a tone for an audio
+# track, and a four-second clip with sound whose picture moves on every frame.
+ky_media_fixture(export_picture.png -f lavfi -i testsrc2=s=320x180 -frames:v 1)
+ky_media_fixture(export_tone.wav -f lavfi -i sine=frequency=441:sample_rate=44100:duration=2 -ac 2
+    -c:a pcm_f32le)
+ky_media_fixture(export_av_clip.mp4 -f lavfi -i testsrc=s=320x180:r=25:d=4 -f lavfi
+    -i sine=frequency=440:sample_rate=44100:duration=4 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest)
