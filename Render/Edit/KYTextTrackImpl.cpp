@@ -294,8 +294,7 @@ KYZUTextAnimationEffect* KYTextTrackImpl::addTextAnimation(const KYZUResource& p
 
 KYZUTextAnimationEffect* KYTextTrackImpl::addTextAnimationCopy(const KYZUTextAnimationEffect* effect,
                                                                int index, KYZU_ERROR_CODE* error) {
-    // The engine's only text animation class: every such effect is one.
-    const auto* source = static_cast<const KYTextAnimationEffectImpl*>(effect);
+    const auto* source = dynamic_cast<const KYTextAnimationEffectImpl*>(effect);
     KYTextAnimationEffectImpl* made = source ? mBubbleManager->addTextAnimationCopy(source, index) : nullptr;
     setErrorCode(error, made ? KYZU_ERROR_NONE : KYZU_ERROR_INVALID_RESOURCE);
     return made;
