@@ -108,6 +108,16 @@ public:
         for (Effect* effect : mEffects) visit(effect);
     }
 
+    // Deletes every effect now (the owner goes on the drawing thread).
+    void clear() {
+        std::list<Effect*> effects;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            effects.swap(mEffects);
+        }
+        for (Effect* effect : effects) delete effect;
+    }
+
     // {listKey: [each effect's object]}.
     void toJson(KYJsonWriter& writer, const char* listKey) {
         writer.StartObject();

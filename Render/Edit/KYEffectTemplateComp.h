@@ -41,4 +41,16 @@ public:
     using KYEffectTemplateComp::KYEffectTemplateComp;
 };
 
+// An animation template's main composition.
+class KYAnimationEffectComp : public KYEffectTemplateComp {
+public:
+    using KYEffectTemplateComp::KYEffectTemplateComp;
+};
+
+// A video-effect template's main composition.
+class KYVideoEffectComp : public KYEffectTemplateComp {
+public:
+    using KYEffectTemplateComp::KYEffectTemplateComp;
+};
+
 }  // namespace KYEdit

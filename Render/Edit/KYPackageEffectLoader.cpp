@@ -103,7 +103,7 @@ EffectTemplateContext* KYPackageEffectLoader::loadTemplate(KYConfigBasedPackage&
     const bool parsed = parseJsonDocument(document, config->templateJson()) && document.IsObject();
     if (parsed) {
         loadComps(*context, *manager, *config, document);
-        mKind.readTemplateKeys(document);
+        mKind.readTemplateKeys(document, *config);
     }
     context->sourceKeys = manager->loadAssets(config);
     mKind.bindInput(*context, *manager, *config);

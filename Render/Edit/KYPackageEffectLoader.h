@@ -42,7 +42,8 @@ public:
     virtual KYVideoEngine::Core::RenderComp* makeMainComp(KYVideoEngine::Core::RenderManager& root,
                                                           const std::string& name) = 0;
     // Reads the kind's keys of the parsed config.json (after "comps").
-    virtual void readTemplateKeys(const rapidjson::Value& /*root*/) {}
+    virtual void readTemplateKeys(const rapidjson::Value& /*root*/, KYVideoEngine::Core::Config& /*config*/) {
+    }
     // Binds the kind's input after the assets were made.
     virtual void bindInput(EffectTemplateContext& /*context*/, KYVideoEngine::Core::RenderManager& /*root*/,
                            KYVideoEngine::Core::Config& /*config*/) {}

@@ -10,6 +10,7 @@
 
 #include "Render/Core/Vec2.h"
 #include "Render/Edit/KYGroupMember.h"
+#include "Render/Edit/KYLazyPointer.h"
 #include "Render/Edit/KYJsonWriter.h"
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/GL/GLTexture.h"
@@ -281,11 +282,12 @@ private:
     KYVideoEngine::Core::AVSource* mTextureSource = nullptr;
     int mTrackType;
     KYCompositeImpl* mComposite;
-    KYFilterEffectManager* mFilterManager = nullptr;
-    KYAnimationEffectManager* mAnimationManager = nullptr;
-    KYVideoEffectManager* mVideoEffectManager = nullptr;
-    KYGenericEffectManager* mGenericManager = nullptr;
-    KYTrackAnimationEffectManager* mTrackAnimationManager = nullptr;
+    // Made on first use by the host's thread while frames may be drawn.
+    KYLazyPointer<KYFilterEffectManager> mFilterManager;
+    KYLazyPointer<KYAnimationEffectManager> mAnimationManager;
+    KYLazyPointer<KYVideoEffectManager> mVideoEffectManager;
+    KYLazyPointer<KYGenericEffectManager> mGenericManager;
+    KYLazyPointer<KYTrackAnimationEffectManager> mTrackAnimationManager;
     bool mParented = false;
     bool mTrackAnimationActive = false;
     mutable bool mAnimationShown = false;

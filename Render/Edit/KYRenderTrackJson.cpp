@@ -82,11 +82,11 @@ void KYRenderTrackImpl::toJson(KYJsonWriter& writer) {
         writeJsonNumber(writer, static_cast<double>(value));
     }
     writer.EndArray();
-    writeEffectList(writer, "g_eff", mGenericManager);
-    writeEffectList(writer, "f_eff", mFilterManager);
-    writeEffectList(writer, "v_eff", mVideoEffectManager);
-    writeEffectList(writer, "va_eff", mAnimationManager);
-    writeEffectList(writer, "ta_eff", mTrackAnimationManager);
+    writeEffectList(writer, "g_eff", mGenericManager.get());
+    writeEffectList(writer, "f_eff", mFilterManager.get());
+    writeEffectList(writer, "v_eff", mVideoEffectManager.get());
+    writeEffectList(writer, "va_eff", mAnimationManager.get());
+    writeEffectList(writer, "ta_eff", mTrackAnimationManager.get());
     writer.Key("keyframe");
     writer.StartArray();
     {

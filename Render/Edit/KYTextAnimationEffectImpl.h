@@ -2,6 +2,9 @@
 
 #include <rapidjson/fwd.h>
 
+#include <memory>
+#include <mutex>
+
 #include "Render/Edit/KYBaseEffectImpl.h"
 #include "Render/Edit/KYZUTextAnimationEffect.h"
 
@@ -11,6 +14,7 @@ class TextAnimatorGroup;
 
 namespace KYEdit {
 
+class KYTextAnimationPackage;
 class KYZUResource;
 
 // A text-animation package (resource type 8) on a text track: its own copy
@@ -34,9 +38,41 @@ public:
 
     // The pending group, else the one in use, else null.
     KYVideoEngine::Core::TextAnimatorGroup* animatorGroup();
-    // Makes a group set since the last frame the one in use; true when it
-    // changed.
+    // Drawing thread, once per frame: makes a group set since the last frame
+    // the one in use (true when it changed) and gives the group in use the
+    // timing set since.
     bool takePendingGroup();
+    // Drawing thread: the group in use, or null.
+    KYVideoEngine::Core::TextAnimatorGroup* currentGroup();
+
+private:
+    // A group copy shares the animators of its package's group, so each
+    // copy keeps the package it came from alive.
+    struct GroupCopy {
+        std::unique_ptr<KYVideoEngine::Core::TextAnimatorGroup> group;
+        std::shared_ptr<KYTextAnimationPackage> package;
+    };
+
+    // What refresh gives a group; loop and speed stay as they were for an
+    // extend type without a rule.
+    struct Timing {
+        double start = 0.0;
+        double activeDuration = 0.0;
+        bool loop = true;
+        float speed = 1.0f;
+    };
+
+    void clearGroup(GroupCopy& copy);
+    static void applyTiming(const Timing& timing, KYVideoEngine::Core::TextAnimatorGroup* group);
+
+    std::shared_ptr<KYTextAnimationPackage> mPackage;
+    std::mutex mMutex;
+    GroupCopy mGroup;
+    GroupCopy mPendingGroup;
+    // The group in use is only written on the drawing thread: the editing
+    // thread leaves its timing here.
+    Timing mTiming;
+    bool mTimingChanged = false;
 };
 
 }  // namespace KYEdit

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace KYVideoEngine::Core {
 class RenderManager;
 class TextBuilder;
+class TextAnimatorGroup;
 class TextSourceProvider;
 class TimeUnit;
 }  // namespace KYVideoEngine::Core
@@ -43,7 +45,10 @@ public:
     // an invalid resource does nothing.
     void setBubble(const KYZUResource& bubblePackage);
     void removeBubble();
+    // A bubble package is held (its template may have failed to load).
     bool hasBubble();
+    // A bubble template is in use: the track shows its composition.
+    bool showsBubble();
     KYTextBubblePackage* bubblePackage();
     BubbleTemplateContext* bubbleContext();
     // The layout and source of the text shown: the bubble's, or the plain
@@ -73,12 +78,28 @@ public:
     void fromJson(const rapidjson::Value& object);
 
 private:
+    BubbleTemplateContext* loadBubble(const std::shared_ptr<KYTextBubblePackage>& package);
+    // Frees the context's compositions and sources, then the context.
+    static void releaseBubble(KYVideoEngine::Core::RenderManager* renderManager,
+                              BubbleTemplateContext* context);
+    // Hands a context that was never drawn to the next draw to free.
+    void postRelease(BubbleTemplateContext* context);
+    void createPlainText();
+    void releasePlainText();
+    KYTextAnimationEffectImpl* insertTextAnimation(KYTextAnimationEffectImpl* made, int index);
+    // What the text source in use animates, at the track's material time.
+    bool collectActiveGroups(double materialTime, std::string& signature,
+                             std::vector<KYVideoEngine::Core::TextAnimatorGroup*>& groups);
+    void dropGroupFromSources(KYVideoEngine::Core::TextAnimatorGroup* group);
+
     KYVideoEngine::Core::RenderManager* mRenderManager = nullptr;
     KYTextTrackImpl* mTrack;
-    KYTextBubblePackage* mBubblePackage = nullptr;
-    KYVideoEngine::Core::TextBuilder* mPlainTextBuilder = nullptr;
-    KYVideoEngine::Core::TextSourceProvider* mPlainTextProvider = nullptr;
+    std::shared_ptr<KYTextBubblePackage> mBubblePackage;
+    std::unique_ptr<KYVideoEngine::Core::TextBuilder> mPlainTextBuilder;
+    std::unique_ptr<KYVideoEngine::Core::TextSourceProvider> mPlainTextProvider;
     std::string mPlainSourceKey;
+    // Set on the editing thread, read and cleared by the drawing thread:
+    // both under mBubbleMutex.
     bool mBubbleChanged = true;
     BubbleTemplateContext* mCurrent = nullptr;
     BubbleTemplateContext* mPending = nullptr;

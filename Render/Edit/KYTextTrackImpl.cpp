@@ -294,8 +294,7 @@ KYZUTextAnimationEffect* KYTextTrackImpl::addTextAnimation(const KYZUResource& p
 
 KYZUTextAnimationEffect* KYTextTrackImpl::addTextAnimationCopy(const KYZUTextAnimationEffect* effect,
                                                                int index, KYZU_ERROR_CODE* error) {
-    // The engine's only text animation class: every such effect is one.
-    const auto* source = static_cast<const KYTextAnimationEffectImpl*>(effect);
+    const auto* source = dynamic_cast<const KYTextAnimationEffectImpl*>(effect);
     KYTextAnimationEffectImpl* made = source ? mBubbleManager->addTextAnimationCopy(source, index) : nullptr;
     setErrorCode(error, made ? KYZU_ERROR_NONE : KYZU_ERROR_INVALID_RESOURCE);
     return made;
@@ -330,7 +329,7 @@ double KYTextTrackImpl::resourceDuration() {
 }
 
 Rect KYTextTrackImpl::shownBounds() {
-    if (mBubbleManager->hasBubble()) return mBubbleManager->textBounds();
+    if (mBubbleManager->bubbleContext()) return mBubbleManager->textBounds();
     return plainTextBounds();
 }
 
@@ -355,7 +354,7 @@ Vec2 KYTextTrackImpl::anchorPoint() {
 bool KYTextTrackImpl::hitTest(float x, float y) {
     if (!isActive()) return false;
     const Rect plain = plainTextBounds();
-    const Vec2 origin = mBubbleManager->hasBubble() ? Vec2() : Vec2(plain.x(), plain.y());
+    const Vec2 origin = mBubbleManager->bubbleContext() ? Vec2() : Vec2(plain.x(), plain.y());
     const Vec2 anchor = anchorPoint();
     const float left = origin.x() - anchor.x();
     const float top = origin.y() - anchor.y();
@@ -369,7 +368,7 @@ void KYTextTrackImpl::pushAttributes(const Attributes& a, int dirty) {
     TextBuilder* builder = mBubbleManager->textBuilder();
     if (builder) {
         // With a bubble, the bubble decides the size.
-        if (!mBubbleManager->hasBubble()) builder->setFontSize(a.fontSize);
+        if (!mBubbleManager->showsBubble()) builder->setFontSize(a.fontSize);
         builder->setAlign(a.alignment);
         builder->setText(a.content);
         builder->setFillColor(a.fillColor);
@@ -386,7 +385,7 @@ void KYTextTrackImpl::pushAttributes(const Attributes& a, int dirty) {
     if (dirty & kDirtyArrangement) provider->markLayoutDirty();
     if (dirty & kDirtyColours) provider->markAnimationDirty();
     if (dirty & kDirtyStroke) provider->markShaderDirty();
-    if (!mBubbleManager->hasBubble()) {
+    if (!mBubbleManager->showsBubble()) {
         provider->seekTo(editManagerInternal()->renderManager(), TimeUnit(0.0, compFps()));
         const Rect laidOut = provider->getPureTextRectWithoutAnim();
         std::lock_guard<std::mutex> lock(mMutex);
@@ -413,7 +412,7 @@ void KYTextTrackImpl::prepareFrame(const TimeUnit& compTime) {
     TextSourceProvider* provider = mBubbleManager->textProvider();
     if (changes > 0 && provider) provider->markLayoutDirty();
     if (changes & 1u) {
-        setFlags(mBubbleManager->hasBubble() ? kBubbleFlags : kPlainTextFlags, false);
+        setFlags(mBubbleManager->showsBubble() ? kBubbleFlags : kPlainTextFlags, false);
         setSourceKey(mBubbleManager->sourceKey(), true);
     }
     KYRenderTrackImpl::prepareFrame(compTime);

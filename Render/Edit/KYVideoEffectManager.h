@@ -3,11 +3,10 @@
 #include <rapidjson/fwd.h>
 
 #include <cstddef>
-#include <list>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Render/Edit/KYEffectList.h"
 #include "Render/Edit/KYJsonWriter.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
@@ -18,9 +17,10 @@ class TimeUnit;
 
 namespace KYEdit {
 
+class KYEditManagerInternal;
 class KYRenderTrackImpl;
-class KYZUResource;
 class KYVideoEffectImpl;
+class KYZUResource;
 
 // The video effects of one media or sticker track, each active one in its own pass of the track's effect
 // composition on the previous one's result. It follows the rules of KYEffectManagerRules.h.
@@ -34,6 +34,7 @@ public:
     KYVideoEffectManager(const KYVideoEffectManager&) = delete;
     KYVideoEffectManager& operator=(const KYVideoEffectManager&) = delete;
 
+    // Null when the package does not load.
     KYVideoEffectImpl* addEffect(const KYZUResource& videoEffectPackage, int index);
     KYVideoEffectImpl* addEffectCopy(const KYVideoEffectImpl* source, int index);
     KYVideoEffectImpl* addEffectFromJson(const rapidjson::Value& effectObject, int index);
@@ -56,11 +57,13 @@ public:
     void toJson(KYJsonWriter& writer);
 
 private:
+    KYEditManagerInternal* tasks() const;
+    double materialSeconds(const KYVideoEngine::Core::TimeUnit& localTime) const;
+
     KYRenderTrackImpl* mTrack;
     KYVideoEngine::Core::GLTexture mInputTexture;
     KYVideoEngine::Core::GLTexture mOutputTexture;
-    std::mutex mMutex;
-    std::list<KYVideoEffectImpl*> mEffects;
+    KYEffectList<KYVideoEffectImpl> mEffects;
 };
 
 }  // namespace KYEdit

@@ -58,8 +58,14 @@ public:
     // Neither makes nor deletes the destination.
     void setOffscreen(bool offscreen) { mOffscreen = offscreen; }
     // An existing destination keeps its size until release().
-    void setWidth(int width) { mWidth = width; }
-    void setHeight(int height) { mHeight = height; }
+    // The same size is not written again: layers set it every frame while
+    // the host may read it.
+    void setWidth(int width) {
+        if (mWidth != width) mWidth = width;
+    }
+    void setHeight(int height) {
+        if (mHeight != height) mHeight = height;
+    }
     // The size as set (0: the owner's).
     int ownWidth() const { return mWidth; }
     int ownHeight() const { return mHeight; }

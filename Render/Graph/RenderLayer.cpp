@@ -281,8 +281,12 @@ GLFrameBufferManager* RenderLayer::frameBufferManager() {
 }
 
 void RenderLayer::setParentComp(RenderComp* comp) {
-    mParentComp = comp;
-    setOwner(comp);
+    // A composition adds its layers again every frame: the same parent is
+    // not written again, so that an editing thread may read it meanwhile.
+    if (mParentComp != comp) {
+        mParentComp = comp;
+        setOwner(comp);
+    }
     if (comp) comp->setDirty(true);
 }
 

@@ -190,6 +190,9 @@ public:
     // ---- templates and audio ----
     // One source per asset of the configuration, by kind; the keys made.
     std::vector<std::string> loadAssets(Config* config);
+    // The source of one asset of the configuration, by its kind; its key,
+    // "" for a kind that makes none.
+    std::string addAssetSource(const AssetConfig& asset, Config* config);
     // Made on first use while the settings switch audio on; null otherwise.
     Audio::AudioTrackManager* audioTrackManager();
     // Hands the configuration's audio entries to the audio engine.
@@ -219,7 +222,6 @@ private:
     std::string cloneOf(RenderComp* comp, KeyMap* keyMap);
     // The keys of the pool, copied under its lock.
     std::vector<std::string> sourceKeys();
-    std::string addAssetSource(const AssetConfig& asset, Config* config);
 
     Audio::AudioTrackManager* mAudioTrackManager = nullptr;
     RenderSettings mRenderSettings;

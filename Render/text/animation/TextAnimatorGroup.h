@@ -48,6 +48,10 @@ public:
     void setStartTime(double seconds) { mStartTime = seconds; }
     void setActiveDuration(double seconds) { mActiveDuration = seconds; }
     void setSpeed(float speed) { mSpeed = speed; }
+    bool loop() const { return mLoop; }
+    double startTime() const { return mStartTime; }
+    double activeDuration() const { return mActiveDuration; }
+    float speed() const { return mSpeed; }
     // Start 0, active duration 0, speed 1; the loop flag stays.
     void resetTiming();
 

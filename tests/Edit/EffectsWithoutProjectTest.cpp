@@ -1,6 +1,6 @@
-// The effect interfaces and the per-track managers are declared ahead of the
-// effects themselves; until those are built, the tracks see managers that
-// make nothing and pass their picture on, and a transition that never loads.
+// The effect kinds and the per-track managers without a project to draw
+// in: they share one base effect, make nothing from resources of another
+// kind and hand their picture on unchanged.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
