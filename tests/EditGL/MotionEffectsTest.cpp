@@ -17,6 +17,7 @@
 #include "Render/Edit/KYVideoEffectImpl.h"
 #include "Render/Edit/KYVideoEffectManager.h"
 #include "Render/Edit/KYZUAnimationEffect.h"
+#include "Render/Edit/KYZUTrackAnimationEffect.h"
 #include "Render/Edit/KYZUVideoEffect.h"
 #include "Render/Edit/ZuAnimationComp.h"
 #include "Render/Edit/ZuEditRender.h"
@@ -24,8 +25,10 @@
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 #include "tests/EditGL/EditTestProject.h"
-#include "tests/support/GLCallCounter.h"
+#include "tests/EditGL/ProjectJsonText.h"
 #include "tests/support/AnimationPackages.h"
+#include "tests/support/GLCallCounter.h"
+#include "tests/support/MotionPackages.h"
 
 using namespace KYEdit;
 using KYVideoEngine::Core::AVSource;
@@ -290,4 +293,39 @@ TEST_F(MotionEffects, VideoEffectsChainOnEachOthersResult) {
     kytest::GLCallCounter counter;
     mProject->drawAt(0.7);
     EXPECT_EQ(counter.created(kytest::GLCallCounter::Texture), 0u);
+}
+
+TEST_F(MotionEffects, ATrackKeepsItsVideoEffectAnimationAndTrackAnimationInItsJson) {
+    makeProject(160, 90);
+    KYVideoEffectImpl* video = videoEffect(0.0, 2.0);
+    KYAnimationEffectImpl* moved = animation(0.5, 1.0);
+    ASSERT_NE(video, nullptr);
+    ASSERT_NE(moved, nullptr);
+    kytest::TrackAnimationPackage motion;
+    motion.samples = kytest::linearSamples(10, 1.0f, 0.0f, 0.0f, 90.0f);
+    KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+    KYZUTrackAnimationEffect* swing = mTrack->addTrackAnimationEffect(
+        KYZUResource(KYZUResourceTypeTrackAnimation, kytest::writePackage(mDir, "swing", motion)), 1.5, -1,
+        &error);
+    ASSERT_NE(swing, nullptr) << error;
+
+    // Read into a project of its own: ids are unique per project.
+    kytest::EditTestProject other(160, 90);
+    auto* read =
+        dynamic_cast<KYRenderTrackImpl*>(kytest::readTrack(other.manager(), kytest::trackJsonOf(mTrack)));
+    ASSERT_NE(read, nullptr);
+    std::vector<KYZUVideoEffect*> videos;
+    read->videoEffects(videos);
+    std::vector<KYZUAnimationEffect*> animations;
+    read->animationEffects(animations);
+    std::vector<KYZUTrackAnimationEffect*> motions;
+    read->trackAnimationEffects(motions);
+    ASSERT_EQ(videos.size(), 1u);
+    ASSERT_EQ(animations.size(), 1u);
+    ASSERT_EQ(motions.size(), 1u);
+    EXPECT_EQ(videos[0]->resource()->resourcePath(), video->resource()->resourcePath());
+    EXPECT_EQ(animations[0]->resource()->resourcePath(), moved->resource()->resourcePath());
+    EXPECT_DOUBLE_EQ(animations[0]->startTime(), 0.5);
+    EXPECT_EQ(motions[0]->resource()->resourcePath(), swing->resource()->resourcePath());
+    EXPECT_DOUBLE_EQ(motions[0]->duration(), swing->duration());
 }
