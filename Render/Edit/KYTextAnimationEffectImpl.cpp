@@ -1,9 +1,9 @@
 #include "Render/Edit/KYTextAnimationEffectImpl.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/pointer.h>
 
 #include "Render/Edit/KYPackage.h"
+#include "Render/Edit/KYPackageEffectLoader.h"
 #include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYTextAnimationPackage.h"
 #include "Render/Edit/KYZUErrorCode.h"
@@ -160,9 +160,8 @@ bool KYTextAnimationEffectImpl::takePendingGroup() {
 
 void KYTextAnimationEffectImpl::fromJson(const rapidjson::Value& effectObject) {
     KYBaseEffectImpl::fromJson(effectObject);
-    if (!effectObject.IsObject()) return;
-    const rapidjson::Value* pack = rapidjson::Pointer("/t_anim/pack").Get(effectObject);
-    if (!pack || !pack->IsObject()) return;
+    const rapidjson::Value* pack = KYPackageEffectLoader::packObject(effectObject, "t_anim");
+    if (!pack) return;
     KYZUResource resource =
         KYPackage::resourceFromJson(*pack, mTrack ? mTrack->editManagerInternal() : nullptr);
     if (resource.isValid()) setResource(resource, nullptr);
