@@ -20,12 +20,27 @@ constexpr int kPeerFrames = 4;
 constexpr int kPeerLoops = 10;
 constexpr int64_t kProjectFrames = 250;
 
-void deleteTexture(uint32_t texture) {
+}  // namespace
+
+void deleteRgbaTexture(uint32_t texture) {
     const GLuint name = texture;
     if (name != 0) KYVideoEngine::Core::openGLSuite()->glDeleteTextures(1, &name);
 }
 
-}  // namespace
+void timeCountedFrames(benchmark::State& state, const std::function<void()>& frame) {
+    frame();
+    frame();
+    kytest::GLCallCounter counter;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        state.SetIterationTime(secondsSince(start));
+        ++frames;
+    }
+    state.counters["textures/frame"] =
+        frames > 0 ? static_cast<double>(counter.created(kytest::GLCallCounter::Texture)) / frames : 0.0;
+}
 
 ChainBenchProject::ChainBenchProject() : mPicture(kWidth, kHeight) {
     mTarget = makeRgbaTexture(kWidth, kHeight);
@@ -42,31 +57,19 @@ ChainBenchProject::ChainBenchProject() : mPicture(kWidth, kHeight) {
 
 ChainBenchProject::~ChainBenchProject() {
     mManager.reset();
-    deleteTexture(mPictureTexture);
-    deleteTexture(mTarget);
+    deleteRgbaTexture(mPictureTexture);
+    deleteRgbaTexture(mTarget);
 }
 
 void ChainBenchProject::timeFrames(benchmark::State& state) {
     KYVideoEngine::Core::OpenGLSuite* gl = KYVideoEngine::Core::openGLSuite();
-    auto frame = [&] {
+    timeCountedFrames(state, [&] {
         mPicture.advance();
         uploadPicture(mPictureTexture, mPicture);
         mManager->setCurrentFrame(mFrame++ % kProjectFrames);
         mManager->draw();
         gl->glFinish();
-    };
-    frame();
-    frame();
-    kytest::GLCallCounter counter;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        state.SetIterationTime(secondsSince(start));
-        ++frames;
-    }
-    state.counters["textures/frame"] =
-        frames > 0 ? static_cast<double>(counter.created(kytest::GLCallCounter::Texture)) / frames : 0.0;
+    });
 }
 
 const std::string& chainPeerFrames() {

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,14 @@ private:
     KYEdit::KYZUMediaTrack* mTrack = nullptr;
     int64_t mFrame = 0;
 };
+
+// Each iteration one frame drawn by frame (which finishes its GL work); two
+// frames before the timing make the programs and textures. The iteration's
+// wall time is the manual time; the GL textures made per timed frame are
+// the counter "textures/frame".
+void timeCountedFrames(benchmark::State& state, const std::function<void()>& frame);
+// Deletes a texture of makeRgbaTexture; 0 does nothing.
+void deleteRgbaTexture(uint32_t texture);
 
 // The raw RGBA frames of the moving picture that the peers read, written
 // once per run; empty when they could not be written.

@@ -7,7 +7,6 @@
 // the warm-up are the counter "textures/frame" (aim 0).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,10 +26,9 @@
 #include "bench/support/EffectFrames.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
-#include "tests/support/EffectPackages.h"
-#include "tests/support/GLCallCounter.h"
-#include "tests/support/LogCapture.h"
 #include "tests/support/AnimationPackages.h"
+#include "tests/support/EffectPackages.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TextPackageFolders.h"
 
 using namespace KYEdit;
@@ -137,11 +135,6 @@ void runRoad(benchmark::State& state, int stages) {
     project.timeFrames(state);
 }
 
-void deleteTexture(uint32_t texture) {
-    const GLuint name = texture;
-    KYVideoEngine::Core::openGLSuite()->glDeleteTextures(1, &name);
-}
-
 // A 1920x1080 project with one text track, plain or in a bubble with two
 // text animations over its whole length; the text changes every frame so
 // that it is laid out again.
@@ -169,26 +162,14 @@ void runText(benchmark::State& state, bool bubble) {
         }
         KYVideoEngine::Core::OpenGLSuite* gl = KYVideoEngine::Core::openGLSuite();
         int64_t next = 0;
-        auto frame = [&] {
+        kybench::timeCountedFrames(state, [&] {
             text->setContent("Benchmark text " + std::to_string(next % 10));
             manager.setCurrentFrame(next++ % 200);
             manager.draw();
             gl->glFinish();
-        };
-        frame();
-        frame();
-        kytest::GLCallCounter counter;
-        int64_t timed = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            frame();
-            state.SetIterationTime(kybench::secondsSince(start));
-            ++timed;
-        }
-        state.counters["textures/frame"] =
-            timed > 0 ? static_cast<double>(counter.created(kytest::GLCallCounter::Texture)) / timed : 0.0;
+        });
     }
-    deleteTexture(target);
+    kybench::deleteRgbaTexture(target);
 }
 
 const bool kRegistered = [] {

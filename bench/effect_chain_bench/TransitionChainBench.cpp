@@ -6,7 +6,6 @@
 // "textures/frame".
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +17,10 @@
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/GL/OpenGLSuite.h"
+#include "bench/effect_chain_bench/ChainBenchProject.h"
 #include "bench/support/EffectFrames.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
-#include "tests/support/GLCallCounter.h"
 #include "tests/support/LogCapture.h"
 
 using namespace KYEdit;
@@ -56,11 +55,6 @@ std::string transitionFolder() {
     return folder;
 }
 
-void deleteTexture(uint32_t texture) {
-    const GLuint name = texture;
-    KYVideoEngine::Core::openGLSuite()->glDeleteTextures(1, &name);
-}
-
 void runTwoClips(benchmark::State& state, bool withTransition) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     kytest::LogCapture quiet;
@@ -89,27 +83,14 @@ void runTwoClips(benchmark::State& state, bool withTransition) {
         const int64_t first = static_cast<int64_t>(kOverlapStart * kFps);
         const int64_t frames = static_cast<int64_t>((kClipSeconds - kOverlapStart) * kFps);
         int64_t next = 0;
-        auto frame = [&] {
+        kybench::timeCountedFrames(state, [&] {
             manager.setCurrentFrame(first + next++ % frames);
             manager.draw();
             gl->glFinish();
-        };
-        frame();
-        frame();
-        kytest::GLCallCounter counter;
-        int64_t timed = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            frame();
-            state.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            ++timed;
-        }
-        state.counters["textures/frame"] =
-            timed > 0 ? static_cast<double>(counter.created(kytest::GLCallCounter::Texture)) / timed : 0.0;
+        });
     }
-    for (uint32_t texture : pictures) deleteTexture(texture);
-    deleteTexture(target);
+    for (uint32_t texture : pictures) kybench::deleteRgbaTexture(texture);
+    kybench::deleteRgbaTexture(target);
 }
 
 const bool kRegistered = [] {
