@@ -70,3 +70,13 @@ ky_media_fixture(fid_rgb48.png -f lavfi -i testsrc2=s=32x16 -frames:v 1 -pix_fmt
 ky_media_fixture(fid_rgba64.png -f lavfi -i testsrc2=s=32x16,format=rgba64be -frames:v 1 -pix_fmt rgba64be)
 # An animated WebP, which nothing of the engine reads.
 ky_media_fixture(fid_animated.webp -f lavfi -i testsrc2=s=32x16:r=5:d=0.6 -c:v libwebp_anim -loop 0)
+
+# The decode benchmark's colour rows: the BT.601-untagged 1080p clip tagged
+# BT.709 without re-encoding (the same decode, another matrix), and 2 s of
+# 10-bit HEVC at 1080p as phones write it.
+ky_fixture(bt709_1080p.mp4 DEPENDS long_gop_1080p.mp4
+    COMMAND ${KY_FFMPEG} -nostdin -loglevel error -y -i long_gop_1080p.mp4 -c copy
+        -bsf:v h264_metadata=colour_primaries=1:transfer_characteristics=1:matrix_coefficients=1:video_full_range_flag=0
+        bt709_1080p.mp4)
+ky_media_fixture(hevc10_1080p.mp4 -f lavfi -i testsrc2=s=1920x1080:r=25:d=2 -c:v libx265 -preset ultrafast
+    -pix_fmt yuv420p10le ${KY_FID_709} -color_range tv ${KY_FID_X265})
