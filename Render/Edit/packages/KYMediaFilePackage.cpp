@@ -17,10 +17,6 @@ using namespace KYVideoEngine::Core;
 
 namespace {
 
-bool isSequenceText(const std::string& text) {
-    return !text.empty() && (text.front() == '{' || text.back() == '}');
-}
-
 // The members of one "list" element of sequence text.
 void readSequenceItem(const rapidjson::Value& element, VideoSequenceData& sequence) {
     if (!element.IsObject()) return;
@@ -42,6 +38,10 @@ int wholeDegrees(double rotation) {
 }
 
 }  // namespace
+
+bool KYMediaFilePackage::isSequenceText(const std::string& text) {
+    return !text.empty() && (text.front() == '{' || text.back() == '}');
+}
 
 KYMediaFilePackage::KYMediaFilePackage(const std::string& path) : KYPackage(KYZUResourceTypeMediaFile) {
     data().mPath = path;

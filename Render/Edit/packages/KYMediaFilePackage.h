@@ -33,6 +33,9 @@ public:
     // 0 for less than 46 degrees or more than 315, 1 up to 135, 3 above 225,
     // else 2 (after the angle is taken into 0 to 359).
     static int rotationQuadrant(int degrees);
+    // Whether a media path is sequence JSON text rather than a file: it
+    // begins with '{' or ends with '}'.
+    static bool isSequenceText(const std::string& text);
 
 private:
     void probeSequence();

@@ -46,10 +46,6 @@ AudioSequenceData audioSequenceOf(const KYZUResource& resource) {
     return sequence;
 }
 
-bool isSequenceText(const std::string& text) {
-    return !text.empty() && (text.front() == '{' || text.back() == '}');
-}
-
 }  // namespace
 
 KYAudioTrackImpl::KYAudioTrackImpl(KYCompositeImpl* composite, const KYZUResource& resource, double duration)
@@ -473,7 +469,7 @@ void KYAudioTrackImpl::fromJson(const rapidjson::Value& object) {
         found != object.MemberEnd() && readJsonString(found->value, pack)) {
         // A track over a media sequence stores the sequence text itself.
         const KYZUResourceType type =
-            isSequenceText(pack) ? KYZUResourceTypeMediaFile : KYZUResourceTypeAudioFile;
+            KYMediaFilePackage::isSequenceText(pack) ? KYZUResourceTypeMediaFile : KYZUResourceTypeAudioFile;
         initFromResource(KYZUResource(type, pack));
     }
     float speed = 1.0f;
