@@ -192,7 +192,7 @@ void KYBaseEffectImpl::toJson(KYJsonWriter& writer) {
     writer.Key("base");
     writer.StartObject();
     writer.Key("uuid");
-    writer.String(mUuid.c_str(), static_cast<rapidjson::SizeType>(mUuid.size()));
+    writeJsonString(writer, mUuid);
     writer.Key("type");
     writer.Int(mType);
     writer.Key("start");

@@ -126,7 +126,7 @@ void KYGenericEffectImpl::toJson(KYJsonWriter& writer) {
     for (const auto& [name, value] : mAttributes) {
         writer.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
         const std::string text = value.toJsonString();
-        writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+        writeJsonString(writer, text);
     }
     writer.EndObject();
     writer.EndObject();

@@ -256,7 +256,7 @@ void KYKeyframeManagerImpl::toJson(KYJsonWriter& writer) const {
         writer.Int(keyframe->type());
         writer.Key("value");
         const std::string value = keyframe->value().toJsonString();
-        writer.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+        writeJsonString(writer, value);
         if (keyframe->type() == KYZUProgressInterpolatorPath) {
             writer.Key("path");
             writeSegmentPath(keyframe->path(), writer);

@@ -74,14 +74,14 @@ void writeRecord(const KYZUResourceData& record, KYJsonWriter& writer) {
         writer.Bool(record.mFlip);
     } else {
         writer.Key("path");
-        writer.String(record.mPath.c_str(), static_cast<rapidjson::SizeType>(record.mPath.size()));
+        writeJsonString(writer, record.mPath);
     }
     writer.Key("ext");
     writer.StartObject();
     for (const auto& [name, value] : record.mFields) {
         writer.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
         const std::string text = value.toJsonString();
-        writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+        writeJsonString(writer, text);
     }
     writer.EndObject();
     writer.EndObject();

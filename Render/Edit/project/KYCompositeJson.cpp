@@ -46,10 +46,6 @@ struct StoredComposite {
     double fps = 0.0;
 };
 
-void writeString(KYJsonWriter& writer, const std::string& text) {
-    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
 void readScalar(StoredComposite& stored, const rapidjson::Value& name, const rapidjson::Value& value) {
     if (jsonNameIs(name, "name")) {
         readJsonString(value, stored.name);
@@ -100,7 +96,7 @@ KYCompositeImpl::KYCompositeImpl(KYEditManagerInternal* owner, const rapidjson::
 void KYCompositeImpl::toJson(KYJsonWriter& writer) {
     writer.StartObject();
     writer.Key("name");
-    writeString(writer, uuid());
+    writeJsonString(writer, uuid());
     writer.Key("follow");
     writer.Bool(mFollow);
     writer.Key("width");

@@ -68,7 +68,7 @@ void KYEditManagerInternal::writeOptionsJson(KYJsonWriter& writer) {
     writer.Key("audio");
     writer.Bool(mOptions.audioManagerEnabled());
     writer.Key("font");
-    writer.String(font.c_str(), static_cast<rapidjson::SizeType>(font.size()));
+    writeJsonString(writer, font);
     writer.Key("scale");
     writer.Int(static_cast<int>(mOptions.previewScale()));
     writer.Key("cache");

@@ -186,12 +186,12 @@ void KYTrackGroupImpl::arrangeTracks(bool withTransitions) {
 void KYTrackGroupImpl::toJson(KYJsonWriter& writer) {
     writer.StartObject();
     writer.Key("id");
-    writer.String(mId.c_str(), static_cast<rapidjson::SizeType>(mId.size()));
+    writeJsonString(writer, mId);
     writer.Key("tracks");
     writer.StartArray();
     for (KYZUTrack* track : tracks()) {
         const std::string id = track->uuid();
-        writer.String(id.c_str(), static_cast<rapidjson::SizeType>(id.size()));
+        writeJsonString(writer, id);
     }
     writer.EndArray();
     writer.EndObject();

@@ -434,9 +434,9 @@ void KYAudioTrackImpl::toJson(KYJsonWriter& writer) {
     writer.Key("type");
     writer.Int(KYZUTrackTypeAudio);
     writer.Key("pack");
-    writer.String(pack.c_str(), static_cast<rapidjson::SizeType>(pack.size()));
+    writeJsonString(writer, pack);
     writer.Key("id");
-    writer.String(s.mId.c_str(), static_cast<rapidjson::SizeType>(s.mId.size()));
+    writeJsonString(writer, s.mId);
     writer.Key("enable");
     writer.Bool(mEnabled);
     writer.Key("start");

@@ -29,10 +29,6 @@ namespace {
 
 constexpr size_t kMatSize = 6;
 
-void writeString(KYJsonWriter& writer, const std::string& text) {
-    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
 // An effect list is written only when its manager holds an effect.
 template <class Manager>
 void writeEffectList(KYJsonWriter& writer, const char* key, Manager* manager) {
@@ -60,7 +56,7 @@ void KYRenderTrackImpl::toJson(KYJsonWriter& writer) {
     writer.Key("base");
     writer.StartObject();
     writer.Key("id");
-    writeString(writer, mId);
+    writeJsonString(writer, mId);
     writer.Key("enable");
     writer.Bool(isEnabled());
     writer.Key("loop");

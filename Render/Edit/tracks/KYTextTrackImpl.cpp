@@ -442,7 +442,7 @@ void KYTextTrackImpl::writeTextJson(KYJsonWriter& writer) {
     writer.Key("t_attr");
     writer.StartObject();
     writer.Key("cont");
-    writer.String(a.content.c_str(), static_cast<rapidjson::SizeType>(a.content.size()));
+    writeJsonString(writer, a.content);
     writer.Key("f_color");
     writer.Uint(a.fillColor);
     writer.Key("s_color");
@@ -452,7 +452,7 @@ void KYTextTrackImpl::writeTextJson(KYJsonWriter& writer) {
     writer.Key("f_size");
     writeJsonNumber(writer, a.fontSize);
     writer.Key("f_file");
-    writer.String(a.fontFile.c_str(), static_cast<rapidjson::SizeType>(a.fontFile.size()));
+    writeJsonString(writer, a.fontFile);
     writer.Key("tracking");
     writer.Int(a.tracking);
     writer.Key("s_style");

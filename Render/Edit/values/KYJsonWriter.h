@@ -4,6 +4,8 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 namespace KYEdit {
 
@@ -19,6 +21,19 @@ inline void writeJsonNumber(KYJsonWriter& writer, double value) {
     } else {
         writer.Null();
     }
+}
+
+// A string with its length, so that a text holding a NUL byte is written
+// whole.
+inline void writeJsonString(KYJsonWriter& writer, const std::string& text) {
+    writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+// The numbers as one array, each written as writeJsonNumber writes it.
+inline void writeJsonNumbers(KYJsonWriter& writer, std::initializer_list<float> values) {
+    writer.StartArray();
+    for (float value : values) writeJsonNumber(writer, static_cast<double>(value));
+    writer.EndArray();
 }
 
 }  // namespace KYEdit

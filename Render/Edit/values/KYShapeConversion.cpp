@@ -63,12 +63,6 @@ void drawCorePath(const Path& path, Pen& pen) {
     }
 }
 
-void writeFloats(KYJsonWriter& writer, std::initializer_list<float> values) {
-    writer.StartArray();
-    for (float value : values) writeJsonNumber(writer, value);
-    writer.EndArray();
-}
-
 // An entry of exactly count numbers within the float range.
 template <size_t N>
 bool readNumbers(const rapidjson::Value& entry, std::array<float, N>& out) {
@@ -161,15 +155,15 @@ void writeSegmentPath(const KYZUSegmentPath& path, KYJsonWriter& writer) {
     writer.StartArray();
     if (!path.empty()) {
         const KYZUVec2& first = path.points()[0];
-        writeFloats(writer, {first.x, first.y});
+        writeJsonNumbers(writer, {first.x, first.y});
         for (size_t i = 1; i < path.count(); ++i) {
             const KYZUVec2& point = path.points()[i];
             if (path.isBezierCurve(i - 1)) {
                 const KYZUVec2& out = path.outTangents()[i - 1];
                 const KYZUVec2& in = path.inTangents()[i];
-                writeFloats(writer, {out.x, out.y, in.x, in.y, point.x, point.y});
+                writeJsonNumbers(writer, {out.x, out.y, in.x, in.y, point.x, point.y});
             } else {
-                writeFloats(writer, {point.x, point.y});
+                writeJsonNumbers(writer, {point.x, point.y});
             }
         }
     }

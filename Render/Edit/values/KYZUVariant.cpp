@@ -19,18 +19,10 @@ using KYVideoEngine::Core::Variant;
 
 namespace {
 
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
-
 constexpr int32_t kIntegerKinds = KYVideoEngine::Core::kVariantIntegerMask;
 constexpr int32_t kNumberKinds = KYVideoEngine::Core::kVariantNumberMask;
 
-void writeFloats(Writer& writer, std::initializer_list<float> values) {
-    writer.StartArray();
-    for (float value : values) writeJsonNumber(writer, static_cast<double>(value));
-    writer.EndArray();
-}
-
-void writeValue(Writer& writer, const Variant& value) {
+void writeValue(KYJsonWriter& writer, const Variant& value) {
     if (value.isNull()) {
         writer.Null();
     } else if (value.isBool()) {
@@ -45,19 +37,19 @@ void writeValue(Writer& writer, const Variant& value) {
         writeJsonNumber(writer, value.getDouble());
     } else if (value.isVec2()) {
         const auto v = value.getVec2();
-        writeFloats(writer, {v.x(), v.y()});
+        writeJsonNumbers(writer, {v.x(), v.y()});
     } else if (value.isVec3()) {
         const auto v = value.getVec3();
-        writeFloats(writer, {v.x(), v.y(), v.z()});
+        writeJsonNumbers(writer, {v.x(), v.y(), v.z()});
     } else if (value.isVec4()) {
         const auto v = value.getVec4();
-        writeFloats(writer, {v.x(), v.y(), v.z(), v.w()});
+        writeJsonNumbers(writer, {v.x(), v.y(), v.z(), v.w()});
     } else if (value.isColor()) {
         const auto c = value.getColor();
-        writeFloats(writer, {c.r(), c.g(), c.b(), c.a()});
+        writeJsonNumbers(writer, {c.r(), c.g(), c.b(), c.a()});
     } else if (value.isAffine()) {
         const auto m = value.getAffine();
-        writeFloats(writer, {m.a(), m.b(), m.c(), m.d(), m.tx(), m.ty()});
+        writeJsonNumbers(writer, {m.a(), m.b(), m.c(), m.d(), m.tx(), m.ty()});
     } else {
         // A kind the interface never makes (a quaternion): nothing to say.
         writer.Null();
@@ -252,7 +244,7 @@ KYZUAffine KYZUVariant::getAffine() const {
 
 std::string KYZUVariant::toJsonString() const {
     rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
+    KYJsonWriter writer(buffer);
     writer.StartObject();
     writer.Key("type");
     writer.Int(mValue->type());
