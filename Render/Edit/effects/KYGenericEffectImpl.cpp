@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "Render/Core/Color.h"
+#include "Render/Edit/values/KYValueConversions.h"
 #include "Render/Graph/RenderEffect.h"
 
 namespace KYEdit {
@@ -56,8 +57,7 @@ bool KYGenericEffectImpl::setFloatAttribute(const std::string& name, float value
 }
 
 bool KYGenericEffectImpl::setColorAttribute(const std::string& name, std::string colour) {
-    const Color parsed(colour);
-    return setAttribute(name, KYZUVariant(KYZUColor{parsed.r(), parsed.g(), parsed.b(), parsed.a()}));
+    return setAttribute(name, KYZUVariant(fromEngine(Color(colour))));
 }
 
 bool KYGenericEffectImpl::attribute(const std::string& name, KYZUVariant& out) {

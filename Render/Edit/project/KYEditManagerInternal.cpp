@@ -9,6 +9,7 @@
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Edit/project/ZuEditRender.h"
 #include "Render/Edit/tracks/KYAudioManagerImpl.h"
+#include "Render/Edit/values/KYValueConversions.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/Media/RenderSettings.h"
@@ -200,7 +201,7 @@ void KYEditManagerInternal::setBackgroundColor(const KYZUColor& color) {
     mBackgroundColor[1] = color.g;
     mBackgroundColor[2] = color.b;
     mBackgroundColor[3] = color.a;
-    if (mRenderRoot) mRenderRoot->setBackgroundColor(Color(color.r, color.g, color.b, color.a));
+    if (mRenderRoot) mRenderRoot->setBackgroundColor(toEngine(color));
 }
 
 void KYEditManagerInternal::beginReadContent() {

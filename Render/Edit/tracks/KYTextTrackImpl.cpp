@@ -14,6 +14,7 @@
 #include "Render/Edit/project/KYCompositeImpl.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/project/ZuEditRender.h"
+#include "Render/Edit/values/KYValueConversions.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/RenderSettings.h"
 #include "Render/text/TextBuilder.h"
@@ -35,8 +36,7 @@ uint32_t packColor(const KYZUColor& color) {
 }
 
 KYZUColor unpackColor(uint32_t argb) {
-    const Color color(argb);
-    return KYZUColor{color.r(), color.g(), color.b(), color.a()};
+    return fromEngine(Color(argb));
 }
 
 template <class Value>
@@ -229,10 +229,8 @@ bool KYTextTrackImpl::setTextStyle(const KYZUResource& stylePackage, KYZU_ERROR_
     }
     delete mStylePackage;
     mStylePackage = style;
-    const Color& fill = style->fillColor();
-    const Color& stroke = style->strokeColor();
-    setFillColor(KYZUColor{fill.r(), fill.g(), fill.b(), fill.a()});
-    setStrokeColor(KYZUColor{stroke.r(), stroke.g(), stroke.b(), stroke.a()});
+    setFillColor(fromEngine(style->fillColor()));
+    setStrokeColor(fromEngine(style->strokeColor()));
     setStrokeWidth(style->strokeWidth());
     setStrokeStyle(style->strokeOrder());
     setErrorCode(error, KYZU_ERROR_NONE);
