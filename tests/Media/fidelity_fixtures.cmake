@@ -80,3 +80,6 @@ ky_fixture(bt709_1080p.mp4 DEPENDS long_gop_1080p.mp4
         bt709_1080p.mp4)
 ky_media_fixture(hevc10_1080p.mp4 -f lavfi -i testsrc2=s=1920x1080:r=25:d=2 -c:v libx265 -preset ultrafast
     -pix_fmt yuv420p10le ${KY_FID_709} -color_range tv ${KY_FID_X265})
+# A BT.709 1080p camera clip to export with a title over it.
+ky_media_fixture(export_bt709_1080p.mp4 -f lavfi -i testsrc2=s=1920x1080:r=25:d=0.4 -c:v libx264 -preset ultrafast
+    -pix_fmt yuv420p ${KY_FID_709} -color_range tv)
