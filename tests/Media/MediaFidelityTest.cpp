@@ -50,6 +50,9 @@ std::string testName(const char* file) {
 
 struct PictureRow {
     const char* file;
+    // Whether the container's length gives the frame count ffprobe counts
+    // (two captures joined into one transport stream have no one length).
+    bool lengthCountsFrames = true;
 };
 
 void PrintTo(const PictureRow& row, std::ostream* out) {
@@ -91,7 +94,9 @@ TEST_P(PicturesAgainstFFmpeg, EveryFrameShownConvertsAsFFmpegConvertsIt) {
 
     FFVideoReader reader(path, 2);
     ASSERT_TRUE(reader.isValid());
-    EXPECT_EQ(reader.metadata().mFrameCount, video->frames);
+    if (row.lengthCountsFrames) {
+        EXPECT_EQ(reader.metadata().mFrameCount, video->frames);
+    }
     const int width = reader.metadata().mWidth;
     const int height = reader.metadata().mHeight;
     int worst = 0;
@@ -126,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureRow{"fid_hevc_2020_10_full.mp4"}, PictureRow{"fid_vp9_709_full.webm"},
                     PictureRow{"fid_mpeg2_422i.ts"}, PictureRow{"fid_avchd.mts"},
                     PictureRow{"fid_dnxhr_sq.mov"}, PictureRow{"fid_dnxhr_hqx.mov"},
-                    PictureRow{"fid_prores422.mov"}),
+                    PictureRow{"fid_prores422.mov"}, PictureRow{"fid_colour_change.ts", false}),
     [](const testing::TestParamInfo<PictureRow>& info) { return testName(info.param.file); });
 
 // ------------------------------------------------------------------- sound

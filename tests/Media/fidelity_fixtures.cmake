@@ -37,6 +37,13 @@ ky_media_fixture(fid_mpeg2_422i.ts -f lavfi -i ${KY_FID_SRC} -c:v mpeg2video -pi
     -flags +ildct+ilme -top 1 ${KY_FID_709} -q:v 2 -f mpegts)
 ky_media_fixture(fid_avchd.mts -f lavfi -i ${KY_FID_SRC} -c:v libx264 -pix_fmt yuv420p -flags +ildct+ilme
     -x264opts tff=1 ${KY_FID_709} -f mpegts -mpegts_m2ts_mode 1)
+# A broadcast capture whose matrix changes half-way: BT.601, then BT.709.
+ky_media_fixture(fid_change_601.ts -f lavfi -i ${KY_FID_SRC} -c:v libx264 -pix_fmt yuv420p ${KY_FID_601} -f mpegts)
+ky_media_fixture(fid_change_709.ts -f lavfi -i ${KY_FID_SRC} -c:v libx264 -pix_fmt yuv420p ${KY_FID_709}
+    -output_ts_offset 0.4 -f mpegts)
+ky_fixture(fid_colour_change.ts DEPENDS fid_change_601.ts fid_change_709.ts
+    COMMAND ${KY_FFMPEG} -nostdin -loglevel error -y -i concat:fid_change_601.ts|fid_change_709.ts
+        -c copy fid_colour_change.ts)
 # Masters: DNxHR in 8 and 10 bits, ProRes 422 (whose frame headers carry
 # the tags, set by a bitstream filter).
 ky_media_fixture(fid_dnxhr_sq.mov -f lavfi -i testsrc2=s=256x120:r=25:d=0.4 -c:v dnxhd -profile:v dnxhr_sq
