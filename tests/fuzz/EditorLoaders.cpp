@@ -55,9 +55,10 @@ KY_FUZZ_LOADER(editor_json_file, kytest::FuzzFormat::kJson, 300, [] {
 }
 
 KY_FUZZ_LOADER(editor_settings, kytest::FuzzFormat::kBinary, 200, [] {
-    return std::vector<std::string>{"[asset]\nuploadFile=/home/user/media\n",
-                                    "[asset]\nuploadFile=\"D:/\\xe7\\xb4\\xa0\\xe6\\x9d\\x90\"\n[test]\ncount=12\nflag=true\n",
-                                    "[%General]\nkey=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5)\n"};
+    return std::vector<std::string>{
+        "[asset]\nuploadFile=/home/user/media\n",
+        "[asset]\nuploadFile=\"D:/\\xe7\\xb4\\xa0\\xe6\\x9d\\x90\"\n[test]\ncount=12\nflag=true\n",
+        "[%General]\nkey=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5)\n"};
 })
 (const std::string& input, kytest::FuzzScratch& /*scratch*/) {
     QSettings& settings = fuzzSettings();

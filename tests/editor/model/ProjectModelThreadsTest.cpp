@@ -59,16 +59,24 @@ TEST_F(ProjectModelThreads, AnAudioThreadReadsBlocksWhileTheGuiThreadEdits) {
     }
 
     std::atomic<int> read{0};
-    std::thread audio(readBlocks, std::ref(read));
-    for (int round = 0; round < 20; ++round) {
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        readBlocks(read);
+        done.store(true);
+    });
+    // The GUI thread edits for as long as the sound is read, 20 rounds at
+    // least: a track made and deleted, a seek that redraws, now and then a
+    // resize of the project.
+    int rounds = 0;
+    for (; rounds < 20 || !done.load(); ++rounds) {
         std::string made;
         {
             EditManagerLock lock;
             if (KYEdit::KYZUTextTrack* text = lock.editManager()->createTextTrack(1.0, nullptr))
                 made = text->uuid();
         }
-        model().seekToFrame(round * 4);
-        if (round % 10 == 5) model().setEditSize(round % 20 == 5 ? QSize(180, 320) : QSize(320, 180));
+        model().seekToFrame(rounds % 100);
+        if (rounds % 10 == 5) model().setEditSize(rounds % 20 == 5 ? QSize(180, 320) : QSize(320, 180));
         EditManagerLock lock;
         lock.editManager()->deleteTrack(made);
     }
