@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include <QColor>
 #include <QOpenGLFunctions>
@@ -8,6 +9,7 @@
 #include <QSemaphore>
 #include <QString>
 
+class QOffscreenSurface;
 class QOpenGLBuffer;
 class QOpenGLShaderProgram;
 class QProgressDialog;
@@ -23,6 +25,7 @@ class CTimer;
 class GLVideoPlayerHandler;
 class GLVideoPlayerRenderer;
 class GLVideoPlayerRendererFrameHandler;
+class PlayerNotifier;
 class PlayerTexture;
 
 // The preview: a QOpenGLWidget on the GUI thread that owns the render
@@ -32,10 +35,17 @@ class PlayerTexture;
 // program locked access to the engine: lockEditManager takes the renderer's
 // render mutex, so an edit never runs while a frame is drawn. Public
 // operations run on the GUI thread unless said otherwise.
+//
+// The engine's GL objects live in the renderer's context: the engine is
+// made, resized, given a new output texture and deleted on the render
+// thread, with that context current (runOnRenderThread).
 class GLVideoPlayer : public QOpenGLWidget, protected QOpenGLFunctions {
     Q_OBJECT
 
 public:
+    // Makes the engine handler that reset installs.
+    using HandlerFactory = std::function<GLVideoPlayerHandler*()>;
+
     explicit GLVideoPlayer(QWidget* parent = nullptr);
     ~GLVideoPlayer() override;
 
@@ -54,6 +64,9 @@ public:
     void seekAndRedraw(int frame);
     void requestRedraw();
     bool isTimerRunning() const;
+    // The frame timer's base interval in milliseconds.
+    int frameInterval() const;
+    // Any thread.
     bool isPlaying() const;
     GLVideoPlayerHandler* handler() const;
 
@@ -63,6 +76,11 @@ public:
     void unlockEditManager();
     // The engine without locking; null without a handler or an engine.
     KYEdit::KYZUEditManager* currentEditManager() const;
+    // Runs work on the render thread with the renderer's context current and
+    // returns once it ran; the caller holds the render mutex (through
+    // lockEditManager), and keeps holding it. Without a context yet the work
+    // runs on the calling thread.
+    void runOnRenderThread(const std::function<void()>& work);
 
     void setBackgroundColor(const QColor& color);
     void setBackgroundImage(const QString& path);
@@ -72,6 +90,8 @@ public:
     void updateOutputTexture();
     // Exports the project to the path on the render thread behind a modal
     // progress dialog; an empty project gets an information box instead.
+    // Playback pauses and the sound stops first; afterwards the frame shown
+    // before is drawn again.
     void exportVideo(const QString& path);
     void setScreenIndex(int index);
 
@@ -80,6 +100,12 @@ public:
     void moveToRenderThread(QObject* object);
     bool requestPlayStep();
     bool requestConditionalRedraw();
+
+    // Seams: the handler reset installs (null: the engine's own), and where
+    // the export dialogs show (null: Qt's modal dialogs; not owned).
+    void setHandlerFactory(HandlerFactory factory);
+    void setNotifier(PlayerNotifier* notifier);
+    GLVideoPlayerRenderer* renderer() const { return mRenderer; }
 
 signals:
     void renderRequested(int direction);
@@ -105,6 +131,17 @@ private slots:
     void exportEnd(QString file, bool success);
 
 private:
+    friend class GLVideoPlayerRenderer;
+
+    void prepareGLResources();
+    void makeConnections();
+    void playStep();
+    uint64_t lockedTotalFrames();
+    PlayerTexture* textureToDraw();
+    void drawTexture(PlayerTexture* texture);
+    PlayerNotifier& notifier();
+    void stopRenderThread();
+
     int mViewportWidth = 0;
     int mViewportHeight = 0;
     QColor mBackgroundColor = Qt::black;
@@ -113,16 +150,21 @@ private:
     int mScreenIndex = -1;
     QThread* mRenderThread = nullptr;
     QSemaphore mHandOverSemaphore;
+    // Made and destroyed on the GUI thread; the renderer draws on it.
+    QOffscreenSurface* mRenderSurface = nullptr;
     GLVideoPlayerRenderer* mRenderer = nullptr;
     PlayerTexture* mHeldTexture = nullptr;
     GLVideoPlayerHandler* mHandler = nullptr;
-    int mSavedFramebuffer = 0;
+    HandlerFactory mHandlerFactory;
     QOpenGLBuffer* mQuadBuffer = nullptr;
     QOpenGLShaderProgram* mProgram = nullptr;
     bool mResetPending = false;
     std::atomic<bool> mPlaying{false};
     QProgressDialog* mProgressDialog = nullptr;
     std::atomic<bool> mExportCancelled{false};
+    PlayerNotifier* mNotifier = nullptr;
+    // The frame shown when an export began, drawn again after it.
+    int mFrameBeforeExport = 0;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench
