@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests scripts/check-layering.sh on the small trees under tests/data/layering:
-# a clean tree passes; the same tree with an include of the graph added to a
-# file of Render/Core fails, naming the file, the line and the rule; a tree
-# of broken includes gives exactly the lines of broken.expected.
+# a clean tree passes; the same tree with one upward include added (the graph
+# from Render/Core, the project's group from the tracks, the project from an
+# exported header) fails, naming the file, the line and the rule; a tree of
+# broken includes gives exactly the lines of broken.expected.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 check="$here/check-layering.sh"
@@ -26,13 +27,27 @@ run "$fixtures/clean"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp -R "$fixtures/clean/." "$work"
-echo '#include "Render/Graph/RenderLayer.h"' >>"$work/Render/Core/Clock.cpp"
-line="$(wc -l <"$work/Render/Core/Clock.cpp")"
-run "$work"
-[[ $status -eq 1 ]] || fail "an upward include from Render/Core passes (status $status)"
-expected="Render/Core/Clock.cpp:$line: includes \"Render/Graph/RenderLayer.h\": Render/Core may include only Render/log"
-grep -qxF "$expected" <<<"$out" || fail "the upward include is not reported as: $expected; got: $out"
+
+# Each case adds one include to a file of the clean tree, then expects the
+# checker to fail with the file, the line and the start of the rule:
+#   file | added include | the rule's text up to the first entry
+cases=(
+    'Render/Core/Clock.cpp|Render/Graph/RenderLayer.h|Render/Core may include only Render/log'
+    'Render/Edit/tracks/KYRenderTrackImpl.h|Render/Edit/project/KYTrackGroupImpl.h|Render/Edit/tracks may include only '
+    'Render/Edit/KYZUEditManager.h|Render/Edit/project/KYEditManagerInternal.h|Render/Edit may include nothing outside itself'
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r file include rule <<<"$entry"
+    rm -rf "$work/tree"
+    mkdir "$work/tree"
+    cp -R "$fixtures/clean/." "$work/tree"
+    echo "#include \"$include\"" >>"$work/tree/$file"
+    line="$(wc -l <"$work/tree/$file")"
+    run "$work/tree"
+    [[ $status -eq 1 ]] || fail "an include of $include from $file passes (status $status)"
+    expected="$file:$line: includes \"$include\": $rule"
+    grep -qF "$expected" <<<"$out" || fail "the include of $include is not reported as: $expected; got: $out"
+done
 
 run "$fixtures/broken"
 [[ $status -eq 1 ]] || fail "the broken tree passes (status $status)"

@@ -20,14 +20,23 @@ root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 
 # One row per folder: the folder, then what its files may include besides
-# their own folder. An entry is a folder, or folder:prefix for the headers of
-# that folder (at any depth) whose file name begins with prefix. "-" allows
-# nothing. Rows run from the bottom of the ladder up; the entries that point
-# up the ladder are the two-way links of the design:
+# their own folder. An entry is a folder, or folder:prefix for the headers
+# directly in that folder whose file name begins with prefix. "-" allows
+# nothing. A line that begins with blanks goes on with the row above. A file
+# belongs to the longest folder with a row that holds it, so Render/Edit
+# stands for its own files, the exported headers, and each folder under it
+# has its own row. Rows run from the bottom of the ladder up; the entries
+# that point up the ladder are the two-way links of the design:
 #   Render/Media -> Render/Graph       a source is made for a render root and reaches it
 #   Render/Media -> Render/text        text sources are one kind of source
 #   Render/Graph -> Render/Template    the root is built from a template Config
 #   Render/Effects -> Config.h         effects read their data files through Config
+#   Render/Edit/effects -> the render and text tracks' headers
+#                                      an effect draws for the track it is on
+#   Render/Edit/{packages,effects,tracks,export} -> the project's
+#   KYEditManagerInternal.h, KYCompositeImpl.h, ZuEditRender.h
+#                                      they live in a project: its render root,
+#                                      size, composites and deferred tasks
 rules=$(
     cat <<'EOF'
 Render/log      -
@@ -41,7 +50,30 @@ Render/Audio    Render/Media Render/Core Render/log
 Render/Graph    Render/Audio Render/text Render/Media Render/Shape Render/GL Plugins/Shared Render/Core Render/log Render/Template
 Render/Effects  Render/Graph Render/Media Render/Shape Render/GL Plugins/Shared Render/Core Render/log Render/Template:Config.h
 Render/Template Render/Effects Render/Graph Render/Audio Render/text Render/Media Render/Shape Render/GL Plugins/Shared Render/Core Render/log
-Render/Edit     Render/Template Render/Effects Render/Graph Render/Audio Render/text Render/Media Render/Shape Render/GL Plugins/Shared Render/Core Render/log
+Render/Edit     -
+Render/Edit/values
+                Render/Edit Render/Shape Plugins/Shared Render/Core Render/log
+Render/Edit/keyframes
+                Render/Edit Render/Edit/values Render/Shape Render/Core Render/log
+Render/Edit/packages
+                Render/Edit Render/Edit/values
+                Render/Template Render/Audio Render/text Render/Media Render/Core Render/log
+                Render/Edit/project:KYEditManagerInternal.h Render/Edit/project:KYCompositeImpl.h
+Render/Edit/effects
+                Render/Edit Render/Edit/packages Render/Edit/values
+                Render/Template Render/Effects Render/Graph Render/text Render/Media Render/GL Render/Core Render/log
+                Render/Edit/tracks:KYRenderTrackImpl.h Render/Edit/tracks:KYTextTrackImpl.h
+                Render/Edit/project:KYEditManagerInternal.h Render/Edit/project:ZuEditRender.h
+Render/Edit/tracks
+                Render/Edit Render/Edit/effects Render/Edit/packages Render/Edit/keyframes Render/Edit/values
+                Render/Template Render/Graph Render/Audio Render/text Render/Media Render/Shape Render/GL Render/Core Render/log
+                Render/Edit/project:KYEditManagerInternal.h Render/Edit/project:KYCompositeImpl.h Render/Edit/project:ZuEditRender.h
+Render/Edit/export
+                Render/Edit Render/Media Render/GL Render/Core Render/log
+                Render/Edit/project:KYEditManagerInternal.h Render/Edit/project:ZuEditRender.h
+Render/Edit/project
+                Render/Edit Render/Edit/export Render/Edit/tracks Render/Edit/effects Render/Edit/packages Render/Edit/values
+                Render/Template Render/Graph Render/Media Render/GL Render/Core Render/log
 editor          Render/Edit:KYZU
 EOF
 )
@@ -69,6 +101,10 @@ function baseName(path,    n, parts) {
     n = split(path, parts, "/")
     return parts[n]
 }
+function dirName(path) {
+    sub(/\/[^\/]*$/, "", path)
+    return path
+}
 # Whether a file of folder "from" may include the header at "path" (in "to").
 function allowed(from, to, path,    n, entries, i, e, colon, f, prefix) {
     if (to == from) return 1
@@ -82,7 +118,7 @@ function allowed(from, to, path,    n, entries, i, e, colon, f, prefix) {
         }
         f = substr(e, 1, colon - 1)
         prefix = substr(e, colon + 1)
-        if (f == to && index(baseName(path), prefix) == 1) return 1
+        if (f == to && dirName(path) == f && index(baseName(path), prefix) == 1) return 1
     }
     return 0
 }
@@ -99,10 +135,14 @@ function ruleText(from,    n, entries, i, e, colon, text) {
     return from " may include only " text
 }
 FNR == NR {
-    folders[++folderCount] = $1
-    entries = ""
-    for (i = 2; i <= NF; ++i) if ($i != "-") entries = entries (entries == "" ? "" : " ") $i
-    row[$1] = entries
+    first = 1
+    if ($0 !~ /^[ \t]/) {
+        rowFolder = $1
+        folders[++folderCount] = rowFolder
+        row[rowFolder] = ""
+        first = 2
+    }
+    for (i = first; i <= NF; ++i) if ($i != "-") row[rowFolder] = row[rowFolder] (row[rowFolder] == "" ? "" : " ") $i
     next
 }
 FNR == 1 {

@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/KYZUVariant.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Render/Core/ProgressInterpolator.h"
-#include "Render/Edit/KYKeyframeManagerImpl.h"
+#include "Render/Edit/keyframes/KYKeyframeManagerImpl.h"
 #include "bench/support/RatioReporter.h"
 
 using namespace KYEdit;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYCompositePlacement.h"
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYTrackGroupImpl.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/KYTrackGroupImpl.h"
+#include "Render/Edit/tracks/KYCompositePlacement.h"
 #include "tests/support/FakeEditTrack.h"
 #include "tests/support/LogCapture.h"
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
-#include "Render/Edit/ZuEditRender.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/ZuEditRender.h"
 #include "Render/Media/SourceManager.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/support/LogCapture.h"

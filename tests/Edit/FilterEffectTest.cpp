@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Render/Core/TimeUnit.h"
-#include "Render/Edit/KYEffectTemplateComp.h"
-#include "Render/Edit/KYFilterEffectImpl.h"
+#include "Render/Edit/effects/KYEffectTemplateComp.h"
+#include "Render/Edit/effects/KYFilterEffectImpl.h"
 #include "tests/support/ParsedJson.h"
 
 using namespace KYEdit;

@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYJsonWriter.h"
-#include "Render/Edit/KYKeyframeManagerImpl.h"
-#include "Render/Edit/KYShapeConversion.h"
-#include "Render/Edit/PathValueInterpolator.h"
-#include "Render/Edit/SpringSolver.h"
+#include "Render/Edit/keyframes/KYKeyframeManagerImpl.h"
+#include "Render/Edit/keyframes/PathValueInterpolator.h"
+#include "Render/Edit/keyframes/SpringSolver.h"
+#include "Render/Edit/values/KYJsonWriter.h"
+#include "Render/Edit/values/KYShapeConversion.h"
 #include "Render/Shape/Path.h"
 
 using namespace KYEdit;

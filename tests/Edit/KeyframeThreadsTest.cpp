@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "Render/Edit/KYJsonWriter.h"
-#include "Render/Edit/KYKeyframeManagerImpl.h"
+#include "Render/Edit/keyframes/KYKeyframeManagerImpl.h"
+#include "Render/Edit/values/KYJsonWriter.h"
 
 using namespace KYEdit;
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "Render/Core/Color.h"
-#include "Render/Edit/KYPackage.h"
-#include "Render/Edit/KYTextAnimationPackage.h"
-#include "Render/Edit/KYTextStylePackage.h"
-#include "Render/Edit/KYTrackAnimationPackage.h"
 #include "Render/Edit/KYZUResource.h"
+#include "Render/Edit/packages/KYPackage.h"
+#include "Render/Edit/packages/KYTextAnimationPackage.h"
+#include "Render/Edit/packages/KYTextStylePackage.h"
+#include "Render/Edit/packages/KYTrackAnimationPackage.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/support/TempDir.h"
 

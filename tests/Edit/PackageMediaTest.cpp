@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Render/Edit/KYMediaFilePackage.h"
 #include "Render/Edit/KYZUResource.h"
+#include "Render/Edit/packages/KYMediaFilePackage.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYEdit;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYCompositeImpl.h"
-#include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "Render/Edit/project/KYCompositeImpl.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/GL/GLLimits.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ParsedJson.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYJsonWriter.h"
-#include "Render/Edit/KYPackage.h"
 #include "Render/Edit/KYZUResource.h"
+#include "Render/Edit/packages/KYPackage.h"
+#include "Render/Edit/values/KYJsonWriter.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYJsonWriter.h"
-#include "Render/Edit/KYShapeConversion.h"
 #include "Render/Edit/KYZUSegmentPath.h"
 #include "Render/Edit/KYZUShape.h"
+#include "Render/Edit/values/KYJsonWriter.h"
+#include "Render/Edit/values/KYShapeConversion.h"
 #include "Render/Shape/Line.h"
 #include "Render/Shape/Path.h"
 #include "Render/Shape/Shape.h"

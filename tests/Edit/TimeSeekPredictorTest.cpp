@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Render/Edit/KYTimeSeekPredictor.h"
+#include "Render/Edit/project/KYTimeSeekPredictor.h"
 
 using KYEdit::KYTimeSeekPredictor;
 

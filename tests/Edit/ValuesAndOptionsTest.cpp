@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Render/Core/Affine.h"
-#include "Render/Edit/KYValueConversions.h"
 #include "Render/Edit/KYZUAffine.h"
 #include "Render/Edit/KYZUOptions.h"
+#include "Render/Edit/values/KYValueConversions.h"
 
 using namespace KYEdit;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYBaseEffectImpl.h"
-#include "Render/Edit/KYColorAdjustmentEffect.h"
-#include "Render/Edit/KYPackage.h"
+#include "Render/Edit/effects/KYBaseEffectImpl.h"
+#include "Render/Edit/effects/KYColorAdjustmentEffect.h"
+#include "Render/Edit/packages/KYPackage.h"
 #include "tests/EditGL/EffectTestTracks.h"
 
 using namespace KYEdit;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYMediaTrackImpl.h"
-#include "Render/Edit/ZuEditRender.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/ZuEditRender.h"
+#include "Render/Edit/tracks/KYMediaTrackImpl.h"
 #include "Render/Media/AVSource.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/EditGL/EditTestProject.h"

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "Render/Core/Semaphore.h"
-#include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/LogCapture.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYFilterEffectManager.h"
-#include "Render/Edit/KYGenericEffectManager.h"
+#include "Render/Edit/effects/KYFilterEffectManager.h"
+#include "Render/Edit/effects/KYGenericEffectManager.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "tests/EditGL/EffectTestTracks.h"
 #include "tests/support/EffectPackages.h"
 

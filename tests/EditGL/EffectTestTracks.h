@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYJsonWriter.h"
-#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYZUMediaTrack.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
+#include "Render/Edit/values/KYJsonWriter.h"
 #include "tests/EditGL/EditTestProject.h"
 
 namespace kytest {

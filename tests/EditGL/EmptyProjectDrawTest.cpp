@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYZUEditManager.h"
-#include "Render/Edit/ZuEditRender.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/ZuEditRender.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestEnvironment.h"
 

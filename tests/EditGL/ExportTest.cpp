@@ -12,8 +12,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYVideoExporter.h"
+#include "Render/Edit/export/KYVideoExporter.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Media/FFMediaWriter.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ExportTestProject.h"

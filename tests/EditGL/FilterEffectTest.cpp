@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYFilterEffectImpl.h"
-#include "Render/Edit/KYFilterEffectManager.h"
-#include "Render/Edit/KYRenderTrackImpl.h"
-#include "Render/Edit/ZuEditRender.h"
+#include "Render/Edit/effects/KYFilterEffectImpl.h"
+#include "Render/Edit/effects/KYFilterEffectManager.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/ZuEditRender.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "Render/Graph/RenderComp.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/EffectTestTracks.h"

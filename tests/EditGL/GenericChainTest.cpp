@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Render/Core/TimeUnit.h"
-#include "Render/Edit/KYGenericEffectManager.h"
 #include "Render/Edit/KYZUGenericEffect.h"
+#include "Render/Edit/effects/KYGenericEffectManager.h"
 #include "tests/EditGL/EffectTestTracks.h"
 #include "tests/support/GLCallCounter.h"
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "Render/Edit/KYMediaTrackImpl.h"
 #include "Render/Edit/KYZUSegmentPath.h"
 #include "Render/Edit/KYZUShape.h"
+#include "Render/Edit/tracks/KYMediaTrackImpl.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ProjectJsonText.h"
 #include "tests/support/ParsedJson.h"

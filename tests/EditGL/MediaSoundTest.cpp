@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "Render/Edit/KYAudioManagerImpl.h"
-#include "Render/Edit/KYAudioTrackImpl.h"
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYMediaTrackImpl.h"
 #include "Render/Edit/KYZUAudio.h"
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/tracks/KYAudioManagerImpl.h"
+#include "Render/Edit/tracks/KYAudioTrackImpl.h"
+#include "Render/Edit/tracks/KYMediaTrackImpl.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/MixReading.h"

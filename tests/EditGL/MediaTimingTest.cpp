@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Render/Core/TimeRemapper.h"
-#include "Render/Edit/KYMediaTrackImpl.h"
-#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYZUSegmentPath.h"
+#include "Render/Edit/tracks/KYMediaTrackImpl.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/support/LogCapture.h"
 

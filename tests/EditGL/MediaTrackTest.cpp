@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYMediaTrackImpl.h"
-#include "Render/Edit/KYVideoSequenceDelegate.h"
 #include "Render/Edit/KYZUShape.h"
 #include "Render/Edit/KYZUVideoSequenceDelegate.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/tracks/KYMediaTrackImpl.h"
+#include "Render/Edit/tracks/KYVideoSequenceDelegate.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/support/TempDir.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYCompositeImpl.h"
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/project/KYCompositeImpl.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 
 namespace kytest {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYEditManagerInternal.h"
 #include "Render/Edit/KYZUAudio.h"
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUAudioTrack.h"
 #include "Render/Edit/KYZUStickerTrack.h"
 #include "Render/Edit/KYZUTextTrack.h"
 #include "Render/Edit/KYZUVariant.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ProjectJsonText.h"

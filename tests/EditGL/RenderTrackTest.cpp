@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYRenderTrackImpl.h"
-#include "Render/Edit/ZuEditRender.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/ZuEditRender.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "Render/log/corelog.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/EditGL/EditTestProject.h"

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
-#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYZUShape.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "tests/EditGL/EditTestProject.h"
 
 using namespace KYEdit;

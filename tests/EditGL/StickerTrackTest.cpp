@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYStickerTrackImpl.h"
 #include "Render/Edit/KYZUStickerTrack.h"
-#include "Render/Edit/ZuEditRender.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/ZuEditRender.h"
+#include "Render/Edit/tracks/KYStickerTrackImpl.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Media/AVSource.h"
 #include "tests/EditGL/EditTestProject.h"

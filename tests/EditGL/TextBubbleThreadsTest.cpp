@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "Render/Edit/KYTextTrackImpl.h"
 #include "Render/Edit/KYZUTextAnimationEffect.h"
+#include "Render/Edit/tracks/KYTextTrackImpl.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/support/TextPackageFolders.h"
 

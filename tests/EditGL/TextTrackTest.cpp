@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYTextBubbleManager.h"
-#include "Render/Edit/KYTextTrackImpl.h"
 #include "Render/Edit/KYZUTextTrack.h"
+#include "Render/Edit/effects/KYTextBubbleManager.h"
+#include "Render/Edit/tracks/KYTextTrackImpl.h"
 #include "Render/text/TextBuilder.h"
 #include "tests/Edit/PackageFolders.h"
 #include "tests/EditGL/EditTestProject.h"

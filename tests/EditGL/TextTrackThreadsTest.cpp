@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "Render/Edit/KYTextBubbleManager.h"
-#include "Render/Edit/KYTextTrackImpl.h"
+#include "Render/Edit/effects/KYTextBubbleManager.h"
+#include "Render/Edit/tracks/KYTextTrackImpl.h"
 #include "Render/text/TextBuilder.h"
 #include "tests/EditGL/EditTestProject.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYRenderTrackImpl.h"
-#include "Render/Edit/KYTrackAnimationEffectImpl.h"
-#include "Render/Edit/KYTrackAnimationEffectManager.h"
+#include "Render/Edit/effects/KYTrackAnimationEffectImpl.h"
+#include "Render/Edit/effects/KYTrackAnimationEffectManager.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "Render/Graph/RenderNullLayer.h"
 #include "Render/Graph/TransformManager.h"
 #include "tests/EditGL/EditTestProject.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYZUVariant.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ProjectJsonText.h"
 #include "tests/support/ParsedJson.h"

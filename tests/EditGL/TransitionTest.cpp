@@ -11,10 +11,10 @@
 #include <string>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYMediaTrackImpl.h"
-#include "Render/Edit/KYTransitionEffectImpl.h"
-#include "Render/Edit/ZuEditRender.h"
+#include "Render/Edit/effects/KYTransitionEffectImpl.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/ZuEditRender.h"
+#include "Render/Edit/tracks/KYMediaTrackImpl.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/TransformManager.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYGenericEffectManager.h"
-#include "Render/Edit/KYJsonWriter.h"
+#include "Render/Edit/effects/KYGenericEffectManager.h"
+#include "Render/Edit/values/KYJsonWriter.h"
 #include "tests/fuzz/FuzzLoader.h"
 
 using namespace KYEdit;

@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYAnimationEffectManager.h"
-#include "Render/Edit/KYRenderTrackImpl.h"
-#include "Render/Edit/KYVideoEffectManager.h"
 #include "Render/Edit/KYZUAnimationEffect.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUVideoEffect.h"
+#include "Render/Edit/effects/KYAnimationEffectManager.h"
+#include "Render/Edit/effects/KYVideoEffectManager.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/fuzz/FuzzLoader.h"
-#include "tests/support/EffectPackages.h"
 #include "tests/support/AnimationPackages.h"
+#include "tests/support/EffectPackages.h"
 
 using namespace KYEdit;
 

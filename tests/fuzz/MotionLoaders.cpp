@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "Render/Edit/KYTrackAnimationEffectImpl.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "Render/Edit/effects/KYTrackAnimationEffectImpl.h"
 #include "Render/Graph/TransformManager.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/support/GLPixels.h"

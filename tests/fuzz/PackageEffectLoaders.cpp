@@ -9,13 +9,13 @@
 #include <string>
 
 #include "Render/Core/JsonReader.h"
-#include "Render/Edit/KYFilterEffectImpl.h"
-#include "Render/Edit/KYFilterEffectManager.h"
-#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "Render/Edit/effects/KYFilterEffectImpl.h"
+#include "Render/Edit/effects/KYFilterEffectManager.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/support/EffectPackages.h"
 #include "tests/support/GLPixels.h"

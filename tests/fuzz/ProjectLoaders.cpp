@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "Render/Edit/KYCompositeImpl.h"
-#include "Render/Edit/KYEditManagerInternal.h"
-#include "Render/Edit/KYRenderTrackImpl.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/project/KYCompositeImpl.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/support/GLTestEnvironment.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Render/Edit/KYCompositeImpl.h"
-#include "Render/Edit/KYGroupMember.h"
 #include "Render/Edit/KYZUTrack.h"
+#include "Render/Edit/project/KYCompositeImpl.h"
+#include "Render/Edit/tracks/KYGroupMember.h"
 
 namespace kytest {
 

@@ -4,6 +4,8 @@
 #include <Render/Graph/RenderLayer.h>
 
 #include "Render/Edit/KYZUComposite.h"
-#include "Render/Edit/KYEditManagerInternal.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/packages/KYZUResourceData.h"
+#include "Render/Edit/extra/KYZUScale.h"
 #include "Render/Graph/RenderManager.h"
 #include "timelineitem.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Render/Effects/Blur.h"
-#include "Render/Graph/Root.h"
+#include "Render/Edit/KYEditExport.h"
 
 class KYZUEditManager {};

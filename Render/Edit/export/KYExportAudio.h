@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Render/Edit/export/KYExportEncoder.h"
+#include "Render/Media/FFDeleter.h"
+
+namespace KYVideoEngine::Core {
+class FFMediaWriter;
+}
+
+namespace KYEdit {
+
+class KYZUAudioManager;
+
+// The sound side of an export: the project's mix pulled from its audio
+// manager in whole blocks of 1024 samples, up to the time of the frame that
+// comes next, into an AAC stream of 128000 bit/s at the mix's rate and
+// channel count.
+class KYExportAudio {
+public:
+    static constexpr int kBlockSamples = 1024;
+    static constexpr int64_t kBitRate = 128000;
+
+    // Whether an export writes sound: an audio manager that has tracks.
+    static bool wanted(KYZUAudioManager* manager);
+
+    explicit KYExportAudio(KYZUAudioManager& manager);
+    // Frees the frame and stops the manager's reading when start() ran.
+    ~KYExportAudio();
+    KYExportAudio(const KYExportAudio&) = delete;
+    KYExportAudio& operator=(const KYExportAudio&) = delete;
+
+    // Adds the writer's audio stream, sets the mix's length to the project's
+    // and prepares it for blocks, and makes the planar frame the blocks go
+    // through; false (logged) when the stream or the frame cannot be made.
+    bool start(KYVideoEngine::Core::FFMediaWriter& writer, double duration);
+    // The blocks due before time seconds: while the mix is not finished and
+    // at least a whole block lies between the samples written and the time.
+    std::vector<KYExportAudioBlock> blocksUntil(double seconds);
+    // The frame the encoder fills with each block's arrays.
+    AVFrame* frame() const { return mFrame.get(); }
+    // Frees the frame and stops the manager's reading; idempotent.
+    void stop();
+
+private:
+    KYZUAudioManager& mManager;
+    KYVideoEngine::Core::AVFramePtr mFrame;
+    double mSampleRate = 0;
+    int mChannels = 0;
+    int64_t mWritten = 0;
+    bool mReading = false;
+};
+
+}  // namespace KYEdit

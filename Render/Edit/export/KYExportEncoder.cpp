@@ -1,0 +1,145 @@
+#include "Render/Edit/export/KYExportEncoder.h"
+
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include "Render/Media/FFMediaWriter.h"
+#include "Render/log/corelog.h"
+
+namespace KYEdit {
+
+using KYVideoEngine::Core::FFMediaWriter;
+using KYVideoEngine::Core::logError;
+
+namespace {
+
+void freePlanes(KYExportAudioBlock& block) {
+    for (float* plane : block.planes) std::free(plane);
+    block.planes.clear();
+}
+
+}  // namespace
+
+KYExportEncoder::KYExportEncoder(FFMediaWriter& writer, AVFrame* audioFrame, size_t frameBytes, int slots)
+    : mWriter(writer), mAudioFrame(audioFrame), mFrameBytes(frameBytes) {
+    for (int i = 0; i < slots; ++i) {
+        std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[frameBytes > 0 ? frameBytes : 1]);
+        if (!buffer) break;
+        mFree.push_back(buffer.get());
+        mBuffers.push_back(std::move(buffer));
+    }
+    if (isValid()) mThread = std::thread(&KYExportEncoder::work, this);
+}
+
+KYExportEncoder::~KYExportEncoder() {
+    finish();
+}
+
+uint8_t* KYExportEncoder::buffer() {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(mMutex);
+    mReleased.wait(lock, [this] { return !mFree.empty(); });
+    uint8_t* free = mFree.back();
+    mFree.pop_back();
+    lock.unlock();
+    mSlotWait += std::chrono::steady_clock::now() - start;
+    return free;
+}
+
+void KYExportEncoder::submit(uint8_t* pixels, int32_t index, std::vector<KYExportAudioBlock> audio) {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mQueue.push_back(Frame{pixels, index, std::move(audio)});
+    }
+    mQueued.notify_one();
+}
+
+void KYExportEncoder::finish() {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mClosing = true;
+    }
+    mQueued.notify_one();
+    if (mThread.joinable()) mThread.join();
+}
+
+bool KYExportEncoder::failed() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mFailed;
+}
+
+std::chrono::nanoseconds KYExportEncoder::encodeTime() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mEncodeTime;
+}
+
+void KYExportEncoder::work() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    for (;;) {
+        mQueued.wait(lock, [this] { return mClosing || !mQueue.empty(); });
+        if (mQueue.empty()) return;
+        Frame frame = std::move(mQueue.front());
+        mQueue.pop_front();
+        const bool skip = mFailed;
+        lock.unlock();
+
+        const auto start = std::chrono::steady_clock::now();
+        bool written = true;
+        if (skip) {
+            for (KYExportAudioBlock& block : frame.audio) freePlanes(block);
+        } else {
+            written = encode(frame);
+        }
+        const auto spent = std::chrono::steady_clock::now() - start;
+
+        lock.lock();
+        mEncodeTime += spent;
+        if (!written) mFailed = true;
+        mFree.push_back(frame.pixels);
+        mReleased.notify_one();
+    }
+}
+
+bool KYExportEncoder::encode(Frame& frame) {
+    bool written = true;
+    for (KYExportAudioBlock& block : frame.audio) {
+        if (written) written = encodeAudio(block);
+        freePlanes(block);
+    }
+    if (!written) return false;
+    const int result = mWriter.writeVideoFrame(frame.pixels, mFrameBytes, frame.index, 0, nullptr);
+    if (result < 0) {
+        logError("KYVideoExporter: writing video frame %d failed (%d)", frame.index, result);
+        return false;
+    }
+    return true;
+}
+
+bool KYExportEncoder::encodeAudio(KYExportAudioBlock& block) {
+    if (!mAudioFrame || block.planes.size() != static_cast<size_t>(mAudioFrame->ch_layout.nb_channels)) {
+        logError("KYVideoExporter: a sound block does not fit the audio stream");
+        return false;
+    }
+    for (size_t c = 0; c < block.planes.size(); ++c) {
+        mAudioFrame->data[c] = reinterpret_cast<uint8_t*>(block.planes[c]);
+        mAudioFrame->extended_data[c] = mAudioFrame->data[c];
+    }
+    mAudioFrame->pts = block.position;
+    // The encoder copies frames that hold no buffer of their own, so the
+    // arrays may be freed as soon as it returns.
+    const int result = mWriter.writeAudioFrame(mAudioFrame, 0, nullptr);
+    for (size_t c = 0; c < block.planes.size(); ++c) mAudioFrame->data[c] = nullptr;
+    if (result < 0) {
+        logError("KYVideoExporter: writing audio at sample %lld failed (%d)",
+                 static_cast<long long>(block.position), result);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace KYEdit

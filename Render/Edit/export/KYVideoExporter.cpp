@@ -1,0 +1,157 @@
+#include "Render/Edit/export/KYVideoExporter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "Render/Edit/export/KYExportAudio.h"
+#include "Render/Edit/export/KYExportEncoder.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/ZuEditRender.h"
+#include "Render/GL/OpenGLSuite.h"
+#include "Render/Media/FFMediaWriter.h"
+#include "Render/Media/SourceManager.h"
+#include "Render/log/corelog.h"
+
+namespace KYEdit {
+
+using namespace KYVideoEngine::Core;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The last frame is the one whose successor time reaches the duration.
+constexpr double kEndTolerance = 1e-6;
+
+double secondsOf(std::chrono::nanoseconds span) {
+    return std::chrono::duration<double>(span).count();
+}
+
+int32_t presentationIndex(int64_t frame) {
+    return static_cast<int32_t>(std::clamp<int64_t>(frame, 0, std::numeric_limits<int32_t>::max()));
+}
+
+std::chrono::nanoseconds decodeWaitSoFar(KYEditManagerInternal* owner) {
+    ZuEditRender* root = owner->renderManager();
+    SourceManager* cache = root ? root->sourceManager() : nullptr;
+    return cache ? cache->missWaitTime() : std::chrono::nanoseconds(0);
+}
+
+// The finished frame as RGBA rows; the output pass drew it upside down, so
+// the bottom-up read gives the top row first.
+void readFrame(KYEditManagerInternal* owner, uint8_t* pixels, size_t bytes, int width, int height) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) {
+        std::memset(pixels, 0, bytes);
+        return;
+    }
+    owner->beginReadContent();
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    owner->endReadContent();
+}
+
+}  // namespace
+
+KYVideoExporter::KYVideoExporter(KYEditManagerInternal* owner, std::string path)
+    : mOwner(owner), mPath(std::move(path)) {}
+
+KYVideoExporter::~KYVideoExporter() = default;
+
+bool KYVideoExporter::call(float percent, KYZUExportVideoState state) const {
+    return mCallback && mCallback(percent, state);
+}
+
+bool KYVideoExporter::run() {
+    const Clock::time_point start = Clock::now();
+    const KYZUOptions options = mOwner->options();
+    const double duration = mOwner->duration();
+    const int fps = options.fps();
+    const double step = 1.0 / static_cast<double>(fps);
+
+    if (mPath.empty()) {
+        logError("Invalid output file path");
+        return false;
+    }
+    if (call(0.0f, KYZUExportVideoStateStart)) return false;
+
+    const int width = options.width(false);
+    const int height = options.height(false);
+    std::unique_ptr<KYExportAudio> audio;
+    // A writer that cannot be set up gets no frame: everything made so far
+    // goes, the mix stops reading, and no finish is reported.
+    const auto setupFailed = [&](const char* what) {
+        logError("KYVideoExporter: %s: %s", what, mPath.c_str());
+        audio.reset();
+        mWriter.reset();
+        return false;
+    };
+
+    mWriter = std::make_unique<FFMediaWriter>(mPath);
+    mWriter->setBitRateFactor(mBitsPerPixel);
+    if (!mWriter->addVideoStream(width, height, static_cast<float>(fps), nullptr)) {
+        return setupFailed("adding the video stream failed");
+    }
+    KYZUAudioManager* manager = mOwner->audioManager();
+    if (KYExportAudio::wanted(manager)) {
+        audio = std::make_unique<KYExportAudio>(*manager);
+        if (!audio->start(*mWriter, duration)) return setupFailed("adding the audio stream failed");
+    }
+    if (!mWriter->open()) return setupFailed("opening the output file failed");
+
+    const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
+    KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr, frameBytes, kBufferSlots);
+    if (!encoder.isValid()) return setupFailed("no memory for the read-back buffer");
+
+    const std::chrono::nanoseconds decodeWaitBefore = decodeWaitSoFar(mOwner);
+    bool cancelled = false;
+    double t = 0.0;
+    while (!mStop) {
+        const Clock::time_point frameStart = Clock::now();
+        mOwner->setCurrentTime(t);
+        mOwner->draw();
+        mTimes.render += Clock::now() - frameStart;
+
+        t += step;
+        const int64_t frame = mOwner->currentFrame();
+        std::vector<KYExportAudioBlock> blocks;
+        if (audio) blocks = audio->blocksUntil(t);
+
+        uint8_t* pixels = encoder.buffer();
+        const Clock::time_point readStart = Clock::now();
+        readFrame(mOwner, pixels, frameBytes, width, height);
+        mTimes.readBack += Clock::now() - readStart;
+        encoder.submit(pixels, presentationIndex(frame), std::move(blocks));
+        ++mTimes.frames;
+
+        const bool last = std::fabs(t - duration) < kEndTolerance || t > duration;
+        if (last) mStop = true;
+        const float percent = duration > 0.0 ? static_cast<float>(t / duration * 100.0) : 100.0f;
+        if (call(percent, KYZUExportVideoStateProgress) && !last) {
+            mStop = true;
+            cancelled = true;
+        }
+        // A failed write leaves nothing worth drawing for.
+        if (encoder.failed()) mStop = true;
+    }
+
+    encoder.finish();
+    const bool writeFailed = encoder.failed();
+    mTimes.encode = encoder.encodeTime();
+    mTimes.slotWait = encoder.slotWaitTime();
+    mTimes.decodeWait = decodeWaitSoFar(mOwner) - decodeWaitBefore;
+    mTimes.total = Clock::now() - start;
+    logInfo("Render loop finish, renderTime : %0.3f, encodeTime : %0.3f, totalTime : %0.3f",
+            secondsOf(mTimes.render), secondsOf(mTimes.encode), secondsOf(mTimes.total));
+
+    if (audio) audio->stop();
+    const bool finished = mWriter->finish() == 0;
+    if (cancelled) return false;
+    call(100.0f, KYZUExportVideoStateFinish);
+    return finished && !writeFailed;
+}
+
+}  // namespace KYEdit

@@ -1,0 +1,27 @@
+#include "Render/Edit/packages/KYAudioFilePackage.h"
+
+#include "Render/Audio/AudioFFmpegReader.h"
+#include "Render/Core/FileUtils.h"
+
+namespace KYEdit {
+
+using KYVideoEngine::Audio::AudioFFmpegReader;
+
+KYAudioFilePackage::KYAudioFilePackage(const std::string& path) : KYPackage(KYZUResourceTypeAudioFile) {
+    if (!KYVideoEngine::Core::isRegularFile(path)) return;
+    KYZUResourceData& record = data();
+    record.mDescription = KYVideoEngine::Core::fileBaseName(path, true);
+    const AudioFFmpegReader reader(path.c_str());
+    if (!reader.isValid() || !(reader.sampleRate() > 0.0)) return;
+    record.mPath = path;
+    record.mFileType = KYZUFileTypeAudio;
+    record.mDuration = static_cast<double>(reader.sampleCount()) / reader.sampleRate();
+    record.mSampleRate = reader.sampleRate();
+    record.mChannels = reader.numChannels();
+}
+
+bool KYAudioFilePackage::isValid() const {
+    return data().mFileType == KYZUFileTypeAudio && data().mChannels != 0;
+}
+
+}  // namespace KYEdit

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "Render/Edit/packages/KYPackage.h"
+
+namespace KYEdit {
+
+// An audio file probed by the audio engine's reader: file type 2 with its
+// rate, channel count and length when the reader opens it (the record then
+// holds the path too), described by its file name.
+class KYAudioFilePackage : public KYPackage {
+public:
+    explicit KYAudioFilePackage(const std::string& path);
+
+    bool isValid() const override;
+    const std::string& path() const { return data().mPath; }
+    double sampleRate() const { return data().mSampleRate; }
+    unsigned channels() const { return data().mChannels; }
+};
+
+}  // namespace KYEdit

@@ -1,0 +1,212 @@
+#include "Render/Edit/packages/KYPackage.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/pointer.h>
+
+#include <cstdint>
+
+#include "Render/Core/JsonReader.h"
+#include "Render/Edit/packages/KYAnimationPackage.h"
+#include "Render/Edit/packages/KYAudioFilePackage.h"
+#include "Render/Edit/packages/KYCompositePackage.h"
+#include "Render/Edit/packages/KYFilterPackage.h"
+#include "Render/Edit/packages/KYMediaFilePackage.h"
+#include "Render/Edit/packages/KYStickerPackage.h"
+#include "Render/Edit/packages/KYTextAnimationPackage.h"
+#include "Render/Edit/packages/KYTextBubblePackage.h"
+#include "Render/Edit/packages/KYTextStylePackage.h"
+#include "Render/Edit/packages/KYTexturePackage.h"
+#include "Render/Edit/packages/KYTrackAnimationPackage.h"
+#include "Render/Edit/packages/KYTransitionPackage.h"
+#include "Render/Edit/packages/KYVideoEffectPackage.h"
+#include "Render/Edit/project/KYCompositeImpl.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/log/corelog.h"
+
+namespace KYEdit {
+
+using namespace KYVideoEngine::Core;
+
+namespace {
+
+// The package kind of a folder-based resource type (5 to 13).
+KYPackage* makePackageKind(int type, const std::string& folder) {
+    switch (type) {
+        case KYZUResourceTypeSticker:
+            return new KYStickerPackage(folder);
+        case KYZUResourceTypeTextStyle:
+            return new KYTextStylePackage(folder);
+        case KYZUResourceTypeTextBubble:
+            return new KYTextBubblePackage(folder);
+        case KYZUResourceTypeTextAnimation:
+            return new KYTextAnimationPackage(folder);
+        case KYZUResourceTypeFilter:
+            return new KYFilterPackage(folder);
+        case KYZUResourceTypeTransition:
+            return new KYTransitionPackage(folder);
+        case KYZUResourceTypeAnimation:
+            return new KYAnimationPackage(folder);
+        case KYZUResourceTypeVideoEffect:
+            return new KYVideoEffectPackage(folder);
+        case KYZUResourceTypeTrackAnimation:
+            return new KYTrackAnimationPackage(folder);
+        default:
+            return nullptr;
+    }
+}
+
+void writeRecord(const KYZUResourceData& record, KYJsonWriter& writer) {
+    writer.StartObject();
+    writer.Key("type");
+    writer.Int(record.mResourceType);
+    writer.Key("w");
+    writer.Int(record.mWidth);
+    writer.Key("h");
+    writer.Int(record.mHeight);
+    if (record.mResourceType == KYZUResourceTypeComposite) {
+        writer.Key("comp");
+        writer.String(record.mCompositeId.c_str(),
+                      static_cast<rapidjson::SizeType>(record.mCompositeId.size()));
+    } else if (record.mResourceType == KYZUResourceTypeTexture) {
+        writer.Key("tex");
+        writer.Uint(record.mTextureId);
+        writer.Key("flip");
+        writer.Bool(record.mFlip);
+    } else {
+        writer.Key("path");
+        writeJsonString(writer, record.mPath);
+    }
+    writer.Key("ext");
+    writer.StartObject();
+    for (const auto& [name, value] : record.mFields) {
+        writer.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+        const std::string text = value.toJsonString();
+        writeJsonString(writer, text);
+    }
+    writer.EndObject();
+    writer.EndObject();
+}
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* pointer) {
+    return rapidjson::Pointer(pointer).Get(object);
+}
+
+int32_t intAt(const rapidjson::Value& object, const char* pointer) {
+    int32_t value = 0;
+    if (const auto* found = member(object, pointer)) readJsonInt(*found, value);
+    return value;
+}
+
+// The resource that the members name, before the fallback; invalid when
+// they name none that is there.
+KYZUResource rebuiltResource(const rapidjson::Value& object, int32_t type, int32_t width, int32_t height,
+                             KYEditManagerInternal* owner) {
+    if (type == KYZUResourceTypeComposite) {
+        const auto* id = member(object, "/comp");
+        if (!id || !id->IsString() || !owner) return KYZUResource();
+        KYZUComposite* composite = owner->composite(std::string(id->GetString(), id->GetStringLength()));
+        return composite ? KYZUResource(composite) : KYZUResource();
+    }
+    if (type == KYZUResourceTypeTexture) {
+        uint32_t texture = 0;
+        if (const auto* tex = member(object, "/tex"); tex && tex->IsUint()) texture = tex->GetUint();
+        bool flip = false;
+        if (const auto* flipped = member(object, "/flip")) readJsonBool(*flipped, flip);
+        return KYZUResource(texture, width, height, flip);
+    }
+    const auto* path = member(object, "/path");
+    if (!path || !path->IsString()) return KYZUResource();
+    return KYZUResource(static_cast<KYZUResourceType>(type),
+                        std::string(path->GetString(), path->GetStringLength()));
+}
+
+}  // namespace
+
+KYPackage::KYPackage(int resourceType) {
+    data().mResourceType = resourceType;
+}
+
+KYPackage::~KYPackage() = default;
+
+bool KYPackage::isValid() const {
+    return false;
+}
+
+KYZUResource& KYPackage::resource() {
+    mResource.mValid = isValid();
+    return mResource;
+}
+
+KYPackage* KYPackage::create(const KYZUResource& resource, KYEditManagerInternal* owner) {
+    if (!resource.isValid()) return nullptr;
+    const int type = resource.resourceType();
+    switch (type) {
+        case KYZUResourceTypeTexture:
+            return new KYTexturePackage(resource.textureId(), resource.width(), resource.height(),
+                                        resource.flip());
+        case KYZUResourceTypeComposite: {
+            KYZUComposite* composite = owner ? owner->composite(resource.compositeId()) : nullptr;
+            return new KYCompositePackage(dynamic_cast<KYCompositeImpl*>(composite));
+        }
+        case KYZUResourceTypeAudioFile:
+            return new KYAudioFilePackage(resource.resourcePath());
+        case KYZUResourceTypeMediaFile:
+            if (KYZUVideoSequenceDelegate* delegate = resource.videoSequenceDelegate()) {
+                return new KYMediaFilePackage(resource.resourcePath(), delegate);
+            }
+            return new KYMediaFilePackage(resource.resourcePath());
+        default:
+            return makePackageKind(type, resource.resourcePath());
+    }
+}
+
+KYPackage* KYPackage::probe(int resourceType, const std::string& path) {
+    switch (resourceType) {
+        case KYZUResourceTypeComposite:
+            return nullptr;
+        case KYZUResourceTypeAudioFile:
+            return new KYAudioFilePackage(path);
+        case KYZUResourceTypeMediaFile:
+            return new KYMediaFilePackage(path);
+        default:
+            return new KYConfigBasedPackage(resourceType, path);
+    }
+}
+
+void KYPackage::toJson(const KYPackage* package, KYJsonWriter& writer) {
+    if (package) {
+        writeRecord(package->data(), writer);
+    } else {
+        writeRecord(KYZUResourceData(), writer);
+    }
+}
+
+void KYPackage::toJson(const KYZUResource& resource, KYJsonWriter& writer) {
+    writeRecord(*resource.mData, writer);
+}
+
+KYZUResource KYPackage::resourceFromJson(const rapidjson::Value& object, KYEditManagerInternal* owner) {
+    if (!object.IsObject()) {
+        logWarn("Resource unavailable: type:%d, will replace with texture 0", 0);
+        return KYZUResource(0u, 0, 0, false);
+    }
+    const int32_t type = intAt(object, "/type");
+    const int32_t width = intAt(object, "/w");
+    const int32_t height = intAt(object, "/h");
+    KYZUResource resource = rebuiltResource(object, type, width, height, owner);
+    if (!resource.isValid()) {
+        logWarn("Resource unavailable: type:%d, will replace with texture 0", type);
+        resource = KYZUResource(0u, width, height, false);
+    }
+    if (const auto* ext = member(object, "/ext"); ext && ext->IsObject()) {
+        for (const auto& field : ext->GetObject()) {
+            if (!field.value.IsString()) continue;
+            KYZUVariant value;
+            value.setFromJsonString(std::string(field.value.GetString(), field.value.GetStringLength()));
+            resource.setField(std::string(field.name.GetString(), field.name.GetStringLength()), value);
+        }
+    }
+    return resource;
+}
+
+}  // namespace KYEdit

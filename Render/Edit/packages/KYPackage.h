@@ -1,0 +1,60 @@
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include <string>
+
+#include "Render/Edit/KYZUResource.h"
+#include "Render/Edit/packages/KYZUResourceData.h"
+#include "Render/Edit/values/KYJsonWriter.h"
+
+namespace KYEdit {
+
+class KYEditManagerInternal;
+
+// The engine object behind a resource: it probes its file or folder once,
+// in its constructor, fills the record that the resource shows, and keeps
+// what a track or an effect needs of its material afterwards. Probing never
+// throws: what could not be read stays at its default and makes the package
+// invalid.
+class KYPackage {
+public:
+    // An invalid package whose record carries the resource type.
+    explicit KYPackage(int resourceType);
+    virtual ~KYPackage();
+    KYPackage(const KYPackage&) = delete;
+    KYPackage& operator=(const KYPackage&) = delete;
+
+    virtual bool isValid() const;
+
+    KYZUResourceData& data() { return *mResource.mData; }
+    const KYZUResourceData& data() const { return *mResource.mData; }
+    // The embedded resource, its validity refreshed from isValid.
+    KYZUResource& resource();
+
+    // A new package for the resource, owned by the caller, probed afresh
+    // from the resource's values (its extra fields are not copied); null for
+    // an invalid resource or a type outside 1 to 13. A composite resource
+    // looks its composite up among the owner's children.
+    static KYPackage* create(const KYZUResource& resource, KYEditManagerInternal* owner);
+    // The package that a resource constructor probes a path with, owned by
+    // the caller; null for the composite type, which has no path.
+    static KYPackage* probe(int resourceType, const std::string& path);
+
+    // The resource object of the package's record: "type", "w", "h", then
+    // "comp" (composite), "tex" and "flip" (texture) or "path", then "ext"
+    // with every extra field as its variant's JSON text. A null package
+    // writes the object of an empty record.
+    static void toJson(const KYPackage* package, KYJsonWriter& writer);
+    static void toJson(const KYZUResource& resource, KYJsonWriter& writer);
+    // Reads a resource object back. Always usable: what cannot be rebuilt
+    // becomes a texture resource over texture 0 of the stored size, with
+    // the warning "Resource unavailable: type:%d, will replace with
+    // texture 0".
+    static KYZUResource resourceFromJson(const rapidjson::Value& object, KYEditManagerInternal* owner);
+
+protected:
+    KYZUResource mResource;
+};
+
+}  // namespace KYEdit

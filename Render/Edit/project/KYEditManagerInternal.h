@@ -1,0 +1,179 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Render/Edit/KYZUColor.h"
+#include "Render/Edit/KYZUExportVideoState.h"
+#include "Render/Edit/KYZUOptions.h"
+#include "Render/Edit/export/KYVideoExporter.h"
+#include "Render/Edit/project/KYCompositeImpl.h"
+#include "Render/Edit/project/KYTimeSeekPredictor.h"
+
+namespace KYVideoEngine::Core {
+class Config;
+class Semaphore;
+}  // namespace KYVideoEngine::Core
+
+namespace KYEdit {
+
+class KYAudioManagerImpl;
+class KYZUAudioManager;
+class KYZUEditManager;
+class ZuEditRender;
+
+// The project behind an edit manager: its root composite, which also owns
+// the options, the render configuration, the render root (ZuEditRender),
+// the child composites, the frame-time predictor and the queue of deferred
+// tasks. Nothing here starts a thread: the host's drawing thread, with its
+// GL context current, draws and runs the deferred tasks; objects that hold
+// GL resources are deleted only there.
+class KYEditManagerInternal : public KYCompositeImpl {
+public:
+    // The project size stored in a project being read.
+    struct LoadContext {
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    using ExportCallback = std::function<bool(float, KYZUExportVideoState)>;
+
+    KYEditManagerInternal(const KYZUOptions& options, bool flip, unsigned targetTexture,
+                          int targetFramebuffer);
+    // The project of a project JSON text (KYProjectJson.cpp); text that does
+    // not parse into an object gives an empty project of the options, with
+    // the warning "KYZUEditManager:parse json failed!".
+    KYEditManagerInternal(const KYZUOptions& options, const std::string& json, bool flip,
+                          unsigned targetTexture, int targetFramebuffer);
+    // Runs what is still queued and frees every GL object: the host's
+    // context must be current.
+    ~KYEditManagerInternal() override;
+
+    // Also tells the predictor the frame count.
+    void setDurationInFrame(int64_t frames) override;
+    // frame = floor(seconds x fps + 0.001), in 64 bits and held to range.
+    bool setCurrentTime(double seconds) override;
+    // Clamps into the project and stores the frame the next draw shows:
+    // below 0 gives 0, at or past the end the last frame (0 for an empty
+    // project); both answer false.
+    bool setCurrentFrame(int64_t frame) override;
+    bool stepForward() override;
+    int64_t currentFrame() override;
+    // The project JSON: "options", the child composites in id order under
+    // "composite", and the root composite under "base".
+    void toJson(KYJsonWriter& writer) override;
+    // Releases the whole project and rebuilds it from the document: the
+    // options take the stored size and rate only where theirs are 0, the
+    // load context the stored size (from which tracks rescale), then the
+    // render root is made again, the children are read, then the root.
+    void fromJson(const rapidjson::Value& project) override;
+    // The project JSON as text.
+    std::string projectJson();
+    // Feeds the predictor and the cache, moves the root to the current
+    // frame, runs the deferred tasks, then renders under the draw lock.
+    void draw() override;
+
+    // ---- the exported edit manager's own operations ----
+    // Made on the first call when the options switch audio on; null while
+    // they do not.
+    KYZUAudioManager* audioManager();
+    void setBackgroundColor(const KYZUColor& color);
+    const KYZUOptions& options() const { return mOptions; }
+    KYZUOptions& options() { return mOptions; }
+    // Binds the framebuffer that holds the last output so the host can read
+    // it; nothing for an invalid render root.
+    void beginReadContent();
+    void endReadContent();
+    KYVideoEngine::Core::Semaphore* drawSemaphore();
+    void waitDrawLock();
+    // An extra signal is ignored with a warning: the lock stays binary.
+    void signalDrawLock();
+    void setOutputTexture(int texture);
+    void setDrawToTextureFirst(bool enabled);
+    // An opaque pointer of the host, kept by the render root.
+    void setGLContext(void* context);
+    void* getGLContext();
+    void setExportVideoCallback(ExportCallback callback);
+    const ExportCallback& exportVideoCallback() const { return mExportCallback; }
+    // Renders the whole project into a movie (KYVideoExporter) with the
+    // output turned over for the read-back, and upright again afterwards.
+    bool exportVideo(const std::string& path, float bitsPerPixel);
+    // Where the time of the last export went.
+    const KYVideoExporter::Times& lastExportTimes() const { return mLastExportTimes; }
+
+    // A child of its own size (-1 and null for a size that is not
+    // positive), or one that follows the project.
+    KYZUComposite* createComposite(int width, int height, int64_t frames, KYZU_ERROR_CODE* error);
+    KYZUComposite* createComposite(int64_t frames, KYZU_ERROR_CODE* error);
+    KYZUComposite* composite(const std::string& uuid);
+    // Gone from composite() at once, freed at the next draw.
+    void deleteComposite(const std::string& uuid);
+    const std::map<std::string, KYCompositeImpl*>& composites() const { return mComposites; }
+    // A child read from its composite object and registered under its id;
+    // one whose id the project has already is dropped (-1 and null).
+    KYCompositeImpl* compositeFromJson(const rapidjson::Value& composite, KYZU_ERROR_CODE* error);
+    // Rebuilds the project at the new size through its JSON: false, with
+    // nothing changed, at the current size without force or when the text
+    // does not read back.
+    bool resetEditSize(int width, int height, bool force);
+
+    // ---- what the rest of the edit layer uses ----
+    // Queues work for the next draw's thread; safe from any thread.
+    void postTask(std::function<void()> task);
+    // Runs what is queued, in order, outside the queue's lock: a task that
+    // posts a task does not block, and the new one runs at the next draw.
+    void runPendingTasks();
+    size_t pendingTaskCount();
+    ZuEditRender* renderManager() const { return mRenderRoot; }
+    // The audio manager, made first when create is set (and audio is on);
+    // without create, only one that exists.
+    KYAudioManagerImpl* audioManagerImpl(bool create);
+    KYTimeSeekPredictor* predictor() const { return mPredictor.get(); }
+    LoadContext& loadContext() { return mLoadContext; }
+    KYZUEditManager* facade() const { return mFacade; }
+    void setFacade(KYZUEditManager* facade) { mFacade = facade; }
+
+    // Builds the render configuration, the render root, the source cache
+    // (when switched on) and the predictor from the options.
+    void init();
+    // Runs the queued tasks, then frees the root content, the children, the
+    // render root, the configuration and the predictor.
+    void release();
+
+private:
+    void prefetchFrame(int64_t frame);
+    void writeOptionsJson(KYJsonWriter& writer);
+    void readOptionsJson(const rapidjson::Value& project);
+    KYCompositeImpl* addComposite(KYCompositeImpl* composite);
+
+    LoadContext mLoadContext;
+    KYZUEditManager* mFacade = nullptr;
+    std::unique_ptr<KYVideoEngine::Core::Config> mConfig;
+    ZuEditRender* mRenderRoot = nullptr;
+    void* mContext = nullptr;
+    float mBackgroundColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    bool mFlip;
+    unsigned mTargetTexture;
+    int mTargetFramebuffer;
+    std::map<std::string, KYCompositeImpl*> mComposites;
+    KYZUOptions mOptions;
+    std::atomic<int64_t> mCurrentFrame{0};
+    ExportCallback mExportCallback;
+    KYVideoExporter::Times mLastExportTimes;
+    std::unique_ptr<KYTimeSeekPredictor> mPredictor;
+    std::mutex mTaskMutex;
+    std::vector<std::function<void()>> mTasks;
+    // Made once, from any thread; it outlives release and goes with the
+    // project.
+    std::mutex mAudioMutex;
+    std::atomic<KYAudioManagerImpl*> mAudioManager{nullptr};
+    // Whether beginReadContent bound something that endReadContent unbinds.
+    bool mReadBound = false;
+};
+
+}  // namespace KYEdit

@@ -1,0 +1,134 @@
+// The project JSON of an edit manager: the options, every child composite
+// and the root composite. The engine writes it and reads it back to change
+// the project's size; a project can also be built from such a text. The
+// options key "cahce_s" is spelt so in stored projects, and only the
+// stored width, height and frame rate are read back.
+#include <rapidjson/document.h>
+#include <rapidjson/pointer.h>
+
+#include "Render/Core/JsonReader.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Template/Config.h"
+#include "Render/log/corelog.h"
+
+namespace KYEdit {
+
+using namespace KYVideoEngine::Core;
+
+namespace {
+
+int32_t storedInt(const rapidjson::Value& project, const char* pointer) {
+    int32_t value = 0;
+    if (const rapidjson::Value* found = rapidjson::Pointer(pointer).Get(project)) readJsonInt(*found, value);
+    return value;
+}
+
+}  // namespace
+
+KYEditManagerInternal::KYEditManagerInternal(const KYZUOptions& options, const std::string& json, bool flip,
+                                             unsigned targetTexture, int targetFramebuffer)
+    : KYCompositeImpl(this),
+      mFlip(flip),
+      mTargetTexture(targetTexture),
+      mTargetFramebuffer(targetFramebuffer),
+      mOptions(options) {
+    rapidjson::Document document;
+    if (!parseJsonDocument(document, json) || !document.IsObject()) {
+        logWarn("KYZUEditManager:parse json failed!");
+        init();
+        return;
+    }
+    fromJson(document);
+}
+
+// ---- writing ----
+
+void KYEditManagerInternal::toJson(KYJsonWriter& writer) {
+    writer.StartObject();
+    writer.Key("options");
+    writeOptionsJson(writer);
+    writer.Key("composite");
+    writer.StartArray();
+    for (const auto& entry : mComposites) entry.second->toJson(writer);
+    writer.EndArray();
+    writer.Key("base");
+    KYCompositeImpl::toJson(writer);
+    writer.EndObject();
+}
+
+void KYEditManagerInternal::writeOptionsJson(KYJsonWriter& writer) {
+    const std::string font = mOptions.defaultFont();
+    writer.StartObject();
+    writer.Key("width");
+    writer.Int(mOptions.width(false));
+    writer.Key("height");
+    writer.Int(mOptions.height(false));
+    writer.Key("fps");
+    writer.Int(mOptions.fps());
+    writer.Key("audio");
+    writer.Bool(mOptions.audioManagerEnabled());
+    writer.Key("font");
+    writeJsonString(writer, font);
+    writer.Key("scale");
+    writer.Int(static_cast<int>(mOptions.previewScale()));
+    writer.Key("cache");
+    writer.Bool(mOptions.sourceManagerEnabled());
+    writer.Key("cahce_s");
+    writer.Int(mOptions.sourceManagerCacheSize());
+    writer.EndObject();
+}
+
+std::string KYEditManagerInternal::projectJson() {
+    rapidjson::StringBuffer buffer;
+    KYJsonWriter writer(buffer);
+    toJson(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// ---- reading ----
+
+void KYEditManagerInternal::fromJson(const rapidjson::Value& project) {
+    release();
+    readOptionsJson(project);
+    init();
+    const rapidjson::Value* children = rapidjson::Pointer("/composite").Get(project);
+    if (children && children->IsArray()) {
+        for (const auto& element : children->GetArray()) compositeFromJson(element, nullptr);
+    }
+    const rapidjson::Value* root = rapidjson::Pointer("/base").Get(project);
+    if (root && root->IsObject()) KYCompositeImpl::fromJson(*root);
+}
+
+void KYEditManagerInternal::readOptionsJson(const rapidjson::Value& project) {
+    const int32_t width = storedInt(project, "/options/width");
+    const int32_t height = storedInt(project, "/options/height");
+    const int32_t fps = storedInt(project, "/options/fps");
+    // A size the host set wins: a resize sets the new one before reading.
+    if (mOptions.width(false) == 0 || mOptions.height(false) == 0) mOptions.setSize(width, height);
+    if (mOptions.fps() == 0) mOptions.setFps(fps);
+    mLoadContext = LoadContext{width, height};
+}
+
+KYCompositeImpl* KYEditManagerInternal::compositeFromJson(const rapidjson::Value& composite,
+                                                          KYZU_ERROR_CODE* error) {
+    auto* made = new KYCompositeImpl(this, composite);
+    const std::string id = made->uuid();
+    if (mComposites.count(id) != 0 || id == uuid()) {
+        logWarn("KYEditManagerInternal: a second composite with id %s is dropped", id.c_str());
+        postTask([made] { delete made; });
+        setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
+        return nullptr;
+    }
+    return addComposite(made);
+}
+
+bool KYEditManagerInternal::resetEditSize(int width, int height, bool force) {
+    if (!force && width == mOptions.width(false) && height == mOptions.height(false)) return false;
+    rapidjson::Document document;
+    if (!parseJsonDocument(document, projectJson()) || !document.IsObject()) return false;
+    mOptions.setSize(width, height);
+    fromJson(document);
+    return true;
+}
+
+}  // namespace KYEdit
