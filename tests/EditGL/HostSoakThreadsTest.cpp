@@ -499,6 +499,9 @@ private:
         mSink.take(static_cast<double>(m.currentFrame()));
         mSink.take(m.options().width(false));
         mSink.take(m.editManager());
+        mSink.take(m.outputTexture());
+        mSink.take(m.getGLContext());
+        mSink.take(m.composite("no such composite"));
         for (int probe = 0; probe < kHitProbes; ++probe) {
             const float x = uniform(0.0f, kWidth), y = uniform(0.0f, kHeight);
             mSink.take(m.hitTest(x, y));
@@ -566,6 +569,8 @@ private:
                            KYZUProgressInterpolatorLinear);
         track->setKeyframeValue(1, key, KYZUVariant(KYZUVec2{320.0f, uniform(0.0f, kHeight)}));
         track->addKeyframe(0, key, KYZUVariant(uniform(0.5f, 1.0f)), KYZUProgressInterpolatorLinear);
+        track->setKeyframeType(0, key,
+                               coin() ? KYZUProgressInterpolatorLinear : KYZUProgressInterpolatorHold);
         if (pick(3) == 0) track->removeKeyframe(1, key);
         if (pick(6) == 0) track->removeAllKeyframes(0);
         std::vector<KYZUGenericEffect*> generic;
@@ -630,6 +635,7 @@ private:
         text->setStrokeStyle(pick(2));
         text->setDirection(pick(2));
         text->setAlignment(pick(3));
+        if (pick(8) == 0) text->setFontFile(kFont);
         for (KYZUTextAnimationEffect* effect : text->textAnimations()) setEffectValues(effect);
     }
     void setSoundValues(KYZUAudioTrack* sound) {
@@ -794,6 +800,10 @@ private:
         return effects.empty() ? nullptr : effects.front();
     }
     void changePackages() {
+        // The second clip gets its first transition while frames draw.
+        if (auto* clip = find<KYZUMediaTrack>(mRoles.clipB); clip && !clip->hasTransition()) {
+            clip->setTransition(mPackages.transition, 0.5, nullptr);
+        }
         if (auto* clip = find<KYZUMediaTrack>(mRoles.clipA)) {
             if (clip->hasTransition() && coin()) {
                 clip->removeTransition();
