@@ -87,6 +87,8 @@ void KYCompositeImpl::drawTransition(FrameSlots& frame, KYZUTrack* outgoing, KYZ
     auto* incomingTrack = dynamic_cast<KYRenderTrackImpl*>(incoming);
     RenderComp* comp = mRenderComp;
     const TimeUnit now = comp->currentTime();
+    // Each clip is drawn alone, whatever the list kept from the last frame.
+    comp->clearLayers();
     outgoingTrack->attachToComp(comp);
     comp->RenderComp::render(GLTexture(), now);
     comp->clearLayers();
