@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAudioFormat>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,14 +14,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "editor/model/AudioManager.h"
 #include "editor/view/GLVideoPlayerRenderer.h"
 #include "editor/view/PlayerNotifier.h"
 #include "tests/editor/viewgl/PreviewFixture.h"
 #include "tests/support/FFProbe.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/editor/MemoryAudioSink.h"
 
 using namespace KYZUVideoEngine::Cutbench;
-using kytest::StandInCalls;
 
 namespace {
 
@@ -134,11 +136,18 @@ TEST_F(GLVideoPlayerExport, AMovieIsWrittenWhilePlaybackAndSoundStopAndThePrevie
     ASSERT_TRUE(QDir().mkpath(chosen));
     const QString path = chosen + QStringLiteral("/2021-03-03-14-05-09.mp4");
 
+    auto sound = std::make_shared<kytest::MemoryAudioSink>();
+    AudioManager& audio = *model().audioManager();
+    audio.setSinkFactory(kytest::sharedSinkFactory(sound));
     player().play();
-    StandInCalls::clear();
+    audio.start();
+    audio.waitForAudioThread();
+    ASSERT_TRUE(sound->started());
     EXPECT_TRUE(exportTo(path));
     EXPECT_FALSE(player().isPlaying());
-    EXPECT_EQ(StandInCalls::count("AudioManager::stop"), 1);
+    audio.waitForAudioThread();
+    EXPECT_FALSE(sound->started()) << "the sound stopped before the export read the mix";
+    audio.setSinkFactory(nullptr);
     EXPECT_TRUE(notifier().boxes.isEmpty()) << notifier().boxes.join('\n').toStdString();
 
     const kytest::FFProbe probe(path.toStdString());

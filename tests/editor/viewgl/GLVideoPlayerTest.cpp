@@ -194,11 +194,13 @@ TEST_F(GLVideoPlayerTest, WithoutAnEngineTheLockGivesNullAndStillExcludes) {
 TEST_F(GLVideoPlayerTest, AResetMakesAFreshEngineAndTheWidgetStillPaints) {
     startEngine();
     player().setBackgroundColor(QColor(0, 0, 255));
+    kytest::drainRenderThread(player());
     const QImage first = grab();
     addStill(2.0);
     kytest::redrawAndWait(player());
     startEngine();
     EXPECT_EQ(player().currentEditManager()->contentMaxTime(false), 0.0);
     player().setBackgroundColor(QColor(0, 0, 255));
+    kytest::drainRenderThread(player());
     EXPECT_EQ(grab(), first) << "an empty project shows its background as the last one did";
 }
