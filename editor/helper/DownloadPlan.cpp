@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include <QFileInfo>
 #include <QUrl>
 
 namespace KYZUVideoEngine::Cutbench {
@@ -37,7 +36,9 @@ DownloadPlan planDownload(const QByteArray& contentLength, const QByteArray& acc
 }
 
 QString downloadFileName(const QString& url) {
-    const QString name = QFileInfo(QUrl(url, QUrl::TolerantMode).path()).fileName();
+    // Taken from the text alone: the URL's path is no local path to look at.
+    const QString path = QUrl(url, QUrl::TolerantMode).path();
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("download");
     return name;
