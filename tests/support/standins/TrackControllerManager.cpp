@@ -1,9 +1,10 @@
 // Test stand-in of the timeline's clip controller manager. It keeps the
 // clips a test registers in itemMap(), the current clip and the time
 // pointer, converts frames at the ruler's first scale (4 pixels a frame),
-// answers isTimePointerInCurrentItem as its owner describes it, and records
-// every other call the editor makes. The timeline issue deletes this file
-// when it builds the class.
+// answers the zoom level kytest::StandInTimeline holds (9 unless a test
+// changes it) and isTimePointerInCurrentItem as its owner describes it, and
+// records every other call the editor makes. The timeline issue deletes
+// this file when it builds the class.
 #include "editor/view/TrackControllerManager.h"
 
 #include <QRectF>
@@ -11,6 +12,7 @@
 #include "editor/model/TrackContentType.h"
 #include "editor/view/TrackControllerItem.h"
 #include "tests/support/editor/StandInCalls.h"
+#include "tests/support/editor/StandInTimeline.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -56,7 +58,7 @@ void TrackControllerManager::setTimePointerX(int x) {
 }
 
 int TrackControllerManager::zoomLevel() const {
-    return 9;
+    return kytest::StandInTimeline::zoomLevel();
 }
 
 int TrackControllerManager::frameToX(int frame) const {
