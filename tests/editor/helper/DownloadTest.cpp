@@ -190,6 +190,21 @@ TEST_F(DownloadTest, APartFileThatCannotBeMadeEndsTheRun) {
     EXPECT_FALSE(QFile::exists(download.targetPath()));
 }
 
+TEST_F(DownloadTest, ThePartFolderIsMadeWithItsParentsOnAFirstRun) {
+    LocalHttpServer::Resource resource;
+    resource.body = LocalHttpServer::generatedBytes(3, 900);
+    mServer.serve("/first.bin", resource);
+    const QByteArray configuration = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(mFolder.file("fresh/config")));
+    Download download(mServer.url("/first.bin"), nullptr);
+    const Outcome outcome = run(download);
+    qputenv("XDG_CONFIG_HOME", configuration);
+    EXPECT_EQ(outcome.finishes, 1);
+    EXPECT_EQ(saved("first.bin"), resource.body);
+    EXPECT_TRUE(
+        QDir(QString::fromStdString(mFolder.file("fresh/config/Reelwick/Reelwick/temporary"))).exists());
+}
+
 TEST_F(DownloadTest, RangesOfAHugeResourceDoNotWrap) {
     const qint64 length = 5LL * 1024 * 1024 * 1024;
     LocalHttpServer::Resource resource;
