@@ -272,7 +272,6 @@ bool Download::joinParts() {
 void Download::dropReplies() {
     const QSet<QNetworkReply*> replies = mLiveReplies;
     mLiveReplies.clear();
-    if (mHeaderReply) mLiveReplies.remove(mHeaderReply);
     mHeaderReply = nullptr;
     for (QNetworkReply* reply : replies) {
         reply->disconnect(this);

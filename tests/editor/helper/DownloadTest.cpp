@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -94,7 +95,8 @@ TEST_F(DownloadTest, SixteenRangesAreJoinedIntoTheTarget) {
     EXPECT_EQ(download.total(), 1600u);
     EXPECT_TRUE(partFiles().isEmpty()) << partFiles().join(' ').toStdString();
 
-    // A second run of the same object counts only its own replies.
+    // A second start while a run is under way drops the first run's
+    // replies: only the second one's count and join.
     mServer.clearRequests();
     download.start();
     const Outcome again = run(download);
@@ -177,6 +179,7 @@ TEST_F(DownloadTest, APartFileThatCannotBeMadeEndsTheRun) {
     const QString temporary =
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/temporary");
     QDir(temporary).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(temporary).path()));
     {
         QFile blocker(temporary);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
