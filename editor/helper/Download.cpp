@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <QDir>
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -24,12 +23,12 @@ void reportOpenFailure(const QString& path, const QString& reason) {
     std::fprintf(stderr, "Could not open %s for writing: %s\n", qPrintable(path), qPrintable(reason));
 }
 
+// Every missing level is made: on a first run not even the configuration
+// folder's parent exists.
 QString makeTemporaryFolder() {
-    const QString configuration = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (!QDir(configuration).exists()) QDir().mkdir(configuration);
-    const QString folder = configuration + QStringLiteral("/temporary");
-    if (!QDir(folder).exists()) QDir().mkdir(folder);
-    return QDir(folder).exists() ? folder : QString();
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/temporary");
+    return makePath(folder, false) ? folder : QString();
 }
 
 }  // namespace
@@ -273,7 +272,6 @@ bool Download::joinParts() {
 void Download::dropReplies() {
     const QSet<QNetworkReply*> replies = mLiveReplies;
     mLiveReplies.clear();
-    if (mHeaderReply) mLiveReplies.remove(mHeaderReply);
     mHeaderReply = nullptr;
     for (QNetworkReply* reply : replies) {
         reply->disconnect(this);
