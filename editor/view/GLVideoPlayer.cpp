@@ -500,7 +500,9 @@ void GLVideoPlayer::drawTexture(PlayerTexture* texture) {
 
 void GLVideoPlayer::frameTimerEvent() {
     mFrameSemaphore->acquire();
-    if (mHandler && !mRenderer->isBusy()) {
+    const bool busy = mRenderer->isBusy();
+    if (busy && mPlaying.load()) mDroppedTicks.fetch_add(1);
+    if (mHandler && !busy) {
         if (!mPlaying.load()) {
             // A tick queued before a pause only redraws: it must not move the
             // engine past the paused frame.

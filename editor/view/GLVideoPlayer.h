@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 #include <QColor>
@@ -66,6 +67,9 @@ public:
     bool isTimerRunning() const;
     // The frame timer's base interval in milliseconds.
     int frameInterval() const;
+    // Ticks that found the renderer busy and so drew nothing, since the
+    // player was made.
+    uint64_t droppedTicks() const { return mDroppedTicks.load(); }
     // Any thread.
     bool isPlaying() const;
     GLVideoPlayerHandler* handler() const;
@@ -165,6 +169,7 @@ private:
     PlayerNotifier* mNotifier = nullptr;
     // The frame shown when an export began, drawn again after it.
     int mFrameBeforeExport = 0;
+    std::atomic<uint64_t> mDroppedTicks{0};
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -10,3 +10,6 @@ ky_media_fixture(waveform_12000.wav -f lavfi -i "aevalsrc=sin(n/10):s=8000:d=1.5
 ky_media_fixture(waveform_30000.wav -f lavfi -i "aevalsrc=sin(n/10):s=8000:d=3.75" -c:a pcm_s16le)
 ky_media_fixture(waveform_50000.wav -f lavfi -i "aevalsrc=sin(n/10)|-0.5:s=8000:d=3.125" -c:a pcm_s16le)
 ky_media_fixture(waveform_10s.wav -f lavfi -i "aevalsrc=sin(n/10)|cos(n/7):s=44100:d=10" -c:a pcm_s16le)
+# The preview benchmark's clip: 12 s of 1280x720 at 25 frames a second.
+ky_media_fixture(preview_bench_720.mp4 -f lavfi -i testsrc2=s=1280x720:r=25:d=12 -c:v libx264
+    -preset ultrafast -pix_fmt yuv420p -g 25)
