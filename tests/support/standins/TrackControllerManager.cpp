@@ -1,5 +1,6 @@
 // Test stand-in of the timeline's clip controller manager. It keeps the
-// clips a test registers in itemMap(), the current clip and the time
+// clips a test registers in itemMap(), the rows a test gives it
+// (addRowOnTop; it owns and deletes them), the current clip and the time
 // pointer, converts frames at the ruler's first scale (4 pixels a frame),
 // answers isTimePointerInCurrentItem as its owner describes it, and records
 // every other call the editor makes. The timeline issue deletes this file
@@ -10,6 +11,7 @@
 
 #include "editor/model/TrackContentType.h"
 #include "editor/view/TrackControllerItem.h"
+#include "editor/view/TrackControllerObject.h"
 #include "tests/support/editor/StandInCalls.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -45,6 +47,34 @@ ItemModel* TrackControllerManager::currentVisualModel() const {
 
 std::map<QString, TrackControllerItem*>& TrackControllerManager::itemMap() {
     return mItemsByUuid;
+}
+
+const std::vector<TrackControllerObject*>& TrackControllerManager::rowsOfType(int kind) const {
+    static const std::vector<TrackControllerObject*> kNoRows;
+    const bool clipKind =
+        kind >= TrackContentMedia && kind <= TrackContentSticker && kind != TrackContentTransition;
+    if (!clipKind) return mAllRows;
+    const auto found = mRowsOfKind.find(kind);
+    return found == mRowsOfKind.end() ? kNoRows : found->second;
+}
+
+void TrackControllerManager::addRowOnTop(TrackControllerObject* row) {
+    record("addRowOnTop");
+    mAllRows.insert(mAllRows.begin(), row);
+    std::vector<TrackControllerObject*>& ofKind = mRowsOfKind[row->kind()];
+    ofKind.insert(ofKind.begin(), row);
+    mRowsByUuid[row->uuid()] = row;
+}
+
+void TrackControllerManager::removeAllRows() {
+    record("removeAllRows");
+    // Out of every list first: a clip deleted with its row may still ask
+    // for the rows of another kind.
+    std::vector<TrackControllerObject*> rows;
+    rows.swap(mAllRows);
+    mRowsOfKind.clear();
+    mRowsByUuid.clear();
+    for (TrackControllerObject* row : rows) delete row;
 }
 
 int TrackControllerManager::timePointerX() const {
