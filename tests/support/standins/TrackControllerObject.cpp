@@ -87,6 +87,7 @@ void TrackControllerObject::addItem(TrackControllerItem* item) {
     kytest::StandInCalls::record(QStringLiteral("TrackControllerObject::addItem"));
     mItems.emplace(item->uuid(), item);
     ProjectModel::instance()->trackControllerManager()->itemMap().emplace(item->uuid(), item);
+    item->setTrackObject(this);
 }
 
 void TrackControllerObject::removeItem(const QString& itemUuid) {
