@@ -135,8 +135,11 @@ TEST_F(ClipModelsThreads, FramesDrawWhileClipModelsChangeTimesUnderTheLockAndVal
         }
         done = true;
     });
+    // What the render thread does: a new frame each time (the renderer
+    // draws a frame only once), seeked and drawn under the render mutex.
     int frames = 0;
     while (!done.load()) {
+        model().player()->seek(20 + frames % 40, true);
         model().player()->requestRedraw();
         ++frames;
     }
