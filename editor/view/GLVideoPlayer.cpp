@@ -261,11 +261,13 @@ GLVideoPlayerHandler* GLVideoPlayer::handler() const {
 }
 
 KYEdit::KYZUEditManager* GLVideoPlayer::lockEditManager() {
+    if (mLockObserver) mLockObserver(true);
     mRenderer->lock();
     return mHandler ? mHandler->editManager() : nullptr;
 }
 
 void GLVideoPlayer::unlockEditManager() {
+    if (mLockObserver) mLockObserver(false);
     mRenderer->unlock();
 }
 
@@ -402,6 +404,10 @@ void GLVideoPlayer::setHandlerFactory(HandlerFactory factory) {
 
 void GLVideoPlayer::setNotifier(PlayerNotifier* notifier) {
     mNotifier = notifier;
+}
+
+void GLVideoPlayer::setLockObserver(LockObserver observer) {
+    mLockObserver = std::move(observer);
 }
 
 void GLVideoPlayer::initializeGL() {

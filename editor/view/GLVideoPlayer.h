@@ -46,6 +46,9 @@ class GLVideoPlayer : public QOpenGLWidget, protected QOpenGLFunctions {
 public:
     // Makes the engine handler that reset installs.
     using HandlerFactory = std::function<GLVideoPlayerHandler*()>;
+    // Told of every lockEditManager (true) and unlockEditManager (false), on
+    // the calling thread.
+    using LockObserver = std::function<void(bool locked)>;
 
     explicit GLVideoPlayer(QWidget* parent = nullptr);
     ~GLVideoPlayer() override;
@@ -109,6 +112,8 @@ public:
     // the export dialogs show (null: Qt's modal dialogs; not owned).
     void setHandlerFactory(HandlerFactory factory);
     void setNotifier(PlayerNotifier* notifier);
+    // Set before any thread locks the engine (tests count the locks).
+    void setLockObserver(LockObserver observer);
     GLVideoPlayerRenderer* renderer() const { return mRenderer; }
 
 signals:
@@ -160,6 +165,7 @@ private:
     PlayerTexture* mHeldTexture = nullptr;
     GLVideoPlayerHandler* mHandler = nullptr;
     HandlerFactory mHandlerFactory;
+    LockObserver mLockObserver;
     QOpenGLBuffer* mQuadBuffer = nullptr;
     QOpenGLShaderProgram* mProgram = nullptr;
     bool mResetPending = false;

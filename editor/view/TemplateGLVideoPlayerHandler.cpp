@@ -5,6 +5,7 @@
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUOptions.h"
+#include "editor/helper/FontDataCache.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -31,6 +32,7 @@ KYEdit::KYZUEditManager* TemplateGLVideoPlayerHandler::createRenderContext(bool 
         return engine;
     }
     KYEdit::KYZUOptions options(width, height, fps);
+    options.setDefaultFontFile(FontDataCache::instance()->defaultFontFile().toUtf8().toStdString());
     options.setEnableAudio(true);
     auto* engine = new KYEdit::KYZUEditManager(options, false, texture, -1);
     mEditManager.store(engine);

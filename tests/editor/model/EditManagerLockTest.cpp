@@ -65,6 +65,9 @@ TEST_F(EditManagerLockTest, EveryPathOutReleasesTheLockOnce) {
             assigned = std::move(other);
             EXPECT_EQ(assigned.editManager() != nullptr, c.engine) << c.what;
         }
+        const int expected = c.player ? 5 : 0;
+        EXPECT_EQ(StandInCalls::count("GLVideoPlayer::lockEditManager"), expected) << c.what;
+        EXPECT_EQ(StandInCalls::count("GLVideoPlayer::unlockEditManager"), expected) << c.what;
         EXPECT_FALSE(model().holdsEditManagerLock()) << c.what;
         if (mPlayer) {
             // The render mutex itself is free again.
@@ -96,6 +99,8 @@ TEST_F(EditManagerLockTest, TheHoldersSeeksResizesAndNestedLocksAreSkippedWithAn
         EXPECT_NE(lock.editManager(), nullptr);
     }
     EXPECT_EQ(StandInCalls::matching("GLVideoPlayerHandler::seek").size(), 0);
+    EXPECT_EQ(StandInCalls::count("GLVideoPlayer::lockEditManager"), 1);
+    EXPECT_EQ(StandInCalls::count("GLVideoPlayer::unlockEditManager"), 1);
     EXPECT_EQ(model().editWidth(), 1920);
     EXPECT_EQ(model().currentFrame(), 40);
 
@@ -111,6 +116,7 @@ TEST_F(EditManagerLockTest, AnUnlockWithoutALockReleasesNothing) {
     mPlayer->renderer()->lock();
     model().unlockEditManager();
     EXPECT_EQ(messages.count(QtCriticalMsg), 1);
+    EXPECT_EQ(StandInCalls::count("GLVideoPlayer::unlockEditManager"), 0);
     // The mutex someone else took stays taken.
     EXPECT_FALSE(mPlayer->renderer()->tryLock());
     mPlayer->renderer()->unlock();

@@ -118,7 +118,13 @@ TEST_F(ProjectModelTest, AResizeRebuildsTheEngineInOrderAndTheSameSizeDoesNothin
 
     model().setEditSize(QSize(1080, 1920));
     kytest::drainRenderThread(preview);
-    const QStringList expected{"EditorGraphicsView::clearEditorObject", "resetEditSize(1080, 1920, 1)",
+    // The resize under the lock, then the new output texture under it.
+    const QStringList expected{"EditorGraphicsView::clearEditorObject",
+                               "GLVideoPlayer::lockEditManager",
+                               "resetEditSize(1080, 1920, 1)",
+                               "GLVideoPlayer::unlockEditManager",
+                               "GLVideoPlayer::lockEditManager",
+                               "GLVideoPlayer::unlockEditManager",
                                "GLVideoPlayerHandler::seek(12)"};
     EXPECT_EQ(callsBut(kDraws).mid(0, expected.size()), expected);
     EXPECT_TRUE(resizer.mOnRenderThread);

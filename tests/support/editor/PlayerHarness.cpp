@@ -33,6 +33,13 @@ void RecordingHandler::seek(uint64_t frame) {
     TemplateGLVideoPlayerHandler::seek(frame);
 }
 
+void recordEngineLocks(GLVideoPlayer& player) {
+    player.setLockObserver([](bool locked) {
+        StandInCalls::record(locked ? QStringLiteral("GLVideoPlayer::lockEditManager")
+                                    : QStringLiteral("GLVideoPlayer::unlockEditManager"));
+    });
+}
+
 bool showPlayer(GLVideoPlayer& player, QSize size) {
     player.resize(size);
     player.show();

@@ -25,6 +25,9 @@ public:
     void seek(uint64_t frame) override;
 };
 
+// Records the player's engine locks in StandInCalls as
+// "GLVideoPlayer::lockEditManager" and "GLVideoPlayer::unlockEditManager".
+void recordEngineLocks(KYZUVideoEngine::Cutbench::GLVideoPlayer& player);
 // Shows the player on the test's display and waits until its renderer has
 // its context; false when the display gives none.
 bool showPlayer(KYZUVideoEngine::Cutbench::GLVideoPlayer& player, QSize size = QSize(160, 90));
