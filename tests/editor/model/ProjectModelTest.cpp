@@ -12,6 +12,9 @@
 #include "editor/app/CenterBarWidget.h"
 #include "editor/app/MainWidget.h"
 #include "editor/model/EditResizer.h"
+#include "editor/view/BaseViewerWidget.h"
+#include "editor/view/DualVideoViewerWidget.h"
+#include "editor/view/EditorGraphicsView.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/widgets/CImgButton.h"
 #include "tests/editor/model/ProjectModelFixture.h"
@@ -71,7 +74,12 @@ const QString kDraws = QStringLiteral("GLVideoPlayerHandler::draw");
 
 }  // namespace
 
-using ProjectModelTest = kytest::ProjectModelFixture;
+class ProjectModelTest : public kytest::ProjectModelFixture {
+protected:
+    EditorGraphicsView& canvas() {
+        return *mWindow->mainWidget()->previewPanel()->viewerWidget()->editorView();
+    }
+};
 
 TEST(ProjectModel, AFreshModelHasTheProjectDefaults) {
     const kytest::ChildResult child = kytest::runChildTask("fresh-model");
@@ -116,16 +124,14 @@ TEST_F(ProjectModelTest, AResizeRebuildsTheEngineInOrderAndTheSameSizeDoesNothin
     model().setEditSize(QSize(1920, 1080));
     EXPECT_TRUE(StandInCalls::all().isEmpty());
 
+    canvas().showTransformEditor(nullptr);
     model().setEditSize(QSize(1080, 1920));
     kytest::drainRenderThread(preview);
+    EXPECT_EQ(canvas().editMode(), 0) << "the canvas editor went first";
     // The resize under the lock, then the new output texture under it.
-    const QStringList expected{"EditorGraphicsView::clearEditorObject",
-                               "GLVideoPlayer::lockEditManager",
-                               "resetEditSize(1080, 1920, 1)",
-                               "GLVideoPlayer::unlockEditManager",
-                               "GLVideoPlayer::lockEditManager",
-                               "GLVideoPlayer::unlockEditManager",
-                               "GLVideoPlayerHandler::seek(12)"};
+    const QStringList expected{"GLVideoPlayer::lockEditManager",   "resetEditSize(1080, 1920, 1)",
+                               "GLVideoPlayer::unlockEditManager", "GLVideoPlayer::lockEditManager",
+                               "GLVideoPlayer::unlockEditManager", "GLVideoPlayerHandler::seek(12)"};
     EXPECT_EQ(callsBut(kDraws).mid(0, expected.size()), expected);
     EXPECT_TRUE(resizer.mOnRenderThread);
     EXPECT_EQ(model().editWidth(), 1080);
@@ -166,29 +172,33 @@ TEST_F(ProjectModelTest, EachClipKindShowsItsSettingPageAndCanvasEditor) {
     struct Case {
         int kind;
         QStringList calls;
+        bool canvasCleared;
     };
-    const QString clear = "EditorGraphicsView::clearEditorObject";
     auto page = [](int index) { return QStringLiteral("EachGroupWidget::setCurrentPanel(%1)").arg(index); };
-    // The clip stand-ins have no model: a media, text or sticker clip's
-    // transform editor then only clears the canvas.
-    const Case cases[] = {{0, {page(15)}},        {1, {clear, page(7)}},  {2, {page(9), clear}},
-                          {3, {page(10), clear}}, {4, {page(11), clear}}, {5, {page(12), clear}},
-                          {6, {page(12), clear}}, {7, {page(8), clear}},  {8, {page(15)}},
-                          {-1, {page(15)}}};
+    // No clip is selected: a media, text or sticker clip's transform editor
+    // then only clears the canvas.
+    const Case cases[] = {{0, {page(15)}, false}, {1, {page(7)}, true},  {2, {page(9)}, true},
+                          {3, {page(10)}, true},  {4, {page(11)}, true}, {5, {page(12)}, true},
+                          {6, {page(12)}, true},  {7, {page(8)}, true},  {8, {page(15)}, false},
+                          {-1, {page(15)}, false}};
     for (const Case& c : cases) {
+        canvas().showTransformEditor(nullptr);
         StandInCalls::clear();
         model().showSettingPanelForType(c.kind);
         EXPECT_EQ(StandInCalls::all(), c.calls) << "kind " << c.kind;
+        EXPECT_EQ(canvas().editMode(), c.canvasCleared ? 0 : 1) << "kind " << c.kind;
     }
 
+    canvas().showMaskEditor(nullptr);
     StandInCalls::clear();
     model().selectionChanged(true);
     EXPECT_TRUE(StandInCalls::all().isEmpty());
+    EXPECT_EQ(canvas().editMode(), 2);
     model().selectionChanged(false);
-    EXPECT_EQ(StandInCalls::all(), QStringList({clear, page(15)}));
+    EXPECT_EQ(StandInCalls::all(), QStringList({page(15)}));
+    EXPECT_EQ(canvas().editMode(), 0);
     StandInCalls::clear();
     model().refreshSettingPanel();
     model().updateCanvasEditor();
-    EXPECT_EQ(StandInCalls::all(),
-              QStringList({"EachGroupWidget::refreshCurrentPanel", "EditorGraphicsView::refreshEditor"}));
+    EXPECT_EQ(StandInCalls::all(), QStringList({"EachGroupWidget::refreshCurrentPanel"}));
 }
