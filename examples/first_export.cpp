@@ -1,11 +1,13 @@
 // A first host of the engine, from an empty project to an exported movie.
 //
-// It makes a headless GL context, an edit manager for a 1280x720 project at
-// 25 fps, and lays on it a video clip that blends into a picture through a
-// transition package, a title that fades in and a sound. It draws the
-// title's frame and checks that the title is there, then exports the
-// project to an MP4 file with a progress line (Ctrl-C cancels). Given a
-// stored project instead, it draws and exports that.
+// Like an editor, it draws on a thread of its own, which holds a headless GL
+// context, while its main thread edits. It makes an edit manager for a
+// 1280x720 project at 25 fps and, while the drawing thread previews, lays on
+// it a video clip that blends into a picture through a transition package,
+// a title that fades in and a sound. It draws the title's frame and checks
+// that the title is there, then exports the project to an MP4 file, the
+// main thread showing the progress (Ctrl-C cancels). Given a stored project
+// instead, it draws and exports that.
 //
 //   first_export [--font FILE] VIDEO PICTURE SOUND TRANSITION MOVIE
 //   first_export [--font FILE] --project PROJECT MOVIE
@@ -18,14 +20,20 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Render/Edit/KYZUAudio.h"
@@ -52,10 +60,10 @@ bool fail(const std::string& what) {
     return false;
 }
 
-// ---- the GL context ----
+// ---- the GL context and the drawing thread ----
 
 // An OpenGL context without a window or a display server: EGL's
-// surfaceless platform (Mesa), current on this thread from open() until
+// surfaceless platform (Mesa), current on the thread that opens it until
 // the object goes. A host with a window of its own makes its own context
 // current instead; the engine only needs one current wherever it draws.
 class HeadlessContext {
@@ -90,6 +98,77 @@ public:
 private:
     EGLDisplay mDisplay = EGL_NO_DISPLAY;
     EGLContext mContext = EGL_NO_CONTEXT;
+};
+
+// The drawing thread. It makes the GL context current on itself and runs
+// the jobs the host hands it, one at a time: everything that makes, draws
+// or deletes GL objects (the edit manager's draw, export and destruction)
+// is such a job. Without a context every job answers false.
+class RenderThread {
+public:
+    RenderThread() : mThread([this] { loop(); }) {}
+    ~RenderThread() {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStopping = true;
+        }
+        mChanged.notify_all();
+        mThread.join();
+    }
+    RenderThread(const RenderThread&) = delete;
+    RenderThread& operator=(const RenderThread&) = delete;
+
+    // Hands the job over and returns at once.
+    void start(std::function<bool()> job) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [this] { return mDone; });
+        mJob = std::move(job);
+        mDone = false;
+        mChanged.notify_all();
+    }
+    // Whether the job has ended, waiting at most the timeout.
+    bool waitFor(std::chrono::milliseconds timeout) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, timeout, [this] { return mDone; });
+    }
+    // The job's answer, once it has ended.
+    bool wait() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [this] { return mDone; });
+        return mAnswer;
+    }
+    bool run(std::function<bool()> job) {
+        start(std::move(job));
+        return wait();
+    }
+
+private:
+    void loop() {
+        HeadlessContext gl;
+        const bool opened = gl.open();
+        std::unique_lock<std::mutex> lock(mMutex);
+        while (true) {
+            mChanged.wait(lock, [this] { return mJob || mStopping; });
+            if (!mJob) return;
+            std::function<bool()> job = std::move(mJob);
+            mJob = nullptr;
+            lock.unlock();
+            const bool answer = opened && job();
+            lock.lock();
+            mAnswer = answer;
+            mDone = true;
+            mChanged.notify_all();
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::function<bool()> mJob;
+    bool mDone = true;
+    bool mAnswer = false;
+    bool mStopping = false;
+    // Last: the thread starts once everything it uses exists.
+    std::thread mThread;
 };
 
 // The texture the engine draws the preview into. The host owns it and
@@ -141,9 +220,31 @@ bool openMaterial(Material& material, char* const* paths) {
            openResource(material.transition, KYZUResourceTypeTransition, paths[3], "a transition package");
 }
 
-// The bottom group: two seconds of the video, greyed by a colour
-// adjustment, then the picture, the video blending into it for a second.
-bool addClips(KYZUEditManager& manager, const Material& material) {
+// What the example keeps of the project it builds.
+struct Tracks {
+    KYZUMediaTrack* video = nullptr;
+    KYZUGenericEffect* grey = nullptr;
+    KYZUTextTrack* title = nullptr;
+    KYZUAudioTrack* music = nullptr;
+};
+
+// Holds the draw lock for a structural edit from the host's thread: a draw
+// that comes meanwhile waits until the edit is whole. Never on the drawing
+// thread itself (the lock is not re-entrant).
+class DrawLock {
+public:
+    explicit DrawLock(KYZUEditManager& manager) : mManager(manager) { mManager.waitDrawLock(); }
+    ~DrawLock() { mManager.signalDrawLock(); }
+    DrawLock(const DrawLock&) = delete;
+    DrawLock& operator=(const DrawLock&) = delete;
+
+private:
+    KYZUEditManager& mManager;
+};
+
+// The bottom group: two seconds of the video, with a colour adjustment,
+// then the picture, the video blending into it for a second.
+bool addClips(KYZUEditManager& manager, const Material& material, Tracks& tracks) {
     KYZU_ERROR_CODE error = KYZU_ERROR_NONE;
     KYZUTrackGroup* clips = manager.addGroupAtIndex(0);
     KYZUMediaTrack* video = manager.createMediaTrack(material.video, 2.0, &error);
@@ -157,51 +258,88 @@ bool addClips(KYZUEditManager& manager, const Material& material) {
 
     KYZUGenericEffect* grey = video->addGenericEffect(0, video->duration(), -1, &error);
     if (!grey) return fail("the colour adjustment cannot be added (error " + std::to_string(error) + ")");
-    grey->setFloatAttribute("saturation", -1.0f);
-    if (KYZUAudio* sound = video->audio()) sound->setVolume(0.5f);
 
     if (!video->setTransition(material.transition, 1.0, &error))
         return fail("the transition package does not load (error " + std::to_string(error) + ")");
+    // End to end from 0, the picture starting under the transition.
     clips->arrangeTracks(true);
+    tracks.video = video;
+    tracks.grey = grey;
     return true;
 }
 
 // A title over the picture's last second, fading in over 0.4 s: opacity
 // keyframes at milliseconds from the track's start.
-bool addTitle(KYZUEditManager& manager) {
+bool addTitle(KYZUEditManager& manager, Tracks& tracks) {
     KYZU_ERROR_CODE error = KYZU_ERROR_NONE;
     KYZUTextTrack* title = manager.createTextTrack(1.0, &error);
     if (!title) return fail("no text track (error " + std::to_string(error) + ")");
-    title->setContent("Reelwick");
-    title->setFontSize(120.0f);
-    title->setFillColor(KYZUColor{1.0f, 1.0f, 1.0f, 1.0f});
     title->addKeyframe(0, 0, KYZUVariant(0.0f), KYZUProgressInterpolatorQuadraticEaseOut);
     title->addKeyframe(0, 400, KYZUVariant(1.0f), KYZUProgressInterpolatorLinear);
     manager.addGroupAtIndex(-1)->addTrack(title, 2.0);
+    tracks.title = title;
     return true;
 }
 
 // A sound under everything: audio tracks are heard once a group lists them.
-bool addSound(KYZUEditManager& manager, const KYZUResource& sound) {
+bool addSound(KYZUEditManager& manager, const KYZUResource& sound, Tracks& tracks) {
     KYZU_ERROR_CODE error = KYZU_ERROR_NONE;
     KYZUAudioTrack* music = manager.createAudioTrack(sound, 0.0, &error);
     if (!music) return fail("the sound makes no track (error " + std::to_string(error) + ")");
-    music->setFadeOut(0.5);
     manager.addGroupAtIndex(-1)->addTrack(music, 0.5);
+    tracks.music = music;
     return true;
 }
 
-// The example's own project: the clips, the title and the sound, and a
-// length that reaches the end of the last of them (the engine does not
-// follow the tracks' ends by itself).
-std::unique_ptr<KYZUEditManager> buildProject(const KYZUOptions& options, GLuint preview,
-                                              const Material& material) {
-    auto manager = std::make_unique<KYZUEditManager>(options, false, preview, -1);
-    if (!addClips(*manager, material) || !addTitle(*manager) || !addSound(*manager, material.sound)) {
-        return nullptr;
+// The example's own project, built from the host's thread while the
+// drawing thread previews: the tracks, groups, effects and times under the
+// draw lock, and a length that reaches the end of the last track (the
+// engine does not follow the tracks' ends by itself).
+bool buildProject(KYZUEditManager& manager, const Material& material, Tracks& tracks) {
+    DrawLock lock(manager);
+    if (!addClips(manager, material, tracks) || !addTitle(manager, tracks) ||
+        !addSound(manager, material.sound, tracks)) {
+        return false;
     }
-    manager->setDuration(manager->contentMaxTime(false));
-    return manager;
+    manager.setDuration(manager.contentMaxTime(false));
+    return true;
+}
+
+// Values of tracks and effects that exist: set from the host's thread
+// without the lock while frames draw; each reaches the next frame whole.
+void adjustProject(const Tracks& tracks) {
+    tracks.grey->setFloatAttribute("saturation", -1.0f);
+    if (KYZUAudio* sound = tracks.video->audio()) sound->setVolume(0.5f);
+    tracks.title->setContent("Reelwick");
+    tracks.title->setFontSize(120.0f);
+    tracks.title->setFillColor(KYZUColor{1.0f, 1.0f, 1.0f, 1.0f});
+    tracks.music->setFadeOut(0.5);
+}
+
+// A seek from the host's thread moves the preview; a text track has a size
+// once a frame has laid it out, and the host reads it while frames draw.
+bool waitForTitle(KYZUEditManager& manager, KYZUTextTrack& title) {
+    manager.setCurrentTime(title.startTime() + 0.5);
+    for (int tries = 0; tries < 500 && title.width() == 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return title.width() > 0 || fail("the preview never laid the title out");
+}
+
+// An editor's session in small: the drawing thread draws the current frame
+// over and over while the host's thread builds the project, sets its values
+// and seeks to the title.
+bool editWhilePreviewing(RenderThread& render, KYZUEditManager& manager, const Material& material) {
+    std::atomic<bool> previewing{true};
+    render.start([&] {
+        while (previewing) manager.draw();
+        return true;
+    });
+    Tracks tracks;
+    const bool built = buildProject(manager, material, tracks);
+    if (built) adjustProject(tracks);
+    const bool shown = built && waitForTitle(manager, *tracks.title);
+    previewing = false;
+    return render.wait() && shown;
 }
 
 // A project kept as JSON text, read at the options' size. Text that is no
@@ -273,21 +411,27 @@ bool checkTitleFrame(KYZUEditManager& manager) {
 
 volatile std::sig_atomic_t gCancel = 0;
 
-// Renders every frame into the movie on this thread, with the GL context
-// current; the callback prints the progress and cancels after Ctrl-C. A
-// cancelled export leaves the frames so far in a whole file, which the
-// example removes.
-bool exportMovie(KYZUEditManager& manager, const std::string& movie) {
+// The drawing thread renders every frame into the movie while the host's
+// thread shows the progress: the share the callback hands over, and the
+// frame, read while frames draw. The callback runs on the drawing thread
+// and cancels after Ctrl-C. A cancelled export leaves the frames so far in
+// a whole file, which the example removes.
+bool exportMovie(RenderThread& render, KYZUEditManager& manager, const std::string& movie) {
     std::signal(SIGINT, [](int) { gCancel = 1; });
-    manager.setExportVideoCallback([](float percent, KYZUExportVideoState state) {
-        if (state == KYZUExportVideoStateProgress) std::printf("\rfirst_export: exporting %3.0f%%", percent);
-        if (state == KYZUExportVideoStateFinish) std::printf("\n");
-        std::fflush(stdout);
+    auto share = std::make_shared<std::atomic<float>>(0.0f);
+    manager.setExportVideoCallback([share](float percent, KYZUExportVideoState) {
+        share->store(percent);
         return gCancel != 0;
     });
-    const bool written = manager.exportVideo(movie, 0.25f);
+    render.start([&] { return manager.exportVideo(movie, 0.25f); });
+    while (!render.waitFor(std::chrono::milliseconds(100))) {
+        std::printf("\rfirst_export: exporting %3.0f%%, frame %lld of %lld", share->load(),
+                    static_cast<long long>(manager.currentFrame()), static_cast<long long>(manager.frames()));
+        std::fflush(stdout);
+    }
+    const bool written = render.wait();
+    std::printf("\rfirst_export: exported %3.0f%%%24s\n", share->load(), "");
     if (gCancel) {
-        std::printf("\n");
         std::filesystem::remove(movie);
         return fail("export cancelled");
     }
@@ -304,27 +448,35 @@ int usage() {
     return 2;
 }
 
-// The context first and the edit manager last, so that the manager goes
-// first, while the context is still current.
+// The host's thread probes the material; the drawing thread makes the
+// preview texture and the edit manager, draws, exports and deletes them,
+// so every GL object lives and dies with the context current.
 bool run(const std::vector<char*>& args, const std::string& font, bool stored) {
     const std::string movie = args.back();
     if (!std::ifstream(font)) return fail("cannot read the font '" + font + "'");
-
-    HeadlessContext gl;
-    if (!gl.open()) return false;
+    Material material;
+    if (!stored && !openMaterial(material, args.data())) return false;
 
     KYZUOptions options(kWidth, kHeight, kFps);
     options.setDefaultFontFile(font);
-    PreviewTexture preview(kWidth, kHeight);
+    RenderThread render;
+    std::unique_ptr<PreviewTexture> preview;
     std::unique_ptr<KYZUEditManager> manager;
-    Material material;
-    if (stored) {
-        manager = openStoredProject(options, preview.id(), args[1]);
-    } else if (openMaterial(material, args.data())) {
-        manager = buildProject(options, preview.id(), material);
-    }
-    if (!manager) return false;
-    return checkTitleFrame(*manager) && exportMovie(*manager, movie);
+    const bool made = render.run([&] {
+        preview = std::make_unique<PreviewTexture>(kWidth, kHeight);
+        manager = stored ? openStoredProject(options, preview->id(), args[1])
+                         : std::make_unique<KYZUEditManager>(options, false, preview->id(), -1);
+        return manager != nullptr;
+    });
+    const bool exported = made && (stored || editWhilePreviewing(render, *manager, material)) &&
+                          render.run([&] { return checkTitleFrame(*manager); }) &&
+                          exportMovie(render, *manager, movie);
+    render.run([&] {
+        manager.reset();
+        preview.reset();
+        return true;
+    });
+    return exported;
 }
 
 }  // namespace
