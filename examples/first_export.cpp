@@ -464,8 +464,11 @@ bool run(const std::vector<char*>& args, const std::string& font, bool stored) {
     std::unique_ptr<KYZUEditManager> manager;
     const bool made = render.run([&] {
         preview = std::make_unique<PreviewTexture>(kWidth, kHeight);
-        manager = stored ? openStoredProject(options, preview->id(), args[1])
-                         : std::make_unique<KYZUEditManager>(options, false, preview->id(), -1);
+        if (stored) {
+            manager = openStoredProject(options, preview->id(), args[1]);
+        } else {
+            manager = std::make_unique<KYZUEditManager>(options, false, preview->id(), -1);
+        }
         return manager != nullptr;
     });
     const bool exported = made && (stored || editWhilePreviewing(render, *manager, material)) &&
