@@ -8,6 +8,7 @@
 # project   the stored project examples/title_card.json, exported likewise
 # refusals  a missing input, an unreadable project and an unwritable movie
 #           path: exit code 1 and one line naming the file, no movie
+# cancel    Ctrl-C while it exports: exit code 1, "export cancelled", no movie
 set -euo pipefail
 check="$1"
 example="$2"
@@ -91,6 +92,24 @@ refusals)
         [[ "$mine" == "first_export: $line" ]] || fail "for '$arguments' the example said '$mine', not '$line'"
     done
     [[ -z "$(find "$work" -name '*.mp4')" ]] || fail "a refused run left a movie: $(find "$work" -name '*.mp4')"
+    ;;
+cancel)
+    "$example" "$fixtures/export_av_clip.mp4" "$fixtures/template_wide.png" "$fixtures/export_tone.wav" \
+        "$examples/crossfade" "$work/cancelled.mp4" >"$work/out" 2>"$work/err" &
+    pid=$!
+    # Once the progress shows, the export runs and Ctrl-C reaches its callback.
+    for ((i = 0; i < 1000; ++i)); do
+        grep -q 'exporting' "$work/out" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.01
+    done
+    kill -INT "$pid" 2>/dev/null || true
+    status=0
+    wait "$pid" || status=$?
+    [[ $status -eq 1 ]] || fail "exit code $status after Ctrl-C"
+    mine="$(grep '^first_export: ' "$work/err" || true)"
+    [[ "$mine" == "first_export: export cancelled" ]] || fail "after Ctrl-C the example said '$mine'"
+    [[ ! -e "$work/cancelled.mp4" ]] || fail "a cancelled export left its movie"
     ;;
 *)
     echo "unknown check $check" >&2

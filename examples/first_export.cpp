@@ -411,26 +411,28 @@ bool checkTitleFrame(KYZUEditManager& manager) {
 
 volatile std::sig_atomic_t gCancel = 0;
 
-// The drawing thread renders every frame into the movie while the host's
-// thread shows the progress: the share the callback hands over, and the
-// frame, read while frames draw. The callback runs on the drawing thread
-// and cancels after Ctrl-C. A cancelled export leaves the frames so far in
-// a whole file, which the example removes.
+// The drawing thread sets the callback and renders every frame into the
+// movie while the host's thread shows the progress: the share the callback
+// hands over, and the frame, read while frames draw. The callback runs on
+// the drawing thread and cancels after Ctrl-C. A cancelled export leaves
+// the frames so far in a whole file, which the example removes.
 bool exportMovie(RenderThread& render, KYZUEditManager& manager, const std::string& movie) {
     std::signal(SIGINT, [](int) { gCancel = 1; });
     auto share = std::make_shared<std::atomic<float>>(0.0f);
-    manager.setExportVideoCallback([share](float percent, KYZUExportVideoState) {
-        share->store(percent);
-        return gCancel != 0;
+    render.start([&] {
+        manager.setExportVideoCallback([share](float percent, KYZUExportVideoState) {
+            share->store(percent);
+            return gCancel != 0;
+        });
+        return manager.exportVideo(movie, 0.25f);
     });
-    render.start([&] { return manager.exportVideo(movie, 0.25f); });
     while (!render.waitFor(std::chrono::milliseconds(100))) {
         std::printf("\rfirst_export: exporting %3.0f%%, frame %lld of %lld", share->load(),
                     static_cast<long long>(manager.currentFrame()), static_cast<long long>(manager.frames()));
         std::fflush(stdout);
     }
     const bool written = render.wait();
-    std::printf("\rfirst_export: exported %3.0f%%%24s\n", share->load(), "");
+    std::printf("\rfirst_export: exporting %3.0f%%%24s\n", share->load(), "");
     if (gCancel) {
         std::filesystem::remove(movie);
         return fail("export cancelled");
