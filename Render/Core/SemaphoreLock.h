@@ -5,7 +5,9 @@
 namespace KYVideoEngine::Core {
 
 // Holds a semaphore of count 1 taken as a lock for a scope: waits on
-// construction, signals on destruction (or earlier, through unlock).
+// construction, signals on destruction (or earlier, through unlock). The
+// frame cache's locks and the template managers' locks on the render root
+// all go through it.
 class SemaphoreLock {
 public:
     explicit SemaphoreLock(Semaphore& semaphore) : mSemaphore(&semaphore) { mSemaphore->wait(); }
