@@ -409,7 +409,10 @@ bool checkTitleFrame(KYZUEditManager& manager) {
 
 // ---- export ----
 
-volatile std::sig_atomic_t gCancel = 0;
+// Set by Ctrl-C, read by the export's callback on the drawing thread: a
+// lock-free atomic serves both the signal handler and the other thread.
+std::atomic<bool> gCancel{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // The drawing thread sets the callback and renders every frame into the
 // movie while the host's thread shows the progress: the share the callback
@@ -417,12 +420,12 @@ volatile std::sig_atomic_t gCancel = 0;
 // the drawing thread and cancels after Ctrl-C. A cancelled export leaves
 // the frames so far in a whole file, which the example removes.
 bool exportMovie(RenderThread& render, KYZUEditManager& manager, const std::string& movie) {
-    std::signal(SIGINT, [](int) { gCancel = 1; });
+    std::signal(SIGINT, [](int) { gCancel = true; });
     auto share = std::make_shared<std::atomic<float>>(0.0f);
     render.start([&] {
         manager.setExportVideoCallback([share](float percent, KYZUExportVideoState) {
             share->store(percent);
-            return gCancel != 0;
+            return gCancel.load();
         });
         return manager.exportVideo(movie, 0.25f);
     });
