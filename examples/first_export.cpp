@@ -342,23 +342,20 @@ bool editWhilePreviewing(RenderThread& render, KYZUEditManager& manager, const M
     return render.wait() && shown;
 }
 
-// A project kept as JSON text, read at the options' size. Text that is no
-// project gives an empty project (and a warning in the log), so the example
-// looks for tracks.
-std::unique_ptr<KYZUEditManager> openStoredProject(const KYZUOptions& options, GLuint preview,
-                                                   const std::string& path) {
+// A project kept as JSON text, read by the edit manager's constructor at
+// the options' size (on the drawing thread, as every constructor). Text
+// that is no project gives an empty project (and a warning in the log), so
+// the example looks for tracks.
+bool openStoredProject(RenderThread& render, std::unique_ptr<KYZUEditManager>& manager,
+                       const KYZUOptions& options, GLuint preview, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail("cannot read '" + path + "'");
-        return nullptr;
-    }
+    if (!in) return fail("cannot read '" + path + "'");
     const std::string json{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto manager = std::make_unique<KYZUEditManager>(options, json, false, preview, -1);
-    if (manager->tracks().empty()) {
-        fail("'" + path + "' holds no project");
-        return nullptr;
-    }
-    return manager;
+    render.run([&] {
+        manager = std::make_unique<KYZUEditManager>(options, json, false, preview, -1);
+        return true;
+    });
+    return (manager && !manager->tracks().empty()) || fail("'" + path + "' holds no project");
 }
 
 // ---- drawing and checking one frame ----
@@ -380,27 +377,26 @@ std::vector<uint8_t> readFrame(KYZUEditManager& manager) {
     return rgba;
 }
 
-// Draws the frame in the middle of the title and checks that white text
-// covers part of the title's box (the track's size is known once drawn).
-bool checkTitleFrame(KYZUEditManager& manager) {
-    KYZUTextTrack* title = findTitle(manager);
-    if (!title) return fail("the project has no title to check");
-    manager.setCurrentTime(title->startTime() + title->duration() * 0.75);
+// On the drawing thread: draws the frame at the time and checks that white
+// text covers part of the title's box (the track's size is known once
+// drawn, and may be read on any thread).
+bool checkTitleFrame(KYZUEditManager& manager, KYZURenderTrack& title, double seconds) {
+    manager.setCurrentTime(seconds);
     manager.draw();
     const std::vector<uint8_t> rgba = readFrame(manager);
 
-    const KYZUVec2 centre = title->position();
-    const int left = static_cast<int>(centre.x) - title->width() / 2;
-    const int top = static_cast<int>(centre.y) - title->height() / 2;
+    const KYZUVec2 centre = title.position();
+    const int left = static_cast<int>(centre.x) - title.width() / 2;
+    const int top = static_cast<int>(centre.y) - title.height() / 2;
     int white = 0;
-    for (int y = std::max(top, 0); y < std::min(top + title->height(), kHeight); ++y) {
+    for (int y = std::max(top, 0); y < std::min(top + title.height(), kHeight); ++y) {
         const size_t row = static_cast<size_t>(kHeight - 1 - y) * kWidth;
-        for (int x = std::max(left, 0); x < std::min(left + title->width(), kWidth); ++x) {
+        for (int x = std::max(left, 0); x < std::min(left + title.width(), kWidth); ++x) {
             const uint8_t* pixel = &rgba[(row + static_cast<size_t>(x)) * 4];
             if (pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200) ++white;
         }
     }
-    const int box = title->width() * title->height();
+    const int box = title.width() * title.height();
     if (box == 0 || white * 20 < box) return fail("the title is not drawn");
     std::printf("first_export: frame %lld shows the title (%d of %d pixels of its box)\n",
                 static_cast<long long>(manager.currentFrame()), white, box);
@@ -453,32 +449,49 @@ int usage() {
     return 2;
 }
 
-// The host's thread probes the material; the drawing thread makes the
-// preview texture and the edit manager, draws, exports and deletes them,
-// so every GL object lives and dies with the context current.
-bool run(const std::vector<char*>& args, const std::string& font, bool stored) {
-    const std::string movie = args.back();
-    if (!std::ifstream(font)) return fail("cannot read the font '" + font + "'");
+struct Inputs {
+    std::string font = kDefaultFont;
+    // A stored project, or empty for the example's own of the material.
+    std::string project;
     Material material;
-    if (!stored && !openMaterial(material, args.data())) return false;
+    std::string movie;
+};
 
+// The edit manager's part: made (or read) on the drawing thread, built
+// from the main thread while the drawing thread previews, its title's
+// frame checked, then exported.
+bool makeAndExport(RenderThread& render, std::unique_ptr<KYZUEditManager>& manager, GLuint preview,
+                   const Inputs& inputs) {
     KYZUOptions options(kWidth, kHeight, kFps);
-    options.setDefaultFontFile(font);
+    options.setDefaultFontFile(inputs.font);
+    if (!inputs.project.empty()) {
+        if (!openStoredProject(render, manager, options, preview, inputs.project)) return false;
+    } else {
+        render.run([&] {
+            manager = std::make_unique<KYZUEditManager>(options, false, preview, -1);
+            return true;
+        });
+        if (!manager || !editWhilePreviewing(render, *manager, inputs.material)) return false;
+    }
+    KYZUTextTrack* title = findTitle(*manager);
+    if (!title) return fail("the project has no title to check");
+    const double seconds = title->startTime() + title->duration() * 0.75;
+    return render.run([&] { return checkTitleFrame(*manager, *title, seconds); }) &&
+           exportMovie(render, *manager, inputs.movie);
+}
+
+// The drawing thread makes the preview texture first and, whatever
+// happened, deletes the edit manager and the texture last, so every GL
+// object lives and dies with the context current.
+bool run(const Inputs& inputs) {
     RenderThread render;
     std::unique_ptr<PreviewTexture> preview;
     std::unique_ptr<KYZUEditManager> manager;
-    const bool made = render.run([&] {
+    render.run([&] {
         preview = std::make_unique<PreviewTexture>(kWidth, kHeight);
-        if (stored) {
-            manager = openStoredProject(options, preview->id(), args[1]);
-        } else {
-            manager = std::make_unique<KYZUEditManager>(options, false, preview->id(), -1);
-        }
-        return manager != nullptr;
+        return true;
     });
-    const bool exported = made && (stored || editWhilePreviewing(render, *manager, material)) &&
-                          render.run([&] { return checkTitleFrame(*manager); }) &&
-                          exportMovie(render, *manager, movie);
+    const bool exported = preview && makeAndExport(render, manager, preview->id(), inputs);
     render.run([&] {
         manager.reset();
         preview.reset();
@@ -489,14 +502,26 @@ bool run(const std::vector<char*>& args, const std::string& font, bool stored) {
 
 }  // namespace
 
+// The main thread reads the arguments and probes the material: neither
+// needs GL.
 int main(int argc, char** argv) {
     std::vector<char*> args(argv + 1, argv + argc);
-    std::string font = kDefaultFont;
+    Inputs inputs;
     if (args.size() >= 2 && std::string(args[0]) == "--font") {
-        font = args[1];
+        inputs.font = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     const bool stored = !args.empty() && std::string(args[0]) == "--project";
     if (args.size() != (stored ? 3u : 5u)) return usage();
-    return run(args, font, stored) ? 0 : 1;
+    inputs.movie = args.back();
+    if (!std::ifstream(inputs.font)) {
+        fail("cannot read the font '" + inputs.font + "'");
+        return 1;
+    }
+    if (stored) {
+        inputs.project = args[1];
+    } else if (!openMaterial(inputs.material, args.data())) {
+        return 1;
+    }
+    return run(inputs) ? 0 : 1;
 }
