@@ -1,8 +1,7 @@
-// Test stand-in of the widget kit's CScrollAreaWidget, behaving as its owner
-// describes it; the widget kit deletes this file when it builds the class.
 #include "editor/widgets/CScrollAreaWidget.h"
 
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -26,7 +25,11 @@ void CScrollAreaWidget::setAutoHideScrollBar(bool value) {
 }
 
 void CScrollAreaWidget::wheelEvent(QWheelEvent* event) {
-    if (mWheelEnabled) QAbstractScrollArea::wheelEvent(event);
+    if (mWheelEnabled) {
+        QAbstractScrollArea::wheelEvent(event);
+    } else {
+        event->ignore();
+    }
 }
 
 void CScrollAreaWidget::enterEvent(QEvent* /*event*/) {

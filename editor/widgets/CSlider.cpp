@@ -1,9 +1,8 @@
-// Test stand-in of the widget kit's CSlider, behaving as its owner describes
-// it; the widget kit deletes this file when it builds the class.
 #include "editor/widgets/CSlider.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -29,11 +28,13 @@ void CSlider::setValueSilently(int value) {
 }
 
 bool CSlider::eventFilter(QObject* watched, QEvent* event) {
+    // A slider not laid out yet has no width to map the press onto: the
+    // press then jumps nowhere.
     if (mJumpToClick && isEnabled() && event->type() == QEvent::MouseButtonPress && width() > 0) {
         auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::LeftButton) {
-            const int target =
-                static_cast<int>(minimum() + double(maximum() - minimum()) * press->x() / width());
+            const double fraction = double(press->x()) / width();
+            const int target = static_cast<int>(minimum() + (maximum() - minimum()) * fraction);
             if (target != sliderPosition()) setValue(target);
         }
     }
@@ -41,7 +42,11 @@ bool CSlider::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CSlider::wheelEvent(QWheelEvent* event) {
-    if (mWheelEnabled) QAbstractSlider::wheelEvent(event);
+    if (mWheelEnabled) {
+        QAbstractSlider::wheelEvent(event);
+    } else {
+        event->ignore();
+    }
 }
 
 void CSlider::enterEvent(QEvent* event) {

@@ -1,5 +1,3 @@
-// Test stand-in of the widget kit's CLabel, behaving as its owner describes
-// it; the widget kit deletes this file when it builds the class.
 #include "editor/widgets/CLabel.h"
 
 #include <QTimer>

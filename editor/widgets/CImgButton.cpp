@@ -1,5 +1,3 @@
-// Test stand-in of the widget kit's CImgButton, behaving as its owner
-// describes it; the widget kit deletes this file when it builds the class.
 #include "editor/widgets/CImgButton.h"
 
 #include <QBoxLayout>
@@ -37,24 +35,32 @@ CImgButton::CImgButton(int layoutType, QWidget* parent) : QWidget(parent), mLayo
     }
     mLayout->addStretch();
 
+    // Made after the two labels, so that it lies above them and takes the
+    // mouse.
     mCover = new CLabel(this);
     mCover->setCursor(Qt::PointingHandCursor);
-    connect(mCover, &CLabel::signal_pressEvent, this, [this] {
-        if (mShadeOnPress) mCover->setStyleSheet(kShadedCover);
-    });
-    connect(mCover, &CLabel::signal_releaseEvent, this, [this] {
-        if (mCheckable) {
-            setChecked(!mChecked);
-        } else {
-            mCover->setStyleSheet(kTransparentCover);
-        }
-    });
-    connect(mCover, &CLabel::clicked, this, [this] {
-        const int count = static_cast<int>(mStatuses.size());
-        if (!mCheckable && count > 1 && mCycleOnClick)
-            setCurrentStatus(mCurrentStatus + 1 < count ? mCurrentStatus + 1 : 0);
-        emit clicked();
-    });
+    connect(mCover, &CLabel::signal_pressEvent, this, &CImgButton::onCoverPressed);
+    connect(mCover, &CLabel::signal_releaseEvent, this, &CImgButton::onCoverReleased);
+    connect(mCover, &CLabel::clicked, this, &CImgButton::onCoverClicked);
+}
+
+void CImgButton::onCoverPressed() {
+    if (mShadeOnPress) mCover->setStyleSheet(kShadedCover);
+}
+
+void CImgButton::onCoverReleased() {
+    if (mCheckable) {
+        setChecked(!mChecked);
+    } else {
+        mCover->setStyleSheet(kTransparentCover);
+    }
+}
+
+void CImgButton::onCoverClicked() {
+    const int count = static_cast<int>(mStatuses.size());
+    if (!mCheckable && count > 1 && mCycleOnClick)
+        setCurrentStatus(mCurrentStatus + 1 < count ? mCurrentStatus + 1 : 0);
+    emit clicked();
 }
 
 CImgButton::CImgButton(const QString& image, QWidget* parent) : CImgButton(1, parent) {
@@ -97,13 +103,25 @@ int CImgButton::currentStatus() const {
     return mCurrentStatus;
 }
 
+bool CImgButton::isChecked() const {
+    return mChecked;
+}
+
 void CImgButton::setImage(const QString& path) {
     mImageLabel->setPixmap(QPixmap(path));
+    updateImageSize();
+}
+
+void CImgButton::updateImageSize() {
     const bool fixed = mImageSize.isValid() && !mImageSize.isEmpty();
-    if (mTextLabel->text().isEmpty()) {
-        mImageLabel->setFixedSize(fixed ? mImageSize : size());
+    if (fixed) {
+        mImageLabel->setFixedSize(mImageSize);
+    } else if (mTextLabel->text().isEmpty()) {
+        // An image-only button's picture fills the button.
+        mImageLabel->setFixedSize(size());
     } else {
-        mImageLabel->setFixedSize(fixed ? mImageSize : QPixmap(path).size());
+        const bool known = mCurrentStatus < static_cast<int>(mStatuses.size());
+        mImageLabel->setFixedSize(known ? QPixmap(mStatuses[mCurrentStatus].image).size() : QSize(0, 0));
     }
 }
 
@@ -178,7 +196,7 @@ void CImgButton::setCheckedLook(bool look) {
 void CImgButton::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     mCover->setFixedSize(size());
-    if (mCurrentStatus < static_cast<int>(mStatuses.size())) setImage(mStatuses[mCurrentStatus].image);
+    updateImageSize();
 }
 
 }  // namespace KYZUVideoEngine::Cutbench
