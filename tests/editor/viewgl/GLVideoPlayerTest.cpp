@@ -9,12 +9,14 @@
 #include <QMetaObject>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSemaphore>
 #include <QSignalSpy>
 
 #include "Render/Edit/KYZUAudioManager.h"
 #include "editor/view/GLVideoPlayerRenderer.h"
 #include "editor/view/GLVideoPlayerRendererFrameHandler.h"
+#include "editor/view/PlayerTexture.h"
 #include "tests/editor/viewgl/PreviewFixture.h"
 #include "tests/support/editor/QtMessages.h"
 
@@ -209,6 +211,39 @@ TEST_F(GLVideoPlayerTest, AFrameWhoseContextCannotBeMadeCurrentIsSkipped) {
         << "told once";
     EXPECT_TRUE(renderer.tryLock()) << "the skipped frame let the render mutex go";
     renderer.unlock();
+}
+
+TEST_F(GLVideoPlayerTest, ARenderersEndFreesItsTextureThenItsContext) {
+    QOffscreenSurface surface;
+    surface.setFormat(player().context()->format());
+    surface.create();
+    auto* context = new QOpenGLContext();
+    context->setShareContext(player().context());
+    ASSERT_TRUE(context->create());
+    bool contextGone = false;
+    QObject::connect(context, &QObject::destroyed, [&contextGone] { contextGone = true; });
+    // Whether the texture name lives, seen from the widget's context of the same share group.
+    auto textureLives = [this](unsigned int id) {
+        player().makeCurrent();
+        const bool lives = player().context()->functions()->glIsTexture(id) == GL_TRUE;
+        player().doneCurrent();
+        return lives;
+    };
+    unsigned int id = 0;
+    {
+        GLVideoPlayerRenderer renderer(&player(), &surface);
+        renderer.setContext(context);
+        ASSERT_TRUE(renderer.makeCurrent());
+        id = renderer.outputTexture(64, 32)->textureId();
+        renderer.doneCurrent();
+        ASSERT_TRUE(textureLives(id));
+        renderer.shutDown();
+        EXPECT_FALSE(textureLives(id)) << "the render thread's last work frees the texture";
+        EXPECT_TRUE(renderer.tryLock()) << "and lets the render mutex go";
+        renderer.unlock();
+        EXPECT_FALSE(contextGone);
+    }
+    EXPECT_TRUE(contextGone) << "the context goes with the renderer";
 }
 
 TEST_F(GLVideoPlayerTest, AFrameBeingDrawnHoldsOffTheEditLockAndNotThePainting) {
