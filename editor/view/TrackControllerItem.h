@@ -87,6 +87,13 @@ signals:
 private:
     void dragTrim(const QPointF& point);
     void dragMove(const QPointF& point);
+    void startMoveAcrossRows();
+    void releaseAcrossRows(const QPointF& point);
+    void releaseInRow();
+    void paintStrip(QPainter& painter) const;
+    // False when there is no waveform to show.
+    bool paintWaveform(QPainter& painter) const;
+    void paintName(QPainter& painter) const;
 
     int mKind = 0;
     int mHeight = 35;

@@ -21,16 +21,18 @@
 #include "editor/view/TrackControllerManager.h"
 #include "editor/view/TrackControllerObject.h"
 #include "editor/view/TrackItemData.h"
+#include "editor/view/TrackTimeLineView.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/StandInCalls.h"
+#include "tests/support/editor/TimelineRuler.h"
 
 namespace kytest {
 
-// The process-wide project model with a main window registered (its panels
-// stand-ins) and, on request, a preview player stand-in whose engine is real.
-// Everything the model keeps is put back afterwards.
+// The process-wide project model with a main window registered (its
+// timeline real, the other panels stand-ins, the ruler at 4 pixels a frame) and, on request, a preview player
+// stand-in whose engine is real. Everything the model keeps is put back afterwards.
 class ProjectModelFixture : public ::testing::Test {
 protected:
     using ProjectModel = KYZUVideoEngine::Cutbench::ProjectModel;
@@ -38,6 +40,8 @@ protected:
     void SetUp() override {
         if (!GLTestEnvironment::context()) GTEST_SKIP() << "no GL context for the engine";
         mWindow = std::make_unique<KYZUVideoEngine::Cutbench::MainWindow>();
+        // 4 pixels a frame, whatever zoom level the main widget starts at.
+        TimelineRuler::useFirstScale(*model().trackControllerManager()->rulerView()->ruler());
         StandInCalls::clear();
     }
 

@@ -76,11 +76,13 @@ TEST_F(ProjectModelTest, ASeekBeforeThePreviewOnlyStoresTheFrameAndARefreshShows
 
     GLVideoPlayer& preview = player(true);
     addContent(4.0);
-    recordToolButtons(*mWindow);
+    // Selecting turns delete and copy on; the pointer, placed after the
+    // selection, lies in the clip once the refresh looks.
     selectClip(2, 100, 200, 150);
+    recordToolButtons(*mWindow);
     model().refreshCurrentFrame();
-    EXPECT_EQ(callsBut(kRenders), QStringList({"GLVideoPlayer::seekAndRedraw(40)", "GLVideoPlayer::pause",
-                                               "toolButton(1)=1", "toolButton(3)=1", "toolButton(2)=1"}));
+    EXPECT_EQ(callsBut(kRenders),
+              QStringList({"GLVideoPlayer::seekAndRedraw(40)", "GLVideoPlayer::pause", "toolButton(2)=1"}));
     EXPECT_EQ(StandInCalls::count("GLVideoPlayerRenderer::render(2)"), 1);
     EXPECT_EQ(preview.currentEditManager()->currentFrame(), 40);
 }
