@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -79,6 +80,11 @@ public:
     void deleteKeyFrameItems();
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // Where an audio clip's waveform picture starts: frames of material
+    // into a picture of the whole material (sourceFrames long), worked in
+    // 64 bits and kept inside the picture; 0 without a material length.
+    static int waveformSourceX(int pictureWidth, int64_t frames, int64_t sourceFrames);
 
 signals:
     void signal_StartDragEvent();

@@ -82,20 +82,22 @@ bool TrackControllerItem::paintWaveform(QPainter& painter) const {
     const QPixmap wave = ImageCache::instance()->waveformPixmap(mPath);
     if (wave.isNull() || !mModel) return false;
     const int64_t sourceFrames = mModel->sourceDurationFrames();
-    int64_t x = 0;
-    if (sourceFrames > 0) {
-        int64_t frames = mModel->sourceOffsetFrames();
-        if (mDragMode != 2 && mDragMode != 3) {
-            frames += timeline().xToFrame(static_cast<int>(mPos.x())) - mModel->startFrame();
-        }
-        if (frames > 0) x = static_cast<int64_t>(wave.width()) * frames / sourceFrames;
+    int64_t frames = mModel->sourceOffsetFrames();
+    if (mDragMode != 2 && mDragMode != 3) {
+        frames += timeline().xToFrame(static_cast<int>(mPos.x())) - mModel->startFrame();
     }
-    x = std::clamp<int64_t>(x, 0, wave.width());
+    const int x = waveformSourceX(wave.width(), frames, sourceFrames);
     const int fullWidth = timeline().frameToX(static_cast<int>(sourceFrames));
     qreal partWidth = mWidth;
     if (fullWidth > wave.width()) partWidth = static_cast<qreal>(mWidth) * wave.width() / fullWidth;
     drawRounded(painter, itemRect(), wave, QRectF(x, 0, partWidth, mHeight));
     return true;
+}
+
+int TrackControllerItem::waveformSourceX(int pictureWidth, int64_t frames, int64_t sourceFrames) {
+    if (sourceFrames <= 0 || frames <= 0 || pictureWidth <= 0) return 0;
+    return static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(pictureWidth) * frames / sourceFrames, pictureWidth));
 }
 
 void TrackControllerItem::paintName(QPainter& painter) const {

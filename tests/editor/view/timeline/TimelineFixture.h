@@ -59,6 +59,8 @@ protected:
         return drop(kind, path, QPoint(timeline().frameToX(startFrame), 0), frames);
     }
 
+    static qreal middleOf(Item* clip) { return clip->itemRect().center().y(); }
+
     // The middle of the row's body.
     static QPoint bodyOf(Row* row, int x) {
         return QPoint(x, static_cast<int>(row->rowRect().y()) + row->height() / 2);
