@@ -12,6 +12,7 @@
 #include "editor/helper/NetworkUtils.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/LocalHttpServer.h"
+#include "tests/support/editor/QtMessages.h"
 #include "tests/support/editor/SignalWait.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -251,4 +252,12 @@ TEST_F(NetworkUtilsTest, TheErrorBoxShowsOneErrorAtATime) {
         EXPECT_EQ(NetworkUtils::classifyReplyError(&reply), c.kind) << c.error;
     }
     EXPECT_EQ(NetworkUtils::classifyReplyError(nullptr), 4);
+}
+
+TEST(NetworkUtilsOpenUrl, OnlyWebAddressesAreOpened) {
+    kytest::QtMessages messages;
+    NetworkUtils::openUrl(QStringLiteral("file:///usr/bin/xterm"));
+    NetworkUtils::openUrl(QStringLiteral("smb://host/share/run.desktop"));
+    ASSERT_EQ(messages.count(QtWarningMsg), 2);
+    EXPECT_TRUE(messages.lines(QtWarningMsg).first().contains("not a web address"));
 }
