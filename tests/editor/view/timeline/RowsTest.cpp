@@ -119,6 +119,8 @@ TEST_F(RowsTest, TheDropLineShowsWhereTheClipWouldGo) {
     line.showAt(QPoint(30, 60), 7);
     EXPECT_EQ(line.lineY(), 45) << "a sticker over an empty timeline";
     EXPECT_FALSE(line.hasStartMarker());
+    line.showAt(QPoint(30, 100000), 7);
+    EXPECT_EQ(line.lineY(), 45) << "below the scene, with no sticker row to look at";
     dropOnNewRow(3, QString(), 0, 25);
     dropOnNewRow(3, QString(), 0, 25);
     line.showAt(QPoint(0, 300), 7);
