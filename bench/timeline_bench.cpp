@@ -1,5 +1,6 @@
 // The timeline with 200 clips in 20 rows (media, audio, text and sticker
-// rows in turn, ten clips of 4 s a row) over a real engine: a zoom change
+// rows in turn, ten clips of 4 s a row) over the preview's real engine (on
+// a display: QT_QPA_PLATFORM=xcb under xvfb-run): a zoom change
 // end to end (the ruler's new scale, every clip laid out again and the
 // scene rectangle), and a full repaint of the 1600 x 400 tracks view into
 // an image at each step of a horizontal scroll. Beside the repaint, the
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -20,7 +22,6 @@
 #include <QScrollBar>
 
 #include "bench/support/RatioReporter.h"
-#include "bench/support/RawGLFrame.h"
 #include "bench/support/editor/EditorBench.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/view/GLVideoPlayer.h"
@@ -33,6 +34,8 @@
 #include "editor/view/TrackPainterTimeLine.h"
 #include "editor/view/TrackTimeLineView.h"
 #include "tests/support/EffectPackages.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/editor/PlayerHarness.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -66,15 +69,18 @@ QString pathOf(int kind) {
 
 // The timeline panel with its clips, the engine's player registered.
 struct Timeline {
+    // The engine's log lines, kept out of the table.
+    kytest::LogCapture quiet;
     GLVideoPlayer player;
     std::unique_ptr<TrackControllerWidget> panel;
     bool ready = false;
 
     Timeline() {
-        if (!kybench::ensureHeadlessContext()) return;
+        if (!kytest::showPlayer(player)) return;
         ProjectModel::instance()->setPlayer(&player);
         player.reset();
-        player.requestRedraw();
+        player.pause();
+        kytest::redrawAndWait(player);
         if (!ProjectModel::instance()->editManager()) return;
         panel = std::make_unique<TrackControllerWidget>();
         panel->resize(200 + kViewWidth, 40 + kViewHeight);
@@ -121,9 +127,15 @@ struct Timeline {
     }
 };
 
+// Made on first use; gone with the application (widgets and the player
+// cannot outlive it).
 Timeline& shared() {
-    static Timeline made;
-    return made;
+    static std::unique_ptr<Timeline> made;
+    if (!made) {
+        made = std::make_unique<Timeline>();
+        qAddPostRoutine([] { made.reset(); });
+    }
+    return *made;
 }
 
 // The scroll steps across the scene, back and forth; after each sweep the
@@ -141,7 +153,7 @@ int rowsValue(QScrollBar& bar, int64_t step) {
 void BM_TimelineRepaint(benchmark::State& state) {
     Timeline& t = shared();
     if (!t.ready) {
-        state.SkipWithError("no engine: the headless GL context is missing");
+        state.SkipWithError("no engine: the display gives the preview no GL context");
         return;
     }
     QWidget& viewport = *t.tracks().viewport();
@@ -195,7 +207,7 @@ void BM_BareSceneRepaint(benchmark::State& state) {
 void BM_TimelineZoomChange(benchmark::State& state) {
     Timeline& t = shared();
     if (!t.ready) {
-        state.SkipWithError("no engine: the headless GL context is missing");
+        state.SkipWithError("no engine: the display gives the preview no GL context");
         return;
     }
     int level = kLevel;

@@ -23,6 +23,7 @@
 #include "editor/view/TrackTimeLineView.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/CSlider.h"
+#include "tests/support/editor/QtMessages.h"
 #include "tests/support/editor/StandInCalls.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -153,18 +154,24 @@ TEST_F(MainWindowTest, TheExportCommandNamesTheMovieAfterTheTimeInTheChosenFolde
     CLabel* exportLabel = bar.findChild<CLabel*>();
     ASSERT_NE(exportLabel, nullptr);
 
+    // The player has no engine yet: it names the movie it cannot export.
     bar.setFolderDialog(&chosen);
-    StandInCalls::clear();
-    QTest::mouseClick(exportLabel, Qt::LeftButton);
-    EXPECT_EQ(chosen.mTitles, QStringList({QString::fromUtf8("选择导出的文件夹")}));
-    EXPECT_EQ(StandInCalls::all(),
-              QStringList({QString::fromUtf8(
-                  "GLVideoPlayer::exportVideo(/home/用户/导出 视频/2021-03-03-14-05-09.mp4)")}));
+    {
+        kytest::QtMessages messages;
+        QTest::mouseClick(exportLabel, Qt::LeftButton);
+        EXPECT_EQ(chosen.mTitles, QStringList({QString::fromUtf8("选择导出的文件夹")}));
+        const QStringList warnings = messages.lines(QtWarningMsg);
+        ASSERT_EQ(warnings.size(), 1) << messages.all().join('\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QString::fromUtf8("/home/用户/导出 视频/2021-03-03-14-05-09.mp4")))
+            << warnings[0].toStdString();
+    }
 
     bar.setFolderDialog(&cancelled);
-    StandInCalls::clear();
-    bar.exportEvent();
-    EXPECT_TRUE(StandInCalls::all().isEmpty());
+    {
+        kytest::QtMessages messages;
+        bar.exportEvent();
+        EXPECT_TRUE(messages.all().isEmpty());
+    }
 
     Clock::install(nullptr);
     ProjectModel::instance()->setPlayer(nullptr);

@@ -126,7 +126,6 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
         static_cast<int>(GlobalAudio::getAudioMetaData(tone).duration * ProjectModel::instance()->fps());
     const int width = timeline->frameToPosition(frames);
     ASSERT_GT(width, 0);
-    const QString render = QStringLiteral("AudioWaveforme::renderWaveform(%1,%2x35)").arg(tone).arg(width);
 
     QVector<float> samples(20000);
     for (int i = 0; i < samples.size(); ++i) samples[i] = float((i * 37) % 2000 - 1000);
@@ -149,11 +148,11 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     mRuler.setZoomLevel(10);
     const int closer = timeline->frameToPosition(frames);
     EXPECT_GT(closer, width);
-    EXPECT_EQ(cache().waveformPixmap(tone).size(), QSize(closer, 35));
+    const QPixmap second = cache().waveformPixmap(tone);
+    EXPECT_EQ(second.size(), QSize(closer, 35));
+    EXPECT_NE(second.cacheKey(), first.cacheKey()) << "a new zoom level renders again";
     mRuler.setZoomLevel(9);
     EXPECT_EQ(cache().waveformPixmap(tone).cacheKey(), first.cacheKey());
-    EXPECT_EQ(kytest::StandInCalls::count(render), 1);
-    EXPECT_EQ(kytest::StandInCalls::matching(QStringLiteral("AudioWaveforme::renderWaveform")).size(), 2);
 
     const QString unreadable = QString::fromStdString(mFolder.write("noise.mp3", "not a sound"));
     EXPECT_TRUE(cache().waveformPixmap(unreadable).isNull());

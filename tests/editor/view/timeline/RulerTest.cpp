@@ -169,7 +169,8 @@ TEST_F(RulerTest, APressOnTheScrolledRulerLandsAtItsSceneXAndTheWheelZooms) {
     EXPECT_EQ(changed.at(0).at(0).toInt(), 350);
     EXPECT_EQ(ruler().currentX(), 350);
     EXPECT_EQ(pointer().pointerX(), 350);
-    EXPECT_EQ(kytest::StandInCalls::count("GLVideoPlayer::seekAndRedraw(87)"), 1);
+    kytest::drainRenderThread(*mPlayer);
+    EXPECT_EQ(kytest::StandInCalls::count("GLVideoPlayerHandler::seek(87)"), 1);
 
     QSignalSpy zoom(&view, &TrackTimeLineView::signal_scaleValueChanged);
     ruler().setZoomLevel(17);

@@ -91,7 +91,8 @@ TEST_F(TimelinePanelTest, AUserMoveSeeksOnceAndPlaybackNever) {
     EXPECT_EQ(pointer().pointerX(), 600);
     EXPECT_EQ(ruler().currentX(), 600);
     EXPECT_EQ(paused.count(), 0);
-    EXPECT_EQ(StandInCalls::matching("GLVideoPlayer::seekAndRedraw").size(), 0);
+    kytest::drainRenderThread(*mPlayer);
+    EXPECT_EQ(StandInCalls::matching("GLVideoPlayerHandler::seek").size(), 0);
 
     // A zoom moves marker and pointer to the current frame at the new
     // scale, and the clips follow.

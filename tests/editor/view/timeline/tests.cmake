@@ -1,3 +1,3 @@
-# The timeline's clips run their models on a real engine (the project
-# model's player, on the EGL test context).
-ky_gl_tests(${KY_TEST_TARGET})
+# The timeline's clips run their models on the real engine of the project
+# model's preview player, which needs a display.
+ky_xvfb_tests(${KY_TEST_TARGET} "-screen 0 1920x1080x24")
