@@ -97,6 +97,10 @@ TEST_F(RowsTest, AClipIsPlacedByTheRowPartUnderThePoint) {
 
     Item* fourth = drop(3, QString(), QPoint(400, 10), 25);
     EXPECT_EQ(timeline().rowsOfType(3).front(), fourth->trackObject()) << "above the block: a row on top";
+    auto* unplaced = new TrackControllerObject(0, 3);
+    timeline().insertRow(unplaced, QStringLiteral("{no such row}"), 1);
+    EXPECT_EQ(timeline().rowsOfType(3).front(), unplaced) << "an unknown reference: on top, not nowhere";
+    timeline().removeRow(unplaced->uuid());
 
     TrackControllerObject* hidden = second->trackObject();
     hidden->applyShown(false);
