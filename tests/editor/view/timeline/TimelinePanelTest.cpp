@@ -7,6 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "editor/app/MainWidget.h"
+#include "editor/view/BaseViewerWidget.h"
+#include "editor/view/DualVideoViewerWidget.h"
+#include "editor/view/EditorGraphicsView.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/TrackSettingListWidget.h"
 #include "tests/editor/view/timeline/TimelineFixture.h"
@@ -102,6 +106,29 @@ TEST_F(TimelinePanelTest, AUserMoveSeeksOnceAndPlaybackNever) {
     EXPECT_EQ(clip->itemRect().x(), 200);
     EXPECT_EQ(clip->width(), 800);
     EXPECT_EQ(pointer().pointerX(), ruler().frameToX(150));
+}
+
+// Within the current key-framed clip a user move shows the canvas frame at
+// the new time; within a clip without key frames it only seeks.
+TEST_F(TimelinePanelTest, AMoveWithinAKeyFramedClipShowsItsCanvasFrame) {
+    EditorGraphicsView& canvas = *mWindow->mainWidget()->previewPanel()->viewerWidget()->editorView();
+    Item* keyed = dropOnNewRow(1, video(), 25, 100);  // x 100 to 500
+    Item* plain = dropOnNewRow(1, video(), 25, 100);
+    timeline().selectItem(keyed->uuid());
+    for (int x : {200, 400}) {
+        pointer().moveTo(x);
+        ASSERT_GT(timeline().addKeyFrameAtCurrentTime(), 0) << x;
+    }
+    model().clearCanvasEditor();
+    pointer().moveTo(300);
+    EXPECT_EQ(canvas.editMode(), 1);
+    EXPECT_EQ(model().currentFrame(), 75);
+
+    timeline().selectItem(plain->uuid());
+    model().clearCanvasEditor();
+    pointer().moveTo(350);
+    EXPECT_EQ(canvas.editMode(), 0);
+    EXPECT_EQ(model().currentFrame(), 87);
 }
 
 // Zooming in shows a video clip at its whole length at the new scale.
