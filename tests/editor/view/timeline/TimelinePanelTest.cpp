@@ -167,6 +167,41 @@ TEST_F(TimelinePanelTest, TheRulerAndTheHeadersScrollWithTheTracks) {
     EXPECT_EQ(panel().headerList()->verticalScrollBar()->value(), 100);
 }
 
+// The scene covers the content and 200 pixels past its last frame, never
+// less than the view; the ruler gets it widened by the vertical scroll bar
+// while that shows.
+TEST_F(TimelinePanelTest, TheSceneCoversTheContentAndAtLeastTheView) {
+    showWindow();
+    QSignalSpy reported(&tracks(), &TrackGraphicsView::signal_SceneRect);
+    ruler().setZoomLevel(1);  // 60 s in 60 pixels
+    panel().onScaleChanged(1);
+    QApplication::processEvents();
+    timeline().updateSceneRect();  // with the scroll bars the narrower scene leaves
+    const QSize view = tracks().size();
+    EXPECT_EQ(tracks().sceneRect(), QRectF(0, 0, view.width(), view.height()));
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.last().at(0).toRectF(), QRectF(0, 0, view.width(), view.height()));
+
+    ruler().setZoomLevel(18);  // 200 pixels a second
+    panel().onScaleChanged(18);
+    EXPECT_EQ(tracks().sceneRect().width(), 60 * 200 + 200);
+    std::vector<Item*> clips;
+    for (int i = 0; i < 12; ++i) clips.push_back(dropOnNewRow(3, QString(), 0, 25));
+    QApplication::processEvents();
+    EXPECT_EQ(tracks().sceneRect().height(), timeline().contentHeight());
+    ASSERT_TRUE(tracks().verticalScrollBar()->isVisible());
+    timeline().updateSceneRect();
+    EXPECT_EQ(reported.last().at(0).toRectF().width(),
+              tracks().sceneRect().width() + tracks().verticalScrollBar()->width());
+
+    for (Item* clip : clips) {
+        timeline().selectItem(clip->uuid());
+        timeline().deleteCurrentItem();
+    }
+    EXPECT_TRUE(timeline().rowsOfType(3).empty());
+    EXPECT_EQ(tracks().sceneRect().height(), view.height()) << "never lower than the view";
+}
+
 // The panel as the user sees it: row bodies, a hidden row, the selected
 // audio clip's waveform, a dimmed text bar and the white pointer.
 TEST_F(TimelinePanelTest, ThePanelPaintsRowsClipsAndThePointer) {
