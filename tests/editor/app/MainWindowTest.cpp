@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSplitter>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "editor/app/CenterBarWidget.h"
 #include "editor/app/EditorStartup.h"
@@ -18,6 +19,7 @@
 #include "editor/view/EachGroupWidget.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/TrackControllerWidget.h"
+#include "editor/view/TrackPainterTimeLine.h"
 #include "editor/view/TrackTimeLineView.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/CSlider.h"
@@ -123,18 +125,22 @@ TEST_F(MainWindowTest, NoPartCollapses) {
 }
 
 TEST_F(MainWindowTest, TheZoomStartsAtNineAndTheRulerAndSliderFollowEachOther) {
-    EXPECT_EQ(widget().toolBar()->zoomSlider()->value(), 9);
-    mWindow.reset();
-    StandInCalls::clear();
-    mWindow = std::make_unique<MainWindow>();
-    EXPECT_EQ(StandInCalls::all(), QStringList({"TrackTimeLineView::setZoomLevel(9)",
-                                                "TrackControllerWidget::onScaleChanged(9)"}));
+    CSlider& slider = *widget().toolBar()->zoomSlider();
+    TrackTimeLineView& rulerView = *widget().timelinePanel()->rulerView();
+    TrackPainterTimeLine& ruler = *rulerView.ruler();
+    EXPECT_EQ(slider.value(), 9);
+    EXPECT_EQ(ruler.zoomLevel(), 9);
+    EXPECT_EQ(ruler.frameToX(750), 200) << "200 pixels per 30 seconds";
 
-    StandInCalls::clear();
-    emit widget().timelinePanel()->rulerView()->signal_scaleValueChanged(5);
-    EXPECT_EQ(widget().toolBar()->zoomSlider()->value(), 5);
-    EXPECT_EQ(StandInCalls::count("TrackControllerWidget::onScaleChanged(5)"), 2);
-    EXPECT_EQ(StandInCalls::count("TrackTimeLineView::setZoomLevel(5)"), 1);
+    // The wheel over the ruler zooms it, and the slider follows.
+    QWheelEvent closer(QPointF(10, 10), rulerView.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rulerView.viewport(), &closer);
+    EXPECT_EQ(ruler.zoomLevel(), 10);
+    EXPECT_EQ(slider.value(), 10);
+    // The slider zooms the ruler.
+    slider.setValue(5);
+    EXPECT_EQ(ruler.zoomLevel(), 5);
 }
 
 TEST_F(MainWindowTest, TheExportCommandNamesTheMovieAfterTheTimeInTheChosenFolder) {

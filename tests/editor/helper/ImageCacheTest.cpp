@@ -13,7 +13,7 @@
 #include "editor/view/TrackControllerManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/StandInCalls.h"
-#include "tests/support/editor/StandInTimeline.h"
+#include "tests/support/editor/TimelineRuler.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -30,10 +30,8 @@ ImageCache& cache() {
 // Files of the test's own folder, so that no other test's pictures answer.
 class ImageCacheTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Settings::setInt("cache/imageBudgetMiB", 256);
-        kytest::StandInTimeline::setZoomLevel(9);
-    }
+    void SetUp() override { mRuler.setZoomLevel(9); }
+    void TearDown() override { Settings::setInt("cache/imageBudgetMiB", 256); }
 
     QString picture(const char* name, QSize size, QColor colour = QColor(40, 160, 90)) const {
         QImage image(size, QImage::Format_RGB32);
@@ -51,6 +49,7 @@ protected:
     }
 
     kytest::TempDir mFolder;
+    kytest::TimelineRuler mRuler;
 };
 
 }  // namespace
@@ -136,7 +135,6 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     EXPECT_TRUE(cache().waveformData(tone + "-unknown").isEmpty());
 
     kytest::StandInCalls::clear();
-    kytest::StandInTimeline::setZoomLevel(9);
     const QPixmap first = cache().waveformPixmap(tone);
     ASSERT_EQ(first.size(), QSize(width, 35));
     // The view found the samples while the cache held its waveform lock.
@@ -147,11 +145,13 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     }
     EXPECT_TRUE(line);
 
-    kytest::StandInTimeline::setZoomLevel(10);
+    mRuler.setZoomLevel(10);
+    const int closer = timeline->frameToPosition(frames);
+    EXPECT_GT(closer, width);
     const QPixmap second = cache().waveformPixmap(tone);
-    EXPECT_EQ(second.size(), QSize(width, 35));
+    EXPECT_EQ(second.size(), QSize(closer, 35));
     EXPECT_NE(second.cacheKey(), first.cacheKey()) << "a new zoom level renders again";
-    kytest::StandInTimeline::setZoomLevel(9);
+    mRuler.setZoomLevel(9);
     EXPECT_EQ(cache().waveformPixmap(tone).cacheKey(), first.cacheKey());
 
     const QString unreadable = QString::fromStdString(mFolder.write("noise.mp3", "not a sound"));

@@ -22,17 +22,20 @@
 #include "editor/view/TrackControllerManager.h"
 #include "editor/view/TrackControllerObject.h"
 #include "editor/view/TrackItemData.h"
+#include "editor/view/TrackTimeLineView.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/PlayerHarness.h"
 #include "tests/support/editor/StandInCalls.h"
+#include "tests/support/editor/TimelineRuler.h"
 
 namespace kytest {
 
-// The process-wide project model with a main window registered (its panels
-// stand-ins) and, on request, the preview player shown on the test's display
-// with a real engine; its handler records seeks, draws and the engine's
-// creation, and its engine locks are recorded as "GLVideoPlayer::lockEditManager"
-// and "GLVideoPlayer::unlockEditManager". Everything the model keeps is put
+// The process-wide project model with a main window registered (its
+// timeline real, at 4 pixels a frame, the other panels stand-ins) and, on
+// request, the preview player shown on the test's display with a real
+// engine; its handler records seeks, draws and the engine's creation, and
+// its engine locks are recorded as "GLVideoPlayer::lockEditManager" and
+// "GLVideoPlayer::unlockEditManager". Everything the model keeps is put
 // back afterwards.
 class ProjectModelFixture : public ::testing::Test {
 protected:
@@ -40,6 +43,8 @@ protected:
 
     void SetUp() override {
         mWindow = std::make_unique<KYZUVideoEngine::Cutbench::MainWindow>();
+        // 4 pixels a frame, whatever zoom level the main widget starts at.
+        TimelineRuler::useFirstScale(*model().trackControllerManager()->rulerView()->ruler());
         StandInCalls::clear();
     }
 

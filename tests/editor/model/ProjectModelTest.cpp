@@ -98,14 +98,15 @@ TEST_F(ProjectModelTest, ASeekBeforeThePreviewOnlyStoresTheFrameAndARefreshShows
 
     GLVideoPlayer& preview = player(true);
     addContent(4.0);
-    recordToolButtons(*mWindow);
+    // Selecting turns delete and copy on; the pointer, placed after the
+    // selection, lies in the clip once the refresh looks.
     selectClip(2, 100, 200, 150);
+    recordToolButtons(*mWindow);
     QSignalSpy renders(&preview, &GLVideoPlayer::renderRequested);
     QSignalSpy pauses(&preview, &GLVideoPlayer::signal_pause);
     model().refreshCurrentFrame();
     kytest::drainRenderThread(preview);
-    EXPECT_EQ(callsBut(kDraws), QStringList({"GLVideoPlayerHandler::seek(40)", "toolButton(1)=1",
-                                             "toolButton(3)=1", "toolButton(2)=1"}));
+    EXPECT_EQ(callsBut(kDraws), QStringList({"GLVideoPlayerHandler::seek(40)", "toolButton(2)=1"}));
     ASSERT_EQ(renders.count(), 1);
     EXPECT_EQ(renders.first().at(0).toInt(), 2);
     EXPECT_EQ(pauses.count(), 1);

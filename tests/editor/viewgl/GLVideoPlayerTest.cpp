@@ -17,6 +17,11 @@
 #include "editor/view/GLVideoPlayerRenderer.h"
 #include "editor/view/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/view/PlayerTexture.h"
+#include "editor/view/TrackControllerWidget.h"
+#include "editor/view/TrackGraphicsView.h"
+#include "editor/view/TrackPainterTimeLine.h"
+#include "editor/view/TrackTimeAxisLine.h"
+#include "editor/view/TrackTimeLineView.h"
 #include "tests/editor/viewgl/PreviewFixture.h"
 #include "tests/support/editor/QtMessages.h"
 
@@ -123,24 +128,28 @@ TEST_F(GLVideoPlayerTest, PlayStepsDrawThenStepAndTheEndReportsTheTotal) {
     EXPECT_EQ(engine.currentFrame(), 49);
 }
 
+// The timeline's pointer and ruler marker follow the played frames, moved
+// on the GUI thread (the ruler's first scale: 4 pixels a frame).
 TEST_F(GLVideoPlayerTest, EachPlayedFrameAsksTheTimelineForOnePlaybackMoveOnTheGuiThread) {
+    TrackControllerWidget timeline;
+    TrackTimeAxisLine& pointer = *timeline.tracksView()->timePointer();
     startEngine();
     addStill(2.0);
     player().seek(10, true);
     player().play();
     QSignalSpy drawn(player().renderer(), &GLVideoPlayerRenderer::frameRenderFinished);
+    QSignalSpy userMoves(&pointer, &TrackTimeAxisLine::signal_PosChanged);
     emit player().renderRequested(0);
     emit player().renderRequested(0);
     QMetaObject::invokeMethod(
         player().renderer(), [] {}, Qt::BlockingQueuedConnection);
     EXPECT_EQ(frames(drawn), QList<long>({10, 11}));
-    EXPECT_TRUE(StandInCalls::matching("TrackControllerManager::setCurrentFramePosition").isEmpty())
-        << "queued to the GUI thread";
+    EXPECT_EQ(pointer.pointerX(), 0) << "queued to the GUI thread";
     QCoreApplication::processEvents();
     player().pause();
-    EXPECT_EQ(StandInCalls::matching("TrackControllerManager::setCurrentFramePosition").mid(0, 2),
-              QStringList({"TrackControllerManager::setCurrentFramePosition(10)",
-                           "TrackControllerManager::setCurrentFramePosition(11)"}));
+    EXPECT_EQ(pointer.pointerX(), 44);
+    EXPECT_EQ(timeline.rulerView()->ruler()->currentX(), 44);
+    EXPECT_EQ(userMoves.count(), 0) << "a playback move is no user move";
 }
 
 TEST_F(GLVideoPlayerTest, ATickQueuedBeforeAPauseOnlyRedraws) {
