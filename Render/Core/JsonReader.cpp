@@ -99,6 +99,26 @@ bool readJsonFloat(const rapidjson::Value& value, float& out) {
     return true;
 }
 
+bool readJsonDouble(const rapidjson::Value& value, double& out) {
+    if (!value.IsNumber()) return false;
+    const double number = value.GetDouble();
+    if (!std::isfinite(number)) return false;
+    out = number;
+    return true;
+}
+
+bool readJsonInt64(const rapidjson::Value& value, int64_t& out) {
+    if (!value.IsInt64()) return false;
+    out = value.GetInt64();
+    return true;
+}
+
+bool readJsonUint(const rapidjson::Value& value, uint32_t& out) {
+    if (!value.IsUint()) return false;
+    out = value.GetUint();
+    return true;
+}
+
 bool readJsonFrameRate(const rapidjson::Value& value, double& out) {
     if (value.IsInt()) {
         out = value.GetInt();

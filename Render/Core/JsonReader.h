@@ -36,9 +36,16 @@ bool readJsonBool(const rapidjson::Value& value, bool& out);
 // within 64 bits).
 bool isJsonInteger(const rapidjson::Value& value);
 
-// A number within the float range: any integer or double whose magnitude is
-// at most FLT_MAX. The value is stored at single precision.
+// The numbers of a stored document, each into out only when it is a finite
+// value within out's type (a float's magnitude at most FLT_MAX, an integer
+// written without fraction within the type's bounds); anything else leaves
+// out unchanged, at the reader's default, and answers false. Every number a
+// reader takes from a file goes through one of these (or readJsonInt), so a
+// value is never narrowed past its range and comes back as it was written.
 bool readJsonFloat(const rapidjson::Value& value, float& out);
+bool readJsonDouble(const rapidjson::Value& value, double& out);
+bool readJsonInt64(const rapidjson::Value& value, int64_t& out);
+bool readJsonUint(const rapidjson::Value& value, uint32_t& out);
 
 // The frame-rate rule of template documents: a 32-bit integer is converted;
 // otherwise a number written with a fraction or exponent within the float

@@ -222,8 +222,10 @@ public:
     // Material seconds as timeline seconds at the track's speed, and back.
     double toTimelineTime(double materialSeconds);
     double toMaterialTime(double timelineSeconds);
-    // The stored window: where the material's time 0 lies (composite
-    // seconds), and the trim-in and visible length in material seconds.
+    // The stored window: the visible start less the stored offset (where the
+    // material's time 0 lies at speed 1, which is how the project JSON and a
+    // copy read it back), and the trim-in and visible length in material
+    // seconds.
     double storedSourceStart() const { return mStoredSourceStart; }
     double storedOffset() const { return mStoredOffset; }
     double storedDuration() const { return mStoredDuration; }
@@ -234,6 +236,11 @@ public:
     bool isShownNow();
 
 protected:
+    // After a speed change: the layer's start and duration from the stored
+    // offset and duration at the new speed, keeping the visible start. The
+    // stored window itself does not change, so a track written and read
+    // back at any speed keeps its start, length and offset.
+    void applyStoredWindow();
     // The layer's own unscaled size; drawing thread (or an edit under the
     // draw lock).
     int layerWidth() const { return RenderPass::width(false); }
