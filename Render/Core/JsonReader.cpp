@@ -54,7 +54,10 @@ bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t l
         document.SetNull();
         return false;
     }
-    document.Parse(text, length);
+    // At full precision every number reads back as the double that was
+    // written: the fast path is off by an ulp for some (1e-45 among them),
+    // and a stored value would move a little each time it is read again.
+    document.Parse<rapidjson::kParseFullPrecisionFlag>(text, length);
     return !document.HasParseError();
 }
 
@@ -97,6 +100,10 @@ bool readJsonFloat(const rapidjson::Value& value, float& out) {
     if (!(std::fabs(number) <= FLT_MAX)) return false;
     out = static_cast<float>(number);
     return true;
+}
+
+bool isJsonFloat(const rapidjson::Value& value) {
+    return value.IsNumber() && std::fabs(value.GetDouble()) <= FLT_MAX;
 }
 
 bool readJsonDouble(const rapidjson::Value& value, double& out) {

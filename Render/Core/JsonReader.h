@@ -19,6 +19,7 @@ namespace KYVideoEngine::Core {
 // error (trailing text after the value included) or when arrays and objects
 // nest more than 512 levels deep (the parser recurses once per level); the
 // depth refusal is logged, a plain parse error is left to the caller.
+// Numbers are read at full precision: each is the double its text names.
 bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t length);
 bool parseJsonDocument(rapidjson::Document& document, const std::string& text);
 
@@ -43,6 +44,8 @@ bool isJsonInteger(const rapidjson::Value& value);
 // reader takes from a file goes through one of these (or readJsonInt), so a
 // value is never narrowed past its range and comes back as it was written.
 bool readJsonFloat(const rapidjson::Value& value, float& out);
+// Whether readJsonFloat takes the value: what may be read with GetFloat.
+bool isJsonFloat(const rapidjson::Value& value);
 bool readJsonDouble(const rapidjson::Value& value, double& out);
 bool readJsonInt64(const rapidjson::Value& value, int64_t& out);
 bool readJsonUint(const rapidjson::Value& value, uint32_t& out);
