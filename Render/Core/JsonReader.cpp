@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "Render/log/corelog.h"
 
@@ -40,6 +41,60 @@ bool nestingWithinLimit(const char* text, size_t length) {
     return true;
 }
 
+// RapidJSON reads a zero whose digits it cannot settle on its fast path (a
+// zero with an exponent, 0e-400, or a long fraction of zeros) at full
+// precision through a step that counts the leading zero bits of 0, which is
+// undefined. Such a number is 0 whatever it says: the text is read with it
+// written as 0.0 (keeping its sign), which is the value it has.
+bool isZeroTheFastPathMisses(const char* token, size_t length) {
+    size_t digits = 0;
+    bool exponent = false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = token[i];
+        if (c == 'e' || c == 'E') {
+            exponent = true;
+            break;
+        }
+        if (c >= '1' && c <= '9') return false;
+        if (c == '0') ++digits;
+    }
+    return digits > 0 && (exponent || digits > 20);
+}
+
+// The text with every such zero written as 0.0; empty when it has none.
+std::string withPlainZeros(const char* text, size_t length) {
+    std::string out;
+    bool inString = false;
+    size_t copied = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        size_t end = i;
+        while (end < length && std::strchr("0123456789+-.eE", text[end]) && text[end] != '\0') ++end;
+        if (isZeroTheFastPathMisses(text + i, end - i)) {
+            out.append(text + copied, i - copied);
+            out += c == '-' ? "-0.0" : "0.0";
+            copied = end;
+        }
+        i = end - 1;
+    }
+    if (copied == 0) return {};
+    out.append(text + copied, length - copied);
+    return out;
+}
+
 }  // namespace
 
 bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t length) {
@@ -57,6 +112,11 @@ bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t l
     // At full precision every number reads back as the double that was
     // written: the fast path is off by an ulp for some (1e-45 among them),
     // and a stored value would move a little each time it is read again.
+    const std::string plain = withPlainZeros(text, length);
+    if (!plain.empty()) {
+        text = plain.data();
+        length = plain.size();
+    }
     document.Parse<rapidjson::kParseFullPrecisionFlag>(text, length);
     return !document.HasParseError();
 }

@@ -83,7 +83,7 @@ bool registerFuzzRoundTrip(FuzzRoundTrip reader);
 // Adds a round-trip reader to the harness from any .cpp file in tests/fuzz/:
 //
 //   KY_FUZZ_ROUND_TRIP(resource_json, kytest::FuzzFormat::kJson, 300, [] { return ...seeds...; })
-//   (const std::string& input, kytest::FuzzScratch& scratch) -> std::optional<std::string> {
+//   (const std::string& input, kytest::FuzzScratch& scratch) {
 //       ... read input as the engine does, return what it writes (nullopt: refused) ...
 //   }
 //
@@ -95,4 +95,4 @@ bool registerFuzzRoundTrip(FuzzRoundTrip reader);
     [[maybe_unused]] static const bool kyFuzzRoundTripRegistered_##readerName =                     \
         kytest::registerFuzzRoundTrip(                                                              \
             {#readerName, readerFormat, readerInputs, __VA_ARGS__, &kyFuzzRoundTrip_##readerName}); \
-    static auto kyFuzzRoundTrip_##readerName
+    static std::optional<std::string> kyFuzzRoundTrip_##readerName

@@ -170,13 +170,20 @@ bool sameVariantButForItsKind(const rapidjson::Value& first, const rapidjson::Va
     if (kind(a) < 0 || readBackKind(kind(a)) != readBackKind(kind(b)) || !a.HasMember("value") ||
         !b.HasMember("value"))
         return false;
-    return KYVideoEngine::Core::compactJson(a["value"]) == KYVideoEngine::Core::compactJson(b["value"]);
+    // A double comes back at single precision.
+    const rapidjson::Value& x = a["value"];
+    const rapidjson::Value& y = b["value"];
+    if (readBackKind(kind(a)) == 2 && x.IsNumber() && y.IsNumber())
+        return KYVideoEngine::Core::toFloatClamped(x.GetDouble()) ==
+               KYVideoEngine::Core::toFloatClamped(y.GetDouble());
+    return KYVideoEngine::Core::compactJson(x) == KYVideoEngine::Core::compactJson(y);
 }
 
 const KnownDifference kKnownDifferences[] = {
     {"*",
      "a variant's text form reads every integer kind back as a 64-bit int and a double as a float: a value "
-     "the engine made itself (an effect's default attribute) is written once with the kind it was made with",
+     "the engine made itself (an effect's default attribute) is written once with the kind and precision it "
+     "was made with",
      sameVariantButForItsKind},
 };
 

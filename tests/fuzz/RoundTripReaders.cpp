@@ -3,6 +3,8 @@
 // a file and handing back what the engine writes of it. The seeds are the
 // engine's own written forms (StoredProjectSeeds.h) and the committed seeds
 // of the loaders.
+#include <gtest/gtest.h>
+
 #include <rapidjson/document.h>
 
 #include <memory>
@@ -32,6 +34,7 @@
 #include "Render/Edit/values/KYShapeConversion.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/fuzz/StoredProjectSeeds.h"
+#include "tests/support/GLTestEnvironment.h"
 #include "tests/support/TestInputStream.h"
 
 using namespace KYEdit;
@@ -64,7 +67,7 @@ std::optional<rapidjson::Document> parsed(const std::string& input) {
 // A track object read into a new project's root and written as the project
 // writes it; nothing when the project does not take the track.
 std::optional<std::string> readTrack(const std::string& input) {
-    std::optional<rapidjson::Document> document = parsed(input);
+    std::optional<rapidjson::Document> document = parsed(kytest::resolvePackages(input));
     if (!document) return std::nullopt;
     KYZUEditManager manager(projectOptions(), false, 0, -1);
     KYZUTrack* track = manager.internal()->trackFromJson(*document, nullptr);
@@ -91,6 +94,21 @@ void writeList(KYJsonWriter& writer, const char* key, Manager* manager) {
     manager->toJson(writer);
 }
 
+// The software rasteriser takes long over big compositions and tracks.
+bool drawsQuickly(KYCompositeImpl& composite, int depth = 0) {
+    constexpr int kMaxDrawnSide = 256;
+    if (composite.width() > kMaxDrawnSide || composite.height() > kMaxDrawnSide) return false;
+    for (const auto& [id, track] : composite.tracks()) {
+        auto* visual = dynamic_cast<KYRenderTrackImpl*>(track);
+        if (visual && (visual->width() > kMaxDrawnSide || visual->height() > kMaxDrawnSide)) return false;
+    }
+    if (depth > 0) return true;
+    for (const auto& [id, child] : composite.editManagerInternal()->composites()) {
+        if (!drawsQuickly(*child, depth + 1)) return false;
+    }
+    return true;
+}
+
 std::string thumbnailForm(KYVideoEngine::Audio::AudioThumbnail& thumbnail) {
     KYVideoEngine::Audio::MemoryOutputStream out;
     thumbnail.writeTo(out);
@@ -99,39 +117,47 @@ std::string thumbnailForm(KYVideoEngine::Audio::AudioThumbnail& thumbnail) {
 
 }  // namespace
 
-// The whole project: options, children and the root, with groups.
+// The whole project: options, children and the root, with groups. What it
+// writes does not depend on whether a frame has been drawn: it is written
+// before and after one (when the project is small enough to draw quickly).
 KY_FUZZ_ROUND_TRIP(project_json, kytest::FuzzFormat::kJson, 60,
                    [] { return std::vector<std::string>{kytest::storedProjectJson()}; })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
-    KYZUEditManager manager(projectOptions(), input, false, 0, -1);
-    return manager.internal()->projectJson();
+(const std::string& input, kytest::FuzzScratch&) {
+    KYZUEditManager manager(projectOptions(), kytest::resolvePackages(input), false, 0, -1);
+    const std::string before = manager.internal()->projectJson();
+    if (!kytest::GLTestEnvironment::context() || !drawsQuickly(*manager.internal())) return before;
+    manager.setCurrentTime(0.2);
+    manager.draw();
+    const std::string after = manager.internal()->projectJson();
+    EXPECT_EQ(after, before) << "a frame changed what the project writes";
+    return after;
 }
 
 KY_FUZZ_ROUND_TRIP(media_track_json, kytest::FuzzFormat::kJson, 100, [] { return trackSeeds(0); })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
+(const std::string& input, kytest::FuzzScratch&) {
     return readTrack(input);
 }
 
 KY_FUZZ_ROUND_TRIP(sticker_track_json, kytest::FuzzFormat::kJson, 100, [] { return trackSeeds(1); })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
+(const std::string& input, kytest::FuzzScratch&) {
     return readTrack(input);
 }
 
 KY_FUZZ_ROUND_TRIP(text_track_json, kytest::FuzzFormat::kJson, 100, [] { return trackSeeds(2); })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
+(const std::string& input, kytest::FuzzScratch&) {
     return readTrack(input);
 }
 
 KY_FUZZ_ROUND_TRIP(audio_track_json, kytest::FuzzFormat::kJson, 150, [] { return trackSeeds(3); })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
+(const std::string& input, kytest::FuzzScratch&) {
     return readTrack(input);
 }
 
 // The five effect lists of a visual track, each read by its manager.
 KY_FUZZ_ROUND_TRIP(effect_lists_json, kytest::FuzzFormat::kJson, 100,
                    [] { return kytest::storedEffectLists(); })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
-    std::optional<rapidjson::Document> document = parsed(input);
+(const std::string& input, kytest::FuzzScratch&) {
+    std::optional<rapidjson::Document> document = parsed(kytest::resolvePackages(input));
     if (!document || !document->IsObject()) return std::nullopt;
     KYZUEditManager manager(projectOptions(), false, 0, -1);
     auto* track = dynamic_cast<KYRenderTrackImpl*>(
@@ -167,8 +193,8 @@ KY_FUZZ_ROUND_TRIP(resource_json, kytest::FuzzFormat::kJson, 300, [] {
     for (const std::string& seed : kytest::fuzzSeedFiles("resource")) seeds.push_back(seed);
     return seeds;
 })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
-    std::optional<rapidjson::Document> document = parsed(input);
+(const std::string& input, kytest::FuzzScratch&) {
+    std::optional<rapidjson::Document> document = parsed(kytest::resolvePackages(input));
     if (!document) return std::nullopt;
     KYZUEditManager manager(projectOptions(), false, 0, -1);
     const KYZUResource resource = KYPackage::resourceFromJson(*document, manager.internal());
@@ -177,7 +203,7 @@ KY_FUZZ_ROUND_TRIP(resource_json, kytest::FuzzFormat::kJson, 300, [] {
 
 KY_FUZZ_ROUND_TRIP(keyframe_json, kytest::FuzzFormat::kJson, 400,
                    [] { return kytest::fuzzSeedFiles("keyframe"); })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
+(const std::string& input, kytest::FuzzScratch&) {
     std::optional<rapidjson::Document> document = parsed(input);
     if (!document) return std::nullopt;
     KYKeyframeManagerImpl keyframes(nullptr, *document);
@@ -186,7 +212,7 @@ KY_FUZZ_ROUND_TRIP(keyframe_json, kytest::FuzzFormat::kJson, 400,
 
 KY_FUZZ_ROUND_TRIP(variant_json, kytest::FuzzFormat::kJson, 600,
                    [] { return kytest::fuzzSeedFiles("variant"); })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
+(const std::string& input, kytest::FuzzScratch&) {
     KYZUVariant value;
     value.setFromJsonString(input);
     return value.toJsonString();
@@ -194,7 +220,7 @@ KY_FUZZ_ROUND_TRIP(variant_json, kytest::FuzzFormat::kJson, 600,
 
 KY_FUZZ_ROUND_TRIP(segment_shape_json, kytest::FuzzFormat::kJson, 400,
                    [] { return kytest::fuzzSeedFiles("segment_shape"); })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
+(const std::string& input, kytest::FuzzScratch&) {
     std::optional<rapidjson::Document> document = parsed(input);
     if (!document) return std::nullopt;
     const KYZUShape shape = readSegmentShape(*document);
@@ -203,7 +229,7 @@ KY_FUZZ_ROUND_TRIP(segment_shape_json, kytest::FuzzFormat::kJson, 400,
 
 KY_FUZZ_ROUND_TRIP(segment_path_json, kytest::FuzzFormat::kJson, 400,
                    [] { return kytest::fuzzSeedFiles("segment_path"); })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
+(const std::string& input, kytest::FuzzScratch&) {
     std::optional<rapidjson::Document> document = parsed(input);
     if (!document) return std::nullopt;
     const KYZUSegmentPath path = readSegmentPath(*document);
@@ -224,7 +250,7 @@ KY_FUZZ_ROUND_TRIP(audio_thumbnail, kytest::FuzzFormat::kBinary, 800, [] {
     stereo.appendBlock(0, buffer, 0, 700);
     return std::vector<std::string>{thumbnailForm(empty), thumbnailForm(stereo)};
 })
-(const std::string& input, kytest::FuzzScratch&)->std::optional<std::string> {
+(const std::string& input, kytest::FuzzScratch&) {
     KYVideoEngine::Audio::AudioThumbnail thumbnail(512, nullptr);
     kytest::TestInputStream stream(input);
     if (!thumbnail.readFrom(stream)) return std::nullopt;

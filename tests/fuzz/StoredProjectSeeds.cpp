@@ -4,8 +4,13 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Render/Core/JsonReader.h"
@@ -152,22 +157,21 @@ void addStills(KYZUEditManager& m, KYZUTrackGroup* group) {
     group->addTrack(texture, 1.0);
 }
 
-// Two children, the one with the smaller id showing the other; the project
-// shows the first.
+// Two children, one showing the other; the project shows the first. In the
+// seed's text (deterministic) the first is stored, and numbered, before
+// the child it shows.
 void addChildren(KYZUEditManager& m, KYZUTrackGroup* group) {
-    KYZUComposite* a = m.createComposite(25, nullptr);
-    KYZUComposite* b = m.createComposite(32, 16, 25, nullptr);
-    ASSERT_TRUE(a && b);
-    KYZUComposite* first = a->uuid() < b->uuid() ? a : b;
-    KYZUComposite* second = first == a ? b : a;
-    KYZUMediaTrack* picture = second->createMediaTrack(media("fuzz_picture.png"), 1.0, nullptr);
-    KYZUMediaTrack* shows = first->createMediaTrack(KYZUResource(second), 1.0, nullptr);
+    KYZUComposite* shown = m.createComposite(25, nullptr);
+    KYZUComposite* showing = m.createComposite(32, 16, 25, nullptr);
+    ASSERT_TRUE(shown && showing);
+    KYZUMediaTrack* picture = shown->createMediaTrack(media("fuzz_picture.png"), 1.0, nullptr);
+    KYZUMediaTrack* shows = showing->createMediaTrack(KYZUResource(shown), 1.0, nullptr);
     ASSERT_TRUE(picture && shows);
-    second->addGroupAtIndex(0)->addTrack(picture, 0.0);
-    first->addGroupAtIndex(0)->addTrack(shows, 0.0);
-    KYZUMediaTrack* shown = m.createMediaTrack(KYZUResource(first), 1.0, nullptr);
-    ASSERT_NE(shown, nullptr);
-    group->addTrack(shown, 0.0);
+    shown->addGroupAtIndex(0)->addTrack(picture, 0.0);
+    showing->addGroupAtIndex(0)->addTrack(shows, 0.0);
+    KYZUMediaTrack* root = m.createMediaTrack(KYZUResource(showing), 1.0, nullptr);
+    ASSERT_NE(root, nullptr);
+    group->addTrack(root, 0.0);
 }
 
 void addOthers(KYZUEditManager& m, const std::vector<KYZUTrackGroup*>& groups, const SeedPackages& p) {
@@ -195,6 +199,75 @@ void addOthers(KYZUEditManager& m, const std::vector<KYZUTrackGroup*>& groups, c
     groups[5]->addTrack(sound, 0.1);
 }
 
+// The folders of the packages, each named in the seeds by a token.
+std::vector<std::pair<std::string, std::string>> packageFolders() {
+    const SeedPackages& p = seedPackages();
+    return {{"@packages@/", p.dir.file("")}, {"@effects@/", p.effects.dir().file("")}};
+}
+
+const std::regex& madeId() {
+    // What generateUniqueId makes: random letters, the time and a count.
+    static const std::regex id("[A-Za-z0-9]{15}-[0-9]+-[0-9]+");
+    return id;
+}
+
+// Sorts the elements of the array by their text with every made id left
+// out: the order the engine wrote them in follows the random ids.
+void sortByContent(rapidjson::Value& array, rapidjson::Document::AllocatorType& allocator) {
+    if (!array.IsArray()) return;
+    auto key = [](const rapidjson::Value& v) {
+        return std::regex_replace(KYVideoEngine::Core::compactJson(v), madeId(), "ID");
+    };
+    std::vector<std::pair<std::string, rapidjson::Value>> elements;
+    for (auto& element : array.GetArray()) elements.emplace_back(key(element), std::move(element));
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    array.Clear();
+    for (auto& entry : elements) array.PushBack(std::move(entry.second), allocator);
+}
+
+// The project text as the same bytes on every run: the children and the
+// tracks in an order of their own, the folders of the packages as tokens
+// that resolvePackages turns back, and every id the engine made a stable
+// one, numbered in order of appearance.
+std::string deterministic(const std::string& json) {
+    rapidjson::Document project;
+    if (!KYVideoEngine::Core::parseJsonDocument(project, json) || !project.IsObject()) return json;
+    if (project.HasMember("composite")) {
+        for (auto& child : project["composite"].GetArray()) {
+            if (child.IsObject() && child.HasMember("tracks"))
+                sortByContent(child["tracks"], project.GetAllocator());
+        }
+        sortByContent(project["composite"], project.GetAllocator());
+    }
+    if (project.HasMember("base") && project["base"].HasMember("tracks"))
+        sortByContent(project["base"]["tracks"], project.GetAllocator());
+    std::string text = KYVideoEngine::Core::compactJson(project);
+    for (const auto& [token, folder] : packageFolders()) {
+        for (size_t at = text.find(folder); at != std::string::npos;
+             at = text.find(folder, at + token.size())) {
+            text.replace(at, folder.size(), token);
+        }
+    }
+    std::map<std::string, std::string> ids;
+    std::string out;
+    size_t last = 0;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), madeId());
+         match != std::sregex_iterator(); ++match) {
+        auto [entry, fresh] = ids.emplace(match->str(), std::string());
+        if (fresh) {
+            char stable[32];
+            std::snprintf(stable, sizeof stable, "id%05zu", ids.size());
+            entry->second = stable;
+        }
+        out.append(text, last, static_cast<size_t>(match->position()) - last);
+        out += entry->second;
+        last = static_cast<size_t>(match->position() + match->length());
+    }
+    out.append(text, last, std::string::npos);
+    return out;
+}
+
 std::string buildProject() {
     const SeedPackages& p = seedPackages();
     KYZUOptions options(kWidth, kHeight, 25);
@@ -207,7 +280,7 @@ std::string buildProject() {
     addStills(m, groups[1]);
     addChildren(m, groups[2]);
     addOthers(m, groups, p);
-    return m.internal()->projectJson();
+    return deterministic(m.internal()->projectJson());
 }
 
 // The members of every element of the arrays "/composite/*/tracks" and
@@ -241,6 +314,17 @@ void collectResources(const rapidjson::Value& value, std::vector<std::string>& o
 }
 
 }  // namespace
+
+std::string resolvePackages(const std::string& input) {
+    std::string text = input;
+    for (const auto& [token, folder] : packageFolders()) {
+        for (size_t at = text.find(token); at != std::string::npos;
+             at = text.find(token, at + folder.size())) {
+            text.replace(at, token.size(), folder);
+        }
+    }
+    return text;
+}
 
 const std::string& storedProjectJson() {
     static const std::string json = buildProject();

@@ -11,8 +11,13 @@ namespace kytest {
 // frame, a mask, a speed curve, a freeze, a transition, keyframes, a child
 // composite that shows another child stored after it, a sticker, a text with
 // a style, animations and a bubble, a sound), written as its project JSON.
-// The packages it names stay in a folder of the run. Needs the GL context.
+// The packages it names stay in a folder of the run, named in the text by
+// a token (resolvePackages puts the folder in its place), and the ids are
+// stable ones, so that the seeds, and every input made from them, are the
+// same bytes on every run. Needs the GL context.
 const std::string& storedProjectJson();
+// The text with the token of the packages' folder replaced by the folder.
+std::string resolvePackages(const std::string& input);
 
 // Parts of that project as their readers take them: the track objects of
 // one kind ("type" 0 media, 1 sticker, 2 text, 3 audio), the effect lists of

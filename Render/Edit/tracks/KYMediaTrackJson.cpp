@@ -195,7 +195,7 @@ void KYMediaTrackImpl::keepChildScale() {
     if (!child || !child->follows() || !projectSizeChange(change)) return;
     const float k = change.storedWidth / change.width;
     const KYZUVec2 current = scale();
-    setScale(current.x * k, current.y * k);
+    takeStoredScale(current.x * k, current.y * k);
 }
 
 void KYMediaTrackImpl::readSpeedJson(const rapidjson::Value& media) {

@@ -253,6 +253,22 @@ void KYRenderTrackImpl::setScale(float x, float y) {
     mPlacement.dirty = true;
 }
 
+void KYRenderTrackImpl::takeStoredPlacement(float x, float y, float scaleX, float scaleY, float rotation,
+                                            float opacity) {
+    std::lock_guard<std::mutex> lock(mPlacementMutex);
+    mPlacement.position = Vec2(x, y);
+    mPlacement.scale = Vec2(scaleX, scaleY);
+    mPlacement.rotation = rotation;
+    mPlacement.opacity = opacity;
+    mPlacement.dirty = true;
+}
+
+void KYRenderTrackImpl::takeStoredScale(float x, float y) {
+    std::lock_guard<std::mutex> lock(mPlacementMutex);
+    mPlacement.scale = Vec2(x, y);
+    mPlacement.dirty = true;
+}
+
 void KYRenderTrackImpl::setRotation(float degrees) {
     std::lock_guard<std::mutex> lock(mPlacementMutex);
     if (nearlyEqual(degrees, mPlacement.rotation)) return;

@@ -241,6 +241,11 @@ protected:
     // stored window itself does not change, so a track written and read
     // back at any speed keeps its start, length and offset.
     void applyStoredWindow();
+    // A placement read from a stored project, taken exactly: the host's
+    // setters keep the current value when a new one lies within 0.001 of
+    // it, which would write back something else than was read.
+    void takeStoredPlacement(float x, float y, float scaleX, float scaleY, float rotation, float opacity);
+    void takeStoredScale(float x, float y);
     // The layer's own unscaled size; drawing thread (or an edit under the
     // draw lock).
     int layerWidth() const { return RenderPass::width(false); }

@@ -156,14 +156,13 @@ void KYRenderTrackImpl::readPlacementJson(const rapidjson::Value& value) {
     if (!readMat(value, mat)) return;
     SizeChange change{};
     if (projectSizeChange(change)) {
-        setPosition(mat[0] / change.storedWidth * change.width, mat[1] / change.storedHeight * change.height);
-        setScale(mat[2] * change.width / change.storedWidth, mat[3] * change.width / change.storedWidth);
+        takeStoredPlacement(mat[0] / change.storedWidth * change.width,
+                            mat[1] / change.storedHeight * change.height,
+                            mat[2] * change.width / change.storedWidth,
+                            mat[3] * change.width / change.storedWidth, mat[4], mat[5]);
     } else {
-        setPosition(mat[0], mat[1]);
-        setScale(mat[2], mat[3]);
+        takeStoredPlacement(mat[0], mat[1], mat[2], mat[3], mat[4], mat[5]);
     }
-    setRotation(mat[4]);
-    setOpacity(mat[5]);
 }
 
 void KYRenderTrackImpl::readKeyframesJson(const rapidjson::Value& slots) {
