@@ -5,16 +5,14 @@
 // failed check names the loader and the input's index, which replays alone.
 // In the round-trip mode every reader that has a writer reads its inputs the
 // same way, writes what it read, reads that and writes again: the two
-// written forms must be equal, or differ only where the short list below
-// names the difference and its reason.
+// written forms must be equal, or differ only where the short list of
+// FuzzRoundTrip.cpp names the difference and its reason.
 //
 // KY_FUZZ_INPUTS   inputs per loader (default: each loader's own, small)
 // KY_FUZZ_SECONDS  time limit of one input (default 60 s, 180 s under ASan)
 // KY_FUZZ_REPLAY   runs only the input of that index
 // KY_FUZZ_SAVE     a folder: every input run is written there first
 #include <gtest/gtest.h>
-
-#include <rapidjson/document.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,10 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Render/Core/JsonReader.h"
 #include "Render/log/LogSink.h"
 #include "Render/log/corelog.h"
 #include "tests/fuzz/FuzzLoader.h"
+#include "tests/fuzz/FuzzRoundTrip.h"
 #include "tests/fuzz/FuzzWatch.h"
 
 namespace {
@@ -138,118 +136,6 @@ void runInputs(const std::string& name, kytest::FuzzFormat format, int defaultIn
     ::testing::Test::RecordProperty("milliseconds", static_cast<int>(seconds * 1000.0));
 }
 
-// ---- the round trip ----
-
-// Where two written forms may differ, and why: a difference between the
-// first and the second written value at a path is let pass when a known
-// difference of the reader accepts it.
-struct KnownDifference {
-    const char* reader;  // "*": every reader
-    const char* reason;
-    std::function<bool(const rapidjson::Value& first, const rapidjson::Value& second)> accepts;
-};
-
-// The kind flag a variant of the flag reads back as from its text form.
-int readBackKind(int flag) {
-    if (flag == 8 || flag == 16 || flag == 32 || flag == 64) return 32;
-    if (flag == 2 || flag == 4) return 2;
-    return flag;
-}
-
-// Two variant texts of the same value whose kinds read back alike.
-bool sameVariantButForItsKind(const rapidjson::Value& first, const rapidjson::Value& second) {
-    if (!first.IsString() || !second.IsString()) return false;
-    rapidjson::Document a;
-    rapidjson::Document b;
-    if (!KYVideoEngine::Core::parseJsonDocument(a, first.GetString(), first.GetStringLength()) ||
-        !KYVideoEngine::Core::parseJsonDocument(b, second.GetString(), second.GetStringLength()))
-        return false;
-    auto kind = [](const rapidjson::Value& v) {
-        return v.IsObject() && v.HasMember("type") && v["type"].IsInt() ? v["type"].GetInt() : -1;
-    };
-    if (kind(a) < 0 || readBackKind(kind(a)) != readBackKind(kind(b)) || !a.HasMember("value") ||
-        !b.HasMember("value"))
-        return false;
-    // A double comes back at single precision.
-    const rapidjson::Value& x = a["value"];
-    const rapidjson::Value& y = b["value"];
-    if (readBackKind(kind(a)) == 2 && x.IsNumber() && y.IsNumber())
-        return KYVideoEngine::Core::toFloatClamped(x.GetDouble()) ==
-               KYVideoEngine::Core::toFloatClamped(y.GetDouble());
-    return KYVideoEngine::Core::compactJson(x) == KYVideoEngine::Core::compactJson(y);
-}
-
-const KnownDifference kKnownDifferences[] = {
-    {"*",
-     "a variant's text form reads every integer kind back as a 64-bit int and a double as a float: a value "
-     "the engine made itself (an effect's default attribute) is written once with the kind and precision it "
-     "was made with",
-     sameVariantButForItsKind},
-};
-
-std::string shortText(const rapidjson::Value& value) {
-    std::string text = KYVideoEngine::Core::compactJson(value);
-    if (text.size() > 160) text = text.substr(0, 160) + "...";
-    return text;
-}
-
-bool knownDifference(const std::string& reader, const rapidjson::Value& first,
-                     const rapidjson::Value& second) {
-    for (const KnownDifference& known : kKnownDifferences) {
-        if ((std::string(known.reader) == "*" || reader == known.reader) && known.accepts(first, second))
-            return true;
-    }
-    return false;
-}
-
-// The path of the first place where the two values differ in a way no known
-// difference of the reader accepts, with both values there; empty when there
-// is none.
-std::string firstDifference(const std::string& reader, const rapidjson::Value& a, const rapidjson::Value& b,
-                            const std::string& path) {
-    const std::string here = path + ": " + shortText(a) + " then " + shortText(b);
-    if (a.IsArray() && b.IsArray() && a.Size() == b.Size()) {
-        for (rapidjson::SizeType i = 0; i < a.Size(); ++i) {
-            std::string found = firstDifference(reader, a[i], b[i], path + "/" + std::to_string(i));
-            if (!found.empty()) return found;
-        }
-        return {};
-    }
-    if (a.IsObject() && b.IsObject() && a.MemberCount() == b.MemberCount()) {
-        for (auto ia = a.MemberBegin(), ib = b.MemberBegin(); ia != a.MemberEnd(); ++ia, ++ib) {
-            const std::string name(ia->name.GetString(), ia->name.GetStringLength());
-            if (!(ia->name == ib->name)) return path + "/" + name + ": the member is " + shortText(ib->name);
-            std::string found = firstDifference(reader, ia->value, ib->value, path + "/" + name);
-            if (!found.empty()) return found;
-        }
-        return {};
-    }
-    // Leaves, numbers by their written text: 25 and 25.0 differ.
-    if (KYVideoEngine::Core::compactJson(a) == KYVideoEngine::Core::compactJson(b) ||
-        knownDifference(reader, a, b))
-        return {};
-    return here;
-}
-
-// Empty when the forms are equal but for the known differences of the
-// reader; otherwise what differs.
-std::string compareWritten(const std::string& reader, kytest::FuzzFormat format, const std::string& first,
-                           const std::string& second) {
-    if (first == second) return {};
-    if (format != kytest::FuzzFormat::kJson) {
-        size_t at = 0;
-        while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
-        return "the written bytes differ from byte " + std::to_string(at) + " on (" +
-               std::to_string(first.size()) + " then " + std::to_string(second.size()) + " bytes)";
-    }
-    rapidjson::Document a;
-    rapidjson::Document b;
-    if (!KYVideoEngine::Core::parseJsonDocument(a, first) ||
-        !KYVideoEngine::Core::parseJsonDocument(b, second))
-        return "a written form does not parse";
-    return firstDifference(reader, a, b, "");
-}
-
 class LoaderFuzz : public ::testing::TestWithParam<std::string> {};
 class LoaderFuzzRoundTrip : public ::testing::TestWithParam<std::string> {};
 
@@ -303,7 +189,7 @@ TEST_P(LoaderFuzzRoundTrip, WhatIsReadIsWrittenBackUnchanged) {
                   const std::optional<std::string> second = reader->read(*first, scratch);
                   ASSERT_TRUE(second.has_value()) << "what it wrote is refused: " << *first;
                   const std::string difference =
-                      compareWritten(reader->name, reader->format, *first, *second);
+                      kytest::writtenFormsDiffer(reader->name, reader->format, *first, *second);
                   EXPECT_TRUE(difference.empty()) << "written twice, the forms differ at " << difference;
                   if (*first == *second) {
                       ++stable;

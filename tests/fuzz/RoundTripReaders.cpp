@@ -33,6 +33,7 @@
 #include "Render/Edit/values/KYJsonWriter.h"
 #include "Render/Edit/values/KYShapeConversion.h"
 #include "tests/fuzz/FuzzLoader.h"
+#include "tests/fuzz/FuzzRoundTrip.h"
 #include "tests/fuzz/StoredProjectSeeds.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/TestInputStream.h"
@@ -129,7 +130,9 @@ KY_FUZZ_ROUND_TRIP(project_json, kytest::FuzzFormat::kJson, 60,
     manager.setCurrentTime(0.2);
     manager.draw();
     const std::string after = manager.internal()->projectJson();
-    EXPECT_EQ(after, before) << "a frame changed what the project writes";
+    const std::string difference = kytest::writtenFormsDiffer("project_json (a frame drawn between)",
+                                                              kytest::FuzzFormat::kJson, before, after);
+    EXPECT_TRUE(difference.empty()) << "a frame changed what the project writes at " << difference;
     return after;
 }
 
