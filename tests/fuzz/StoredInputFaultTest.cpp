@@ -220,7 +220,8 @@ const Case kCases[] = {
              R"({"type":2,"base":{"id":"text","t_dur":1.0,"mat":[1e308,0,1,1,0,1]},"text_o":{"t_attr":{"cont":"Hi",)"
              R"("f_size":1e308,"s_width":-1e308,"tracking":4294967296,"f_color":-1}}})";
          const std::string child =
-             R"({"name":"kid","width":16,"height":16,"dur_f":25,"fps":1e308,"tracks":[],"groups":[]})";
+             R"({"name":"kid","width":16,"height":16,"dur_f":25,"fps":1e308,"tracks":[],"groups":[]},)"
+             R"({"name":"slow","width":16,"height":16,"dur_f":25,"fps":0.3,"tracks":[],"groups":[]})";
          KYZUEditManager& back = project.read(project.projectJson(child, text, ""));
          auto* read = dynamic_cast<KYZUTextTrack*>(back.track("text"));
          ASSERT_NE(read, nullptr);
@@ -229,8 +230,11 @@ const Case kCases[] = {
          EXPECT_EQ(read->tracking(), 0);
          EXPECT_TRUE(std::isfinite(read->position().x));
          ASSERT_NE(back.composite("kid"), nullptr);
-         // Out of range, the rate is the project's.
+         // Out of range, or rounding to no frame a second, the rate is the
+         // project's.
          EXPECT_EQ(back.composite("kid")->fps(), 25);
+         ASSERT_NE(back.composite("slow"), nullptr);
+         EXPECT_EQ(back.composite("slow")->fps(), 25);
          const std::string once = back.internal()->projectJson();
          EXPECT_EQ(project.read(once).internal()->projectJson(), once);
          project.expectWitnessDrawn();

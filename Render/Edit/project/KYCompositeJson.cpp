@@ -60,10 +60,11 @@ void readScalar(StoredComposite& stored, const rapidjson::Value& name, const rap
     } else if (jsonNameIs(name, "dur_f")) {
         readJsonInt64(value, stored.frames);
     } else if (jsonNameIs(name, "fps")) {
-        // The rate comes back as a whole number of frames a second: one past
-        // the int range could not be written again.
+        // The rate is written back as a whole number of frames a second: one
+        // that rounds to none (or past the int range) would come back as
+        // another rate, so it is not taken.
         double fps = 0.0;
-        if (readJsonDouble(value, fps) && std::fabs(fps) <= std::numeric_limits<int32_t>::max())
+        if (readJsonDouble(value, fps) && fps >= 0.5 && fps <= std::numeric_limits<int32_t>::max())
             stored.fps = fps;
     }
 }
