@@ -19,28 +19,6 @@ namespace {
 // so a document nested deeper than this is refused as if it did not parse.
 constexpr int kMaxNestingDepth = 512;
 
-bool nestingWithinLimit(const char* text, size_t length) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNestingDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 // RapidJSON reads a zero whose digits it cannot settle on its fast path (a
 // zero with an exponent, 0e-400, or a long fraction of zeros) at full
 // precision through a step that counts the leading zero bits of 0, which is
@@ -61,7 +39,54 @@ bool isZeroTheFastPathMisses(const char* token, size_t length) {
     return digits > 0 && (exponent || digits > 20);
 }
 
-// The text with every such zero written as 0.0; empty when it has none.
+bool isNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Where the number that starts at i ends.
+size_t numberEnd(const char* text, size_t i, size_t length) {
+    while (i < length && isNumberCharacter(text[i])) ++i;
+    return i;
+}
+
+struct TextScan {
+    bool withinDepth = true;
+    bool hasMissedZero = false;
+};
+
+// One pass over the text, outside its strings: how deep it nests, and
+// whether it holds a zero the parser's fast path misses.
+TextScan scanText(const char* text, size_t length) {
+    TextScan scan;
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNestingDepth) {
+                scan.withinDepth = false;
+                return scan;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const size_t end = numberEnd(text, i, length);
+            if (isZeroTheFastPathMisses(text + i, end - i)) scan.hasMissedZero = true;
+            i = end - 1;
+        }
+    }
+    return scan;
+}
+
+// The text with every such zero written as 0.0.
 std::string withPlainZeros(const char* text, size_t length) {
     std::string out;
     bool inString = false;
@@ -81,8 +106,7 @@ std::string withPlainZeros(const char* text, size_t length) {
             continue;
         }
         if (c != '-' && (c < '0' || c > '9')) continue;
-        size_t end = i;
-        while (end < length && std::strchr("0123456789+-.eE", text[end]) && text[end] != '\0') ++end;
+        const size_t end = numberEnd(text, i, length);
         if (isZeroTheFastPathMisses(text + i, end - i)) {
             out.append(text + copied, i - copied);
             out += c == '-' ? "-0.0" : "0.0";
@@ -90,7 +114,6 @@ std::string withPlainZeros(const char* text, size_t length) {
         }
         i = end - 1;
     }
-    if (copied == 0) return {};
     out.append(text + copied, length - copied);
     return out;
 }
@@ -103,7 +126,8 @@ bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t l
         length = 0;
     }
     // Checked before parsing, so that the parser's own recursion is bounded.
-    if (!nestingWithinLimit(text, length)) {
+    const TextScan scan = scanText(text, length);
+    if (!scan.withinDepth) {
         logWarn("A JSON document nests arrays and objects deeper than %d levels; it is not read",
                 kMaxNestingDepth);
         document.SetNull();
@@ -112,8 +136,9 @@ bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t l
     // At full precision every number reads back as the double that was
     // written: the fast path is off by an ulp for some (1e-45 among them),
     // and a stored value would move a little each time it is read again.
-    const std::string plain = withPlainZeros(text, length);
-    if (!plain.empty()) {
+    std::string plain;
+    if (scan.hasMissedZero) {
+        plain = withPlainZeros(text, length);
         text = plain.data();
         length = plain.size();
     }
