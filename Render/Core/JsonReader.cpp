@@ -4,10 +4,13 @@
 #include <rapidjson/writer.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "Render/log/corelog.h"
 
@@ -19,13 +22,19 @@ namespace {
 // so a document nested deeper than this is refused as if it did not parse.
 constexpr int kMaxNestingDepth = 512;
 
-// RapidJSON reads a zero whose digits it cannot settle on its fast path (a
-// zero with an exponent, 0e-400, or a long fraction of zeros) at full
-// precision through a step that counts the leading zero bits of 0, which is
-// undefined. Such a number is 0 whatever it says: the text is read with it
-// written as 0.0 (keeping its sign), which is the value it has.
-bool isZeroTheFastPathMisses(const char* token, size_t length) {
-    size_t digits = 0;
+// RapidJSON's full-precision reading has two undefined steps, both counting
+// the leading zero bits of a significand of 0: a zero whose digits its fast
+// path cannot settle (a zero with an exponent, 0e-400, or a long fraction of
+// zeros), and a number of 21 significant digits or more whose first twenty
+// are 18446744073709551615 (the significand wraps when it is rounded up). A
+// number it would read through either is given to it in a plain form of the
+// same value first: a zero as 0.0 (keeping its sign); a long number as the
+// shortest text of its double.
+enum class NumberForm { kAsWritten, kZero, kLong };
+
+NumberForm numberForm(const char* token, size_t length) {
+    size_t zeros = 0;
+    size_t significant = 0;
     bool exponent = false;
     for (size_t i = 0; i < length; ++i) {
         const char c = token[i];
@@ -33,10 +42,75 @@ bool isZeroTheFastPathMisses(const char* token, size_t length) {
             exponent = true;
             break;
         }
-        if (c >= '1' && c <= '9') return false;
-        if (c == '0') ++digits;
+        if (c < '0' || c > '9') continue;
+        if (significant > 0 || c != '0') {
+            ++significant;
+        } else {
+            ++zeros;
+        }
     }
-    return digits > 0 && (exponent || digits > 20);
+    if (significant == 0)
+        return zeros > 0 && (exponent || zeros > 20) ? NumberForm::kZero : NumberForm::kAsWritten;
+    return significant > 20 ? NumberForm::kLong : NumberForm::kAsWritten;
+}
+
+// The shortest text of the long number's double, written with a fraction or
+// an exponent so that it still reads as a double. Past a double's range it
+// is 0 below and, above, a number the parser refuses as too big.
+std::string plainLongNumber(const char* token, size_t length) {
+    const char* first = token;
+    const char* last = token + length;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) {
+        long double wide = 0.0L;
+        const auto widened = std::from_chars(first, last, wide);
+        const std::string_view text(token, length);
+        const bool tiny = widened.ec == std::errc() ? std::fabs(wide) < 1.0L
+                                                    : text.find("e-") != std::string_view::npos ||
+                                                          text.find("E-") != std::string_view::npos;
+        const bool negative = *token == '-';
+        if (tiny) return negative ? "-0.0" : "0.0";
+        return negative ? "-1e999" : "1e999";
+    }
+    if (error != std::errc() || end != last) return std::string(token, length);
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    std::string out(text, written.ptr);
+    if (out.find_first_of(".e") == std::string::npos) out += ".0";
+    return out;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the longest JSON number the token starts with; 0 for none.
+// Only that is given a plain form: what follows it is the parser's to refuse.
+size_t jsonNumberLength(const char* token, size_t length) {
+    size_t i = 0;
+    if (i < length && token[i] == '-') ++i;
+    if (i >= length || !isDigit(token[i])) return 0;
+    if (token[i] == '0') {
+        ++i;
+    } else {
+        while (i < length && isDigit(token[i])) ++i;
+    }
+    size_t valid = i;
+    if (i < length && token[i] == '.') {
+        size_t j = i + 1;
+        while (j < length && isDigit(token[j])) ++j;
+        if (j == i + 1) return valid;
+        i = valid = j;
+    }
+    if (i < length && (token[i] == 'e' || token[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < length && (token[j] == '+' || token[j] == '-')) ++j;
+        size_t k = j;
+        while (k < length && isDigit(token[k])) ++k;
+        if (k > j) valid = k;
+    }
+    return valid;
 }
 
 bool isNumberCharacter(char c) {
@@ -51,11 +125,11 @@ size_t numberEnd(const char* text, size_t i, size_t length) {
 
 struct TextScan {
     bool withinDepth = true;
-    bool hasMissedZero = false;
+    bool hasNumberToPlain = false;
 };
 
 // One pass over the text, outside its strings: how deep it nests, and
-// whether it holds a zero the parser's fast path misses.
+// whether it holds a number to give the parser in its plain form.
 TextScan scanText(const char* text, size_t length) {
     TextScan scan;
     int depth = 0;
@@ -79,15 +153,16 @@ TextScan scanText(const char* text, size_t length) {
             --depth;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             const size_t end = numberEnd(text, i, length);
-            if (isZeroTheFastPathMisses(text + i, end - i)) scan.hasMissedZero = true;
+            if (numberForm(text + i, jsonNumberLength(text + i, end - i)) != NumberForm::kAsWritten)
+                scan.hasNumberToPlain = true;
             i = end - 1;
         }
     }
     return scan;
 }
 
-// The text with every such zero written as 0.0.
-std::string withPlainZeros(const char* text, size_t length) {
+// The text with every such number in its plain form.
+std::string withPlainNumbers(const char* text, size_t length) {
     std::string out;
     bool inString = false;
     size_t copied = 0;
@@ -107,10 +182,16 @@ std::string withPlainZeros(const char* text, size_t length) {
         }
         if (c != '-' && (c < '0' || c > '9')) continue;
         const size_t end = numberEnd(text, i, length);
-        if (isZeroTheFastPathMisses(text + i, end - i)) {
+        const size_t number = jsonNumberLength(text + i, end - i);
+        const NumberForm form = numberForm(text + i, number);
+        if (form != NumberForm::kAsWritten) {
             out.append(text + copied, i - copied);
-            out += c == '-' ? "-0.0" : "0.0";
-            copied = end;
+            if (form == NumberForm::kZero) {
+                out += c == '-' ? "-0.0" : "0.0";
+            } else {
+                out += plainLongNumber(text + i, number);
+            }
+            copied = i + number;
         }
         i = end - 1;
     }
@@ -137,8 +218,8 @@ bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t l
     // written: the fast path is off by an ulp for some (1e-45 among them),
     // and a stored value would move a little each time it is read again.
     std::string plain;
-    if (scan.hasMissedZero) {
-        plain = withPlainZeros(text, length);
+    if (scan.hasNumberToPlain) {
+        plain = withPlainNumbers(text, length);
         text = plain.data();
         length = plain.size();
     }

@@ -59,6 +59,30 @@ TEST(JsonReader, ZerosWrittenWithFarExponentsReadAsZero) {
     }
 }
 
+TEST(JsonReader, NumbersOfManyDigitsReadAsTheirDouble) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    // The first two round up past the parser's 64-bit significand.
+    for (const Case& c : {Case{"1844674407370955161584", 1.844674407370955161584e21},
+                          Case{"-18446744073709551615999e-3", -1.8446744073709551615999e19},
+                          Case{"5.000000000000000000000000", 5.0}, Case{"18446744073709551615912e-400", 0.0},
+                          Case{"0.0000123456789012345678901234", 1.23456789012345678901234e-5}}) {
+        const rapidjson::Document read = parsed(std::string("[7,") + c.text + "]");
+        ASSERT_TRUE(read[1].IsDouble()) << c.text;
+        EXPECT_EQ(read[1].GetDouble(), c.value) << c.text;
+        EXPECT_EQ(read[0].GetInt(), 7) << c.text;
+    }
+    // Malformed numbers stay malformed, and one too big for a double is
+    // refused, whatever their digits.
+    for (const char* text : {"[0.e5]", "[00e5]", "[0e]", "[1844674407370955161584.]",
+                             "[18446744073709551615912e400]", "[-1844674407370955161584-]"}) {
+        rapidjson::Document document;
+        EXPECT_FALSE(parseJsonDocument(document, text)) << text;
+    }
+}
+
 TEST(JsonReader, NumbersAreTakenOnlyWithinTheirType) {
     const rapidjson::Document values =
         parsed(R"([1e308, 3.4e38, -1, 4294967295, 9223372036854775807, 1.5, "7", 4294967296])");

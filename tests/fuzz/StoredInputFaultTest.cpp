@@ -172,12 +172,17 @@ const Case kCases[] = {
     {"ChildShowingAChildStoredAfterIt", "",
      [](kytest::TempDir&) {
          WitnessProject project;
-         // "a_first" is stored, and sorted, before the child it shows.
+         // "a_first" is stored, and sorted, before the child it shows;
+         // "c_last" shows a child before it, whose composition goes first
+         // when the project is closed.
          const std::string children =
              R"({"name":"a_first","width":16,"height":16,"dur_f":25,"fps":25.0,"tracks":[)"
              R"({"type":0,"base":{"id":"shows","t_dur":1.0},"media":{"pack":{"type":2,"comp":"b_second"}}}],)"
              R"("groups":[{"id":"ga","tracks":["shows"]}]},)"
-             R"({"name":"b_second","width":16,"height":16,"dur_f":25,"fps":25.0,"tracks":[],"groups":[]})";
+             R"({"name":"b_second","width":16,"height":16,"dur_f":25,"fps":25.0,"tracks":[],"groups":[]},)"
+             R"({"name":"c_last","width":16,"height":16,"dur_f":25,"fps":25.0,"tracks":[)"
+             R"({"type":0,"base":{"id":"back","t_dur":1.0},"media":{"pack":{"type":2,"comp":"b_second"}}}],)"
+             R"("groups":[{"id":"gc","tracks":["back"]}]})";
          KYZUEditManager& back = project.read(project.projectJson(children, "", ""));
          KYZUComposite* first = back.composite("a_first");
          ASSERT_NE(first, nullptr);
@@ -185,6 +190,8 @@ const Case kCases[] = {
          ASSERT_NE(shows, nullptr);
          ASSERT_NE(shows->resource(), nullptr);
          EXPECT_EQ(shows->resource()->resourceType(), KYZUResourceTypeComposite);
+         ASSERT_NE(back.composite("c_last"), nullptr);
+         EXPECT_NE(back.composite("c_last")->track("back"), nullptr);
          project.expectWitnessDrawn();
      }},
     {"CompositeElementThatIsNoObject", "a stored composite that is not an object is skipped",

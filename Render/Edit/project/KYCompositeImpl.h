@@ -118,6 +118,10 @@ public:
     // Deletes the groups and tracks, the textures and the transition layer,
     // and a child's composition.
     void release();
+    // Deletes the groups and tracks only: a project lets every child's
+    // tracks go before any child's composition, which a track of another
+    // child may show.
+    void releaseTracks();
     // The source frames the visible tracks will need at the time (the
     // root's walk: tracks whose window holds the time, enabled or not).
     void prefetch(const KYVideoEngine::Core::TimeUnit& time, KYVideoEngine::Core::FrameRequestMap& requests);
