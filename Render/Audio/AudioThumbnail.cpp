@@ -100,7 +100,7 @@ bool AudioThumbnail::attachLevelSource(std::unique_ptr<LevelDataSource> source) 
     mTotalSamples = mLevelSource->length();
     mSampleRate = mLevelSource->sampleRate();
     mNumChannels = mLevelSource->numChannels();
-    ensureChannels(mTotalSamples.load() / samplesPerThumbSample() + 1);
+    ensureChannels(std::min(mTotalSamples.load() / samplesPerThumbSample() + 1, kPreparedEntries));
     return mSampleRate.load() > 0.0 && mTotalSamples.load() > 0;
 }
 
@@ -117,6 +117,13 @@ bool AudioThumbnail::readFrom(InputStream& input) {
     const int sampleRate = in.readInt32();
     in.skip(kReservedBytes);
     if (samplesPerThumbSample <= 0 || channels < 0 || channels > kMaxChannels || entries < 0) return false;
+    // Counts of samples are never negative, and no more are finished than
+    // there are: such a record was not written by a thumbnail.
+    if (total < 0 || finished < 0 || finished > total) {
+        Core::logWarn("Audio thumbnail: a stored record counts %lld samples, %lld finished; it is refused",
+                      static_cast<long long>(total), static_cast<long long>(finished));
+        return false;
+    }
 
     // The pairs are read before anything changes: a record that holds fewer
     // than it counts is refused whole, and a count that the data does not
@@ -176,7 +183,10 @@ double AudioThumbnail::lengthSeconds() const {
 }
 
 bool AudioThumbnail::isComplete() const {
-    return mFinishedSamples.load() >= mTotalSamples.load() - samplesPerThumbSample();
+    // finished >= total - S, without forming total - S below INT64_MIN.
+    const int64_t total = mTotalSamples.load();
+    const int64_t s = samplesPerThumbSample();
+    return total < INT64_MIN + s || mFinishedSamples.load() >= total - s;
 }
 
 double AudioThumbnail::progress() const {

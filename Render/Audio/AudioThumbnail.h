@@ -29,6 +29,10 @@ class AudioThumbnail final : public AudioThumbnailBase {
 public:
     static constexpr int kMaxChannels = 64;
     static constexpr int kHeaderBytes = 52;
+    // The levels a reader's thumbnail sets aside before any are read: a
+    // length the reader only claims (a header can claim anything) never
+    // allocates more; a longer sound grows its channels as levels arrive.
+    static constexpr int64_t kPreparedEntries = int64_t{1} << 20;
 
     AudioThumbnail(int samplesPerThumbSample, AudioThumbnailCache* cache);
     ~AudioThumbnail();
@@ -37,7 +41,8 @@ public:
     void attachReader(std::unique_ptr<AudioReader> reader, int64_t hash) override;
     // False, with the thumbnail unchanged, for data that is not a sound
     // "jatm" record: another magic, S not above 0, a channel count outside
-    // 0 ... 64, a negative entry count, or fewer level pairs than it counts.
+    // 0 ... 64, a negative entry count, a negative sample count or more
+    // finished than total, or fewer level pairs than it counts.
     bool readFrom(InputStream& input) override;
     void writeTo(OutputStream& output) override;
     int channelCount() const override { return mNumChannels.load(); }

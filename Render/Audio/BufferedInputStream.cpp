@@ -1,6 +1,7 @@
 #include "Render/Audio/BufferedInputStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -53,13 +54,13 @@ bool BufferedInputStream::fill() {
         std::memmove(mBuffer.get(), mBuffer.get() + (mPosition - mBufferStart), size_t(kept));
         mBufferStart = mPosition;
         const int got = mSource->read(mBuffer.get() + kept, mBufferSize - kept);
-        if (got < 0) return false;
+        if (got < 0 || got > INT64_MAX - mBufferedEnd) return false;
         mBufferedEnd += got;
     } else {
         mBufferStart = mPosition;
         if (!mSource->seek(mBufferStart)) return false;
         const int got = mSource->read(mBuffer.get(), mBufferSize);
-        if (got < 0) return false;
+        if (got < 0 || got > INT64_MAX - mBufferStart) return false;
         mBufferedEnd = mBufferStart + got;
     }
     const int64_t valid = mBufferedEnd - mBufferStart;
@@ -70,7 +71,9 @@ bool BufferedInputStream::fill() {
 int BufferedInputStream::read(void* dest, int count) {
     if (count <= 0 || !mBuffer) return 0;
     char* to = static_cast<char*>(dest);
-    if (mBufferStart <= mPosition && mPosition + count <= mBufferedEnd) {
+    // Compared as a distance: a position seeked near INT64_MAX plus count
+    // would overflow.
+    if (mBufferStart <= mPosition && count <= mBufferedEnd - mPosition) {
         std::memcpy(to, mBuffer.get() + (mPosition - mBufferStart), size_t(count));
         mPosition += count;
         return count;

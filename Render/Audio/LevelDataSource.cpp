@@ -7,6 +7,7 @@
 #include "Render/Audio/AudioThumbnail.h"
 #include "Render/Audio/AudioThumbnailCache.h"
 #include "Render/Audio/MinMaxValue.h"
+#include "Render/Audio/ThumbData.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Audio {
@@ -27,7 +28,9 @@ void LevelDataSource::begin(int64_t finished) {
     LockGuard guard(mReaderLock);
     mFinished = finished;
     if (mReader) {
-        mLength = mReader->sampleCount();
+        // No more samples than a thumbnail can hold levels for.
+        const int64_t s = mOwner.samplesPerThumbSample();
+        mLength = std::min(mReader->sampleCount(), (ThumbData::kMaxEntries - 1) * s);
         // Channels past what a stored thumbnail can hold are left out.
         mNumChannels = int(std::min<uint32_t>(mReader->numChannels(), AudioThumbnail::kMaxChannels));
         mSampleRate = mReader->sampleRate();

@@ -19,6 +19,7 @@ namespace KYVideoEngine::Core {
 // error (trailing text after the value included) or when arrays and objects
 // nest more than 512 levels deep (the parser recurses once per level); the
 // depth refusal is logged, a plain parse error is left to the caller.
+// Numbers are read at full precision: each is the double its text names.
 bool parseJsonDocument(rapidjson::Document& document, const char* text, size_t length);
 bool parseJsonDocument(rapidjson::Document& document, const std::string& text);
 
@@ -36,9 +37,18 @@ bool readJsonBool(const rapidjson::Value& value, bool& out);
 // within 64 bits).
 bool isJsonInteger(const rapidjson::Value& value);
 
-// A number within the float range: any integer or double whose magnitude is
-// at most FLT_MAX. The value is stored at single precision.
+// The numbers of a stored document, each into out only when it is a finite
+// value within out's type (a float's magnitude at most FLT_MAX, an integer
+// written without fraction within the type's bounds); anything else leaves
+// out unchanged, at the reader's default, and answers false. Every number a
+// reader takes from a file goes through one of these (or readJsonInt), so a
+// value is never narrowed past its range and comes back as it was written.
 bool readJsonFloat(const rapidjson::Value& value, float& out);
+// Whether readJsonFloat takes the value: what may be read with GetFloat.
+bool isJsonFloat(const rapidjson::Value& value);
+bool readJsonDouble(const rapidjson::Value& value, double& out);
+bool readJsonInt64(const rapidjson::Value& value, int64_t& out);
+bool readJsonUint(const rapidjson::Value& value, uint32_t& out);
 
 // The frame-rate rule of template documents: a 32-bit integer is converted;
 // otherwise a number written with a fraction or exponent within the float

@@ -1,9 +1,18 @@
 #include "Render/GL/EmptyTexture.h"
 
+#include "Render/GL/GLLimits.h"
+#include "Render/log/corelog.h"
+
 namespace KYVideoEngine::Core {
 
 uint32_t createEmptyTexture(OpenGLSuite* gl, int width, int height, GLint internalFormat, GLenum format,
                             GLenum type, GLint filter) {
+    const int askedWidth = width;
+    const int askedHeight = height;
+    if (holdTextureSize(gl, width, height)) {
+        logWarn("A %d x %d texture is past the driver's largest; made at %d x %d", askedWidth, askedHeight,
+                width, height);
+    }
     GLuint name = 0;
     gl->glGenTextures(1, &name);
     gl->glBindTexture(GL_TEXTURE_2D, name);

@@ -9,4 +9,11 @@ namespace KYVideoEngine::Core {
 // gives, when the table is not loaded or the query answers nothing.
 int glMaxTextureSize(OpenGLSuite* gl);
 
+// Holds each side above the driver's largest texture side to it; true when
+// one was held. Sides of 0 or less are left as they are. Every texture and
+// destination made from a size the engine did not choose (a file's, a
+// host's) is held so before any GL call takes the size: drivers misbehave,
+// and one crashes, on sizes past their largest.
+bool holdTextureSize(OpenGLSuite* gl, int& width, int& height);
+
 }  // namespace KYVideoEngine::Core

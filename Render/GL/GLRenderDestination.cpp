@@ -1,6 +1,7 @@
 #include "Render/GL/GLRenderDestination.h"
 
 #include "Render/GL/EmptyTexture.h"
+#include "Render/GL/GLLimits.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/log/corelog.h"
 
@@ -20,6 +21,11 @@ void attachAt(OpenGLSuite* gl, GLenum point, GLuint id, bool isTexture) {
 GLRenderDestination::GLRenderDestination(int width, int height, int textureId, bool ownsTexture, int fboId)
     : mWidth(width), mHeight(height), mOwnsTexture(ownsTexture), mExternalFbo(fboId >= 0) {
     OpenGLSuite* gl = readyOpenGLSuite();
+    // Its viewport and its texture: never past what the driver can take.
+    if (gl && holdTextureSize(gl, mWidth, mHeight)) {
+        logWarn("GLRenderDestination: %d x %d is past the driver's largest texture; held to %d x %d", width,
+                height, mWidth, mHeight);
+    }
     if (mExternalFbo) {
         mFbo = static_cast<uint32_t>(fboId);
     } else if (gl) {
@@ -29,7 +35,7 @@ GLRenderDestination::GLRenderDestination(int width, int height, int textureId, b
         mTexture = static_cast<uint32_t>(textureId);
     } else {
         mOwnsTexture = true;
-        if (gl) mTexture = createEmptyTexture(gl, width, height);
+        if (gl) mTexture = createEmptyTexture(gl, mWidth, mHeight);
     }
 }
 

@@ -26,7 +26,8 @@ public:
     // textureId -1: none given; with its own framebuffer the destination then
     // makes and owns a new texture whatever ownsTexture says. fboId -1: a new
     // framebuffer; otherwise an external one, never attached to or deleted (an
-    // external framebuffer without a texture reports kNoTexture).
+    // external framebuffer without a texture reports kNoTexture). A side past
+    // the driver's largest texture is held to it, with a warning.
     GLRenderDestination(int width, int height, int textureId = -1, bool ownsTexture = true, int fboId = -1);
     ~GLRenderDestination() override;
     GLRenderDestination(const GLRenderDestination&) = delete;

@@ -12,7 +12,9 @@ class StencilBuffer : public GLBase {
 public:
     static constexpr uint32_t kNoRenderbuffer = 0xFFFFFFFFu;
 
-    // Makes the renderbuffer; the renderbuffer binding is left as it was.
+    // Makes the renderbuffer; the renderbuffer binding is left as it was. A
+    // side past the driver's largest texture is held to it, as its target's
+    // is; the asked size is the one it matches.
     StencilBuffer(int width, int height);
     ~StencilBuffer() override;
     StencilBuffer(const StencilBuffer&) = delete;

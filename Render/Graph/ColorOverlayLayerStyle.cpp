@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/BlendModes.h"
 #include "Render/GL/GLShader.h"
@@ -54,7 +55,7 @@ std::string fragmentSource(int blendMode) {
 bool readRecord(const rapidjson::Value& record, ColorOverlayLayerStyle::Data& out) {
     if (record.Size() < 5 || !record[0].IsInt()) return false;
     for (rapidjson::SizeType i = 1; i <= 4; ++i) {
-        if (!record[i].IsNumber()) return false;
+        if (!isJsonFloat(record[i])) return false;
     }
     readLayerStyleBlendAndColor(record, "ColorOverlayLayerStyle", out.mBlendMode, out.mColor);
     return true;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/MathUtils.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Core/Vec2.h"
@@ -29,7 +30,7 @@ const RenderLayerStyleRegistrar<DropShadowLayerStyle> kRegistrar(DropShadowLayer
 bool readRecord(const rapidjson::Value& record, DropShadowLayerStyle::Data& out) {
     if (record.Size() < 8 || !record[0].IsInt()) return false;
     for (rapidjson::SizeType i = 1; i <= 7; ++i) {
-        if (!record[i].IsNumber()) return false;
+        if (!isJsonFloat(record[i])) return false;
     }
     readLayerStyleBlendAndColor(record, "DropShadowLayerStyle", out.mBlendMode, out.mColor);
     out.mAngle = record[5].GetFloat();

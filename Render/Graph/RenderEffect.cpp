@@ -21,7 +21,7 @@ RenderEffect::RenderEffect(RenderManager* manager, bool offscreen)
     : RenderPass(manager, offscreen, 0, 0), mRoot(manager), mOwnSize(true) {}
 
 RenderEffect::RenderEffect(const RenderEffect& other)
-    : RenderPass(other), mRoot(other.mRoot), mOwnSize(other.mOwnSize) {}
+    : RenderPass(other), mRoot(other.mRoot), mOwnSize(other.mOwnSize), mCloner(other.mCloner) {}
 
 RenderEffect::~RenderEffect() = default;
 
@@ -93,7 +93,14 @@ void RenderEffect::registerEffect(std::string matchName, EffectCreator creator, 
 RenderEffect* RenderEffect::create(const std::string& matchName, RenderLayer* layer) {
     const auto& map = createMap();
     const auto it = map.find(matchName);
-    return it == map.end() || !it->second ? nullptr : it->second(layer);
+    if (it == map.end() || !it->second) return nullptr;
+    RenderEffect* made = it->second(layer);
+    // Copied later through the class it was made as, whatever name a
+    // definition it loads gives it.
+    const auto& cloners = cloneMap();
+    if (const auto cloner = cloners.find(matchName); made && cloner != cloners.end())
+        made->mCloner = cloner->second;
+    return made;
 }
 
 RenderLayer* RenderEffect::owner() const {
@@ -101,6 +108,7 @@ RenderLayer* RenderEffect::owner() const {
 }
 
 RenderEffect* RenderEffect::clone(RenderLayer* newOwner) {
+    if (mCloner) return mCloner(this, newOwner);
     const auto& map = cloneMap();
     const auto it = map.find(matchName());
     return it == map.end() || !it->second ? nullptr : it->second(this, newOwner);

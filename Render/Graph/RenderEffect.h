@@ -19,7 +19,7 @@ class RenderManager;
 // the layer's content box at the preview scale. Effects are made by match
 // name through a process-wide registry that static registrars fill while the
 // library loads (RenderEffectRegistrar), and copied for another layer through
-// the cloner registered under the copy's match name.
+// the cloner of the class it was made as.
 class RenderEffect : public RenderPass {
 public:
     using EffectCreator = RenderEffect* (*)(RenderLayer* layer);
@@ -62,8 +62,10 @@ public:
     // The registered creator's effect for the layer; null for a name that is
     // not registered (names match exactly, case included).
     static RenderEffect* create(const std::string& matchName, RenderLayer* layer);
-    // A copy for newOwner made by the cloner registered under matchName();
-    // null when that name is not registered.
+    // A copy for newOwner: made by the cloner of the name the effect was
+    // created by (a copy keeps it), or, for an effect made otherwise, by the
+    // one registered under matchName(); null when that name is not
+    // registered or its class is not the effect's.
     RenderEffect* clone(RenderLayer* newOwner);
 
     static std::map<std::string, EffectCreator>& createMap();
@@ -86,6 +88,8 @@ private:
     bool mSizeHeld = false;
     // The driver's largest texture side, asked once (0 until then).
     int mTextureLimit = 0;
+    // The cloner of the class the registry made the effect as.
+    EffectCloner mCloner = nullptr;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -2,6 +2,7 @@
 
 #include "Render/Graph/RenderEffect.h"
 #include "Render/Graph/RenderLayer.h"
+#include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
 
@@ -17,7 +18,14 @@ public:
 
     static RenderEffect* create(RenderLayer* layer) { return new Effect(layer); }
     static RenderEffect* clone(RenderEffect* source, RenderLayer* newOwner) {
-        auto* copy = new Effect(static_cast<const Effect&>(*source));
+        // Never copied as a class it is not.
+        const auto* effect = dynamic_cast<const Effect*>(source);
+        if (!effect) {
+            logWarn("Effect %s is not of the class registered under its name; it is not copied",
+                    source->matchName().c_str());
+            return nullptr;
+        }
+        auto* copy = new Effect(*effect);
         copy->setOwner(newOwner);
         return copy;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Render/Core/Identifiers.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/MathUtils.h"
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Core/TimeRemapper.h"
@@ -149,7 +150,7 @@ void RenderLayer::load(const rapidjson::Value& value, Config* config) {
     Vec3 anchorOffset(0.0f, 0.0f, 0.0f);
     if (const auto* offset = jsonMember(value, "anchor_offset"); offset && offset->IsArray()) {
         for (rapidjson::SizeType i = 0; i < offset->Size() && i < 3; ++i) {
-            if ((*offset)[i].IsNumber())
+            if (isJsonFloat((*offset)[i]))
                 anchorOffset.setComponent(static_cast<int>(i), (*offset)[i].GetFloat());
         }
         mTransform.setAnchorOffset(anchorOffset);
@@ -178,7 +179,7 @@ void RenderLayer::load(const rapidjson::Value& value, Config* config) {
         float values[16];
         bool numbers = true;
         for (rapidjson::SizeType i = 0; i < 16 && numbers; ++i) {
-            numbers = (*v)[i].IsNumber();
+            numbers = isJsonFloat((*v)[i]);
             if (numbers) values[i] = (*v)[i].GetFloat();
         }
         if (numbers) setLocalMatrix(Mat4(values, true));

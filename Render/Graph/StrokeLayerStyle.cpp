@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/BlendModes.h"
 #include "Render/GL/GLShader.h"
@@ -90,7 +91,7 @@ std::string fragmentSource(int blendMode) {
 bool readRecord(const rapidjson::Value& record, StrokeLayerStyle::Data& out) {
     if (record.Size() < 7 || !record[0].IsInt() || !record[6].IsInt()) return false;
     for (rapidjson::SizeType i = 1; i <= 5; ++i) {
-        if (!record[i].IsNumber()) return false;
+        if (!isJsonFloat(record[i])) return false;
     }
     readLayerStyleBlendAndColor(record, "StrokeLayerStyle", out.mBlendMode, out.mColor);
     out.mWidth = record[5].GetFloat();

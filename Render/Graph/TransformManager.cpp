@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "Render/Core/EulerAngles.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/MathUtils.h"
 #include "Render/Graph/JsonAssetFile.h"
 
@@ -13,7 +14,7 @@ namespace {
 bool readVec3(const rapidjson::Value& value, float fallbackZ, Vec3& out) {
     if (!value.IsArray() || (value.Size() != 2 && value.Size() != 3)) return false;
     for (const auto& element : value.GetArray()) {
-        if (!element.IsNumber()) return false;
+        if (!isJsonFloat(element)) return false;
     }
     const float z = value.Size() == 3 ? value[2].GetFloat() : fallbackZ;
     out.set(value[0].GetFloat(), value[1].GetFloat(), z);
@@ -47,15 +48,15 @@ TransformManager::TransformData::TransformData(const rapidjson::Value& json) {
         } else if (key == "s") {
             if (readVec3(value, 1.0f, v)) mScale = v;
         } else if (key == "r") {
-            if (value.IsNumber()) {
+            if (isJsonFloat(value)) {
                 mRotation.set(0.0f, 0.0f, value.GetFloat() * degToRadFactor());
-            } else if (value.IsArray() && value.Size() >= 3 && value[0].IsNumber() && value[1].IsNumber() &&
-                       value[2].IsNumber()) {
+            } else if (value.IsArray() && value.Size() >= 3 && isJsonFloat(value[0]) &&
+                       isJsonFloat(value[1]) && isJsonFloat(value[2])) {
                 mRotation =
                     Vec3(value[0].GetFloat(), value[1].GetFloat(), value[2].GetFloat()) * degToRadFactor();
             }
         } else if (key == "t") {
-            if (value.IsNumber()) mOpacity = value.GetFloat();
+            if (isJsonFloat(value)) mOpacity = value.GetFloat();
         }
     }
 }

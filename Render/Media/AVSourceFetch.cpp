@@ -5,6 +5,7 @@
 
 #include "Render/Core/TimeFunctions.h"
 #include "Render/GL/GLFrameBufferManager.h"
+#include "Render/GL/GLLimits.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/RotateRenderPass.h"
@@ -268,12 +269,18 @@ void AVSource::fetchGifFrame(RenderLayer* layer, const TimeUnit& time) {
 
 void AVSource::fetchSolidFrame() {
     if (!mTexture.isEmpty() || !mRenderManager) return;
-    const int w = width(true);
-    const int h = height(true);
+    int w = width(true);
+    int h = height(true);
     OpenGLSuite* gl = readyOpenGLSuite();
     GLFrameBufferManager* buffers = mRenderManager->frameBufferManager();
     // A solid without area has no picture to make.
     if (!gl || !buffers || w <= 0 || h <= 0) return;
+    // The size comes from a package's asset: past the driver's largest
+    // texture it is made at that (one colour, stretched over the layer).
+    if (holdTextureSize(gl, w, h)) {
+        logWarn("Solid source %s of %d x %d is past the driver's largest texture; made at %d x %d",
+                mKey.c_str(), width(true), height(true), w, h);
+    }
     const uint32_t id = createBlankTexture(w, h, true);
     {
         GLRenderDestination destination(w, h, static_cast<int>(id), false, -1);
@@ -312,8 +319,9 @@ void AVSource::renderCompInto(GLTexture target) {
     GLFrameBufferManager* buffers = mComp->frameBufferManager();
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!destination || !buffers || !gl) return;
-    const int w = mComp->width(true);
-    const int h = mComp->height(true);
+    // The composition's own target, held to the driver's largest texture.
+    const int w = destination->width();
+    const int h = destination->height();
     if (target.isEmpty()) target = GLTexture(createBlankTexture(w, h, true), false);
     buffers->push(destination);
     gl->glActiveTexture(GL_TEXTURE0);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Render/GL/GLLimits.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/KYPixelData.h"
@@ -115,6 +116,12 @@ void uploadPixelData(const KYPixelData* pixelData, GLTexture& texture, int32_t* 
 uint32_t createBlankTexture(int width, int height, bool rgba) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl) return 0;
+    const int askedWidth = width;
+    const int askedHeight = height;
+    if (holdTextureSize(gl, width, height)) {
+        logWarn("A %d x %d texture is past the driver's largest; made at %d x %d", askedWidth, askedHeight,
+                width, height);
+    }
     const GLenum format = rgba ? GL_RGBA : GL_RGB;
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

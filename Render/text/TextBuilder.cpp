@@ -194,7 +194,7 @@ void TextBuilder::loadProperties(const rapidjson::Value& properties) {
         } else if (key == "stroke") {
             readColor(v, mStrokeColor);
         } else if (key == "width") {
-            if (v.IsNumber()) {
+            if (isJsonFloat(v)) {
                 const float width = static_cast<float>(v.GetDouble());
                 mStrokeWidth = static_cast<double>(width) > 0.1 ? width : 0.0f;
             }

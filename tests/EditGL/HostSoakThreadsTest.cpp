@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -132,6 +133,13 @@ struct TrackFacts {
     // "kind:id" of every effect, kind by kind in list order.
     std::vector<std::string> effects;
     bool transition = false;
+    // The window, to the microsecond: the source start, the visible start,
+    // the length and the offset, and the speed they were read at.
+    int64_t sourceStart = 0;
+    int64_t start = 0;
+    int64_t length = 0;
+    int64_t offset = 0;
+    double speed = 1.0;
     bool operator==(const TrackFacts&) const = default;
 };
 
@@ -145,7 +153,8 @@ void PrintTo(const ProjectFacts& facts, std::ostream* out) {
     *out << facts.groups << " groups;";
     for (const auto& [id, track] : facts.tracks) {
         *out << "\n  " << id << " type " << track.type << " group " << track.group << " place " << track.place
-             << (track.transition ? " transition" : "");
+             << (track.transition ? " transition" : "") << " window " << track.sourceStart << " "
+             << track.start << " " << track.length << " " << track.offset << " us at " << track.speed;
         for (const std::string& effect : track.effects) *out << " " << effect;
     }
 }
@@ -155,9 +164,17 @@ void listEffects(const std::vector<Effect*>& effects, const char* kind, std::vec
     for (Effect* effect : effects) out.push_back(std::string(kind) + ":" + effect->uuid());
 }
 
+int64_t microseconds(double seconds) {
+    return std::llround(seconds * 1e6);
+}
+
 TrackFacts factsOf(KYZUTrack* track) {
     TrackFacts facts;
     facts.type = track->type();
+    facts.sourceStart = microseconds(track->sourceStart());
+    facts.start = microseconds(track->startTime());
+    facts.length = microseconds(track->duration());
+    facts.offset = microseconds(track->offset());
     if (auto* visual = dynamic_cast<KYZURenderTrack*>(track)) {
         std::vector<KYZUGenericEffect*> generic;
         visual->genericEffects(generic);
@@ -179,7 +196,11 @@ TrackFacts factsOf(KYZUTrack* track) {
         listEffects(text->textAnimations(), "text animation", facts.effects);
         if (text->bubble()) facts.effects.push_back("bubble");
     }
-    if (auto* clip = dynamic_cast<KYZUMediaTrack*>(track)) facts.transition = clip->hasTransition();
+    if (auto* clip = dynamic_cast<KYZUMediaTrack*>(track)) {
+        facts.transition = clip->hasTransition();
+        facts.speed = clip->speed();
+    }
+    if (auto* sound = dynamic_cast<KYZUAudioTrack*>(track)) facts.speed = sound->speed();
     return facts;
 }
 
@@ -1009,11 +1030,22 @@ protected:
             << host.roundsWithoutFrame().front();
         if (mode == SoakMode::kEverything) {
             EXPECT_TRUE(size.result());
-            expectJsonReadsBack(manager);
+            expectJsonReadsBack(manager, project.roles());
         }
     }
 
-    void expectJsonReadsBack(KYZUEditManager& manager) {
+    void expectJsonReadsBack(KYZUEditManager& manager, const Roles& roles) {
+        // The clips at speeds other than 1 with an offset, whatever the
+        // rounds left: their windows must read back where they are.
+        auto* clipA = dynamic_cast<KYZUMediaTrack*>(manager.track(roles.clipA));
+        auto* clipB = dynamic_cast<KYZUMediaTrack*>(manager.track(roles.clipB));
+        if (clipA && clipB) {
+            clipA->cancelFreeze();
+            clipA->setSpeed(0.728);
+            clipA->setOffset(0.3);
+            clipB->setSpeed(1.5);
+            clipB->setOffset(0.2);
+        }
         manager.draw();
         const std::string json = manager.internal()->projectJson();
         const uint32_t target = kytest::createSolidTexture(kWidth, kHeight, kytest::Rgba{9, 9, 9, 255});

@@ -8,6 +8,7 @@
 
 #include "Render/Edit/KYZUSegmentPath.h"
 #include "Render/Edit/KYZUShape.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/tracks/KYMediaTrackImpl.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ProjectJsonText.h"
@@ -93,13 +94,13 @@ TEST_F(MediaJson, SpeedCurveConstantSpeedAndFreezeReadBackAsWritten) {
     EXPECT_FALSE(readBack(other, plain)->isFrozen());
 }
 
-TEST_F(MediaJson, ACropIsStoredOnceDrawnAndBothAffineOrdersReadBack) {
+TEST_F(MediaJson, ACropIsStoredBeforeAndAfterItIsDrawnAndBothAffineOrdersReadBack) {
     EditTestProject project(64, 36);
     KYZUMediaTrack* track = project.fullFrame(project.manager().addGroupAtIndex(0), kytest::kRed);
     ASSERT_NE(track, nullptr);
     const KYZUAffine crop{1.0f, 0.0f, 0.0f, 1.0f, -8.0f, 4.0f};
     track->setCrop(32, 16, crop);
-    EXPECT_FALSE(hasMediaMember(track, "crop"));
+    EXPECT_TRUE(hasMediaMember(track, "crop"));
     project.drawAt(0.1);
     ASSERT_TRUE(hasMediaMember(track, "crop"));
     KYZUShape shape;
@@ -130,6 +131,42 @@ TEST_F(MediaJson, ACropIsStoredOnceDrawnAndBothAffineOrdersReadBack) {
         EXPECT_FLOAT_EQ(cropAffine[i].GetFloat(), cropOrder[i]) << i;
         EXPECT_FLOAT_EQ(maskAffine[i].GetFloat(), maskOrder[i]) << i;
     }
+}
+
+TEST_F(MediaJson, ACropSetBeforeAnyFrameIsDrawnByTheProjectReadBack) {
+    EditTestProject project(64, 36);
+    KYZUTrackGroup* group = project.manager().addGroupAtIndex(0);
+    KYZUMediaTrack* track =
+        project.manager().createMediaTrack(project.solid(64, 48, kytest::kRed), 3.0, nullptr);
+    ASSERT_NE(track, nullptr);
+    group->addTrackById(track->uuid(), 0.0);
+    track->setCrop(32, 32, KYZUAffine{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f});
+    // Written before the crop has been drawn once.
+    const std::string json = project.manager().internal()->projectJson();
+
+    const uint32_t target = kytest::createSolidTexture(64, 36, kytest::Rgba{9, 9, 9, 255});
+    {
+        KYZUOptions options(64, 36, 25);
+        options.setEnableAudio(false);
+        KYZUEditManager back(options, json, false, target, -1);
+        auto* read = dynamic_cast<KYZUMediaTrack*>(back.track(track->uuid()));
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->hasCrop());
+        back.setCurrentTime(0.1);
+        back.draw();
+        EXPECT_EQ(read->width(), 32);
+        EXPECT_EQ(read->height(), 32);
+        // The 32 x 32 crop in the middle, the project's black beside it
+        // (the whole 64 x 48 picture would cover the frame).
+        const std::vector<uint8_t> pixels = kytest::readTexturePixels(target, 64, 36);
+        auto at = [&](int x, int y) {
+            const size_t i = (static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4;
+            return kytest::Rgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+        };
+        EXPECT_TRUE(kytest::near(at(32, 18), kytest::kRed));
+        EXPECT_TRUE(kytest::near(at(4, 18), kytest::kBlack));
+    }
+    kytest::deleteTexture(target);
 }
 
 TEST_F(MediaJson, StoredMediaMembersThatAreMissingOrEmpty) {

@@ -39,4 +39,22 @@ bool registerFuzzLoader(FuzzLoader loader) {
     return true;
 }
 
+std::vector<FuzzRoundTrip>& fuzzRoundTrips() {
+    static std::vector<FuzzRoundTrip> readers;
+    return readers;
+}
+
+bool registerFuzzRoundTrip(FuzzRoundTrip reader) {
+    std::vector<FuzzRoundTrip>& readers = fuzzRoundTrips();
+    const auto at =
+        std::lower_bound(readers.begin(), readers.end(), reader.name,
+                         [](const FuzzRoundTrip& r, const std::string& name) { return r.name < name; });
+    if (at != readers.end() && at->name == reader.name) {
+        std::fprintf(stderr, "fuzz round-trip reader %s is registered twice\n", reader.name.c_str());
+        std::abort();
+    }
+    readers.insert(at, std::move(reader));
+    return true;
+}
+
 }  // namespace kytest

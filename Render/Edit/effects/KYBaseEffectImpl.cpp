@@ -170,14 +170,15 @@ void KYBaseEffectImpl::fromJson(const rapidjson::Value& effectObject) {
         const rapidjson::Value& value = member.value;
         int32_t integer = 0;
         float single = 0.0f;
+        double number = 0.0;
         if (jsonNameIs(member.name, "uuid")) {
             readJsonString(value, mUuid);
         } else if (jsonNameIs(member.name, "type")) {
             if (readJsonInt(value, integer)) mType = static_cast<KYZUEffectType>(integer);
         } else if (jsonNameIs(member.name, "start")) {
-            if (value.IsNumber()) mStart = value.GetDouble();
+            if (readJsonDouble(value, number)) mStart = number;
         } else if (jsonNameIs(member.name, "dur")) {
-            if (value.IsNumber()) mDuration = value.GetDouble();
+            if (readJsonDouble(value, number)) mDuration = number;
         } else if (jsonNameIs(member.name, "fo_type")) {
             if (readJsonInt(value, integer)) mFollowType = integer;
         } else if (jsonNameIs(member.name, "ext_type")) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Edit/effects/KYEffectTemplateComp.h"
 #include "Render/Edit/packages/KYPackage.h"
 #include "Render/Edit/tracks/KYRenderTrackImpl.h"
@@ -114,9 +115,8 @@ void KYFilterEffectImpl::fromJson(const rapidjson::Value& effectObject) {
     const auto filter = effectObject.FindMember("filter");
     if (filter == effectObject.MemberEnd() || !filter->value.IsObject()) return;
     const auto strength = filter->value.FindMember("alpha");
-    if (strength != filter->value.MemberEnd() && strength->value.IsNumber()) {
-        setAlpha(static_cast<float>(strength->value.GetDouble()));
-    }
+    float alpha = 0.0f;
+    if (strength != filter->value.MemberEnd() && readJsonFloat(strength->value, alpha)) setAlpha(alpha);
 }
 
 // ---- what the shared loading asks of a filter ----

@@ -434,7 +434,7 @@ void KYCompositeImpl::deleteGLObjects() {
     }
 }
 
-void KYCompositeImpl::release() {
+void KYCompositeImpl::releaseTracks() {
     std::vector<KYZUTrackGroup*> groups;
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -447,6 +447,10 @@ void KYCompositeImpl::release() {
         if (entry.second->type() == KYZUTrackTypeAudio) forgetAudioTrack(entry.second);
         delete entry.second;
     }
+}
+
+void KYCompositeImpl::release() {
+    releaseTracks();
     deleteGLObjects();
     if (mRenderComp) mRenderComp->clearLayers();
     delete mTransitionLayer;

@@ -45,7 +45,8 @@ public:
     KYCompositeImpl(KYEditManagerInternal* owner, int64_t frames);
     // A copy of other's composition, tracks and groups, owned by owner.
     KYCompositeImpl(KYEditManagerInternal* owner, const KYCompositeImpl& other);
-    // A child read from its composite object of the project JSON.
+    // A child made from the own members of its composite object in the
+    // project JSON; its tracks and groups are read by readContentJson.
     KYCompositeImpl(KYEditManagerInternal* owner, const rapidjson::Value& composite);
     ~KYCompositeImpl() override;
 
@@ -117,6 +118,10 @@ public:
     // Deletes the groups and tracks, the textures and the transition layer,
     // and a child's composition.
     void release();
+    // Deletes the groups and tracks only: a project lets every child's
+    // tracks go before any child's composition, which a track of another
+    // child may show.
+    void releaseTracks();
     // The source frames the visible tracks will need at the time (the
     // root's walk: tracks whose window holds the time, enabled or not).
     void prefetch(const KYVideoEngine::Core::TimeUnit& time, KYVideoEngine::Core::FrameRequestMap& requests);
@@ -131,6 +136,12 @@ public:
     // give one that draws nothing), the root only takes the frame count.
     virtual void toJson(KYJsonWriter& writer);
     virtual void fromJson(const rapidjson::Value& composite);
+    // The two halves of fromJson: the composite's own members (false when
+    // there is no composition to read into), then its tracks and groups. A
+    // project reads every child's own members before any child's tracks, so
+    // a track finds whichever child it shows.
+    bool readOwnJson(const rapidjson::Value& composite);
+    void readContentJson(const rapidjson::Value& composite);
     // A track object of the project JSON, made by the kind its "type" names
     // and registered when it is valid and its id is free; otherwise -1 and
     // null (the made track goes at the next draw).
@@ -140,6 +151,11 @@ public:
     // The media tracks of this composite that show the composite let go of
     // it: they show nothing and are no longer valid.
     void unbindTracksShowing(const KYCompositeImpl* shown);
+    // Whether this composite is target or shows it through the child
+    // composites its media tracks show, at any depth. A media track is never
+    // bound to a child that shows the track's own composite: such a loop
+    // would place each composite's sound by the other's without end.
+    bool shows(const KYCompositeImpl* target) const;
     // The texture a transition's incoming clip is drawn into: a new one
     // (not kept) when fresh, else the composite's target texture, made on
     // first need; both at the preview-scaled composite size.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Render/Core/Identifiers.h"
@@ -56,10 +57,15 @@ void readScalar(StoredComposite& stored, const rapidjson::Value& name, const rap
         readJsonInt(value, stored.width);
     } else if (jsonNameIs(name, "height")) {
         readJsonInt(value, stored.height);
-    } else if (jsonNameIs(name, "dur_f") && value.IsInt64()) {
-        stored.frames = value.GetInt64();
-    } else if (jsonNameIs(name, "fps") && value.IsNumber()) {
-        stored.fps = value.GetDouble();
+    } else if (jsonNameIs(name, "dur_f")) {
+        readJsonInt64(value, stored.frames);
+    } else if (jsonNameIs(name, "fps")) {
+        // The rate is written back as a whole number of frames a second: one
+        // that rounds to none (or past the int range) would come back as
+        // another rate, so it is not taken.
+        double fps = 0.0;
+        if (readJsonDouble(value, fps) && fps >= 0.5 && fps <= std::numeric_limits<int32_t>::max())
+            stored.fps = fps;
     }
 }
 
@@ -88,7 +94,7 @@ StoredComposite readStoredComposite(const rapidjson::Value& object) {
 
 KYCompositeImpl::KYCompositeImpl(KYEditManagerInternal* owner, const rapidjson::Value& composite)
     : mOwner(owner) {
-    fromJson(composite);
+    readOwnJson(composite);
 }
 
 // ---- writing ----
@@ -131,7 +137,11 @@ void KYCompositeImpl::writeTrackJson(KYZUTrack* track, KYJsonWriter& writer) {
 // ---- reading ----
 
 void KYCompositeImpl::fromJson(const rapidjson::Value& composite) {
-    if (!composite.IsObject()) return;
+    if (readOwnJson(composite)) readContentJson(composite);
+}
+
+bool KYCompositeImpl::readOwnJson(const rapidjson::Value& composite) {
+    if (!composite.IsObject()) return false;
     const StoredComposite stored = readStoredComposite(composite);
     if (this != mOwner) {
         if (mRenderComp) release();
@@ -145,9 +155,14 @@ void KYCompositeImpl::fromJson(const rapidjson::Value& composite) {
     } else if (!mRenderComp) {
         // The root keeps the project's own name, size and rate.
         logError("KYEditManger renderer not created");
-        return;
+        return false;
     }
     setDurationInFrame(stored.frames);
+    return true;
+}
+
+void KYCompositeImpl::readContentJson(const rapidjson::Value& composite) {
+    if (!composite.IsObject()) return;
     readTracksJson(composite);
     readGroupsJson(composite);
 }

@@ -158,6 +158,26 @@ void KYCompositeImpl::onPlacementChanged(KYZUTrack* track) {
     child->setPlacement(derived);
 }
 
+bool KYCompositeImpl::shows(const KYCompositeImpl* target) const {
+    // Bindings that close a loop are refused, so the walk ends; the list of
+    // composites already seen holds it to each child once all the same.
+    std::vector<const KYCompositeImpl*> seen;
+    std::vector<const KYCompositeImpl*> pending{this};
+    while (!pending.empty()) {
+        const KYCompositeImpl* composite = pending.back();
+        pending.pop_back();
+        if (composite == target) return true;
+        if (std::find(seen.begin(), seen.end(), composite) != seen.end()) continue;
+        seen.push_back(composite);
+        for (const auto& entry : composite->mTracks) {
+            auto* media = dynamic_cast<KYMediaTrackImpl*>(entry.second);
+            auto* package = media ? dynamic_cast<KYCompositePackage*>(media->package()) : nullptr;
+            if (package && package->composite()) pending.push_back(package->composite());
+        }
+    }
+    return false;
+}
+
 void KYCompositeImpl::unbindTracksShowing(const KYCompositeImpl* shown) {
     for (const auto& entry : mTracks) {
         auto* media = dynamic_cast<KYMediaTrackImpl*>(entry.second);

@@ -94,6 +94,7 @@ void KYEditManagerInternal::release() {
     KYCompositeImpl::release();
     std::map<std::string, KYCompositeImpl*> children;
     children.swap(mComposites);
+    for (auto& entry : children) entry.second->releaseTracks();
     for (auto& entry : children) delete entry.second;
     // The children may have queued the deletion of what they held.
     runPendingTasks();

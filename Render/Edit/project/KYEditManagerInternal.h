@@ -117,7 +117,8 @@ public:
     void deleteComposite(const std::string& uuid);
     const std::map<std::string, KYCompositeImpl*>& composites() const { return mComposites; }
     // A child read from its composite object and registered under its id;
-    // one whose id the project has already is dropped (-1 and null).
+    // an element that is no object, and one whose id is empty or the
+    // project has already, is dropped (-1 and null).
     KYCompositeImpl* compositeFromJson(const rapidjson::Value& composite, KYZU_ERROR_CODE* error);
     // Rebuilds the project at the new size through its JSON: false, with
     // nothing changed, at the current size without force or when the text
@@ -153,6 +154,10 @@ private:
     void writeOptionsJson(KYJsonWriter& writer);
     void readOptionsJson(const rapidjson::Value& project);
     KYCompositeImpl* addComposite(KYCompositeImpl* composite);
+    // A child made from the own members of its composite object and
+    // registered, its tracks and groups not read yet; null as in
+    // compositeFromJson.
+    KYCompositeImpl* storedComposite(const rapidjson::Value& composite, KYZU_ERROR_CODE* error);
 
     LoadContext mLoadContext;
     KYZUEditManager* mFacade = nullptr;

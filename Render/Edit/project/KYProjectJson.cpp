@@ -6,6 +6,9 @@
 #include <rapidjson/document.h>
 #include <rapidjson/pointer.h>
 
+#include <utility>
+#include <vector>
+
 #include "Render/Core/JsonReader.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Template/Config.h"
@@ -91,10 +94,17 @@ void KYEditManagerInternal::fromJson(const rapidjson::Value& project) {
     release();
     readOptionsJson(project);
     init();
-    const rapidjson::Value* children = rapidjson::Pointer("/composite").Get(project);
-    if (children && children->IsArray()) {
-        for (const auto& element : children->GetArray()) compositeFromJson(element, nullptr);
+    // Every child exists before any track is read, so a track finds the
+    // child it shows whichever order the children are stored in.
+    std::vector<std::pair<KYCompositeImpl*, const rapidjson::Value*>> children;
+    const rapidjson::Value* stored = rapidjson::Pointer("/composite").Get(project);
+    if (stored && stored->IsArray()) {
+        for (const auto& element : stored->GetArray()) {
+            if (KYCompositeImpl* made = storedComposite(element, nullptr))
+                children.emplace_back(made, &element);
+        }
     }
+    for (const auto& [child, element] : children) child->readContentJson(*element);
     const rapidjson::Value* root = rapidjson::Pointer("/base").Get(project);
     if (root && root->IsObject()) KYCompositeImpl::fromJson(*root);
 }
@@ -111,10 +121,25 @@ void KYEditManagerInternal::readOptionsJson(const rapidjson::Value& project) {
 
 KYCompositeImpl* KYEditManagerInternal::compositeFromJson(const rapidjson::Value& composite,
                                                           KYZU_ERROR_CODE* error) {
+    KYCompositeImpl* made = storedComposite(composite, error);
+    if (made) made->readContentJson(composite);
+    return made;
+}
+
+KYCompositeImpl* KYEditManagerInternal::storedComposite(const rapidjson::Value& composite,
+                                                        KYZU_ERROR_CODE* error) {
+    // As with tracks and groups: an element that is no object, or an id that
+    // is empty or taken, would come back as another child or shadow one.
+    if (!composite.IsObject()) {
+        logWarn("KYEditManagerInternal: a stored composite that is not an object is skipped");
+        setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
+        return nullptr;
+    }
     auto* made = new KYCompositeImpl(this, composite);
     const std::string id = made->uuid();
-    if (mComposites.count(id) != 0 || id == uuid()) {
-        logWarn("KYEditManagerInternal: a second composite with id %s is dropped", id.c_str());
+    if (id.empty() || mComposites.count(id) != 0 || id == uuid()) {
+        logWarn("KYEditManagerInternal: a second composite with id \"%s\", or one without an id, is dropped",
+                id.c_str());
         postTask([made] { delete made; });
         setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
         return nullptr;

@@ -17,11 +17,13 @@
 #include "Render/Edit/values/KYValueConversions.h"
 #include "Render/GL/AEBlendPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
+#include "Render/GL/GLLimits.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Shape/Shape.h"
+#include "Render/log/corelog.h"
 
 namespace KYEdit {
 
@@ -81,10 +83,18 @@ void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
     if (!root) return;
     if (cropInEffect()) {
         const CropSettings crop = cropSettings();
-        const int w = root->renderSettings()->scaleInt(crop.width);
-        const int h = root->renderSettings()->scaleInt(crop.height);
+        int w = root->renderSettings()->scaleInt(crop.width);
+        int h = root->renderSettings()->scaleInt(crop.height);
+        // A host's crop past the driver's largest texture is drawn at that.
+        const bool held = holdTextureSize(openGLSuite(), w, h);
         if (!mCropPass) mCropPass = new AEBlendPass(nullptr);
         if (!mCropTarget || mCropTarget->width() != w || mCropTarget->height() != h) {
+            if (held) {
+                logWarn(
+                    "KYMediaTrackImpl: a crop of %d x %d is past the driver's largest texture; drawn at %d x "
+                    "%d",
+                    crop.width, crop.height, w, h);
+            }
             delete mCropTarget;
             mCropTarget = new GLRenderDestination(w, h, -1, true, -1);
             onSizeChanged();

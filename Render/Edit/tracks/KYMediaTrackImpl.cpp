@@ -185,6 +185,12 @@ double KYMediaTrackImpl::naturalDuration(const KYZUResource& resource) {
 
 bool KYMediaTrackImpl::setResource(const KYZUResource& resource, double duration, KYZU_ERROR_CODE* error) {
     if (!checkMaterial(resource, error)) return false;
+    if (showsOwnComposite(resource)) {
+        logWarn("KYMediaTrackImpl: composite %s shows the track's own composite; it is not shown",
+                resource.compositeId().c_str());
+        setErrorCode(error, KYZU_ERROR_INVALID_ARGUMENT);
+        return false;
+    }
     dropBinding();
     mPackage = KYPackage::create(resource, editManagerInternal());
     const std::string key = createSource(resource);
@@ -235,6 +241,13 @@ void KYMediaTrackImpl::applyLoopMode() {
     ZuReplaceableAssetInfo info = *mMainSource->assetInfo();
     info.mLoop = loop;
     mMainSource->setAssetInfo(info);
+}
+
+bool KYMediaTrackImpl::showsOwnComposite(const KYZUResource& resource) {
+    if (resource.resourceType() != KYZUResourceTypeComposite || !editManagerInternal()) return false;
+    const auto* child =
+        dynamic_cast<KYCompositeImpl*>(editManagerInternal()->composite(resource.compositeId()));
+    return child && child->shows(compositeImpl());
 }
 
 KYCompositeImpl* KYMediaTrackImpl::childComposite() {

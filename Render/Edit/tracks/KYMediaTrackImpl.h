@@ -177,6 +177,8 @@ private:
     CropSettings cropSettings();
     void refreshChildPlacement();
     KYCompositeImpl* childComposite();
+    // A child composite resource that is this track's composite or shows it.
+    bool showsOwnComposite(const KYZUResource& resource);
     KYVideoEngine::Core::RenderManager* renderRoot() const;
 
     KYPackage* mPackage = nullptr;

@@ -35,7 +35,7 @@ constexpr size_t kAffineSize = 6;
 void readSixNumbers(const rapidjson::Value& array, std::array<float, kAffineSize>& out) {
     const rapidjson::SizeType count = std::min<rapidjson::SizeType>(array.Size(), kAffineSize);
     for (rapidjson::SizeType i = 0; i < count; ++i) {
-        if (array[i].IsNumber()) out[i] = toFloatClamped(array[i].GetDouble());
+        readJsonFloat(array[i], out[i]);
     }
 }
 
@@ -69,18 +69,18 @@ void readAudioJson(KYZUAudio& sound, const rapidjson::Value& stored) {
     for (const auto& member : stored.GetObject()) {
         const rapidjson::Value& name = member.name;
         const rapidjson::Value& value = member.value;
+        float single = 0.0f;
+        double number = 0.0;
         if (jsonNameIs(name, "enable") && value.IsBool()) {
             sound.setEnabled(value.GetBool());
-        } else if (!value.IsNumber()) {
-            continue;
-        } else if (jsonNameIs(name, "vol")) {
-            sound.setVolume(toFloatClamped(value.GetDouble()));
-        } else if (jsonNameIs(name, "fade_in")) {
-            sound.setFadeIn(value.GetDouble());
-        } else if (jsonNameIs(name, "fade_out")) {
-            sound.setFadeOut(value.GetDouble());
-        } else if (jsonNameIs(name, "pitch")) {
-            sound.setPitch(toFloatClamped(value.GetDouble()));
+        } else if (jsonNameIs(name, "vol") && readJsonFloat(value, single)) {
+            sound.setVolume(single);
+        } else if (jsonNameIs(name, "fade_in") && readJsonDouble(value, number)) {
+            sound.setFadeIn(number);
+        } else if (jsonNameIs(name, "fade_out") && readJsonDouble(value, number)) {
+            sound.setFadeOut(number);
+        } else if (jsonNameIs(name, "pitch") && readJsonFloat(value, single)) {
+            sound.setPitch(single);
         }
     }
 }
@@ -133,7 +133,8 @@ void KYMediaTrackImpl::writeMediaJson(KYJsonWriter& writer) {
         writer.Key("tran");
         mTransition->toJson(writer);
     }
-    if (mCropSource) writeCropJson(writer);
+    // The stored settings, whether or not a frame has drawn the crop yet.
+    if (hasCrop()) writeCropJson(writer);
     writeMaskJson(writer);
     writer.EndObject();
 }
@@ -153,7 +154,8 @@ void KYMediaTrackImpl::writeCropJson(KYJsonWriter& writer) {
 
 void KYMediaTrackImpl::writeMaskJson(KYJsonWriter& writer) {
     std::lock_guard<std::mutex> lock(mMaskMutex);
-    if (!mMaskShape) return;
+    // The reader's rule: a mask without an outline is not stored.
+    if (!mMaskShape || !hasContour(*mMaskShape)) return;
     const KYZUAffine& m = mMaskAffine;
     const float affine[kAffineSize] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
     writer.Key("mask");
@@ -193,20 +195,21 @@ void KYMediaTrackImpl::keepChildScale() {
     if (!child || !child->follows() || !projectSizeChange(change)) return;
     const float k = change.storedWidth / change.width;
     const KYZUVec2 current = scale();
-    setScale(current.x * k, current.y * k);
+    takeStoredScale(current.x * k, current.y * k);
 }
 
 void KYMediaTrackImpl::readSpeedJson(const rapidjson::Value& media) {
     const auto curve = media.FindMember("speed_c");
     if (curve != media.MemberEnd() && curve->value.IsObject()) {
         const auto range = media.FindMember("speed_r");
-        const double stored =
-            range != media.MemberEnd() && range->value.IsNumber() ? range->value.GetDouble() : 1.0;
+        double stored = 1.0;
+        if (range != media.MemberEnd()) readJsonDouble(range->value, stored);
         setSpeedCurve(readSegmentPath(curve->value), stored);
         return;
     }
     const auto speed = media.FindMember("speed");
-    if (speed != media.MemberEnd() && speed->value.IsNumber()) setSpeed(speed->value.GetDouble());
+    double stored = 0.0;
+    if (speed != media.MemberEnd() && readJsonDouble(speed->value, stored)) setSpeed(stored);
 }
 
 void KYMediaTrackImpl::readMediaMembersJson(const rapidjson::Value& media) {
@@ -214,10 +217,11 @@ void KYMediaTrackImpl::readMediaMembersJson(const rapidjson::Value& media) {
     for (const auto& member : media.GetObject()) {
         const rapidjson::Value& name = member.name;
         const rapidjson::Value& value = member.value;
+        double seconds = 0.0;
         if (jsonNameIs(name, "play_b") && value.IsBool()) {
             setPlayBackward(value.GetBool());
-        } else if (jsonNameIs(name, "freeze") && value.IsNumber()) {
-            setFreezeTime(value.GetDouble());
+        } else if (jsonNameIs(name, "freeze") && readJsonDouble(value, seconds)) {
+            setFreezeTime(seconds);
         } else if (jsonNameIs(name, "tran") && value.IsObject()) {
             setTransitionFromJson(value);
         } else if (jsonNameIs(name, "crop") && value.IsObject()) {
@@ -249,7 +253,14 @@ void KYMediaTrackImpl::readMaskJson(const rapidjson::Value& mask) {
     for (const auto& member : mask.GetObject()) {
         const rapidjson::Value& value = member.value;
         if (jsonNameIs(member.name, "shape") && value.IsArray() && !value.Empty()) {
-            setMaskShape(readSegmentShape(value));
+            // A mask that reads no outline would be written without one and
+            // refused when read again: it is dropped here, with the rest.
+            const KYZUShape shape = readSegmentShape(value);
+            if (hasContour(shape)) {
+                setMaskShape(shape);
+            } else {
+                logWarn("KYMediaTrackImpl: a stored mask reads no outline; it is dropped");
+            }
         } else if (jsonNameIs(member.name, "inverse") && value.IsBool()) {
             setMaskInverse(value.GetBool());
         } else if (jsonNameIs(member.name, "affine") && value.IsArray()) {

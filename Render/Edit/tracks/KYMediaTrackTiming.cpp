@@ -46,10 +46,9 @@ KYZUSegmentPath KYMediaTrackImpl::speedCurve() {
 void KYMediaTrackImpl::applySpeed(double speed, bool keepStart) {
     mSpeed = speed;
     setStretch(1.0 / speed);
-    if (keepStart) {
-        KYRenderTrackImpl::setStartTime(startTime());
-        KYRenderTrackImpl::setDuration(storedDuration() / speed);
-    }
+    // The material window stays; the timeline length becomes its length at
+    // the new speed.
+    if (keepStart) applyStoredWindow();
     syncAudio();
 }
 

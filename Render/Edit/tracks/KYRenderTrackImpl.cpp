@@ -135,14 +135,30 @@ void KYRenderTrackImpl::setStartTime(double seconds) {
 
 void KYRenderTrackImpl::setSourceStart(double seconds) {
     const double fps = compFps();
-    mStoredSourceStart = seconds;
+    const double v = speed();
+    const double in = seconds + mStoredOffset / v;
+    // At another speed the stored start is the visible start less the stored
+    // offset, as setStartTime keeps it: what reads back to this window.
+    mStoredSourceStart = v == 1.0 ? seconds : in - mStoredOffset;
     setStartTime(TimeUnit(seconds, fps));
-    setInPoint(TimeUnit(seconds + mStoredOffset / speed(), fps));
+    setInPoint(TimeUnit(in, fps));
 }
 
 void KYRenderTrackImpl::setOffset(double seconds) {
-    mStoredOffset = seconds * speed();
-    setInPoint(TimeUnit(sourceStart() + seconds, compFps()));
+    const double v = speed();
+    const double in = sourceStart() + seconds;
+    mStoredOffset = seconds * v;
+    if (v != 1.0) mStoredSourceStart = in - mStoredOffset;
+    setInPoint(TimeUnit(in, compFps()));
+}
+
+void KYRenderTrackImpl::applyStoredWindow() {
+    const double fps = compFps();
+    const double v = speed();
+    const double in = startTime();
+    setStartTime(TimeUnit(in - mStoredOffset / v, fps));
+    setInPoint(TimeUnit(in, fps));
+    setDuration(TimeUnit(mStoredDuration / v, fps));
 }
 
 void KYRenderTrackImpl::setDuration(double seconds) {
@@ -233,6 +249,22 @@ void KYRenderTrackImpl::setPosition(float x, float y) {
 void KYRenderTrackImpl::setScale(float x, float y) {
     std::lock_guard<std::mutex> lock(mPlacementMutex);
     if (nearlyEqual(x, mPlacement.scale.x()) && nearlyEqual(y, mPlacement.scale.y())) return;
+    mPlacement.scale = Vec2(x, y);
+    mPlacement.dirty = true;
+}
+
+void KYRenderTrackImpl::takeStoredPlacement(float x, float y, float scaleX, float scaleY, float rotation,
+                                            float opacity) {
+    std::lock_guard<std::mutex> lock(mPlacementMutex);
+    mPlacement.position = Vec2(x, y);
+    mPlacement.scale = Vec2(scaleX, scaleY);
+    mPlacement.rotation = rotation;
+    mPlacement.opacity = opacity;
+    mPlacement.dirty = true;
+}
+
+void KYRenderTrackImpl::takeStoredScale(float x, float y) {
+    std::lock_guard<std::mutex> lock(mPlacementMutex);
     mPlacement.scale = Vec2(x, y);
     mPlacement.dirty = true;
 }

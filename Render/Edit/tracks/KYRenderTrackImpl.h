@@ -222,8 +222,10 @@ public:
     // Material seconds as timeline seconds at the track's speed, and back.
     double toTimelineTime(double materialSeconds);
     double toMaterialTime(double timelineSeconds);
-    // The stored window: where the material's time 0 lies (composite
-    // seconds), and the trim-in and visible length in material seconds.
+    // The stored window: the visible start less the stored offset (where the
+    // material's time 0 lies at speed 1, which is how the project JSON and a
+    // copy read it back), and the trim-in and visible length in material
+    // seconds.
     double storedSourceStart() const { return mStoredSourceStart; }
     double storedOffset() const { return mStoredOffset; }
     double storedDuration() const { return mStoredDuration; }
@@ -234,6 +236,16 @@ public:
     bool isShownNow();
 
 protected:
+    // After a speed change: the layer's start and duration from the stored
+    // offset and duration at the new speed, keeping the visible start. The
+    // stored window itself does not change, so a track written and read
+    // back at any speed keeps its start, length and offset.
+    void applyStoredWindow();
+    // A placement read from a stored project, taken exactly: the host's
+    // setters keep the current value when a new one lies within 0.001 of
+    // it, which would write back something else than was read.
+    void takeStoredPlacement(float x, float y, float scaleX, float scaleY, float rotation, float opacity);
+    void takeStoredScale(float x, float y);
     // The layer's own unscaled size; drawing thread (or an edit under the
     // draw lock).
     int layerWidth() const { return RenderPass::width(false); }

@@ -37,12 +37,12 @@ void writeEffectList(KYJsonWriter& writer, const char* key, Manager* manager) {
     manager->toJson(writer);
 }
 
-// The first six elements of "mat" when all six are numbers.
+// The first six elements of "mat" when all six are numbers within the
+// float range.
 bool readMat(const rapidjson::Value& value, std::array<float, kMatSize>& mat) {
     if (!value.IsArray() || value.Size() < kMatSize) return false;
     for (rapidjson::SizeType i = 0; i < kMatSize; ++i) {
-        if (!value[i].IsNumber()) return false;
-        mat[i] = toFloatClamped(value[i].GetDouble());
+        if (!readJsonFloat(value[i], mat[i])) return false;
     }
     return true;
 }
@@ -102,7 +102,7 @@ void KYRenderTrackImpl::toJson(KYJsonWriter& writer) {
 void KYRenderTrackImpl::fromJson(const rapidjson::Value& track) {
     if (!track.IsObject()) return;
     const auto type = track.FindMember("type");
-    if (type != track.MemberEnd() && type->value.IsInt()) mTrackType = type->value.GetInt();
+    if (type != track.MemberEnd()) readJsonInt(type->value, mTrackType);
     const auto base = track.FindMember("base");
     if (base != track.MemberEnd() && base->value.IsObject()) readBaseJson(base->value);
 }
@@ -132,10 +132,10 @@ void KYRenderTrackImpl::readBaseJson(const rapidjson::Value& base) {
             if (jsonNameIs(name, "loop")) setLoop(value.GetBool());
             if (jsonNameIs(name, "h_flip")) setHorizontalFlip(value.GetBool());
             if (jsonNameIs(name, "v_flip")) setVerticalFlip(value.GetBool());
-        } else if (value.IsNumber()) {
-            if (jsonNameIs(name, "t_sta")) setSourceStart(value.GetDouble());
-            if (jsonNameIs(name, "t_off")) setOffset(value.GetDouble());
-            if (jsonNameIs(name, "t_dur")) setDuration(value.GetDouble());
+        } else if (double seconds = 0.0; readJsonDouble(value, seconds)) {
+            if (jsonNameIs(name, "t_sta")) setSourceStart(seconds);
+            if (jsonNameIs(name, "t_off")) setOffset(seconds);
+            if (jsonNameIs(name, "t_dur")) setDuration(seconds);
         } else if (jsonNameIs(name, "mat")) {
             readPlacementJson(value);
         } else if (value.IsObject()) {
@@ -156,14 +156,13 @@ void KYRenderTrackImpl::readPlacementJson(const rapidjson::Value& value) {
     if (!readMat(value, mat)) return;
     SizeChange change{};
     if (projectSizeChange(change)) {
-        setPosition(mat[0] / change.storedWidth * change.width, mat[1] / change.storedHeight * change.height);
-        setScale(mat[2] * change.width / change.storedWidth, mat[3] * change.width / change.storedWidth);
+        takeStoredPlacement(mat[0] / change.storedWidth * change.width,
+                            mat[1] / change.storedHeight * change.height,
+                            mat[2] * change.width / change.storedWidth,
+                            mat[3] * change.width / change.storedWidth, mat[4], mat[5]);
     } else {
-        setPosition(mat[0], mat[1]);
-        setScale(mat[2], mat[3]);
+        takeStoredPlacement(mat[0], mat[1], mat[2], mat[3], mat[4], mat[5]);
     }
-    setRotation(mat[4]);
-    setOpacity(mat[5]);
 }
 
 void KYRenderTrackImpl::readKeyframesJson(const rapidjson::Value& slots) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Render/Core/Color.h"
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Edit/effects/KYTextAnimationEffectImpl.h"
 #include "Render/Edit/effects/KYTextBubbleManager.h"
@@ -481,16 +482,17 @@ void readAttributes(const rapidjson::Value& t, KYTextTrackImpl::Attributes& a) {
     for (const auto& member : t.GetObject()) {
         const std::string key(member.name.GetString(), member.name.GetStringLength());
         const rapidjson::Value& v = member.value;
-        if (key == "cont" && v.IsString()) a.content.assign(v.GetString(), v.GetStringLength());
-        if (key == "f_color" && v.IsUint()) a.fillColor = v.GetUint();
-        if (key == "s_color" && v.IsUint()) a.strokeColor = v.GetUint();
-        if (key == "s_width" && v.IsNumber()) a.strokeWidth = static_cast<float>(v.GetDouble());
-        if (key == "f_size" && v.IsNumber()) a.fontSize = static_cast<float>(v.GetDouble());
-        if (key == "f_file" && v.IsString()) a.fontFile.assign(v.GetString(), v.GetStringLength());
-        if (key == "tracking" && v.IsInt()) a.tracking = v.GetInt();
-        if (key == "s_style" && v.IsInt()) a.strokeStyle = v.GetInt();
-        if (key == "direct_t" && v.IsInt()) a.direction = v.GetInt();
-        if (key == "align_t" && v.IsInt()) a.alignment = v.GetInt();
+        // A number outside its member's type leaves the member as it was.
+        if (key == "cont") readJsonString(v, a.content);
+        if (key == "f_color") readJsonUint(v, a.fillColor);
+        if (key == "s_color") readJsonUint(v, a.strokeColor);
+        if (key == "s_width") readJsonFloat(v, a.strokeWidth);
+        if (key == "f_size") readJsonFloat(v, a.fontSize);
+        if (key == "f_file") readJsonString(v, a.fontFile);
+        if (key == "tracking") readJsonInt(v, a.tracking);
+        if (key == "s_style") readJsonInt(v, a.strokeStyle);
+        if (key == "direct_t") readJsonInt(v, a.direction);
+        if (key == "align_t") readJsonInt(v, a.alignment);
     }
 }
 

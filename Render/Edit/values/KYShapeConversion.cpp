@@ -186,6 +186,13 @@ void writeSegmentShape(const KYZUShape& shape, KYJsonWriter& writer) {
     writer.EndArray();
 }
 
+bool hasContour(const KYZUShape& shape) {
+    for (const KYZUSegmentPath* path : shape.segments()) {
+        if (!path->empty()) return true;
+    }
+    return false;
+}
+
 KYZUShape readSegmentShape(const rapidjson::Value& array) {
     KYZUShape shape;
     if (!array.IsArray()) return shape;

@@ -43,5 +43,8 @@ KYZUSegmentPath readSegmentPath(const rapidjson::Value& object);
 void writeSegmentShape(const KYZUShape& shape, KYJsonWriter& writer);
 // One path per element with points; anything else adds nothing.
 KYZUShape readSegmentShape(const rapidjson::Value& array);
+// Whether the shape has a path with a point: what writeSegmentShape writes
+// a path for.
+bool hasContour(const KYZUShape& shape);
 
 }  // namespace KYEdit

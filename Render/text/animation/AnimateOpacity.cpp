@@ -1,10 +1,12 @@
 #include "Render/text/animation/AnimateOpacity.h"
 
+#include "Render/Core/JsonReader.h"
+
 namespace KYVideoEngine::Core {
 
 AnimateOpacity::AnimateOpacity(const rapidjson::Value& track) {
     mValue.track.read(track, [](const rapidjson::Value& v) -> std::optional<float> {
-        if (!v.IsNumber()) return std::nullopt;
+        if (!isJsonFloat(v)) return std::nullopt;
         return static_cast<float>(v.GetDouble()) / 100.0f;
     });
     if (mValue.track.empty()) return;

@@ -1,10 +1,12 @@
 #include "Render/text/animation/AnimateRotation.h"
 
+#include "Render/Core/JsonReader.h"
+
 namespace KYVideoEngine::Core {
 
 AnimateRotation::AnimateRotation(const rapidjson::Value& track) {
     mValue.track.read(track, [](const rapidjson::Value& v) -> std::optional<float> {
-        if (!v.IsNumber()) return std::nullopt;
+        if (!isJsonFloat(v)) return std::nullopt;
         return static_cast<float>(v.GetDouble());
     });
     if (mValue.track.empty()) return;

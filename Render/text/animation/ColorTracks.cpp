@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/MathUtils.h"
 #include "Render/text/animation/HsbColor.h"
 
@@ -23,7 +24,7 @@ std::optional<uint32_t> readColorSample(const rapidjson::Value& v) {
 }
 
 std::optional<float> readPercentSample(const rapidjson::Value& v) {
-    if (!v.IsNumber()) return std::nullopt;
+    if (!isJsonFloat(v)) return std::nullopt;
     return static_cast<float>(v.GetDouble()) / 100.0f;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/Vec2.h"
 
 namespace KYVideoEngine::Core {
@@ -117,7 +118,7 @@ public:
 
 // Element readers shared by the property and selector tracks.
 inline std::optional<float> readNumberSample(const rapidjson::Value& v) {
-    if (!v.IsNumber()) return std::nullopt;
+    if (!isJsonFloat(v)) return std::nullopt;
     return static_cast<float>(v.GetDouble());
 }
 inline std::optional<int32_t> readIntSample(const rapidjson::Value& v) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/MathUtils.h"
 
 namespace KYVideoEngine::Core {
@@ -13,7 +14,7 @@ namespace {
 
 // Seeds are read as floats and truncated toward zero, held to 32 bits.
 std::optional<int32_t> readSeedSample(const rapidjson::Value& v) {
-    if (!v.IsNumber()) return std::nullopt;
+    if (!isJsonFloat(v)) return std::nullopt;
     const float f = static_cast<float>(v.GetDouble());
     if (std::isnan(f)) return std::nullopt;
     constexpr float lo = static_cast<float>(std::numeric_limits<int32_t>::min());
