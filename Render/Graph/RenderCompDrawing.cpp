@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Render/GL/EmptyTexture.h"
+#include "Render/GL/FrameOutput.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/GL/GLRenderDestination.h"
@@ -175,13 +176,15 @@ void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
     // OpenGL ES 2 has no sample queries to end the peeling with.
     if (mOITEnabled && mGLVersionCode < 3) mOITEnabled = false;
     frameBuffers->push(destination());
+    RenderLayer* prepared = nullptr;
+    if (drawLoneLayerDirectly(time, prepared)) return;
     // Only the target starts clear: every read of the other texture this
     // frame comes after something was written into it.
     swapTargets(false);
     Run run;
     bool first = true;
     mBatchCandidate = false;
-    drawLayers(this, run, first, time);
+    drawLayers(this, run, first, time, prepared);
     drawLayerRun(run, nullptr, first, time);
     closeBatch(first);
     mBatchCandidate = false;
@@ -197,7 +200,20 @@ void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
     mOutputPassRan = false;
 }
 
+void RenderComp::endWithFrameOutput(GLTexture picture) {
+    attachToOwnDestination(mPingPong[mCurrentIndex]);
+    frameBufferManager()->pop(false);
+    mFrameOutput->drawFrame(picture, mBackgroundColor);
+    // The output pass drew nothing: the composition's own texture is its
+    // output, as without one.
+    mOutputPassRan = false;
+}
+
 void RenderComp::endWithOutputPass() {
+    if (mFrameOutput) {
+        endWithFrameOutput(currentTexture());
+        return;
+    }
     GLFrameBufferManager* frameBuffers = frameBufferManager();
     FullScreenRenderPass& pass = *mOutputPass;
     const TimeUnit now = mCurrentTime;
@@ -230,8 +246,53 @@ void RenderComp::endWithOutputPass() {
     mOutputPassRan = true;
 }
 
+RenderAVLayer* RenderComp::loneDrawingLayer() const {
+    RenderAVLayer* lone = nullptr;
+    for (RenderLayer* layer : layers()) {
+        if (!layer->isEnabled() || !layer->isActive()) continue;
+        if (lone) return nullptr;
+        lone = avLayer(layer);
+        if (!lone) return nullptr;
+    }
+    return lone;
+}
+
+bool RenderComp::drawLoneLayerDirectly(const TimeUnit& time, RenderLayer*& prepared) {
+    // Drawing to a texture first keeps the composited picture in the
+    // ping-pong texture, which this way never holds it.
+    if ((mDrawToTextureFirst && !mFrameOutput) || fullCopyCompositing() || !needsOutputPass()) return false;
+    RenderAVLayer* lone = loneDrawingLayer();
+    if (!lone || !lone->showsInputAsIs()) return false;
+    // The preparation may change what the layer shows (an effect's turn, a
+    // mask, an animation's composition): asked again after it.
+    lone->prepareFrame(time);
+    prepared = lone;
+    if (!lone->isRenderable() || !lone->showsInputAsIs()) return false;
+    lone->update(time);
+    const GLTexture picture = lone->inputTexture();
+    if (picture.id() == 0) return false;
+    if (mFrameOutput) {
+        endWithFrameOutput(picture);
+        return true;
+    }
+    FullScreenRenderPass& pass = *mOutputPass;
+    pass.setPlainCopy(false);
+    attachToOwnDestination(mPingPong[mCurrentIndex]);
+    if (pass.hasExternalTarget()) {
+        frameBufferManager()->pop(false);
+        pass.render(picture, mCurrentTime);
+    } else {
+        // The current texture holds the picture, as after the ordinary walk.
+        pass.render(picture, mCurrentTime);
+        frameBufferManager()->pop(false);
+    }
+    mOutputPassRan = true;
+    return true;
+}
+
 bool RenderComp::needsOutputPass() {
     if (!mOutputPassEnabled) return false;
+    if (mFrameOutput) return true;
     if (mBackgroundColor.a() > 1e-6f) {
         if (!mOutputPass) {
             mOutputPass = std::make_unique<FullScreenRenderPass>(this, false, 0, -1);
@@ -254,12 +315,17 @@ GLTexture RenderComp::outputTexture() const {
 
 // ---- the layer walk ----
 
-void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const TimeUnit& time) {
+void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const TimeUnit& time,
+                            RenderLayer* prepared) {
     const CompWalkGuard walk(*walked, CompWalk::InlineDraw);
     if (!walk) return;
     for (RenderLayer* layer : walked->layers()) {
-        if (!layer->isEnabled() || !layer->isActive()) continue;
-        layer->prepareFrame(time);
+        // The prepared layer was found active before its preparation, which
+        // asking again would undo (a track switches back from an animation).
+        if (layer != prepared) {
+            if (!layer->isEnabled() || !layer->isActive()) continue;
+            layer->prepareFrame(time);
+        }
         if (!layer->isRenderable()) continue;
         RenderAVLayer* av = avLayer(layer);
         if (av && (layer->flags() & kFlagCompSource) && layer->isCollapsed() && !av->needsOffscreen()) {

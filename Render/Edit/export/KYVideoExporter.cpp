@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "Render/Edit/export/KYExportAudio.h"
 #include "Render/Edit/export/KYExportEncoder.h"
+#include "Render/Edit/export/KYExportFrameOutput.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/project/ZuEditRender.h"
-#include "Render/GL/OpenGLSuite.h"
 #include "Render/Media/FFMediaWriter.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/log/corelog.h"
@@ -40,21 +42,49 @@ std::chrono::nanoseconds decodeWaitSoFar(KYEditManagerInternal* owner) {
     return cache ? cache->missWaitTime() : std::chrono::nanoseconds(0);
 }
 
-// The finished frame as RGBA rows; the output pass drew it upside down, so
-// the bottom-up read gives the top row first.
-void readFrame(KYEditManagerInternal* owner, uint8_t* pixels, size_t bytes, int width, int height) {
-    OpenGLSuite* gl = readyOpenGLSuite();
-    if (!gl) {
-        std::memset(pixels, 0, bytes);
-        return;
+// Hands the root's frames to the export's output for as long as it lives.
+class FrameOutputGuard {
+public:
+    FrameOutputGuard(ZuEditRender* root, FrameOutput* output) : mRoot(root) {
+        if (mRoot) mRoot->setFrameOutput(output);
     }
-    owner->beginReadContent();
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    owner->endReadContent();
+    ~FrameOutputGuard() {
+        if (mRoot) mRoot->setFrameOutput(nullptr);
+    }
+    FrameOutputGuard(const FrameOutputGuard&) = delete;
+    FrameOutputGuard& operator=(const FrameOutputGuard&) = delete;
+
+private:
+    ZuEditRender* mRoot;
+};
+
+void freeBlocks(std::vector<KYExportAudioBlock>& blocks) {
+    for (KYExportAudioBlock& block : blocks) {
+        for (float* plane : block.planes) std::free(plane);
+    }
+    blocks.clear();
 }
 
 }  // namespace
+
+struct KYVideoExporter::Read {
+    int32_t index = 0;
+    std::vector<KYExportAudioBlock> blocks;
+};
+
+bool KYVideoExporter::handOver(KYExportFrameOutput& output, std::deque<Read>& reads,
+                               KYExportEncoder& encoder) {
+    Read read = std::move(reads.front());
+    reads.pop_front();
+    const bool landed = output.takeOldest([&](const uint8_t* bytes, size_t size) {
+        uint8_t* pixels = encoder.buffer();
+        std::memcpy(pixels, bytes, std::min(size, encoder.frameBytes()));
+        encoder.submit(pixels, read.index, std::move(read.blocks));
+    });
+    // A picture that never came back takes its sound with it.
+    if (!landed) freeBlocks(read.blocks);
+    return landed;
+}
 
 KYVideoExporter::KYVideoExporter(KYEditManagerInternal* owner, std::string path)
     : mOwner(owner), mPath(std::move(path)) {}
@@ -105,12 +135,18 @@ bool KYVideoExporter::run() {
     const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
     KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr, frameBytes, kBufferSlots);
     if (!encoder.isValid()) return setupFailed("no memory for the read-back buffer");
+    KYExportFrameOutput output(width, height);
+    if (!output.isValid()) return setupFailed("no targets to draw and read the frames back");
+    const FrameOutputGuard outputGuard(mOwner->renderManager(), &output);
+    std::deque<Read> reads;
+    bool readFailed = false;
 
     const std::chrono::nanoseconds decodeWaitBefore = decodeWaitSoFar(mOwner);
     bool cancelled = false;
     double t = 0.0;
     while (!mStop) {
         const Clock::time_point frameStart = Clock::now();
+        output.beginFrame();
         mOwner->setCurrentTime(t);
         mOwner->draw();
         mTimes.render += Clock::now() - frameStart;
@@ -120,11 +156,13 @@ bool KYVideoExporter::run() {
         std::vector<KYExportAudioBlock> blocks;
         if (audio) blocks = audio->blocksUntil(t);
 
-        uint8_t* pixels = encoder.buffer();
         const Clock::time_point readStart = Clock::now();
-        readFrame(mOwner, pixels, frameBytes, width, height);
+        // The frame stays in flight while the next ones are drawn; the
+        // oldest goes to the encoder first when the ring is full.
+        if (output.isFull()) readFailed = !handOver(output, reads, encoder) || readFailed;
+        output.endFrame();
         mTimes.readBack += Clock::now() - readStart;
-        encoder.submit(pixels, presentationIndex(frame), std::move(blocks));
+        reads.push_back(Read{presentationIndex(frame), std::move(blocks)});
         ++mTimes.frames;
 
         const bool last = std::fabs(t - duration) < kEndTolerance || t > duration;
@@ -134,12 +172,16 @@ bool KYVideoExporter::run() {
             mStop = true;
             cancelled = true;
         }
-        // A failed write leaves nothing worth drawing for.
-        if (encoder.failed()) mStop = true;
+        // A failed write or read leaves nothing worth drawing for.
+        if (encoder.failed() || readFailed) mStop = true;
     }
 
+    const Clock::time_point drainStart = Clock::now();
+    while (!reads.empty()) readFailed = !handOver(output, reads, encoder) || readFailed;
+    mTimes.readBack += Clock::now() - drainStart;
+    if (readFailed) logError("KYVideoExporter: reading a frame back failed: %s", mPath.c_str());
     encoder.finish();
-    const bool writeFailed = encoder.failed();
+    const bool writeFailed = encoder.failed() || readFailed;
     mTimes.encode = encoder.encodeTime();
     mTimes.slotWait = encoder.slotWaitTime();
     mTimes.decodeWait = decodeWaitSoFar(mOwner) - decodeWaitBefore;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ class FFMediaWriter;
 namespace KYEdit {
 
 class KYEditManagerInternal;
+class KYExportEncoder;
+class KYExportFrameOutput;
 
 // Renders a whole project frame by frame into a movie: H.264 from the drawn
 // frames and, when the project has audio tracks, AAC from its audio manager.
@@ -56,7 +59,8 @@ public:
     };
 
     static constexpr float kDefaultBitsPerPixel = 0.25f;
-    // Read-back buffers in flight: one being filled, one queued, one encoding.
+    // Pictures in the encoder's hands: one being filled, one queued, one
+    // encoding.
     static constexpr int kBufferSlots = 3;
 
     KYVideoExporter(KYEditManagerInternal* owner, std::string path);
@@ -76,7 +80,14 @@ public:
     const KYVideoEngine::Core::FFMediaWriter* writer() const { return mWriter.get(); }
 
 private:
+    // A frame whose picture is being read back, with the sound due before
+    // the next one.
+    struct Read;
+
     bool call(float percent, KYZUExportVideoState state) const;
+    // Hands the oldest read-back picture, with its sound, to the encoder;
+    // false when it never came back.
+    static bool handOver(KYExportFrameOutput& output, std::deque<Read>& reads, KYExportEncoder& encoder);
 
     KYEditManagerInternal* mOwner;
     bool mStop = false;
