@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 extern "C" {
@@ -72,7 +73,10 @@ int conversionFlags(AVPixelFormat source, int width, int height) {
 }  // namespace
 
 FFVideoReader::FFVideoReader(const std::string& path, int32_t requestedFormat)
-    : mRequestedFormat(requestedFormat), mDecodeFrame(av_frame_alloc()), mPath(path) {
+    : mRequestedFormat(requestedFormat),
+      mDecodeFrame(av_frame_alloc()),
+      mAhead(av_frame_alloc()),
+      mPath(path) {
     limitFFmpegLog();
     open();
 }
@@ -84,6 +88,7 @@ FFVideoReader::~FFVideoReader() {
     mScaler.reset();
     mConvertedFrame.reset();
     mDecodeFrame.reset();
+    mAhead.reset();
 }
 
 bool FFVideoReader::open() {
@@ -237,7 +242,7 @@ bool FFVideoReader::sendNextPacket() {
     return true;
 }
 
-bool FFVideoReader::decodeNextFrame() {
+bool FFVideoReader::receiveFrame() {
     if (!isValid() || mDecoderDrained) return false;
     AVCodecContext* codec = mStream->mCodec.get();
     while (true) {
@@ -261,17 +266,31 @@ bool FFVideoReader::decodeNextFrame() {
             logWarn("Error during decoding video, %d", result);
             return false;
         }
-        takeDecodedFrame();
         return true;
     }
 }
 
-void FFVideoReader::takeDecodedFrame() {
-    AVFrame* frame = mDecodeFrame.get();
-    FFDecodedFrame& current = *mCurrent;
+int64_t FFVideoReader::stampOf(const AVFrame* frame, int64_t fallback) {
     int64_t pts = frame->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) pts = frame->pts;
-    if (pts == AV_NOPTS_VALUE) pts = current.mHasFrame ? current.endPts() : 0;
+    return pts == AV_NOPTS_VALUE ? fallback : pts;
+}
+
+bool FFVideoReader::decodeNextFrame() {
+    if (!isValid()) return false;
+    if (!mHasAhead) {
+        if (!receiveFrame()) return false;
+        av_frame_move_ref(mAhead.get(), mDecodeFrame.get());
+    }
+    mHasAhead = false;
+    takeAheadFrame();
+    return true;
+}
+
+void FFVideoReader::takeAheadFrame() {
+    AVFrame* frame = mAhead.get();
+    FFDecodedFrame& current = *mCurrent;
+    const int64_t pts = stampOf(frame, current.mHasFrame ? current.endPts() : 0);
     frame->pts = pts;
     current.mSeconds = static_cast<double>(pts) * av_q2d(mStream->mStream->time_base);
     av_frame_unref(current.mFrame.get());
@@ -280,6 +299,28 @@ void FFVideoReader::takeDecodedFrame() {
     current.mNeedsConversion = true;
     current.mPts = pts;
     current.mDuration = current.mFrame->pkt_duration;
+}
+
+int64_t FFVideoReader::currentEnd() {
+    const FFDecodedFrame& current = *mCurrent;
+    if (!current.mHasFrame) return current.endPts();
+    if (!mHasAhead && receiveFrame()) {
+        av_frame_move_ref(mAhead.get(), mDecodeFrame.get());
+        mHasAhead = true;
+    }
+    // The last frame shows until the end.
+    if (!mHasAhead) return std::numeric_limits<int64_t>::max();
+    // A frame lasts until the next one begins, whatever duration it
+    // declares (a concatenation of parts at other rates declares the first
+    // part's).
+    const int64_t next = stampOf(mAhead.get(), current.endPts());
+    mCurrent->mDuration = saturatingSub(next, current.mPts);
+    return next;
+}
+
+void FFVideoReader::dropAhead() {
+    av_frame_unref(mAhead.get());
+    mHasAhead = false;
 }
 
 int64_t FFVideoReader::frameSpanTicks(double frames) const {
@@ -293,14 +334,14 @@ bool FFVideoReader::seekTo(const TimeUnit& time) {
     const int64_t target =
         saturatingAdd(truncateToInt64(std::round(t / av_q2d(stream->time_base))), startTimeOf(stream));
     const FFDecodedFrame& current = *mCurrent;
-    if (current.mPts <= target && target < current.endPts()) return false;
+    if (current.mHasFrame && current.mPts <= target && target < currentEnd()) return false;
 
     // Steady playback steps a frame at a time: decoding on is far cheaper
     // than a seek back to the keyframe. Without a frame rate there is no
     // step size, so such streams always seek.
     if (mMetadata.mFrameRate > 0.0 && target > current.mPts &&
         saturatingSub(target, current.mPts) <= frameSpanTicks(kForwardDecodeFrames)) {
-        while (current.endPts() <= target && decodeNextFrame()) {
+        while (currentEnd() <= target && decodeNextFrame()) {
         }
         return true;
     }
@@ -311,6 +352,7 @@ bool FFVideoReader::seekContainer(int64_t target) {
     mDecoderDrained = false;
     mInputExhausted = false;
     mPacketPending = false;
+    dropAhead();
     AVPacket* packet = mCurrent->mPacket.get();
     av_packet_unref(packet);
     ++mSeekCount;
@@ -337,7 +379,7 @@ bool FFVideoReader::seekToPts(int64_t target) {
         if (seekContainer(saturatingSub(saturatingSub(target, overshoot), second)))
             decoded = decodeNextFrame();
     }
-    while (decoded && current.endPts() <= target) decoded = decodeNextFrame();
+    while (decoded && currentEnd() <= target) decoded = decodeNextFrame();
     return true;
 }
 
@@ -533,6 +575,7 @@ int64_t FFVideoReader::countFramesByScan(const FFStreamProbe& record) {
     mDecoderDrained = false;
     mInputExhausted = false;
     mPacketPending = false;
+    dropAhead();
     return count;
 }
 

@@ -80,7 +80,17 @@ private:
     int64_t durationMicros() const;
     void fillMetadata();
     bool sendNextPacket();
-    void takeDecodedFrame();
+    // Decodes the next frame into mDecodeFrame; false at the end or on an
+    // error.
+    bool receiveFrame();
+    // The frame's best-effort time, else its pts, else the fallback.
+    static int64_t stampOf(const AVFrame* frame, int64_t fallback);
+    // Makes the frame decoded ahead the current one.
+    void takeAheadFrame();
+    // Where the current frame stops showing: the next frame's time (decoded
+    // ahead for it), or the end of the stream after the last frame.
+    int64_t currentEnd();
+    void dropAhead();
     bool seekToPts(int64_t target);
     // Container seek to a keyframe that shows at or before the pts, with
     // the decoder flushed and the drained and exhausted states cleared.
@@ -100,6 +110,10 @@ private:
     int32_t mRequestedFormat;
     AVFramePtr mConvertedFrame;
     AVFramePtr mDecodeFrame;
+    // The frame after the current one, decoded ahead to learn where the
+    // current one ends.
+    AVFramePtr mAhead;
+    bool mHasAhead = false;
     std::string mPath;
     std::unique_ptr<FFStreamContext> mStream;
     std::unique_ptr<FFDecodedFrame> mCurrent;

@@ -130,9 +130,12 @@ bool KYExportEncoder::encodeAudio(KYExportAudioBlock& block) {
         mAudioFrame->extended_data[c] = mAudioFrame->data[c];
     }
     mAudioFrame->pts = block.position;
+    const int wholeBlock = mAudioFrame->nb_samples;
+    mAudioFrame->nb_samples = block.samples;
     // The encoder copies frames that hold no buffer of their own, so the
     // arrays may be freed as soon as it returns.
     const int result = mWriter.writeAudioFrame(mAudioFrame, 0, nullptr);
+    mAudioFrame->nb_samples = wholeBlock;
     for (size_t c = 0; c < block.planes.size(); ++c) mAudioFrame->data[c] = nullptr;
     if (result < 0) {
         logError("KYVideoExporter: writing audio at sample %lld failed (%d)",

@@ -19,10 +19,12 @@ class FFMediaWriter;
 namespace KYEdit {
 
 // One block of the project's sound: one malloc'd array of samples per
-// channel (planar float), and the position of its first sample.
+// channel (planar float), the position of its first sample and how many
+// samples it holds (a whole block, or fewer in the last one).
 struct KYExportAudioBlock {
     std::vector<float*> planes;
     int64_t position = 0;
+    int samples = 0;
 };
 
 // Encodes an export's frames on a thread of its own while the drawing

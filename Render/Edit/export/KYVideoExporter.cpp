@@ -153,8 +153,9 @@ bool KYVideoExporter::run() {
 
         t += step;
         const int64_t frame = mOwner->currentFrame();
+        const bool last = std::fabs(t - duration) < kEndTolerance || t > duration;
         std::vector<KYExportAudioBlock> blocks;
-        if (audio) blocks = audio->blocksUntil(t);
+        if (audio) blocks = audio->blocksUntil(t, last);
 
         const Clock::time_point readStart = Clock::now();
         // The frame stays in flight while the next ones are drawn; the
@@ -165,7 +166,6 @@ bool KYVideoExporter::run() {
         reads.push_back(Read{presentationIndex(frame), std::move(blocks)});
         ++mTimes.frames;
 
-        const bool last = std::fabs(t - duration) < kEndTolerance || t > duration;
         if (last) mStop = true;
         const float percent = duration > 0.0 ? static_cast<float>(t / duration * 100.0) : 100.0f;
         if (call(percent, KYZUExportVideoStateProgress) && !last) {
