@@ -7,7 +7,11 @@
 // are set beside those in the MP4. Then the playback of the same clip through a media
 // source on Mesa's software rasteriser (headless EGL), without the decoded-
 // frame cache: milliseconds per frame of decode, conversion and texture
-// upload, beside the reader's decode alone.
+// upload, beside the reader's decode alone. The colour rows: the same 1080p
+// clip tagged BT.709 and 2 s of 1080p 10-bit HEVC, each beside ffmpeg's
+// conversion by the file's tags. And the playback audio reader on 60 s of
+// AAC: a read after a seek (pre-roll decoded and dropped) beside a straight
+// read of the same block size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "Render/Audio/AudioBuffer.h"
+#include "Render/Audio/AudioFFmpegReader.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
@@ -35,6 +41,9 @@ namespace {
 const std::string kClip = std::string(KY_FIXTURE_DIR) + "/long_gop_1080p.mp4";
 const std::string kClipTs = std::string(KY_FIXTURE_DIR) + "/long_gop_1080p.ts";
 const std::string kClip444 = std::string(KY_FIXTURE_DIR) + "/bench444_1080p.mp4";
+const std::string kClip709 = std::string(KY_FIXTURE_DIR) + "/bt709_1080p.mp4";
+const std::string kClipHevc10 = std::string(KY_FIXTURE_DIR) + "/hevc10_1080p.mp4";
+const std::string kAac60s = std::string(KY_FIXTURE_DIR) + "/audio_bench_44100_330.m4a";
 constexpr int kThreads = 4;  // the reader's decoder threads
 constexpr int kSeeks = 30;
 
@@ -122,6 +131,26 @@ void BM_FFmpegDecodeRgba444_1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_FFmpegDecodeRgba444_1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+void BM_ReaderDecodeRgbaBt709_1080p(benchmark::State& state) {
+    readerDecodeRgba(state, kClip709);
+}
+BENCHMARK(BM_ReaderDecodeRgbaBt709_1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FFmpegDecodeRgbaBt709_1080p(benchmark::State& state) {
+    ffmpegDecodeRgba(state, kClip709);
+}
+BENCHMARK(BM_FFmpegDecodeRgbaBt709_1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ReaderDecodeRgbaHevc10_1080p(benchmark::State& state) {
+    readerDecodeRgba(state, kClipHevc10);
+}
+BENCHMARK(BM_ReaderDecodeRgbaHevc10_1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FFmpegDecodeRgbaHevc10_1080p(benchmark::State& state) {
+    ffmpegDecodeRgba(state, kClipHevc10);
+}
+BENCHMARK(BM_FFmpegDecodeRgbaHevc10_1080p)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 void BM_ReaderDecodeRgbaTs1080p(benchmark::State& state) {
     readerDecodeRgba(state, kClipTs);
 }
@@ -194,6 +223,54 @@ void BM_FFmpegRandomSeek(benchmark::State& state) {
 }
 BENCHMARK(BM_FFmpegRandomSeek)->UseManualTime()->Iterations(kSeeks)->Unit(benchmark::kMillisecond);
 
+constexpr int kAudioBlock = 1024;
+
+// Reads one block of the playback reader at start into the buffer.
+void readAudioBlock(KYVideoEngine::Audio::AudioFFmpegReader& reader,
+                    KYVideoEngine::Audio::AudioBuffer<float>& buffer, int64_t start) {
+    float* channels[2] = {buffer.writePointer(0), buffer.writePointer(1)};
+    reader.read(channels, 2, start, kAudioBlock);
+    benchmark::DoNotOptimize(buffer.channelPointer(0)[0]);
+}
+
+// Blocks read one after another, as playback reads them.
+void BM_AacStraightRead(benchmark::State& state) {
+    KYVideoEngine::Audio::AudioFFmpegReader reader(kAac60s.c_str());
+    if (!reader.isValid()) {
+        state.SkipWithError("fixture audio_bench_44100_330.m4a missing");
+        return;
+    }
+    KYVideoEngine::Audio::AudioBuffer<float> buffer(2, kAudioBlock);
+    int64_t next = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        readAudioBlock(reader, buffer, next);
+        state.SetIterationTime(secondsSince(start));
+        next += kAudioBlock;
+    }
+}
+BENCHMARK(BM_AacStraightRead)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// Each block after a seek to a random time: the reader seeks ahead of it,
+// decodes the pre-roll and drops it.
+void BM_AacSeekThenRead(benchmark::State& state) {
+    KYVideoEngine::Audio::AudioFFmpegReader reader(kAac60s.c_str());
+    if (!reader.isValid()) {
+        state.SkipWithError("fixture audio_bench_44100_330.m4a missing");
+        return;
+    }
+    KYVideoEngine::Audio::AudioBuffer<float> buffer(2, kAudioBlock);
+    std::mt19937 random(20240612);
+    std::uniform_int_distribution<int64_t> at(0, reader.sampleCount() - 2 * kAudioBlock);
+    for (auto _ : state) {
+        const int64_t target = at(random);
+        const auto start = std::chrono::steady_clock::now();
+        readAudioBlock(reader, buffer, target);
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+BENCHMARK(BM_AacSeekThenRead)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 // Every frame of the clip in order, as a layer plays it: the source seeks
 // (decoding forward), converts and uploads; glFinish makes the upload count.
 void BM_SourcePlayback1080p(benchmark::State& state) {
@@ -237,6 +314,15 @@ const bool kRatios = [] {
     kybench::RatioReporter::addRatio("4:4:4 decode+RGBA 1080p ms/frame (reader / ffmpeg)",
                                      "BM_ReaderDecodeRgba444_1080p/iterations:3/manual_time",
                                      "BM_FFmpegDecodeRgba444_1080p/iterations:3/manual_time", "ms/frame");
+    kybench::RatioReporter::addRatio("BT.709 decode+RGBA 1080p frames/s (reader / ffmpeg)",
+                                     "BM_ReaderDecodeRgbaBt709_1080p/iterations:3/manual_time",
+                                     "BM_FFmpegDecodeRgbaBt709_1080p/iterations:3/manual_time", "frames/s");
+    kybench::RatioReporter::addRatio("10-bit HEVC decode+RGBA 1080p frames/s (reader / ffmpeg)",
+                                     "BM_ReaderDecodeRgbaHevc10_1080p/iterations:3/manual_time",
+                                     "BM_FFmpegDecodeRgbaHevc10_1080p/iterations:3/manual_time", "frames/s");
+    kybench::RatioReporter::addRatio("AAC block after a seek / straight block (time per block)",
+                                     "BM_AacSeekThenRead/iterations:300/manual_time",
+                                     "BM_AacStraightRead/iterations:2000/manual_time");
     kybench::RatioReporter::addRatio("TS decode+RGBA 1080p frames/s (reader / ffmpeg)",
                                      "BM_ReaderDecodeRgbaTs1080p/iterations:3/manual_time",
                                      "BM_FFmpegDecodeRgbaTs1080p/iterations:3/manual_time", "frames/s");

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Render/Audio/ReaderMessages.h"
+#include "Render/Media/FFAudioSeek.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -71,6 +72,11 @@ bool AudioFFmpegReader::open(const char* path) {
     mSampleBits = 8u * static_cast<uint32_t>(std::max(0, av_get_bytes_per_sample(mCodec->sample_fmt)));
     mNumChannels = static_cast<uint32_t>(std::max(0, stream->codecpar->ch_layout.nb_channels));
     mBufferSize = stream->codecpar->frame_size >= 1 ? stream->codecpar->frame_size : kDefaultBufferSize;
+    mPrerollSamples = Core::audioPrerollSamples(stream->codecpar);
+    // Raw AAC's first frame is the encoder's priming, which decodeFrame drops:
+    // the material's first sample is that frame's end.
+    if (stream->codecpar->codec_id == AV_CODEC_ID_AAC && !mContainerTrimsPriming && mStartOffset == 0.0)
+        mLeadingPriming = mBufferSize;
     for (std::vector<float>& buffer : mDecodeBuffers) buffer.assign(static_cast<size_t>(mBufferSize), 0.0f);
     measureLength();
     if (mBufferSize <= 0 || mSampleCount <= 0 || mSampleRate <= 0.0 || mNumChannels == 0) return false;
@@ -98,6 +104,9 @@ bool AudioFFmpegReader::openDecoder() {
         readerMessage("Could not initialize the stream parameters with demuxer information");
         return false;
     }
+    // With the packets' time base the decoder keeps frame times right where
+    // it trims samples (an MP4's encoder priming), which seeks align by.
+    mCodec->pkt_timebase = mFormat->streams[index]->time_base;
     const int code = avcodec_open2(mCodec.get(), decoder, nullptr);
     if (code < 0) {
         readerMessage("Could not open input codec (error '%d')", code);
@@ -117,9 +126,9 @@ void AudioFFmpegReader::measureLength() {
     }
     int64_t microseconds = 0;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-        const int64_t start =
-            stream->start_time != AV_NOPTS_VALUE ? std::max<int64_t>(0, stream->start_time) : 0;
-        microseconds = av_rescale_q(stream->duration - start, stream->time_base, AVRational{1, 1000000});
+        // The stream's duration is its length already, wherever its clock
+        // starts (a transport stream's near 1.4 s).
+        microseconds = av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000000});
     } else if (mFormat->duration != AV_NOPTS_VALUE && mFormat->duration > 0) {
         // No stream length (some raw and Ogg streams): the container's.
         microseconds = av_rescale_q(mFormat->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, 1000000});
@@ -140,8 +149,10 @@ int64_t AudioFFmpegReader::countAdtsFrames() {
         }
         offset += length;
     }
+    // Back to the first sample, as a seek there goes (the decoder is still
+    // fresh: nothing to flush).
     avio_seek(io, 0, SEEK_SET | AVSEEK_FORCE);
-    av_seek_frame(mFormat.get(), -1, 0, AVSEEK_FLAG_ANY);
+    seekTo(0);
     return frames;
 }
 
@@ -257,8 +268,10 @@ bool AudioFFmpegReader::takeFrame(int& count) {
             frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         if (stamp != AV_NOPTS_VALUE) {
             const AVStream* stream = mFormat->streams[mStreamIndex];
-            const int64_t first = av_rescale_q(stamp - static_cast<int64_t>(mStartOffset), stream->time_base,
-                                               AVRational{1, static_cast<int>(mSampleRate)});
+            const int64_t first = Core::sampleAtPts(stamp, static_cast<int64_t>(mStartOffset),
+                                                    stream->time_base, static_cast<int>(mSampleRate),
+                                                    Core::constantFrameSamples(stream->codecpar)) -
+                                  mLeadingPriming;
             const int64_t skip = mAlignTo - first;
             if (skip >= count) {
                 count = 0;
@@ -308,7 +321,12 @@ void AudioFFmpegReader::seekTo(int64_t fileStart) {
     avcodec_flush_buffers(mCodec.get());
     mDraining = false;
     const AVStream* stream = mFormat->streams[mStreamIndex];
-    const auto microseconds = static_cast<int64_t>(double(fileStart) / mSampleRate * 1000000.0);
+    // The decoder starts ahead of the wanted sample to build up what its
+    // first frames need (takeFrame drops what lies before it). Near the
+    // start that is before the first sample: the packets there (an MP4's
+    // priming) are what the first frame needs too.
+    const int64_t from = fileStart - mPrerollSamples;
+    const auto microseconds = static_cast<int64_t>(double(from) / mSampleRate * 1000000.0);
     const int64_t target = av_rescale_q(microseconds, AVRational{1, 1000000}, stream->time_base) +
                            static_cast<int64_t>(mStartOffset);
     if (av_seek_frame(mFormat.get(), mStreamIndex, target, AVSEEK_FLAG_BACKWARD) < 0 &&

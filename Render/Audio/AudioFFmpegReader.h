@@ -15,7 +15,9 @@ namespace KYVideoEngine::Audio {
 // samples addressed by sample number. It reports the stream's real channel
 // count and delivers the first two channels (a mono file's one twice, where
 // the destination is stereo). Consecutive reads continue the decoder; any
-// other read seeks, sample-exactly where the container gives time stamps.
+// other read seeks, sample-exactly where the container gives time stamps,
+// decoding from far enough before the wanted sample that the read equals a
+// straight one.
 // Past the end it delivers silence. Failures are told through
 // readerMessage (standard output), not the engine log.
 class AudioFFmpegReader : public AudioReader {
@@ -80,6 +82,11 @@ private:
     bool mContainerTrimsPriming = false;
     // After a seek: the sample the next frame is trimmed to.
     int64_t mAlignTo = -1;
+    // How far before a wanted sample a seek starts decoding.
+    int64_t mPrerollSamples = 0;
+    // Samples of the stream's clock before the material's first: the
+    // priming frame of raw AAC.
+    int64_t mLeadingPriming = 0;
     double mStartOffset = 0.0;
     int mStreamIndex = -1;
 };

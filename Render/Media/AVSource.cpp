@@ -16,6 +16,7 @@
 #include "Render/Media/RenderSettings.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
+#include "Render/Media/UnreadMediaCheck.h"
 #include "Render/log/corelog.h"
 #include "Render/text/TextChangeSet.h"
 #include "Render/text/TextSourceProvider.h"
@@ -275,6 +276,12 @@ void AVSource::openFromCache() {
 }
 
 void AVSource::openFile() {
+    // Kinds of pictures no reader here reads are refused with one line
+    // saying so, before any reader fails on them with its own.
+    if (mMediaType != kMediaVideoSequence && UnreadMediaCheck::refuses(mPath)) {
+        mValid = false;
+        return;
+    }
     if (cache()) {
         openFromCache();
         return;

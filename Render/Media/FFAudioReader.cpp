@@ -7,6 +7,7 @@ extern "C" {
 #include <algorithm>
 
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Media/FFAudioSeek.h"
 #include "Render/Media/FFContainerLength.h"
 #include "Render/Media/FFOpenDeadline.h"
 #include "Render/log/corelog.h"
@@ -41,11 +42,16 @@ FFAudioReader::FFAudioReader(const std::string& path) : mPath(path) {
     mCurrent = std::make_unique<FFAudioFrame>();
     AVStream* stream = mFormat->streams[mStreamIndex];
     mParameters = stream->codecpar;
-    if (mParameters->frame_size <= 0) {
+    // A stream may leave its frame size open (FLAC, Opus, AC-3 in some
+    // containers, PCM in WAV): its frames are read as they come.
+    if (mParameters->sample_rate <= 0 || mParameters->ch_layout.nb_channels <= 0) {
         logWarn("FFMPEG ERR %s %s", "invalid audio stream from :", path.c_str());
         return;
     }
     mStream = stream;
+    mStartPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    mPrerollTicks = av_rescale_q(audioPrerollSamples(mParameters), AVRational{1, mParameters->sample_rate},
+                                 stream->time_base);
     mTimeBase = stream->time_base;
     mBitRate = static_cast<uint32_t>(mParameters->bit_rate);
     mSampleRate = static_cast<uint32_t>(mParameters->sample_rate);
@@ -54,7 +60,7 @@ FFAudioReader::FFAudioReader(const std::string& path) : mPath(path) {
     mChannelLayout =
         mParameters->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? mParameters->ch_layout.u.mask : 0;
     mChannels = static_cast<uint32_t>(std::max(0, mParameters->ch_layout.nb_channels));
-    mFrameSize = static_cast<uint64_t>(mParameters->frame_size);
+    mFrameSize = static_cast<uint64_t>(std::max(0, mParameters->frame_size));
 
     if (mFormat->nb_streams < 2 && mCodec->codec_id == AV_CODEC_ID_AAC) mDurationMs = adtsDurationMs();
     if (mDurationMs == 0) mDurationMs = containerDurationMs();
@@ -80,6 +86,9 @@ bool FFAudioReader::openAudioCodec() {
         mCodec.reset();
         return false;
     }
+    // With the packets' time base the decoder keeps frame times right where
+    // it trims samples (an MP4's encoder priming).
+    mCodec->pkt_timebase = mFormat->streams[index]->time_base;
     if (avcodec_open2(mCodec.get(), decoder, nullptr) < 0) {
         logWarn("Failed to open %s codec", type);
         mCodec.reset();
@@ -139,18 +148,33 @@ int64_t FFAudioReader::adtsFrameLength(int64_t offset) {
     return length >= headerLength ? length : 0;
 }
 
+int64_t FFAudioReader::ticksFromStart(int64_t pts) const {
+    return saturatingSub(pts, mStartPts);
+}
+
 bool FFAudioReader::seekMs(int64_t ms) {
     if (!mStream) return false;
     const AVRational base = mStream->time_base;
-    // A base from a corrupt header may make this anything: held to the range.
-    const int64_t target = saturateToInt64(double(ms) * base.den / base.num / 1000.0);
-    if (av_seek_frame(mFormat.get(), mStreamIndex, target, AVSEEK_FLAG_ANY) < 0) {
+    // Positions count from the stream's first sample, wherever its clock
+    // starts. A base from a corrupt header may make this anything: held to
+    // the range.
+    const int64_t target =
+        saturatingAdd(saturateToInt64(double(ms) * base.den / base.num / 1000.0), mStartPts);
+    // The decoder starts ahead of the target to build up what its first
+    // frames need; decodeNextFrame drops the samples before the target. Near
+    // the start that is before the first sample: the packets there (an
+    // MP4's priming) are what the first frame needs too.
+    const int64_t from = saturatingSub(target, mPrerollTicks);
+    const int64_t targetSample = av_rescale(std::max<int64_t>(ms, 0), mSampleRate, 1000);
+    if (av_seek_frame(mFormat.get(), mStreamIndex, from, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av_seek_frame(mFormat.get(), mStreamIndex, from, AVSEEK_FLAG_ANY) < 0) {
         logWarn("Failed to seek next audio frame");
         return false;
     }
     // Frames of the old position must not come out after the seek.
     avcodec_flush_buffers(mCodec.get());
     mDraining = false;
+    mSeekTarget = targetSample;
     return true;
 }
 
@@ -182,6 +206,31 @@ bool FFAudioReader::readPacket() {
 bool FFAudioReader::decodeNextFrame() {
     if (!mStream) return false;
     AVFrame* frame = mCurrent->frame();
+    do {
+        if (!receiveFrame(frame)) return false;
+    } while (!reachesSeekTarget(frame));
+    mCurrent->setDecoded(frame->pts == AV_NOPTS_VALUE ? 0.0 : frame->pts * av_q2d(mTimeBase));
+    return true;
+}
+
+bool FFAudioReader::reachesSeekTarget(AVFrame* frame) {
+    if (mSeekTarget < 0 || frame->pts == AV_NOPTS_VALUE) return true;
+    const int rate = static_cast<int>(mSampleRate);
+    const int64_t first =
+        sampleAtPts(frame->pts, mStartPts, mTimeBase, rate, constantFrameSamples(mParameters));
+    const int64_t before = mSeekTarget - first;
+    if (before >= frame->nb_samples) {
+        av_frame_unref(frame);
+        return false;
+    }
+    // The frame that holds the target starts with it.
+    if (before > 0 && dropLeadingSamples(frame, static_cast<int>(before)))
+        frame->pts = saturatingAdd(mStartPts, av_rescale_q(mSeekTarget, AVRational{1, rate}, mTimeBase));
+    mSeekTarget = -1;
+    return true;
+}
+
+bool FFAudioReader::receiveFrame(AVFrame* frame) {
     for (;;) {
         int received = avcodec_receive_frame(mCodec.get(), frame);
         if (received >= 0) break;
@@ -200,7 +249,8 @@ bool FFAudioReader::decodeNextFrame() {
         }
         AVPacket* packet = mCurrent->packet();
         if (packet->pts != AV_NOPTS_VALUE && mEndMs > 0) {
-            const int64_t ms = saturateToInt64(double(packet->pts) * mTimeBase.num / mTimeBase.den * 1000.0);
+            const int64_t ms =
+                saturateToInt64(double(ticksFromStart(packet->pts)) * mTimeBase.num / mTimeBase.den * 1000.0);
             if (ms > mEndMs) {
                 av_packet_unref(packet);
                 return false;
@@ -213,9 +263,7 @@ bool FFAudioReader::decodeNextFrame() {
             return false;
         }
     }
-    int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
-    frame->pts = pts;
-    mCurrent->setDecoded(pts == AV_NOPTS_VALUE ? 0.0 : pts * av_q2d(mTimeBase));
+    frame->pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
     return true;
 }
 

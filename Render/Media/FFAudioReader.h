@@ -11,8 +11,9 @@ namespace KYVideoEngine::Core {
 
 // Opens one audio file (or the audio stream of a video file), describes its
 // format, measures its duration and decodes it frame by frame between a clip
-// start and a clip end. Streams that do not declare a frame size (PCM in WAV
-// files) are refused. One thread at a time.
+// start and a clip end. Positions count from the stream's first sample;
+// after a seek the first frame starts at the position and holds what a
+// straight read gives there. One thread at a time.
 class FFAudioReader {
 public:
     explicit FFAudioReader(const std::string& path);
@@ -20,7 +21,7 @@ public:
     FFAudioReader(const FFAudioReader&) = delete;
     FFAudioReader& operator=(const FFAudioReader&) = delete;
 
-    // An audio stream with a known frame size is open.
+    // An audio stream with a rate and channels is open.
     bool isValid() const { return mStream != nullptr; }
 
     int64_t durationMs() const { return mDurationMs; }
@@ -31,6 +32,8 @@ public:
     uint32_t channels() const { return mChannels; }
     // The channel mask; 0 when the file leaves the layout unspecified.
     uint64_t channelLayout() const { return mChannelLayout; }
+    // Samples per frame as the stream declares them; 0 when it does not
+    // (its frames then come in the sizes they decode to).
     uint64_t frameSize() const { return mFrameSize; }
     AVRational timeBase() const { return mTimeBase; }
     // The decoder's sample format (AVSampleFormat).
@@ -49,7 +52,8 @@ public:
     bool setStartOffset(int64_t offsetMs);
     // Sets the clip end in clip time; decoding stops after that position.
     void setEndTime(int64_t timeMs);
-    // Seeks to a position in the file; the next decoded frame follows it.
+    // Seeks to a position in the file (ms after its first sample): the next
+    // decoded frame starts there.
     bool seekMs(int64_t ms);
 
     // Reads the next packet of the stream into current's packet; false at the
@@ -61,6 +65,12 @@ public:
 
 private:
     bool openAudioCodec();
+    // The next frame as decoded, its pts the best-effort timestamp.
+    bool receiveFrame(AVFrame* frame);
+    // After a seek: false (the frame dropped) for a frame that ends before
+    // the target; the one that holds it is cut to start there.
+    bool reachesSeekTarget(AVFrame* frame);
+    int64_t ticksFromStart(int64_t pts) const;
     int64_t containerDurationMs() const;
     int64_t adtsDurationMs();
     // The length of the ADTS frame at the offset, 0 when there is none.
@@ -80,6 +90,12 @@ private:
     float mEndMs = 0;
     // Set once the end of the file was handed to the decoder; cleared by a seek.
     bool mDraining = false;
+    // The stream's first pts and the decoder's pre-roll, in stream
+    // time-base units; the sample (after the first) the next frame must
+    // start at, -1 when no seek is pending.
+    int64_t mStartPts = 0;
+    int64_t mPrerollTicks = 0;
+    int64_t mSeekTarget = -1;
     AVStream* mStream = nullptr;
     AVInputFormatContextPtr mFormat;
     AVCodecContextPtr mCodec;

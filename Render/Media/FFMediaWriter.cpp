@@ -24,6 +24,7 @@ bool FFMediaWriter::addVideoStream(int32_t width, int32_t height, float fps, int
     mHasVideo = true;
     mWidth = width;
     mHeight = height;
+    mColour = YuvColorSpace::forOutput(width, height);
     reportStreamError(error, kStreamError);
 
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_H264);
@@ -33,6 +34,7 @@ bool FFMediaWriter::addVideoStream(int32_t width, int32_t height, float fps, int
     }
     const auto setup = [&](AVCodecContext* context, AVDictionary** options) {
         context->pix_fmt = AV_PIX_FMT_YUV420P;
+        mColour.tag(context);
         mVideoBitRate =
             static_cast<int64_t>(static_cast<float>(int64_t(width) * height) * fps * mBitRateFactor);
         context->bit_rate = mVideoBitRate;
@@ -60,7 +62,7 @@ bool FFMediaWriter::addAudioStream(int64_t bitRate, int32_t sampleRate, int32_t 
 bool FFMediaWriter::open() {
     if (!mOutput.open(true)) return false;
     if (mHasVideo && mVideoCodec) {
-        mRgbaToYuv = FFRgbaConverter::create(mWidth, mHeight, AV_PIX_FMT_YUV420P, SWS_BICUBIC);
+        mRgbaToYuv = FFRgbaConverter::create(mWidth, mHeight, AV_PIX_FMT_YUV420P, SWS_BICUBIC, mColour);
     }
     return true;
 }

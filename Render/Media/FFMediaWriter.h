@@ -15,7 +15,9 @@ namespace KYVideoEngine::Core {
 // made from RGBA frames and an optional AAC stream. Tuned for speed over
 // size: the "ultrafast" preset, 4 reference frames, one key frame per
 // second, a bit rate of factor bits per pixel and frame, and a bicubic
-// conversion into a preallocated YUV 4:2:0 frame.
+// conversion into a preallocated YUV 4:2:0 frame. The pictures are converted
+// in limited range by the matrix players assume for their size (BT.709 for
+// HD, BT.601 below), and the stream is tagged with it.
 class FFMediaWriter : public MediaWriter {
 public:
     static constexpr float kDefaultBitRateFactor = 0.25f;
@@ -54,6 +56,8 @@ public:
     // bits per second (libx264 works in whole kbit/s and shows its own
     // rounding in the codec context).
     int64_t videoBitRate() const { return mVideoBitRate; }
+    // The colour rules of the video stream (known once it was added).
+    const YuvColorSpace& videoColorSpace() const { return mColour; }
     // The opened encoders' contexts (null when none opened).
     const AVCodecContext* videoCodecContext() const;
     const AVCodecContext* audioCodecContext() const;
@@ -74,6 +78,7 @@ private:
     bool mHasAudio = false;
     float mBitRateFactor = kDefaultBitRateFactor;
     int64_t mVideoBitRate = 0;
+    YuvColorSpace mColour;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -15,16 +15,18 @@ void keepPixels(void*, uint8_t*) {}
 }  // namespace
 
 std::unique_ptr<FFRgbaConverter> FFRgbaConverter::create(int width, int height, AVPixelFormat target,
-                                                         int swsFlags) {
+                                                         int swsFlags, const YuvColorSpace& colour) {
     if (width <= 0 || height <= 0) return nullptr;
     // 0: one slice thread per core.
-    SwsContextPtr scaler = makeScaler({width, height, AV_PIX_FMT_RGBA}, {width, height, target}, swsFlags, 0);
+    SwsContextPtr scaler =
+        makeScaler({width, height, AV_PIX_FMT_RGBA, colour}, {width, height, target, colour}, swsFlags, 0);
     AVFramePtr source(av_frame_alloc());
     AVFramePtr frame(av_frame_alloc());
     if (!scaler || !source || !frame) return nullptr;
     frame->format = target;
     frame->width = width;
     frame->height = height;
+    colour.tag(frame.get());
     if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
     return std::unique_ptr<FFRgbaConverter>(
         new FFRgbaConverter(width, height, std::move(scaler), std::move(source), std::move(frame)));

@@ -4,17 +4,20 @@
 #include <memory>
 
 #include "Render/Media/FFDeleter.h"
+#include "Render/Media/YuvColorSpace.h"
 
 namespace KYVideoEngine::Core {
 
 // Converts tightly packed RGBA pictures (rows of 4 * width bytes, the top row
-// first) into a preallocated frame of an encoder's pixel format, in slices on
-// as many threads as the machine has cores. The caller's pixels are read in
-// place, never copied.
+// first) into a preallocated frame of an encoder's pixel format, by the
+// colour rules given (which the frame is tagged with), in slices on as many
+// threads as the machine has cores. The caller's pixels are read in place,
+// never copied.
 class FFRgbaConverter {
 public:
     // Null when the size is not positive or swscale refuses the conversion.
-    static std::unique_ptr<FFRgbaConverter> create(int width, int height, AVPixelFormat target, int swsFlags);
+    static std::unique_ptr<FFRgbaConverter> create(int width, int height, AVPixelFormat target, int swsFlags,
+                                                   const YuvColorSpace& colour = {});
 
     FFRgbaConverter(const FFRgbaConverter&) = delete;
     FFRgbaConverter& operator=(const FFRgbaConverter&) = delete;

@@ -16,6 +16,7 @@ extern "C" {
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Media/FFAlphaDecoder.h"
 #include "Render/Media/FFContainerLength.h"
+#include "Render/Media/FFFrameCount.h"
 #include "Render/Media/FFKeyframeSeek.h"
 #include "Render/Media/FFOpenDeadline.h"
 #include "Render/Media/FFScaler.h"
@@ -63,11 +64,38 @@ bool hasFullChroma(AVPixelFormat format) {
     return descriptor && descriptor->nb_components >= 3 && descriptor->log2_chroma_w == 0;
 }
 
+int bitDepth(AVPixelFormat format) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    return descriptor && descriptor->nb_components > 0 ? descriptor->comp[0].depth : 8;
+}
+
 int conversionFlags(AVPixelFormat source, int width, int height) {
     if (hasFullChroma(source)) return SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
+    // Deeper subsampled pictures (10-bit HEVC, ProRes, DNxHR) have no fast
+    // path: swscale filters their chroma up, and does it as ffmpeg does by
+    // default; a bilinear filter differs visibly at colour edges.
+    if (bitDepth(source) > 8) return SWS_BICUBIC;
     int flags = SWS_FAST_BILINEAR;
     if (width % 8 != 0 || height % 8 != 0) flags |= SWS_ACCURATE_RND;
     return flags;
+}
+
+// FFmpeg's best video stream, but never a picture attached to the file
+// (the cover art of an MP3 or M4A): a file with no other video has none.
+int bestVideoStream(AVFormatContext* format, const AVCodec** decoder) {
+    auto attached = [&](int index) {
+        return format->streams[index]->disposition & AV_DISPOSITION_ATTACHED_PIC;
+    };
+    const int best = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, decoder, 0);
+    if (best < 0 || !attached(best)) return best;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const int index = static_cast<int>(i);
+        if (format->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO || attached(index)) continue;
+        const int found = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, index, -1, decoder, 0);
+        if (found >= 0) return found;
+    }
+    *decoder = nullptr;
+    return AVERROR_STREAM_NOT_FOUND;
 }
 
 }  // namespace
@@ -118,7 +146,7 @@ bool FFVideoReader::open() {
 
 int FFVideoReader::openCodecContext() {
     const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(mFormat.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    const int index = bestVideoStream(mFormat.get(), &decoder);
     if (index < 0) return index;
     AVStream* stream = mFormat->streams[index];
     decoder = alphaDecoderFor(stream, decoder, mPath);
@@ -156,7 +184,9 @@ void FFVideoReader::fillMetadata() {
     const AVStream* stream = mStream->mStream;
     const AVCodecContext* codec = mStream->mCodec.get();
     VideoSourceMetadata& m = mMetadata;
-    if (stream->nb_frames != 0) m.mFrameCount = stream->nb_frames;
+    // What the stream shows: an edit list's hidden samples do not count.
+    const int64_t frames = shownFrameCount(mFormat.get(), stream);
+    if (frames != 0) m.mFrameCount = frames;
     m.mValid = true;
     m.mFrameRate = streamFrameRate(stream);
     m.mDuration = static_cast<double>(durationMicros()) / 1000000.0;
@@ -385,12 +415,16 @@ bool FFVideoReader::seekToPts(int64_t target) {
 
 bool FFVideoReader::setupConversion() {
     const AVFrame* frame = mCurrent->mFrame.get();
-    const FFPictureShape from{frame->width, frame->height, static_cast<AVPixelFormat>(frame->format)};
-    const FFPictureShape to{mMetadata.mWidth, mMetadata.mHeight, static_cast<AVPixelFormat>(mOutputFormat)};
+    // The picture converts by its own matrix and range, so a YUV output
+    // keeps the source's rules.
+    const YuvColorSpace colour = YuvColorSpace::ofFrame(frame);
+    const FFPictureShape from{frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), colour};
+    const FFPictureShape to{mMetadata.mWidth, mMetadata.mHeight, static_cast<AVPixelFormat>(mOutputFormat),
+                            colour};
     if (from.format == AV_PIX_FMT_NONE || to.format == AV_PIX_FMT_NONE) return false;
-    // The scaler is reused while the decoded frames keep their size and
-    // format and made again when a stream changes them mid-way; frames are
-    // always scaled to the size the metadata announces.
+    // The scaler is reused while the decoded frames keep their size, format
+    // and colour rules and made again when a stream changes them mid-way;
+    // frames are always scaled to the size the metadata announces.
     if (!mScaler || !(from == mScalerSource)) {
         const bool fullChroma = hasFullChroma(from.format);
         // Subsampled pictures convert fast on the caller's thread; the

@@ -82,7 +82,6 @@ void GifDecoder::readFrameInfo() {
     mDelays.assign(count, 0);
     mPreservedFrames.assign(count, false);
     mRestoringFrames.assign(count, -1);
-    int lastUnclearedFrame = -1;
     for (int i = 0; i < count; ++i) {
         const SavedImage& image = mGif->SavedImages[i];
         for (int j = 0; j + 1 < image.ExtensionBlockCount; ++j) {
@@ -92,11 +91,12 @@ void GifDecoder::readFrameInfo() {
         }
         const GraphicsControlBlock gcb = controlBlock(i);
         mDelays[i] = gcb.DelayTime * 10;
-        if (gcb.DisposalMode == DISPOSE_PREVIOUS && lastUnclearedFrame >= 0) {
-            mPreservedFrames[lastUnclearedFrame] = true;
-            mRestoringFrames[i] = lastUnclearedFrame;
+        // A frame that restores the previous state gives back what its
+        // rectangle held just before it was drawn: that is saved first.
+        if (gcb.DisposalMode == DISPOSE_PREVIOUS) {
+            mPreservedFrames[i] = true;
+            mRestoringFrames[i] = i;
         }
-        if (!isCleared(gcb.DisposalMode)) lastUnclearedFrame = i;
     }
 }
 
@@ -126,27 +126,32 @@ int GifDecoder::drawFrame(int frameNr, uint32_t* canvas, int previousFrameNr) {
     const int count = static_cast<int>(mDelays.size());
     if (!mGif || !canvas || frameNr < 0 || frameNr >= count) return 0;
     int start = std::max(previousFrameNr + 1, 0);
-    // A frame on the way restores a state the preserve buffer no longer
-    // holds: only a redraw from the first frame rebuilds it.
-    for (int i = std::max(start - 1, 0); i < frameNr; ++i) {
-        if (mRestoringFrames[i] >= 0 && mRestoringFrames[i] != mPreserveBufferFrame) start = 0;
-    }
+    // The frame shown last restores what lay under it, which the preserve
+    // buffer no longer holds: only a redraw from the first frame rebuilds it.
+    // (Frames passed on the way are not drawn when they are cleared.)
+    if (start > 0 && mRestoringFrames[start - 1] >= 0 && mPreserveBufferFrame != start - 1) start = 0;
     const size_t pixels = static_cast<size_t>(width()) * static_cast<size_t>(height());
     for (int i = start; i <= frameNr; ++i) {
         if (i == 0) {
             std::fill(canvas, canvas + pixels, mBackgroundColor);
         } else {
-            disposePrevious(i, canvas);
-            if (mPreservedFrames[i - 1]) preserve(i - 1, canvas);
+            // A frame passed on the way was drawn only when it is not cleared;
+            // the one shown last always was.
+            disposePrevious(i, canvas, i - 1 < start || !isCleared(controlBlock(i - 1).DisposalMode));
         }
-        if (i == frameNr || !isCleared(controlBlock(i).DisposalMode)) drawPixels(i, canvas);
+        if (i == frameNr || !isCleared(controlBlock(i).DisposalMode)) {
+            if (mPreservedFrames[i]) preserve(i, canvas);
+            drawPixels(i, canvas);
+        }
     }
     return mDelays[(frameNr + count - 1) % count];
 }
 
-void GifDecoder::disposePrevious(int frame, uint32_t* canvas) {
+void GifDecoder::disposePrevious(int frame, uint32_t* canvas, bool previousDrawn) {
     const GraphicsControlBlock previous = controlBlock(frame - 1);
     if (!isCleared(previous.DisposalMode)) return;
+    // Restoring what lay under a frame that was never drawn changes nothing.
+    if (previous.DisposalMode == DISPOSE_PREVIOUS && !previousDrawn) return;
     const GifImageDesc& last = mGif->SavedImages[frame - 1].ImageDesc;
     const GifImageDesc& next = mGif->SavedImages[frame].ImageDesc;
     const bool covered = controlBlock(frame).TransparentColor == NO_TRANSPARENT_COLOR &&
@@ -163,18 +168,28 @@ void GifDecoder::disposePrevious(int frame, uint32_t* canvas) {
             std::fill(canvas + y * width() + left, canvas + y * width() + right, 0u);
         return;
     }
-    if (mPreserveBuffer.empty()) {
+    if (mPreserveBuffer.empty() || mPreserveBufferFrame != frame - 1) {
         logError("Preserve buffer not allocated! ah!");
         return;
     }
-    std::copy(mPreserveBuffer.begin(), mPreserveBuffer.end(), canvas);
+    copyRectangle(last, mPreserveBuffer.data(), canvas);
+}
+
+void GifDecoder::copyRectangle(const GifImageDesc& rectangle, const uint32_t* from, uint32_t* to) const {
+    const int left = std::clamp(rectangle.Left, 0, width());
+    const int top = std::clamp(rectangle.Top, 0, height());
+    const int right = std::clamp(rectangle.Left + rectangle.Width, left, width());
+    const int bottom = std::clamp(rectangle.Top + rectangle.Height, top, height());
+    for (int y = top; y < bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * width();
+        std::copy(from + row + left, from + row + right, to + row + left);
+    }
 }
 
 void GifDecoder::preserve(int frame, const uint32_t* canvas) {
-    if (mPreserveBufferFrame == frame) return;
     const size_t pixels = static_cast<size_t>(width()) * static_cast<size_t>(height());
     if (mPreserveBuffer.empty()) mPreserveBuffer.assign(pixels, 0u);
-    std::copy(canvas, canvas + pixels, mPreserveBuffer.begin());
+    copyRectangle(mGif->SavedImages[frame].ImageDesc, canvas, mPreserveBuffer.data());
     mPreserveBufferFrame = frame;
 }
 

@@ -10,8 +10,9 @@
 // Turns an animated GIF, read whole by giflib, into composited frames of
 // 32-bit RGBA values (bytes red, green, blue, alpha; 0 is transparent): it
 // applies each frame's disposal, transparency and the background colour,
-// keeps a preserve buffer for frames that restore the previous state and
-// reads the NETSCAPE2.0 loop count.
+// keeps a preserve buffer for frames that restore the previous state (what
+// their rectangle held just before they were drawn) and reads the
+// NETSCAPE2.0 loop count.
 class GifDecoder {
 public:
     // With decodeAll false only the screen descriptor is read (size, no
@@ -29,6 +30,9 @@ public:
     // Per frame, in milliseconds.
     const std::vector<int32_t>& delays() const { return mDelays; }
     GifFileType* gifFile() const { return mGif.get(); }
+    // Whether what the frame's rectangle covers is saved before it is drawn
+    // (the frame restores the previous state), and the frame whose saved
+    // state its disposal copies back (itself; -1 for other frames).
     bool isPreservedFrame(int frame) const;
     int restoringFrame(int frame) const;
 
@@ -42,8 +46,11 @@ private:
 
     void readFrameInfo();
     void readBackground();
-    void disposePrevious(int frame, uint32_t* canvas);
+    void disposePrevious(int frame, uint32_t* canvas, bool previousDrawn);
+    // Saves what the frame's rectangle covers now.
     void preserve(int frame, const uint32_t* canvas);
+    // Copies the rectangle, clipped to the screen, between two canvases.
+    void copyRectangle(const GifImageDesc& rectangle, const uint32_t* from, uint32_t* to) const;
     void drawPixels(int frame, uint32_t* canvas) const;
     GraphicsControlBlock controlBlock(int frame) const;
 

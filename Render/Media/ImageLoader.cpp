@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Render/Media/ImageDepthConversion.h"
 #include "Render/Media/JpegPrefixCheck.h"
 #include "Render/Media/PixelFormatCodes.h"
 #include "Render/log/corelog.h"
@@ -175,10 +176,13 @@ bool isPlain32Bit(FIBITMAP* bitmap) {
 
 // The bitmap's pixels as packed 32-bit rows, bottom row first, or null.
 uint8_t* copyAs32Bit(FIBITMAP* bitmap) {
+    // High-precision pictures (16-bit greys, floats) come down to 8-bit
+    // channels first: FreeImage_ConvertTo32Bits refuses them.
+    Bitmap standard(toEightBitChannels(bitmap), FreeImage_Unload);
+    FIBITMAP* source = standard ? standard.get() : bitmap;
     Bitmap converted = noBitmap();
-    FIBITMAP* source = bitmap;
-    if (!isPlain32Bit(bitmap)) {
-        converted.reset(FreeImage_ConvertTo32Bits(bitmap));
+    if (!isPlain32Bit(source)) {
+        converted.reset(FreeImage_ConvertTo32Bits(source));
         if (!converted) return nullptr;
         source = converted.get();
     }

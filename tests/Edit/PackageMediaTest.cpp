@@ -4,6 +4,7 @@
 
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/packages/KYMediaFilePackage.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYEdit;
@@ -86,4 +87,19 @@ TEST(EditMediaPackage, WhatCannotBeOpenedIsInvalidAndSaysSo) {
     const KYZUResource audio(KYZUResourceTypeAudioFile, fixture("edit_clip.mp4"));
     EXPECT_FALSE(audio.isValid());
     EXPECT_EQ(audio.resourceType(), KYZUResourceTypeAudioFile);
+}
+
+TEST(EditMediaPackage, HeicAndAnimatedWebpImportAsNothingWithOneLineNamingTheFile) {
+    const std::string heic = std::string(KY_SOURCE_DIR) + "/tests/data/media/still.heic";
+    const std::string webp = fixture("fid_animated.webp");
+    for (const auto& [path, kind] :
+         {std::pair{heic, "a HEIC still image"}, std::pair{webp, "an animated WebP"}}) {
+        SCOPED_TRACE(path);
+        kytest::LogCapture log;
+        const KYZUResource media(KYZUResourceTypeMediaFile, path);
+        EXPECT_FALSE(media.isValid());
+        EXPECT_EQ(media.fileType(), KYZUFileTypeNone);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(path + " is " + kind + ", which the engine does not read"));
+    }
 }

@@ -119,7 +119,6 @@ TEST(FFAudioReaderTest, UnusableFilesAreRefusedWithALogLine) {
         std::string line;
     };
     const Case cases[] = {
-        {kWav, "[WARN] [KYVideoEngineCore]: FFMPEG ERR invalid audio stream from : " + kWav},
         {missing, "[ERROR] [KYVideoEngineCore]: fail to open source file: " + missing},
         {text, "fail to open source file: " + text},
     };
@@ -136,6 +135,18 @@ TEST(FFAudioReaderTest, UnusableFilesAreRefusedWithALogLine) {
         EXPECT_FALSE(info.valid());
         EXPECT_TRUE(log.contains("[WARN] [KYVideoEngineCore]: invalid music file " + c.path));
     }
+}
+
+TEST(FFAudioReaderTest, AStreamWithoutAFrameSizeReadsInTheFramesItDecodesTo) {
+    // PCM in WAV declares no frame size.
+    FFAudioReader reader(kWav);
+    ASSERT_TRUE(reader.isValid());
+    EXPECT_EQ(reader.frameSize(), 0u);
+    EXPECT_EQ(reader.durationMs(), 1000);
+    int64_t samples = 0;
+    while (reader.decodeNextFrame()) samples += reader.current()->frame()->nb_samples;
+    EXPECT_EQ(samples, 44100);
+    EXPECT_TRUE(AudioFileInfo(kWav).valid());
 }
 
 TEST(FFAudioReaderTest, AudioFileInfoCopiesTheFormat) {

@@ -4,6 +4,7 @@
 
 #include "Render/Media/FFMediaWriter.h"
 #include "Render/Media/FFVideoReader.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/MediaTestFrames.h"
 #include "tests/support/RgbaImage.h"
 #include "tests/support/TempDir.h"
@@ -85,4 +86,76 @@ TEST(FFMediaWriterRoundTrip, SkippedIndicesStayGapsForTheReader) {
     ASSERT_EQ(times.size(), 6u);
     const double expected[] = {0.0, 0.04, 0.08, 0.2, 0.24, 0.36};
     for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 1e-6) << i;
+}
+
+namespace {
+
+// Four bands of colours a title or a graphic has, each wide enough that no
+// chroma sample straddles two.
+std::vector<uint8_t> colourBands(int width, int height) {
+    static const uint8_t kBands[4][3] = {{230, 40, 40}, {40, 200, 90}, {30, 60, 220}, {250, 210, 60}};
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+            const uint8_t* band = kBands[x * 4 / width];
+            pixel[0] = band[0];
+            pixel[1] = band[1];
+            pixel[2] = band[2];
+            pixel[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+}  // namespace
+
+TEST(FFMediaWriterRoundTrip, TheStreamIsTaggedWithTheMatrixItIsConvertedBy) {
+    struct Case {
+        int width, height;
+        const char* tags;  // ffprobe's color_range, color_space, color_transfer, color_primaries
+    };
+    const Case cases[] = {
+        {1280, 720, "tv,bt709,bt709,bt709"},
+        {320, 240, "tv,smpte170m,smpte170m,smpte170m"},
+    };
+    kytest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string path = dir.file("bands" + std::to_string(c.width) + ".mp4");
+        {
+            FFMediaWriter writer(path);
+            ASSERT_TRUE(writer.addVideoStream(c.width, c.height, 25, nullptr));
+            ASSERT_TRUE(writer.open());
+            const std::vector<uint8_t> rgba = colourBands(c.width, c.height);
+            for (int i = 0; i < 5; ++i)
+                ASSERT_EQ(writer.writeVideoFrame(rgba.data(), rgba.size(), i, 25, nullptr), 0);
+            ASSERT_EQ(writer.finish(), 0);
+        }
+        const std::string tags = kytest::commandOutput(
+            "ffprobe -v error -select_streams v:0 -show_entries "
+            "stream=color_range,color_space,color_transfer,color_primaries -of csv=p=0 " +
+            kytest::shellQuote(path));
+        EXPECT_EQ(tags, std::string(c.tags) + "\n");
+
+        // As a player decodes it, by its tags, and as the engine reads it
+        // back: the colours written, within 2 code values.
+        const kytest::RgbaImage played =
+            kytest::RgbaImage::fromFFmpeg("-i " + kytest::shellQuote(path), c.width, c.height);
+        ASSERT_FALSE(played.empty());
+        FFVideoReader reader(path, 2);
+        ASSERT_TRUE(reader.decodeNextFrame());
+        const kytest::RgbaImage read = kytest::RgbaImage::fromFrame(reader.convertedFrame());
+        const std::vector<uint8_t> written = colourBands(c.width, c.height);
+        for (int band = 0; band < 4; ++band) {
+            SCOPED_TRACE(band);
+            const int x = c.width * band / 4 + c.width / 8;
+            const int y = c.height / 2;
+            const uint8_t* expected = written.data() + (static_cast<size_t>(y) * c.width + x) * 4;
+            for (const kytest::RgbaImage* picture : {&played, &read}) {
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(picture->at(x, y)[channel], expected[channel], 2) << "channel " << channel;
+            }
+        }
+    }
 }

@@ -1,7 +1,9 @@
 // Media files as the engine opens them: MP4, Matroska and MPEG-TS through
-// the FFmpeg video and audio readers, PNG and JPEG through the image
-// loader, GIF through the GIF decoder and its frame provider; and each kind
-// as the file source of a layer in a render root.
+// the FFmpeg video and audio readers, sound (MP3 with a cover, AC-3, PCM in
+// WAV) through both audio readers, PNG, JPEG and deep stills (16-bit grey,
+// float) through the image loader, GIF through the GIF decoder and its frame
+// provider, the pictures no reader reads (HEIC, animated WebP) through their
+// check; and each kind as the file source of a layer in a render root.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "Render/Audio/AudioBuffer.h"
+#include "Render/Audio/AudioFFmpegReader.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/FFAudioReader.h"
@@ -18,6 +22,7 @@ extern "C" {
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/PixelFormatCodes.h"
+#include "Render/Media/UnreadMediaCheck.h"
 #include "tests/fuzz/FuzzGraphRoot.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/support/ExifJpeg.h"
@@ -93,7 +98,58 @@ void readImage(const std::string& path, const std::string& bytes) {
     showInRoot(path);
 }
 
+// Both audio readers: straight reads, seeks (with their pre-roll) and a
+// clip of the export reader.
+void readSound(const std::string& path) {
+    quietFFmpeg();
+    {
+        FFAudioReader reader(path);
+        if (reader.isValid()) {
+            for (int i = 0; i < 6 && reader.decodeNextFrame(); ++i) {
+            }
+            reader.seekMs(150);
+            for (int i = 0; i < 3 && reader.decodeNextFrame(); ++i) {
+            }
+            reader.setStartOffset(-50);
+            reader.setEndTime(100);
+            while (reader.decodeNextFrame()) {
+            }
+        }
+    }
+    KYVideoEngine::Audio::AudioFFmpegReader playback(path.c_str());
+    if (!playback.isValid()) return;
+    KYVideoEngine::Audio::AudioBuffer<float> buffer(2, 1024);
+    float* channels[2] = {buffer.writePointer(0), buffer.writePointer(1)};
+    for (const int64_t start : {int64_t{0}, int64_t{1024}, int64_t{1200}, int64_t{300}, int64_t{1} << 40})
+        playback.read(channels, 2, start, 1024);
+}
+
 }  // namespace
+
+KY_FUZZ_LOADER(media_sound, kytest::FuzzFormat::kBinary, 60, [] {
+    return std::vector{fixture("fuzz_tone.mp3"), fixture("fuzz_tone.ac3"), fixture("fuzz_tone.wav")};
+})
+(const std::string& input, kytest::FuzzScratch& scratch) {
+    readSound(scratch.write("tone.audio", input));
+}
+
+KY_FUZZ_LOADER(image_deep, kytest::FuzzFormat::kBinary, 120, [] {
+    return std::vector{fixture("fuzz_grey16.png"), fixture("fuzz_grey.pfm")};
+})
+(const std::string& input, kytest::FuzzScratch& scratch) {
+    readImage(scratch.write("deep.image", input), input);
+}
+
+KY_FUZZ_LOADER(media_unread, kytest::FuzzFormat::kBinary, 120, [] {
+    return std::vector{kytest::fileString(std::string(KY_SOURCE_DIR) + "/tests/data/media/still.heic"),
+                       fixture("fuzz_anim.webp")};
+})
+(const std::string& input, kytest::FuzzScratch& scratch) {
+    const std::string path = scratch.write("picture.unread", input);
+    (void)UnreadMediaCheck::kindOfBytes(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    (void)UnreadMediaCheck::refuses(path);
+    readImage(path, input);
+}
 
 KY_FUZZ_LOADER(media_mp4, kytest::FuzzFormat::kBinary, 100,
                [] { return std::vector{fixture("fuzz_clip.mp4")}; })

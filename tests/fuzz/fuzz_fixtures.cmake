@@ -11,3 +11,13 @@ ky_media_fixture(fuzz_picture.png -f lavfi -i testsrc2=s=24x16 -frames:v 1 -pix_
 ky_media_fixture(fuzz_palette.png -f lavfi -i testsrc2=s=24x16 -frames:v 1 -pix_fmt pal8)
 ky_media_fixture(fuzz_picture.jpg -f lavfi -i testsrc2=s=24x16 -frames:v 1 -q:v 8)
 ky_media_fixture(fuzz_anim.gif -f lavfi -i testsrc2=s=16x8:r=5:d=0.6)
+# Sound in the codecs the readers seek with pre-roll or read without a
+# declared frame size, and deep stills.
+set(KY_FUZZ_TONE "aevalsrc=sin(2*PI*440*t)|0.5*sin(2*PI*660*t):s=8000:d=0.3")
+ky_media_fixture(fuzz_tone.mp3 -f lavfi -i ${KY_FUZZ_TONE} -f lavfi -i color=c=red:s=8x8:d=1 -map 0 -map 1
+    -frames:v 1 -c:a libmp3lame -b:a 16k -c:v png -disposition:v attached_pic)
+ky_media_fixture(fuzz_tone.ac3 -f lavfi -i ${KY_FUZZ_TONE} -ar 32000 -c:a ac3 -b:a 64k)
+ky_media_fixture(fuzz_tone.wav -f lavfi -i ${KY_FUZZ_TONE} -c:a pcm_s16le)
+ky_media_fixture(fuzz_grey16.png -f lavfi -i testsrc2=s=12x8 -frames:v 1 -pix_fmt gray16be)
+ky_media_fixture(fuzz_grey.pfm -f lavfi -i testsrc2=s=12x8,format=grayf32le -frames:v 1 -pix_fmt grayf32le)
+ky_media_fixture(fuzz_anim.webp -f lavfi -i testsrc2=s=12x8:r=5:d=0.4 -c:v libwebp_anim -loop 0)

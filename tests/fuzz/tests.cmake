@@ -10,3 +10,8 @@ ky_gl_tests(${KY_TEST_TARGET})
 if(KY_SANITIZE STREQUAL "address")
     list(APPEND KY_TEST_ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::max_allocation_size_mb=2048")
 endif()
+# The editor's readers of outside input (its file helpers and settings),
+# built into the harness on their own with Qt Core.
+target_sources(${KY_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/editor/helper/JsonFiles.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/helper/Settings.cpp)
+target_link_libraries(${KY_TEST_TARGET} PRIVATE Qt5::Core)

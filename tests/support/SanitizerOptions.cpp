@@ -12,15 +12,19 @@ const char* __asan_default_options() {
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
-// Mesa and LLVM keep some allocations for the life of the process. Only
-// outside libraries are named here, never the project's own code.
+// Mesa and LLVM keep some allocations for the life of the process, and so
+// does Qt 5 (its platform plugins leave their screens behind). Only outside
+// libraries are named here, never the project's own code.
 const char* __lsan_default_suppressions() {
     return "leak:libGLX_mesa.so\n"
            "leak:libEGL_mesa.so\n"
            "leak:swrast_dri.so\n"
            "leak:libLLVM\n"
            "leak:libgallium\n"
-           "leak:libglapi.so\n";
+           "leak:libglapi.so\n"
+           "leak:libQt5Core.so\n"
+           "leak:libQt5Gui.so\n"
+           "leak:libqoffscreen.so\n";
 }
 
 const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }

@@ -8,6 +8,7 @@
 #include "Render/Core/JsonReader.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/ImageLoader.h"
+#include "Render/Media/UnreadMediaCheck.h"
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Media/VideoSourceProvider.h"
 
@@ -112,6 +113,8 @@ void KYMediaFilePackage::probeFile() {
     const std::string& path = data().mPath;
     if (!isRegularFile(path)) return;
     data().mDescription = fileBaseName(path, true);
+    // Pictures no reader of the engine reads are refused in one line.
+    if (UnreadMediaCheck::refuses(path)) return;
     const int kind = ImageLoader::instance()->imageType(path);
     if (kind == ImageLoader::kNotImage) {
         probeVideo(path);

@@ -1,0 +1,96 @@
+#include "editor/app/EditorStartup.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QTextCodec>
+#include <QTranslator>
+
+#include "editor/app/AppStyle.h"
+#include "editor/app/MainWindow.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+namespace {
+
+const char* const kName = "Reelwick";
+const QString kChineseFallbackFamily = QStringLiteral("WenQuanYi Micro Hei");
+
+}  // namespace
+
+void applyApplicationNames() {
+    QCoreApplication::setOrganizationName(QString::fromUtf8(kName));
+    QCoreApplication::setApplicationName(QString::fromUtf8(kName));
+}
+
+void prepareApplication() {
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication::setStyle(new AppStyle());
+    applyApplicationNames();
+    // Issued three times where the program began, with the effect of one.
+    for (int i = 0; i < 3; ++i) QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, true);
+}
+
+void useUtf8ForLocalText() {
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+QFont fontScaledForDpi(const QFont& font, double dpi) {
+    QFont scaled = font;
+    const float factor = static_cast<float>(dpi) / 96.0f;
+    const qreal points = font.pointSizeF();
+    if (points > 0) scaled.setPointSize(static_cast<int>(static_cast<float>(points) * factor));
+    return scaled;
+}
+
+void scaleApplicationFont() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QFont font = QApplication::font();
+    if (screen) font = fontScaledForDpi(font, screen->logicalDotsPerInchX());
+    QStringList families{font.family()};
+    if (!families.contains(kChineseFallbackFamily)) families << kChineseFallbackFamily;
+    font.setFamilies(families);
+    QApplication::setFont(font);
+}
+
+std::unique_ptr<MainWindow> showMainWindow() {
+    auto window = std::make_unique<MainWindow>();
+    window->setMinimumSize(1100, 720);
+    window->show();
+    return window;
+}
+
+EditorSession::EditorSession(int& argc, char** argv) {
+    prepareApplication();
+    mApplication = std::make_unique<QApplication>(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/favicon.ico")));
+    QCoreApplication::setApplicationName(QString::fromUtf8(kName));
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kName));
+    useUtf8ForLocalText();
+    QCoreApplication::processEvents();
+    scaleApplicationFont();
+    // A translation that does not load leaves Qt's own texts in English.
+    mQtTranslator = std::make_unique<QTranslator>();
+    mQtTranslator->load(QStringLiteral(":/languages/qt_zh_CN.qm"));
+    QCoreApplication::installTranslator(mQtTranslator.get());
+    mWidgetsTranslator = std::make_unique<QTranslator>();
+    mWidgetsTranslator->load(QStringLiteral(":/languages/widgets.qm"));
+    QCoreApplication::installTranslator(mWidgetsTranslator.get());
+    mMainWindow = showMainWindow();
+}
+
+EditorSession::~EditorSession() {
+    mMainWindow.reset();
+    if (mWidgetsTranslator) QCoreApplication::removeTranslator(mWidgetsTranslator.get());
+    if (mQtTranslator) QCoreApplication::removeTranslator(mQtTranslator.get());
+}
+
+int EditorSession::exec() {
+    return mApplication->exec();
+}
+
+std::unique_ptr<EditorSession> startEditor(int& argc, char** argv) {
+    return std::make_unique<EditorSession>(argc, argv);
+}
+
+}  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace KYZUVideoEngine::Cutbench {
+
+// What kind of media a file is, decided from its file-name suffix alone,
+// everywhere in the editor: 0 none, 1 image, 2 video, 3 audio (the media
+// library stores the same numbers as its items' media type).
+//
+// The suffix tables are kept as the import dialogs have always shown them,
+// duplicates and the misspelt "JEPG" included. A suffix is lower-cased
+// before it is looked up, so only their lower-case entries ever match.
+
+// A table's entries in order: mode 0 puts "." in front of each, mode 1
+// "*.", any other mode leaves them bare.
+QStringList imageSuffixes(int mode);
+QStringList videoSuffixes(int mode);
+QStringList audioSuffixes(int mode);
+
+bool isImageFile(const QString& path);
+bool isVideoFile(const QString& path);
+bool isAudioFile(const QString& path);
+// 1 image, else 2 video, else 3 audio, else 0.
+int fileTypeOf(const QString& path);
+
+}  // namespace KYZUVideoEngine::Cutbench

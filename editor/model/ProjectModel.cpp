@@ -1,0 +1,331 @@
+#include "editor/model/ProjectModel.h"
+
+#include <utility>
+
+#include <QDebug>
+
+#include "Render/Edit/KYZUEditManager.h"
+#include "editor/app/CenterBarWidget.h"
+#include "editor/app/MainWidget.h"
+#include "editor/app/MainWindow.h"
+#include "editor/model/AudioManager.h"
+#include "editor/model/EditManagerLock.h"
+#include "editor/model/EditResizer.h"
+#include "editor/model/TrackContentType.h"
+#include "editor/view/BaseViewerWidget.h"
+#include "editor/view/DualVideoViewerWidget.h"
+#include "editor/view/EachGroupWidget.h"
+#include "editor/view/EditorGraphicsView.h"
+#include "editor/view/GLVideoPlayer.h"
+#include "editor/view/GLVideoPlayerHandler.h"
+#include "editor/view/TrackControllerItem.h"
+#include "editor/view/TrackControllerManager.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+namespace {
+
+// Setting pages of the resource column.
+constexpr int kMediaPage = 7;
+constexpr int kStickerPage = 8;
+constexpr int kAudioPage = 9;
+constexpr int kTextPage = 10;
+constexpr int kFilterPage = 11;
+constexpr int kEffectPage = 12;
+constexpr int kLibraryPage = 15;
+
+// Tool-bar buttons.
+constexpr int kDeleteButton = 1;
+constexpr int kSplitButton = 2;
+constexpr int kCopyButton = 3;
+constexpr int kKeyFrameButton = 4;
+constexpr int kFreezeButton = 5;
+
+// How far inside the selected clip the time pointer must be for a split.
+constexpr int kToolMarginFrames = 2;
+
+class EngineResizer : public EditResizer {
+public:
+    bool resetEditSize(KYEdit::KYZUEditManager& manager, int width, int height, bool force) override {
+        return manager.resetEditSize(width, height, force);
+    }
+};
+
+EngineResizer gEngineResizer;
+
+}  // namespace
+
+ProjectModel* ProjectModel::instance() {
+    static ProjectModel* const model = new ProjectModel();
+    return model;
+}
+
+ProjectModel::ProjectModel()
+    : mTrackControllerManager(new TrackControllerManager()), mAudioManager(new AudioManager()) {}
+
+void ProjectModel::setMainWindow(MainWindow* window) {
+    mMainWindow = window;
+}
+
+MainWindow* ProjectModel::mainWindow() const {
+    return mMainWindow;
+}
+
+void ProjectModel::setTrackSettingListWidget(TrackSettingListWidget* list) {
+    mTrackSettingListWidget = list;
+}
+
+TrackSettingListWidget* ProjectModel::trackSettingListWidget() const {
+    return mTrackSettingListWidget;
+}
+
+void ProjectModel::setPlayer(GLVideoPlayer* player) {
+    mPlayer.store(player);
+    if (player) player->setFrameHandler(this);
+}
+
+GLVideoPlayer* ProjectModel::player() const {
+    return mPlayer.load();
+}
+
+TrackControllerManager* ProjectModel::trackControllerManager() const {
+    return mTrackControllerManager;
+}
+
+AudioManager* ProjectModel::audioManager() const {
+    return mAudioManager;
+}
+
+int ProjectModel::fps() const {
+    return mFps.load();
+}
+
+void ProjectModel::setFps(int fps) {
+    mFps.store(fps);
+}
+
+int ProjectModel::editWidth() const {
+    return mEditWidth.load();
+}
+
+int ProjectModel::editHeight() const {
+    return mEditHeight.load();
+}
+
+int ProjectModel::currentFrame() const {
+    return mCurrentFrame.load();
+}
+
+int64_t ProjectModel::totalFrames() const {
+    GLVideoPlayer* player = mPlayer.load();
+    if (!player || !player->currentEditManager() || !player->handler()) return 0;
+    return static_cast<int64_t>(player->handler()->totalFrames());
+}
+
+KYEdit::KYZUEditManager* ProjectModel::lockEditManager() {
+    GLVideoPlayer* player = mPlayer.load();
+    if (!player) return nullptr;
+    if (holdsEditManagerLock()) {
+        qCritical(
+            "ProjectModel::lockEditManager: this thread holds the edit manager lock already; "
+            "the nested lock gives no engine");
+        ++mLockDepth;
+        return nullptr;
+    }
+    KYEdit::KYZUEditManager* manager = player->lockEditManager();
+    mLockedPlayer = player;
+    mLockDepth = 1;
+    mLockHolder.store(std::this_thread::get_id(), std::memory_order_release);
+    return manager;
+}
+
+void ProjectModel::unlockEditManager() {
+    if (!holdsEditManagerLock()) {
+        if (mPlayer.load()) {
+            qCritical(
+                "ProjectModel::unlockEditManager: this thread does not hold the edit manager lock; "
+                "nothing is released");
+        }
+        return;
+    }
+    if (--mLockDepth > 0) return;
+    GLVideoPlayer* player = std::exchange(mLockedPlayer, nullptr);
+    mLockHolder.store(std::thread::id(), std::memory_order_release);
+    player->unlockEditManager();
+}
+
+KYEdit::KYZUEditManager* ProjectModel::editManager() const {
+    GLVideoPlayer* player = mPlayer.load();
+    return player ? player->currentEditManager() : nullptr;
+}
+
+bool ProjectModel::holdsEditManagerLock() const {
+    return mLockHolder.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+bool ProjectModel::refusedWhileLocked(const char* operation) const {
+    if (!holdsEditManagerLock()) return false;
+    qCritical("ProjectModel::%s: skipped, the calling thread holds the edit manager lock", operation);
+    return true;
+}
+
+void ProjectModel::seekToFrame(int frame) {
+    mCurrentFrame.store(frame);
+    if (refusedWhileLocked("seekToFrame")) return;
+    GLVideoPlayer* player = mPlayer.load();
+    if (!player || !player->currentEditManager()) return;
+    player->seekAndRedraw(frame);
+    player->pause();
+    updateToolButtons();
+}
+
+void ProjectModel::refreshCurrentFrame() {
+    seekToFrame(currentFrame());
+}
+
+void ProjectModel::setEditSize(QSize size) {
+    const QSize previous(editWidth(), editHeight());
+    if (size == previous || refusedWhileLocked("setEditSize")) return;
+    mEditWidth.store(size.width());
+    mEditHeight.store(size.height());
+    clearCanvasEditor();
+    bool hadEngine = false;
+    bool resized = false;
+    {
+        EditManagerLock lock(*this);
+        if (KYEdit::KYZUEditManager* manager = lock.editManager()) {
+            hadEngine = true;
+            EditResizer& resizer = mEditResizer ? *mEditResizer : gEngineResizer;
+            resized = resizer.resetEditSize(*manager, size.width(), size.height(), true);
+        }
+    }
+    if (hadEngine && !resized) {
+        // The engine kept its project: so does the model, and the output
+        // texture keeps the size the project still has.
+        mEditWidth.store(previous.width());
+        mEditHeight.store(previous.height());
+        qWarning("ProjectModel::setEditSize: the project could not be rebuilt at %dx%d; it stays %dx%d",
+                 size.width(), size.height(), previous.width(), previous.height());
+    } else if (GLVideoPlayer* player = mPlayer.load()) {
+        player->updateOutputTexture();
+        refreshCurrentFrame();
+    }
+    ItemModel* visual = mTrackControllerManager->currentVisualModel();
+    if (visual && mTrackControllerManager->isTimePointerInCurrentItem(0)) showTransformEditor(visual);
+}
+
+void ProjectModel::setEditResizer(EditResizer* resizer) {
+    mEditResizer = resizer;
+}
+
+EditorGraphicsView* ProjectModel::canvasView() const {
+    MainWidget* widget = mMainWindow ? mMainWindow->mainWidget() : nullptr;
+    DualVideoViewerWidget* preview = widget ? widget->previewPanel() : nullptr;
+    BaseViewerWidget* viewer = preview ? preview->viewerWidget() : nullptr;
+    return viewer ? viewer->editorView() : nullptr;
+}
+
+EachGroupWidget* ProjectModel::settingColumn() const {
+    MainWidget* widget = mMainWindow ? mMainWindow->mainWidget() : nullptr;
+    return widget ? widget->resourceColumn() : nullptr;
+}
+
+CenterBarWidget* ProjectModel::toolBar() const {
+    MainWidget* widget = mMainWindow ? mMainWindow->mainWidget() : nullptr;
+    return widget ? widget->toolBar() : nullptr;
+}
+
+void ProjectModel::clearCanvasEditor() {
+    if (EditorGraphicsView* view = canvasView()) view->clearEditorObject();
+}
+
+void ProjectModel::showTransformEditor(ItemModel* model) {
+    if (!model) {
+        clearCanvasEditor();
+        return;
+    }
+    if (EditorGraphicsView* view = canvasView()) view->showTransformEditor(model);
+}
+
+void ProjectModel::showMaskEditor(ItemModel* model) {
+    if (!model) {
+        clearCanvasEditor();
+        return;
+    }
+    if (EditorGraphicsView* view = canvasView()) view->showMaskEditor(model);
+}
+
+void ProjectModel::updateCanvasEditor() {
+    if (EditorGraphicsView* view = canvasView()) view->refreshEditor();
+}
+
+void ProjectModel::showSettingPanel(int index) {
+    if (EachGroupWidget* column = settingColumn()) column->setCurrentPanel(index);
+}
+
+void ProjectModel::showSettingPanelForType(int contentType) {
+    ItemModel* visual = mTrackControllerManager->currentVisualModel();
+    switch (contentType) {
+        case TrackContentMedia:
+            showTransformEditor(visual);
+            showSettingPanel(kMediaPage);
+            break;
+        case TrackContentAudio:
+            showSettingPanel(kAudioPage);
+            clearCanvasEditor();
+            break;
+        case TrackContentText:
+            showSettingPanel(kTextPage);
+            showTransformEditor(visual);
+            break;
+        case TrackContentFilter:
+            showSettingPanel(kFilterPage);
+            clearCanvasEditor();
+            break;
+        case TrackContentEffect:
+        case TrackContentTransition:
+            showSettingPanel(kEffectPage);
+            clearCanvasEditor();
+            break;
+        case TrackContentSticker:
+            showSettingPanel(kStickerPage);
+            showTransformEditor(visual);
+            break;
+        default:
+            showSettingPanel(kLibraryPage);
+            break;
+    }
+}
+
+void ProjectModel::refreshSettingPanel() {
+    if (EachGroupWidget* column = settingColumn()) column->refreshCurrentPanel();
+}
+
+void ProjectModel::selectionChanged(bool selected) {
+    if (selected) return;
+    clearCanvasEditor();
+    showSettingPanel(kLibraryPage);
+}
+
+void ProjectModel::setToolButtonEnabled(int id, bool enabled) {
+    if (CenterBarWidget* bar = toolBar()) bar->setToolButtonEnabled(id, enabled);
+}
+
+void ProjectModel::updateToolButtons() {
+    const bool selected = mTrackControllerManager->currentItem() != nullptr;
+    setToolButtonEnabled(kDeleteButton, selected);
+    setToolButtonEnabled(kCopyButton, selected);
+    setToolButtonEnabled(kSplitButton,
+                         mTrackControllerManager->isTimePointerInCurrentItem(kToolMarginFrames));
+    // Adding a key frame and freezing a frame depend on whether the media
+    // clip's model holds a freeze frame; while no clip model answers that,
+    // both stay off for every kind of clip.
+    setToolButtonEnabled(kKeyFrameButton, false);
+    setToolButtonEnabled(kFreezeButton, false);
+}
+
+void ProjectModel::beforeDraw(KYEdit::KYZUEditManager* /*manager*/) {}
+
+void ProjectModel::afterDraw(KYEdit::KYZUEditManager* /*manager*/) {}
+
+}  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <atomic>
+
+#include <QColor>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QSemaphore>
+#include <QString>
+
+class QOpenGLBuffer;
+class QOpenGLShaderProgram;
+class QProgressDialog;
+class QThread;
+
+namespace KYEdit {
+class KYZUEditManager;
+}
+
+namespace KYZUVideoEngine::Cutbench {
+
+class CTimer;
+class GLVideoPlayerHandler;
+class GLVideoPlayerRenderer;
+class GLVideoPlayerRendererFrameHandler;
+class PlayerTexture;
+
+// The preview: a QOpenGLWidget on the GUI thread that owns the render
+// thread, the renderer living there, the frame timer, the engine handler
+// and the export progress dialog. It paints the latest rendered texture,
+// plays, pauses, seeks and redraws, exports, and gives the rest of the
+// program locked access to the engine: lockEditManager takes the renderer's
+// render mutex, so an edit never runs while a frame is drawn. Public
+// operations run on the GUI thread unless said otherwise.
+class GLVideoPlayer : public QOpenGLWidget, protected QOpenGLFunctions {
+    Q_OBJECT
+
+public:
+    explicit GLVideoPlayer(QWidget* parent = nullptr);
+    ~GLVideoPlayer() override;
+
+    // Releases the engine, installs a new engine handler and plays; the next
+    // render creates the engine.
+    void reset();
+    void release();
+    // False without a handler; else starts the frame timer at the handler's
+    // rate.
+    bool play();
+    // Stops the timer and waits for a frame being drawn.
+    void pause();
+    void restart();
+    void seek(int frame, bool immediate);
+    // Seeks at once (to 0 for an empty project) and redraws when not playing.
+    void seekAndRedraw(int frame);
+    void requestRedraw();
+    bool isTimerRunning() const;
+    bool isPlaying() const;
+    GLVideoPlayerHandler* handler() const;
+
+    // Locks the render mutex, then returns the engine, or null without one;
+    // the caller always calls unlockEditManager afterwards. Any thread.
+    KYEdit::KYZUEditManager* lockEditManager();
+    void unlockEditManager();
+    // The engine without locking; null without a handler or an engine.
+    KYEdit::KYZUEditManager* currentEditManager() const;
+
+    void setBackgroundColor(const QColor& color);
+    void setBackgroundImage(const QString& path);
+    void setFrameHandler(GLVideoPlayerRendererFrameHandler* handler);
+    // A new output texture at the project model's edit size, given to the
+    // engine under the engine lock.
+    void updateOutputTexture();
+    // Exports the project to the path on the render thread behind a modal
+    // progress dialog; an empty project gets an information box instead.
+    void exportVideo(const QString& path);
+    void setScreenIndex(int index);
+
+    void lendRenderContext(QThread* thread);
+    void returnRenderContext();
+    void moveToRenderThread(QObject* object);
+    bool requestPlayStep();
+    bool requestConditionalRedraw();
+
+signals:
+    void renderRequested(int direction);
+    void moveRenderContextToThread(QThread* thread);
+    void startExport();
+    void playStarted(int duration);
+    void playFinished();
+    void playFrameBegin(long frame);
+    void playFrameFinished(long frame);
+    void signal_pause();
+    void signal_exportProgress(int pro);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+private slots:
+    void frameTimerEvent();
+    void contextCreated();
+    void startRenderFrame(long frame);
+    void finishedRenderFrame(long frame);
+    void exportEnd(QString file, bool success);
+
+private:
+    int mViewportWidth = 0;
+    int mViewportHeight = 0;
+    QColor mBackgroundColor = Qt::black;
+    CTimer* mFrameTimer = nullptr;
+    QSemaphore* mFrameSemaphore = nullptr;
+    int mScreenIndex = -1;
+    QThread* mRenderThread = nullptr;
+    QSemaphore mHandOverSemaphore;
+    GLVideoPlayerRenderer* mRenderer = nullptr;
+    PlayerTexture* mHeldTexture = nullptr;
+    GLVideoPlayerHandler* mHandler = nullptr;
+    int mSavedFramebuffer = 0;
+    QOpenGLBuffer* mQuadBuffer = nullptr;
+    QOpenGLShaderProgram* mProgram = nullptr;
+    bool mResetPending = false;
+    std::atomic<bool> mPlaying{false};
+    QProgressDialog* mProgressDialog = nullptr;
+    std::atomic<bool> mExportCancelled{false};
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

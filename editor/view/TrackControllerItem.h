@@ -1,0 +1,119 @@
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <QColor>
+#include <QGraphicsObject>
+#include <QPixmap>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+namespace KYZUVideoEngine::Cutbench {
+
+class ItemModel;
+class TrackControllerObject;
+class TrackItemData;
+class TrackKeyFrameItem;
+
+// The bar of one clip on a timeline row. It owns the clip's model (and
+// through it the engine track) and its key-frame markers, keeps its geometry
+// in timeline pixels (its graphics position stays at the origin) and turns
+// the presses, drags and releases the tracks view forwards into trims and
+// moves written back to the model. Rows own the items. GUI thread only.
+class TrackControllerItem : public QGraphicsObject {
+    Q_OBJECT
+
+public:
+    // A new clip from a drop: the model of its kind at the frame under x.
+    explicit TrackControllerItem(const TrackItemData& data);
+    // A clone: same kind, looks and limits, a new uuid, a copied model
+    // (whose engine track is a clone) and markers at the same times.
+    explicit TrackControllerItem(const TrackControllerItem& source);
+    ~TrackControllerItem() override;
+
+    // The TrackContentType: 1 media, 2 audio, 3 text, 4 filter, 5 effect,
+    // 7 sticker.
+    int contentType() const;
+    ItemModel* itemModel() const;
+    TrackControllerObject* trackObject() const;
+    QString uuid() const;
+    int width() const;
+    QString name() const;
+    QString path() const;
+    QPixmap thumbnail() const;
+    QColor barColor() const;
+    QColor textColor() const;
+    int minWidth() const;
+    int sourceWidth() const;
+    const std::map<int, TrackKeyFrameItem*>& keyFrameItems() const;
+
+    // (x, y, width, height) in scene pixels.
+    QRectF itemRect() const;
+    QRectF boundingRect() const override;
+    void setItemPos(const QPointF& pos);
+    void setWidth(int width);
+    void setRowY(int y);
+    void updateSourceWidth(bool fromInPoint);
+    void updateFromModel();
+    int rowScrollOffset() const;
+    void updateScene();
+
+    void setTrackObject(TrackControllerObject* row);
+
+    void setCurrent(bool current);
+    bool isCurrent() const;
+    void selectIfHit(const QPointF& point);
+
+    // 1 left edge, 2 right edge, 3 body (always 3 while not selected).
+    int hitZone(const QPointF& point) const;
+    void hoverAt(const QPointF& point);
+    void pressAt(const QPointF& point);
+    void dragTo(const QPointF& point);
+    void releaseAt(const QPointF& point);
+
+    void addKeyFrameItem(TrackKeyFrameItem* item);
+    void removeKeyFrameItem(int ms);
+    void deleteKeyFrameItems();
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+signals:
+    void signal_StartDragEvent();
+    void signal_EndDragEvent();
+
+private:
+    void dragTrim(const QPointF& point);
+    void dragMove(const QPointF& point);
+
+    int mKind = 0;
+    int mHeight = 35;
+    int mWidth = 0;
+    QPointF mPos;
+    int mRowY = 0;
+    QPixmap mThumbnail;
+    QColor mBarColor;
+    QColor mTextColor;
+    QString mName;
+    QString mPath;
+    QString mUuid;
+    bool mCurrent = false;
+    TrackControllerObject* mTrackObject = nullptr;
+    int mMinWidth = 10;
+    QPointF mPressPos;
+    int mDragMode = 0;
+    int mPressZone = 0;
+    QRectF mPressRect;
+    bool mMovingAcrossRows = false;
+    int mShadeAlpha = 100;
+    std::vector<std::pair<int, int>> mRowSlots;
+    std::map<int, double> mSnapPoints;
+    ItemModel* mModel = nullptr;
+    int mSourceWidth = 0;
+    std::map<int, TrackKeyFrameItem*> mKeyFrameItems;
+    TrackKeyFrameItem* mDraggedKeyFrame = nullptr;
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+namespace KYZUVideoEngine::Cutbench {
+
+class ItemModel;
+class TrackControllerItem;
+class TrackControllerObject;
+class TrackGraphicsView;
+class TrackKeyFrameItem;
+class TrackTimeLineView;
+class TrackTransitionItem;
+
+// The timeline's content model, one per process (the project model makes
+// and keeps it): the rows by kind, every clip by uuid, the current clip,
+// transition and key frame, the kind being dragged and the time pointer. It
+// converts between frames and timeline pixels through the ruler, keeps the
+// engine's group order in step with the rows, and carries the tool bar's
+// editing commands. GUI thread only; the render thread's playback move of
+// the pointer reaches setCurrentFramePosition queued.
+class TrackControllerManager : public QObject {
+    Q_OBJECT
+
+public:
+    TrackControllerManager();
+    ~TrackControllerManager() override;
+
+    // Registration by the tracks view and the ruler view.
+    void setTrackView(TrackGraphicsView* view);
+    void setRulerView(TrackTimeLineView* view);
+
+    // Null when nothing is selected.
+    TrackControllerItem* currentItem() const;
+    // The current clip's model for media, text and sticker clips, else null.
+    ItemModel* currentVisualModel() const;
+    // Every clip placed in a row by uuid; rows add and remove the entries.
+    std::map<QString, TrackControllerItem*>& itemMap();
+    // The rows of a clip kind top to bottom; every row for other kinds.
+    const std::vector<TrackControllerObject*>& rowsOfType(int kind) const;
+    std::vector<int> displayKindOrder() const;
+    int rowIndex(const QString& rowUuid, int kind) const;
+    TrackTransitionItem* transitionItemOf(TrackControllerItem* item) const;
+    int draggingType() const;
+    int timePointerX() const;
+    void setTimePointerX(int x);
+    int zoomLevel() const;
+
+    // Frames to timeline pixels and back, through the ruler's scale.
+    int frameToX(int frame) const;
+    int frameToPosition(int frame) const;
+    int xToFrame(int x) const;
+
+    // Whether the time pointer lies in the current clip, at least margin
+    // frames from both of its edges; false without a current clip.
+    bool isTimePointerInCurrentItem(int marginFrames) const;
+    // The playback move: pointer and ruler marker follow without announcing
+    // a user move.
+    void setCurrentFramePosition(int frame);
+    void moveTimePointerTo(int x);
+    void moveRulerMarkerToFrame(int frame);
+
+    void selectItem(const QString& uuid);
+    void selectTransition(TrackTransitionItem* transition);
+    void selectKeyFrame(TrackKeyFrameItem* keyFrame);
+
+    int groupIndexFor(int kind, const QString& refRowUuid, int below) const;
+    void addRowOnTop(TrackControllerObject* row);
+    void insertRow(TrackControllerObject* row, const QString& refRowUuid, int below);
+    void moveItemToNewRow(TrackControllerItem* item);
+    void moveItemToNewRowBeside(TrackControllerItem* item, const QString& refRowUuid, int below);
+    void placeItemAt(TrackControllerItem* item, const QPoint& scenePoint);
+    void detachItemFromRow(const QString& rowUuid, const QString& itemUuid);
+    void deleteItemFromRow(const QString& rowUuid, const QString& itemUuid);
+    void removeRow(const QString& rowUuid);
+    void removeAllRows();
+    void rebuildRowLists();
+    void relayoutRows(int kind);
+    void setDraggingType(int kind);
+
+    int contentHeight() const;
+    void updateSceneRect();
+    void scrollBy(int dy);
+    // Every clip re-reads its model and source width at the current scale.
+    void relayoutItems();
+    void showCenterLine(const QPoint& point, int kind, TrackControllerObject* row, int mode);
+
+    // Timeline x to seconds of the edges a clip may snap to.
+    std::map<int, double> snapPointsFor(TrackControllerItem* item) const;
+
+    // Editing commands of the tool bar; each acts on the current clip.
+    // The key time in milliseconds, or -1 when nothing was added.
+    int addKeyFrameAtCurrentTime();
+    void duplicateCurrentItem();
+    void deleteCurrentItem();
+    void splitCurrentItem();
+    void freezeFrameAtCurrentTime();
+    void attachTransition(TrackControllerItem* item, const QString& path);
+    void removeTransitionOf(TrackControllerItem* item);
+    void removeEffectsFromItem(ItemModel* mediaClip);
+    void removeFiltersFromItem(ItemModel* mediaClip);
+    void applyEffectsToItem(ItemModel* mediaClip);
+    void applyFiltersToItem(ItemModel* mediaClip);
+
+private:
+    std::map<QString, TrackControllerObject*> mRowsByUuid;
+    std::vector<TrackControllerObject*> mAllRows;
+    std::map<int, std::vector<TrackControllerObject*>> mRowsOfKind;
+    std::map<QString, TrackControllerItem*> mItemsByUuid;
+    std::map<TrackControllerItem*, TrackTransitionItem*> mTransitionItems;
+    int mDraggingType = 0;
+    std::vector<int> mDisplayKindOrder{3, 7, 2, 5, 4, 1};
+    std::vector<int> mGroupKindOrder{3, 7, 1};
+    TrackGraphicsView* mTrackView = nullptr;
+    TrackTimeLineView* mRulerView = nullptr;
+    QString mCurrentUuid;
+    int mTimePointerX = 0;
+    TrackTransitionItem* mCurrentTransition = nullptr;
+    TrackKeyFrameItem* mCurrentKeyFrame = nullptr;
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QSize>
+#include <QStringList>
+
+#include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/KYZUMediaTrack.h"
+#include "Render/Edit/KYZUResource.h"
+#include "Render/Edit/KYZUTrackGroup.h"
+#include "editor/app/MainWindow.h"
+#include "editor/model/EditManagerLock.h"
+#include "editor/model/ProjectModel.h"
+#include "editor/view/GLVideoPlayer.h"
+#include "editor/view/TrackControllerItem.h"
+#include "editor/view/TrackControllerManager.h"
+#include "editor/view/TrackItemData.h"
+#include "tests/support/GLPixels.h"
+#include "tests/support/GLTestEnvironment.h"
+#include "tests/support/editor/StandInCalls.h"
+
+namespace kytest {
+
+// The process-wide project model with a main window registered (its panels
+// stand-ins) and, on request, a preview player stand-in whose engine is real.
+// Everything the model keeps is put back afterwards.
+class ProjectModelFixture : public ::testing::Test {
+protected:
+    using ProjectModel = KYZUVideoEngine::Cutbench::ProjectModel;
+
+    void SetUp() override {
+        if (!GLTestEnvironment::context()) GTEST_SKIP() << "no GL context for the engine";
+        mWindow = std::make_unique<KYZUVideoEngine::Cutbench::MainWindow>();
+        StandInCalls::clear();
+    }
+
+    void TearDown() override {
+        ProjectModel* model = ProjectModel::instance();
+        model->setEditResizer(nullptr);
+        model->setPlayer(nullptr);
+        mPlayer.reset();
+        model->trackControllerManager()->selectItem(QString());
+        model->trackControllerManager()->itemMap().clear();
+        mClips.clear();
+        model->setEditSize(QSize(1920, 1080));
+        model->seekToFrame(0);
+        mWindow.reset();
+        if (mTexture) deleteTexture(mTexture);
+        StandInCalls::clear();
+    }
+
+    ProjectModel& model() { return *ProjectModel::instance(); }
+
+    // A registered player; with an engine, the first render has made it at
+    // the model's edit size.
+    KYZUVideoEngine::Cutbench::GLVideoPlayer& player(bool withEngine) {
+        mPlayer = std::make_unique<KYZUVideoEngine::Cutbench::GLVideoPlayer>();
+        model().setPlayer(mPlayer.get());
+        mPlayer->reset();
+        if (withEngine) mPlayer->requestRedraw();
+        StandInCalls::clear();
+        return *mPlayer;
+    }
+
+    // A media track of one colour, seconds long, in a new group of the
+    // engine's project, so that the project has frames to seek to.
+    void addContent(double seconds) {
+        addTrack(seconds);
+        StandInCalls::clear();
+    }
+    void addTrack(double seconds) {
+        KYZUVideoEngine::Cutbench::EditManagerLock lock(model());
+        ASSERT_NE(lock.editManager(), nullptr);
+        if (!mTexture) mTexture = createSolidTexture(64, 36, Rgba{255, 0, 0, 255});
+        KYEdit::KYZUTrackGroup* group = lock.editManager()->addGroupAtIndex(0);
+        KYEdit::KYZUMediaTrack* track = lock.editManager()->createMediaTrack(
+            KYEdit::KYZUResource(mTexture, 64, 36, false), seconds, nullptr);
+        ASSERT_NE(track, nullptr);
+        group->addTrackById(track->uuid(), 0.0);
+    }
+
+    // Selects a clip of the kind spanning [x, x + width) in timeline pixels
+    // (4 a frame) with the time pointer at pointerX.
+    KYZUVideoEngine::Cutbench::TrackControllerItem* selectClip(int kind, int x, int width, int pointerX) {
+        KYZUVideoEngine::Cutbench::TrackItemData data;
+        data.kind = kind;
+        data.x = x;
+        data.width = width;
+        mClips.push_back(std::make_unique<KYZUVideoEngine::Cutbench::TrackControllerItem>(data));
+        KYZUVideoEngine::Cutbench::TrackControllerItem* clip = mClips.back().get();
+        KYZUVideoEngine::Cutbench::TrackControllerManager* clips = model().trackControllerManager();
+        clips->itemMap()[clip->uuid()] = clip;
+        clips->selectItem(clip->uuid());
+        clips->setTimePointerX(pointerX);
+        StandInCalls::clear();
+        return clip;
+    }
+
+    // The recorded calls without the renders they cause.
+    static QStringList callsBut(const QString& prefix) {
+        QStringList calls;
+        for (const QString& call : StandInCalls::all()) {
+            if (!call.startsWith(prefix)) calls << call;
+        }
+        return calls;
+    }
+
+    std::unique_ptr<KYZUVideoEngine::Cutbench::MainWindow> mWindow;
+    std::unique_ptr<KYZUVideoEngine::Cutbench::GLVideoPlayer> mPlayer;
+    std::vector<std::unique_ptr<KYZUVideoEngine::Cutbench::TrackControllerItem>> mClips;
+    uint32_t mTexture = 0;
+};
+
+}  // namespace kytest

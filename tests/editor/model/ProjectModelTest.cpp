@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <QSize>
+#include <QStringList>
+
+#include "Render/Edit/KYZUEditManager.h"
+#include "editor/app/CenterBarWidget.h"
+#include "editor/app/MainWidget.h"
+#include "editor/model/EditResizer.h"
+#include "editor/widgets/CImgButton.h"
+#include "tests/editor/model/ProjectModelFixture.h"
+#include "tests/support/editor/ChildTask.h"
+#include "tests/support/editor/QtMessages.h"
+
+using namespace KYZUVideoEngine::Cutbench;
+using kytest::StandInCalls;
+
+namespace {
+
+int printFreshModel() {
+    ProjectModel* model = ProjectModel::instance();
+    std::printf("%d %dx%d %d %d %d", model->fps(), model->editWidth(), model->editHeight(),
+                model->currentFrame(), model->editManager() == nullptr,
+                static_cast<int>(model->totalFrames()));
+    return 0;
+}
+
+const kytest::ChildTaskRegistrar gFresh("fresh-model", &printFreshModel);
+
+// Records the resize the model asks for and passes it on to the engine, or
+// refuses it.
+class RecordingResizer : public EditResizer {
+public:
+    explicit RecordingResizer(bool succeed) : mSucceed(succeed) {}
+    bool resetEditSize(KYEdit::KYZUEditManager& manager, int width, int height, bool force) override {
+        StandInCalls::record(QStringLiteral("resetEditSize(%1, %2, %3)").arg(width).arg(height).arg(force));
+        return mSucceed && manager.resetEditSize(width, height, force);
+    }
+
+private:
+    bool mSucceed;
+};
+
+// The tool bar's status changes, as calls.
+void recordToolButtons(MainWindow& window) {
+    for (int id = 1; id <= 5; ++id) {
+        QObject::connect(window.mainWidget()->toolBar()->toolButton(id), &CImgButton::signal_currentStatus,
+                         [id](int status) {
+                             StandInCalls::record(QStringLiteral("toolButton(%1)=%2").arg(id).arg(status));
+                         });
+    }
+}
+
+const QString kRenders = QStringLiteral("GLVideoPlayerRenderer::render");
+
+}  // namespace
+
+using ProjectModelTest = kytest::ProjectModelFixture;
+
+TEST(ProjectModel, AFreshModelHasTheProjectDefaults) {
+    const kytest::ChildResult child = kytest::runChildTask("fresh-model");
+    EXPECT_EQ(child.status, 0);
+    EXPECT_EQ(child.output, QStringLiteral("25 1920x1080 0 1 0"));
+}
+
+TEST_F(ProjectModelTest, ASeekBeforeThePreviewOnlyStoresTheFrameAndARefreshShowsIt) {
+    model().seekToFrame(40);
+    EXPECT_EQ(model().currentFrame(), 40);
+    EXPECT_TRUE(StandInCalls::all().isEmpty());
+
+    player(false);
+    model().seekToFrame(40);
+    EXPECT_TRUE(StandInCalls::all().isEmpty()) << "no engine yet";
+
+    GLVideoPlayer& preview = player(true);
+    addContent(4.0);
+    recordToolButtons(*mWindow);
+    selectClip(2, 100, 200, 150);
+    model().refreshCurrentFrame();
+    EXPECT_EQ(callsBut(kRenders), QStringList({"GLVideoPlayer::seekAndRedraw(40)", "GLVideoPlayer::pause",
+                                               "toolButton(1)=1", "toolButton(3)=1", "toolButton(2)=1"}));
+    EXPECT_EQ(StandInCalls::count("GLVideoPlayerRenderer::render(2)"), 1);
+    EXPECT_EQ(preview.currentEditManager()->currentFrame(), 40);
+}
+
+TEST_F(ProjectModelTest, AResizeRebuildsTheEngineInOrderAndTheSameSizeDoesNothing) {
+    GLVideoPlayer& preview = player(true);
+    model().seekToFrame(12);
+    RecordingResizer resizer(true);
+    model().setEditResizer(&resizer);
+    StandInCalls::clear();
+
+    model().setEditSize(QSize(1920, 1080));
+    EXPECT_TRUE(StandInCalls::all().isEmpty());
+
+    model().setEditSize(QSize(1080, 1920));
+    const QStringList calls = callsBut(kRenders);
+    const QStringList expected{"EditorGraphicsView::clearEditorObject",
+                               "GLVideoPlayer::lockEditManager",
+                               "resetEditSize(1080, 1920, 1)",
+                               "GLVideoPlayer::unlockEditManager",
+                               "GLVideoPlayer::updateOutputTexture",
+                               "GLVideoPlayer::lockEditManager",
+                               "GLVideoPlayer::unlockEditManager",
+                               "GLVideoPlayer::seekAndRedraw(12)",
+                               "GLVideoPlayer::pause"};
+    EXPECT_EQ(calls.mid(0, expected.size()), expected);
+    EXPECT_EQ(model().editWidth(), 1080);
+    EXPECT_EQ(model().editHeight(), 1920);
+    EXPECT_EQ(preview.currentEditManager()->width(), 1080);
+    EXPECT_EQ(preview.currentEditManager()->height(), 1920);
+}
+
+TEST_F(ProjectModelTest, AFailedResizeKeepsThePreviousSizeAndTexture) {
+    GLVideoPlayer& preview = player(true);
+    RecordingResizer refusing(false);
+    model().setEditResizer(&refusing);
+    kytest::QtMessages messages;
+
+    model().setEditSize(QSize(1080, 1920));
+    EXPECT_EQ(model().editWidth(), 1920);
+    EXPECT_EQ(model().editHeight(), 1080);
+    EXPECT_EQ(preview.currentEditManager()->width(), 1920);
+    EXPECT_EQ(StandInCalls::count("GLVideoPlayer::updateOutputTexture"), 0);
+    EXPECT_EQ(StandInCalls::count("resetEditSize(1080, 1920, 1)"), 1);
+    EXPECT_EQ(messages.count(QtWarningMsg), 1) << messages.all().join('\n').toStdString();
+}
+
+TEST_F(ProjectModelTest, AResizeWithoutAnEngineStoresTheSizeForTheEngineToCome) {
+    player(false);
+    model().setEditSize(QSize(1080, 1080));
+    EXPECT_EQ(StandInCalls::count("GLVideoPlayer::updateOutputTexture"), 1);
+    mPlayer->requestRedraw();
+    ASSERT_NE(mPlayer->currentEditManager(), nullptr);
+    EXPECT_EQ(mPlayer->currentEditManager()->width(), 1080);
+    EXPECT_EQ(mPlayer->currentEditManager()->height(), 1080);
+}
+
+TEST_F(ProjectModelTest, EachClipKindShowsItsSettingPageAndCanvasEditor) {
+    struct Case {
+        int kind;
+        QStringList calls;
+    };
+    const QString clear = "EditorGraphicsView::clearEditorObject";
+    auto page = [](int index) { return QStringLiteral("EachGroupWidget::setCurrentPanel(%1)").arg(index); };
+    // The clip stand-ins have no model: a media, text or sticker clip's
+    // transform editor then only clears the canvas.
+    const Case cases[] = {{0, {page(15)}},        {1, {clear, page(7)}},  {2, {page(9), clear}},
+                          {3, {page(10), clear}}, {4, {page(11), clear}}, {5, {page(12), clear}},
+                          {6, {page(12), clear}}, {7, {page(8), clear}},  {8, {page(15)}},
+                          {-1, {page(15)}}};
+    for (const Case& c : cases) {
+        StandInCalls::clear();
+        model().showSettingPanelForType(c.kind);
+        EXPECT_EQ(StandInCalls::all(), c.calls) << "kind " << c.kind;
+    }
+
+    StandInCalls::clear();
+    model().selectionChanged(true);
+    EXPECT_TRUE(StandInCalls::all().isEmpty());
+    model().selectionChanged(false);
+    EXPECT_EQ(StandInCalls::all(), QStringList({clear, page(15)}));
+    StandInCalls::clear();
+    model().refreshSettingPanel();
+    model().updateCanvasEditor();
+    EXPECT_EQ(StandInCalls::all(),
+              QStringList({"EachGroupWidget::refreshCurrentPanel", "EditorGraphicsView::refreshEditor"}));
+}

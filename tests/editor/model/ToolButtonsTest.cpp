@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "editor/app/CenterBarWidget.h"
+#include "editor/app/MainWidget.h"
+#include "editor/widgets/CImgButton.h"
+#include "tests/editor/model/ProjectModelFixture.h"
+
+using namespace KYZUVideoEngine::Cutbench;
+
+namespace {
+
+// The statuses of tool buttons 1 to 5.
+std::vector<int> statuses(MainWindow& window) {
+    std::vector<int> seen;
+    for (int id = 1; id <= 5; ++id)
+        seen.push_back(window.mainWidget()->toolBar()->toolButton(id)->currentStatus());
+    return seen;
+}
+
+}  // namespace
+
+using ToolButtons = kytest::ProjectModelFixture;
+
+// The clip spans x 100 to 300 (frames 25 to 75 at 4 pixels a frame); split
+// needs the pointer 2 frames (8 pixels) inside both edges.
+TEST_F(ToolButtons, TheButtonsFollowTheSelectedClipAndTheTimePointer) {
+    struct Case {
+        const char* what;
+        int kind;  // 0: nothing selected
+        int pointerX;
+        std::vector<int> buttons;
+    };
+    const Case cases[] = {
+        {"nothing selected", 0, 150, {0, 0, 0, 0, 0}},
+        {"an audio clip under the pointer", 2, 150, {1, 1, 1, 0, 0}},
+        {"the pointer 1 frame into the clip", 2, 104, {1, 0, 1, 0, 0}},
+        {"the pointer 2 frames into the clip", 2, 108, {1, 1, 1, 0, 0}},
+        {"the pointer 1 frame before the clip's end", 2, 296, {1, 0, 1, 0, 0}},
+        {"the pointer after the clip", 2, 400, {1, 0, 1, 0, 0}},
+        {"a filter clip under the pointer", 4, 150, {1, 1, 1, 0, 0}},
+        {"a media clip under the pointer", 1, 150, {1, 1, 1, 0, 0}},
+        {"a text clip under the pointer", 3, 150, {1, 1, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        // Every button on first, so that each case shows what it turns off.
+        for (int id = 1; id <= 5; ++id) model().setToolButtonEnabled(id, true);
+        model().trackControllerManager()->selectItem(QString());
+        if (c.kind != 0) selectClip(c.kind, 100, 200, c.pointerX);
+        model().updateToolButtons();
+        EXPECT_EQ(statuses(*mWindow), c.buttons) << c.what;
+    }
+}
+
+TEST_F(ToolButtons, OnlyTheFiveIdsReachTheBar) {
+    for (const int id : {0, 6, -1}) model().setToolButtonEnabled(id, true);
+    EXPECT_EQ(statuses(*mWindow), std::vector<int>({0, 0, 0, 0, 0}));
+    model().setToolButtonEnabled(5, true);
+    EXPECT_EQ(statuses(*mWindow), std::vector<int>({0, 0, 0, 0, 1}));
+}

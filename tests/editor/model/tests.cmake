@@ -1,0 +1,2 @@
+# The project model drives a real engine, on the EGL test context.
+ky_gl_tests(${KY_TEST_TARGET})
