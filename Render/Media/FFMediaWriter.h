@@ -50,6 +50,8 @@ public:
     // encoder was added or before the header is written.
     int32_t writeCopiedAudioPacket(AVPacket* packet, AVRational sourceTimeBase);
 
+    // Why open failed, as the output file tells it (empty before a failure).
+    const std::string& openError() const { return mOutput.openError(); }
     // Video packets written so far.
     int32_t packetCount() const { return mNumPacket; }
     // The bit rate asked of the video encoder: width * height * fps * factor

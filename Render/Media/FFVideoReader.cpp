@@ -16,6 +16,7 @@ extern "C" {
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Media/FFAlphaDecoder.h"
 #include "Render/Media/FFContainerLength.h"
+#include "Render/Media/FFErrorText.h"
 #include "Render/Media/FFFrameCount.h"
 #include "Render/Media/FFKeyframeSeek.h"
 #include "Render/Media/FFOpenDeadline.h"
@@ -30,6 +31,9 @@ namespace {
 constexpr int kDecoderThreads = 4;
 // Targets at most this many frames ahead are decoded to instead of sought.
 constexpr double kForwardDecodeFrames = 4.0;
+// Data that stops more than this before the announced end (and more than
+// two frames) is a file cut off, not the last frame's rounding.
+constexpr double kEarlyEndSeconds = 0.5;
 // Seeks of one exact seek, at most.
 constexpr int kMaxSeekPasses = 32;
 
@@ -126,18 +130,18 @@ bool FFVideoReader::open() {
     AVFormatContext* format = FFOpenDeadline::makeContext();
     int result = avformat_open_input(&format, mPath.c_str(), nullptr, nullptr);
     if (result < 0) {
-        logError("Could not open source file %s error: %d", mPath.c_str(), result);
+        logError("Could not open source file %s error: %s", mPath.c_str(), ffErrorText(result).c_str());
         return false;
     }
     mFormat.reset(format);
     result = avformat_find_stream_info(format, nullptr);
     if (result < 0) {
-        logError("Could not find stream file %s error: %d", mPath.c_str(), result);
+        logError("Could not find stream file %s error: %s", mPath.c_str(), ffErrorText(result).c_str());
         return false;
     }
     result = openCodecContext();
     if (result < 0) {
-        logError("Could not open codec file %s error: %d", mPath.c_str(), result);
+        logError("Could not open codec file %s error: %s", mPath.c_str(), ffErrorText(result).c_str());
         return false;
     }
     fillMetadata();
@@ -248,15 +252,20 @@ bool FFVideoReader::sendNextPacket() {
     AVPacket* packet = mCurrent->mPacket.get();
     if (!mPacketPending) {
         while (true) {
-            if (av_read_frame(mFormat.get(), packet) < 0) {
+            const int read = av_read_frame(mFormat.get(), packet);
+            if (read < 0) {
                 // End of the file (or a read error): an empty packet drains
                 // the decoder.
                 av_packet_unref(packet);
+                noteInputEnd(read);
                 packet->stream_index = mStream->mIndex;
                 mInputExhausted = true;
                 break;
             }
-            if (packet->size != 0 && packet->stream_index == mStream->mIndex) break;
+            if (packet->size != 0 && packet->stream_index == mStream->mIndex) {
+                notePacketEnd(*packet);
+                break;
+            }
             av_packet_unref(packet);
         }
     }
@@ -270,6 +279,27 @@ bool FFVideoReader::sendNextPacket() {
         return false;
     }
     return true;
+}
+
+void FFVideoReader::notePacketEnd(const AVPacket& packet) {
+    int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    if (stamp == AV_NOPTS_VALUE) return;
+    const AVStream* stream = mStream->mStream;
+    stamp = saturatingAdd(saturatingSub(stamp, startTimeOf(stream)), std::max<int64_t>(packet.duration, 0));
+    mReadUpTo = std::max(mReadUpTo, static_cast<double>(stamp) * av_q2d(stream->time_base));
+}
+
+void FFVideoReader::noteInputEnd(int result) {
+    if (mTroubleReported) return;
+    // A file ends where its index says, give or take the last frames; one
+    // whose data stops well before that (cut off while it was copied or
+    // written) holds its last picture from there on, which is said once.
+    const double frame = mMetadata.mFrameRate > 0.0 ? 1.0 / mMetadata.mFrameRate : 0.04;
+    const double missing = mMetadata.mDuration - mReadUpTo;
+    if (result == AVERROR_EOF && !(missing > std::max(kEarlyEndSeconds, 2.0 * frame))) return;
+    mTroubleReported = true;
+    logWarn("Video %s ends early, at %.3f s of %.3f s: %s", mPath.c_str(), mReadUpTo, mMetadata.mDuration,
+            ffErrorText(result).c_str());
 }
 
 bool FFVideoReader::receiveFrame() {
@@ -293,7 +323,11 @@ bool FFVideoReader::receiveFrame() {
         }
         if (result < 0) {
             av_frame_unref(mDecodeFrame.get());
-            logWarn("Error during decoding video, %d", result);
+            // One line for the file: a damaged stream errs on and on, and a
+            // cut one ends with half a picture after saying it ends early.
+            if (!mTroubleReported)
+                logWarn("Error during decoding video %s: %s", mPath.c_str(), ffErrorText(result).c_str());
+            mTroubleReported = true;
             return false;
         }
         return true;

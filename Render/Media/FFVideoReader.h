@@ -80,6 +80,10 @@ private:
     int64_t durationMicros() const;
     void fillMetadata();
     bool sendNextPacket();
+    // How far the packets read reach, and the end of the input: a file
+    // whose data ends well before its announced length says so once.
+    void notePacketEnd(const AVPacket& packet);
+    void noteInputEnd(int result);
     // Decodes the next frame into mDecodeFrame; false at the end or on an
     // error.
     bool receiveFrame();
@@ -121,6 +125,10 @@ private:
     AVInputFormatContextPtr mFormat;
     bool mDecoderDrained = false;
     uint64_t mSeekCount = 0;
+    // Seconds from the stream's start to the end of the furthest packet read.
+    double mReadUpTo = 0.0;
+    // A decoding error or an early end was logged: the file says it once.
+    bool mTroubleReported = false;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -130,7 +130,10 @@ bool KYVideoExporter::run() {
         audio = std::make_unique<KYExportAudio>(*manager);
         if (!audio->start(*mWriter, duration)) return setupFailed("adding the audio stream failed");
     }
-    if (!mWriter->open()) return setupFailed("opening the output file failed");
+    if (!mWriter->open()) {
+        const std::string why = "opening the output file failed (" + mWriter->openError() + ")";
+        return setupFailed(why.c_str());
+    }
 
     const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
     KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr, frameBytes, kBufferSlots);
