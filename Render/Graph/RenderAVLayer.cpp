@@ -265,6 +265,10 @@ bool RenderAVLayer::showsInputAsIs() {
     return true;
 }
 
+AVSource* RenderAVLayer::passThroughSource() {
+    return nullptr;
+}
+
 void RenderAVLayer::collectSourceFrames(const TimeUnit& compTime, FrameRequestMap& requests) {
     if (RenderLayer* matte = trackMatteLayer();
         matte && matte->isActiveAt(compTime) && matte->isRenderable()) {

@@ -79,6 +79,11 @@ public:
     // effects, mask, matte, styles, blend mode or resampling filter, that
     // shows a picture rather than a composition.
     bool showsInputAsIs();
+    // The video source whose decoded frame the layer would show as it is
+    // this frame, with nothing drawn from it on the way (no crop, mask or
+    // effect of the layer's owner); null (the default) when there is none
+    // or the layer cannot tell.
+    virtual AVSource* passThroughSource();
     // The matte first, then the source at the layer time, then the effects.
     virtual void collectSourceFrames(const TimeUnit& compTime, FrameRequestMap& requests);
 

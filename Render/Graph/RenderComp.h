@@ -235,6 +235,10 @@ private:
     // Pops the own destination (the current texture attached, as after a
     // frame without output pass) and hands the picture to the frame output.
     void endWithFrameOutput(GLTexture picture);
+    // When the picture is the decoded source's own, hands the frame output
+    // its planes instead; false (the planes converted into the picture,
+    // the destination still pushed) when it does not take them.
+    bool endWithPlanes(AVSource& decoded, GLTexture picture);
     // A frame of one layer that shows its input as it is goes straight
     // through the output pass: no clear, no composite, the picture read
     // once. The lone layer is prepared here either way (handed back through

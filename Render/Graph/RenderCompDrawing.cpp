@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "Render/GL/EmptyTexture.h"
-#include "Render/GL/FrameOutput.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
 #include "Render/GL/GLRenderDestination.h"
@@ -22,6 +21,8 @@
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Media/FrameOutput.h"
+#include "Render/Media/SourcePlanes.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -200,6 +201,30 @@ void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
     mOutputPassRan = false;
 }
 
+bool RenderComp::endWithPlanes(AVSource& decoded, GLTexture picture) {
+    SourcePlanes* planes = decoded.planes();
+    // The layer shows the source's own picture, still in planes.
+    const bool shown = planes && planes->isPending() && picture.id() == decoded.texture().id();
+    if (shown) {
+        attachToOwnDestination(mPingPong[mCurrentIndex]);
+        GLFrameBufferManager* frameBuffers = frameBufferManager();
+        GLRenderDestination* own = frameBuffers->pop(false);
+        if (mFrameOutput->drawPlanes(planes->texture(), planes->layout(), planes->colour())) {
+            mOutputPassRan = false;
+            // The next frames too, while they go this way.
+            decoded.setPlanesWanted(true);
+            return true;
+        }
+        // Another size or other colour rules: these planes are never taken.
+        frameBuffers->push(own);
+        decoded.refusePlanes();
+    }
+    decoded.convertPendingPlanes();
+    // Planes are worth decoding while the frames go straight out.
+    decoded.setPlanesWanted(true);
+    return false;
+}
+
 void RenderComp::endWithFrameOutput(GLTexture picture) {
     attachToOwnDestination(mPingPong[mCurrentIndex]);
     frameBufferManager()->pop(false);
@@ -263,14 +288,23 @@ bool RenderComp::drawLoneLayerDirectly(const TimeUnit& time, RenderLayer*& prepa
     if ((mDrawToTextureFirst && !mFrameOutput) || fullCopyCompositing() || !needsOutputPass()) return false;
     RenderAVLayer* lone = loneDrawingLayer();
     if (!lone || !lone->showsInputAsIs()) return false;
+    // A frame output may take the decoded frame as it is: its source keeps
+    // the planes unconverted through the preparation.
+    AVSource* decoded = mFrameOutput ? lone->passThroughSource() : nullptr;
+    if (decoded) decoded->setPlanesPassThrough(true);
     // The preparation may change what the layer shows (an effect's turn, a
     // mask, an animation's composition): asked again after it.
     lone->prepareFrame(time);
     prepared = lone;
-    if (!lone->isRenderable() || !lone->showsInputAsIs()) return false;
-    lone->update(time);
-    const GLTexture picture = lone->inputTexture();
-    if (picture.id() == 0) return false;
+    if (decoded) decoded->setPlanesPassThrough(false);
+    const bool direct = lone->isRenderable() && lone->showsInputAsIs();
+    GLTexture picture;
+    if (direct) {
+        lone->update(time);
+        picture = lone->inputTexture();
+    }
+    if (decoded && direct && picture.id() != 0 && endWithPlanes(*decoded, picture)) return true;
+    if (!direct || picture.id() == 0) return false;
     if (mFrameOutput) {
         endWithFrameOutput(picture);
         return true;

@@ -60,30 +60,6 @@ int64_t truncateToInt64(double value) {
     return static_cast<int64_t>(value);
 }
 
-// The fast flags keep the pictures of subsampled sources exact. They also
-// halve the horizontal chroma of every other source (4:4:4 video, planar
-// RGB), which fringes colour edges; those are converted with full chroma.
-bool hasFullChroma(AVPixelFormat format) {
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
-    return descriptor && descriptor->nb_components >= 3 && descriptor->log2_chroma_w == 0;
-}
-
-int bitDepth(AVPixelFormat format) {
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
-    return descriptor && descriptor->nb_components > 0 ? descriptor->comp[0].depth : 8;
-}
-
-int conversionFlags(AVPixelFormat source, int width, int height) {
-    if (hasFullChroma(source)) return SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
-    // Deeper subsampled pictures (10-bit HEVC, ProRes, DNxHR) have no fast
-    // path: swscale filters their chroma up, and does it as ffmpeg does by
-    // default; a bilinear filter differs visibly at colour edges.
-    if (bitDepth(source) > 8) return SWS_BICUBIC;
-    int flags = SWS_FAST_BILINEAR;
-    if (width % 8 != 0 || height % 8 != 0) flags |= SWS_ACCURATE_RND;
-    return flags;
-}
-
 // FFmpeg's best video stream, but never a picture attached to the file
 // (the cover art of an MP3 or M4A): a file with no other video has none.
 int bestVideoStream(AVFormatContext* format, const AVCodec** decoder) {
@@ -463,7 +439,7 @@ bool FFVideoReader::setupConversion() {
         const bool fullChroma = hasFullChroma(from.format);
         // Subsampled pictures convert fast on the caller's thread; the
         // full-chroma conversion is costlier and runs in slices.
-        mScaler = makeScaler(from, to, conversionFlags(from.format, to.width, to.height),
+        mScaler = makeScaler(from, to, rgbaConversionFlags(from.format, to.width, to.height),
                              fullChroma ? kDecoderThreads : 1);
         mScalerSource = from;
         if (!mScaler) return false;

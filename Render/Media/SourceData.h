@@ -79,6 +79,8 @@ struct SourceData {
     // An unload found the pool decoder busy: the task holding the pool lock
     // lets it go, instead of the unload waiting for the decode.
     std::atomic<bool> mPoolProviderStale{false};
+    // A source takes its frames as Y'CbCr planes where they come so.
+    std::atomic<bool> mPlanesWanted{false};
     // Pixel-format code of decoded frames: 1 RGB, 2 RGBA.
     int32_t mPixelFormat = 0;
     // The decoder of the pool threads, and a second one of the same media

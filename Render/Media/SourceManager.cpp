@@ -348,7 +348,9 @@ SourceManager::DecodedFrame SourceManager::decodeWith(const SourceData& record,
                                                       const TimeUnit& time) {
     DecodedFrame decoded;
     provider.seekTo(mRenderContext, time);
-    decoded.pixels = provider.copyPixels();
+    if (record.mPlanesWanted.load()) decoded.pixels = provider.copyPlanes(decoded.colour);
+    decoded.pixelFormat = decoded.pixels ? kPixelFormatYUV420P : record.mPixelFormat;
+    if (!decoded.pixels) decoded.pixels = provider.copyPixels();
     decoded.time = provider.currentTime();
     decoded.width = record.mWidth;
     decoded.height = record.mHeight;
@@ -380,8 +382,7 @@ std::shared_ptr<KYPixelData> SourceManager::decodeVideoNow(SourceData& record, i
     }
     if (!decoded.pixels) return nullptr;
     SemaphoreLock cache(mCacheLock);
-    return storeFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
-                      decoded.time, false);
+    return storeFrame(record, key, decoded);
 }
 
 std::shared_ptr<KYPixelData> SourceManager::decodeImageNow(SourceData& record, int64_t key) {
@@ -409,6 +410,22 @@ std::shared_ptr<KYPixelData> SourceManager::decodeImageNow(SourceData& record, i
     return storeFrame(record, 0, pixels, width, height, format, TimeUnit(0.0, 30.0), bottomUp);
 }
 
+std::shared_ptr<KYPixelData> SourceManager::storeFrame(SourceData& record, int64_t key,
+                                                       const DecodedFrame& decoded) {
+    auto found = record.mFrames.find(key);
+    if (found == record.mFrames.end()) {
+        found = record.mFrames.emplace(key, std::make_shared<KYPixelData>()).first;
+    }
+    KYPixelData& frame = *found->second;
+    if (frame.isValid()) {
+        std::free(decoded.pixels);
+    } else {
+        setPixelData(frame, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat, decoded.time,
+                     false, decoded.colour);
+    }
+    return found->second;
+}
+
 std::shared_ptr<KYPixelData> SourceManager::storeFrame(SourceData& record, int64_t key, uint8_t* pixels,
                                                        int32_t width, int32_t height, int32_t pixelFormat,
                                                        const TimeUnit& time, bool rowsBottomUp) {
@@ -426,8 +443,19 @@ std::shared_ptr<KYPixelData> SourceManager::storeFrame(SourceData& record, int64
 }
 
 void SourceManager::setPixelData(KYPixelData& frame, uint8_t* pixels, int32_t width, int32_t height,
-                                 int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp) {
-    if (frame.fill(pixels, width, height, pixelFormat, time, rowsBottomUp)) addUsage(frame.byteSize());
+                                 int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp,
+                                 const YuvColorSpace& colour) {
+    if (frame.fill(pixels, width, height, pixelFormat, time, rowsBottomUp, colour))
+        addUsage(frame.byteSize());
+}
+
+void SourceManager::setPlanesWanted(const std::string& key, bool wanted) {
+    // The key and record maps change on the drawing thread only, as for
+    // frameAt; the flag itself is read by the pool.
+    auto path = mKeyPaths.find(key);
+    if (path == mKeyPaths.end()) return;
+    auto found = mRecords.find(path->second);
+    if (found != mRecords.end()) found->second->mPlanesWanted = wanted;
 }
 
 void SourceManager::addUsage(int64_t delta) {

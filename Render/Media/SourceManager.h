@@ -14,6 +14,7 @@
 #include "Render/Media/CacheSourceInfo.h"
 #include "Render/Media/SourceManagerHost.h"
 #include "Render/Media/ThreadPool.h"
+#include "Render/Media/YuvColorSpace.h"
 
 namespace KYVideoEngine::Core {
 
@@ -63,6 +64,9 @@ public:
     // The source with this key no longer uses its record; the last user
     // leaving unloads it.
     void removeSource(const std::string& key);
+    // Whether the source under the key takes its video frames as Y'CbCr
+    // planes where they come so (frames decoded from then on).
+    void setPlanesWanted(const std::string& key, bool wanted);
     // Forgets the remembered requests (only kept while live requests are off).
     void refreshQueue();
     // Positions the prefetch: the composition frame about to be or just
@@ -143,18 +147,21 @@ private:
         TimeUnit time;
         int32_t width = 0;
         int32_t height = 0;
+        int32_t pixelFormat = 0;
+        YuvColorSpace colour;
     };
     DecodedFrame decodeWith(const SourceData& record, BaseVideoSourceProvider& provider,
                             const TimeUnit& time);
     // Stores decoded pixels under the key (with the cache lock held): the
     // frame that is there already wins and the new pixels are freed.
+    std::shared_ptr<KYPixelData> storeFrame(SourceData& record, int64_t key, const DecodedFrame& decoded);
     std::shared_ptr<KYPixelData> storeFrame(SourceData& record, int64_t key, uint8_t* pixels, int32_t width,
                                             int32_t height, int32_t pixelFormat, const TimeUnit& time,
                                             bool rowsBottomUp);
 
     // With the cache lock held.
     void setPixelData(KYPixelData& frame, uint8_t* pixels, int32_t width, int32_t height, int32_t pixelFormat,
-                      const TimeUnit& time, bool rowsBottomUp);
+                      const TimeUnit& time, bool rowsBottomUp, const YuvColorSpace& colour = {});
     void addUsage(int64_t delta);
     void unloadSource(SourceData& record);
     void dropUnwantedFrames(SourceData& record, const std::vector<int64_t>& keys);
@@ -186,7 +193,8 @@ private:
     // Stores pixels decoded by a task when the frame under the key is still
     // there and empty, else frees them. Cache lock taken inside.
     void storeTaskFrame(SourceData& record, int64_t key, uint8_t* pixels, int32_t width, int32_t height,
-                        int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp, bool clearLoading);
+                        int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp, bool clearLoading,
+                        const YuvColorSpace& colour = {});
     bool stopping() const { return mStopped.load(); }
 
     std::unique_ptr<SourceManagerHost> mHost;

@@ -310,7 +310,7 @@ bool SourceManager::claimFrame(SourceData& record, int64_t key, bool skipLoading
 
 void SourceManager::storeTaskFrame(SourceData& record, int64_t key, uint8_t* pixels, int32_t width,
                                    int32_t height, int32_t pixelFormat, const TimeUnit& time,
-                                   bool rowsBottomUp, bool clearLoading) {
+                                   bool rowsBottomUp, bool clearLoading, const YuvColorSpace& colour) {
     SemaphoreLock cache(mCacheLock);
     auto found = record.mFrames.find(key);
     if (found == record.mFrames.end()) {
@@ -326,7 +326,7 @@ void SourceManager::storeTaskFrame(SourceData& record, int64_t key, uint8_t* pix
         return;
     }
     if (pixels) mPoolDecodes.fetch_add(1);
-    setPixelData(frame, pixels, width, height, pixelFormat, time, rowsBottomUp);
+    setPixelData(frame, pixels, width, height, pixelFormat, time, rowsBottomUp, colour);
 }
 
 bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_t>& keys) {
@@ -361,8 +361,8 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
             decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
         if (decoded.pixels) {
-            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
-                           decoded.time, false, false);
+            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat,
+                           decoded.time, false, false, decoded.colour);
         } else {
             logError("load data error %s", record.firstPath().c_str());
         }
@@ -393,8 +393,8 @@ bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>
             decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
         if (decoded.pixels) {
-            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
-                           decoded.time, false, false);
+            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat,
+                           decoded.time, false, false, decoded.colour);
         }
     }
     record.mLoading.store(false);

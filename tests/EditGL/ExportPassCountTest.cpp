@@ -3,6 +3,7 @@
 // project takes the full path; both show the same picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,40 +91,70 @@ TEST_F(ExportPassCount, ALoneFullFrameTrackCostsOneUploadOneDrawAndOneReadBack) 
         if (c.fast) {
             EXPECT_EQ(counter.draws().size(), kFrames) << "one pass a frame";
             EXPECT_EQ(counter.colourClears(), 0u);
-            // The first frame was uploaded for the preview before.
-            EXPECT_EQ(counter.textureUploads().size(), kFrames - 1);
+            // Pictures (not the small tables of the passes); the first frame
+            // was uploaded for the preview before.
+            size_t pictures = 0;
+            for (const GLCallCounter::Picture& upload : counter.textureUploads()) {
+                if (upload.height >= kHeight) ++pictures;
+            }
+            EXPECT_EQ(pictures, kFrames - 1);
         } else {
             EXPECT_GE(counter.draws().size(), 2 * kFrames) << "the full path";
         }
     }
 }
 
+namespace {
+
+// Peak signal-to-noise ratio of the luma of two RGBA pictures of one size.
+double lumaPsnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double squares = 0.0;
+    size_t count = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        const double d =
+            0.299 * (a[i] - b[i]) + 0.587 * (a[i + 1] - b[i + 1]) + 0.114 * (a[i + 2] - b[i + 2]);
+        squares += d * d;
+        ++count;
+    }
+    if (count == 0) return 0.0;
+    return squares == 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / (squares / double(count)));
+}
+
+}  // namespace
+
 // The lone layer's road and the full-copy composite (the reference every
-// cheaper road is held to) give the same movie, for an opaque clip and for
-// a picture with transparent parts over the project's background.
+// cheaper road is held to) give the same movie for a picture with
+// transparent parts over the project's background. An HD clip's decoded
+// planes go out as they are: that movie is at least as close to the clip as
+// the full path's, which turns every picture through RGBA.
 TEST_F(ExportPassCount, TheFastPathShowsWhatTheFullPathShows) {
-    const struct {
-        const char* what;
-        const char* media;
-    } cases[] = {
-        {"opaque clip", "export_hd_clip.mp4"},
-        {"picture with transparency", "export_alpha_picture.png"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const char* media : {"export_alpha_picture.png", "export_hd_clip.mp4"}) {
+        SCOPED_TRACE(media);
         std::vector<kytest::FFTestDecoder::Picture> movies[2];
         for (int fullCopy = 0; fullCopy < 2; ++fullCopy) {
             ExportTestProject project(kWidth, kHeight, false, false);
             project.manager().setDuration(0.12);
             project.manager().setBackgroundColor(KYZUColor{0.2f, 0.4f, 0.6f, 1.0f});
-            ASSERT_NE(project.addMediaTrack(fixture(c.media)), nullptr);
+            ASSERT_NE(project.addMediaTrack(fixture(media)), nullptr);
             project.manager().internal()->renderManager()->setFullCopyCompositing(fullCopy == 1);
-            const std::string path = mFolder.file(std::string(c.what) + std::to_string(fullCopy) + ".mp4");
+            const std::string path = mFolder.file(std::to_string(fullCopy) + ".mp4");
             ASSERT_TRUE(project.manager().exportVideo(path, 0.25f));
             movies[fullCopy] = kytest::FFTestDecoder::decodeVideo(path);
         }
         ASSERT_EQ(movies[0].size(), 3u);
         ASSERT_EQ(movies[1].size(), movies[0].size());
-        for (size_t i = 0; i < movies[0].size(); ++i) EXPECT_EQ(movies[0][i].rgba, movies[1][i].rgba) << i;
+        if (std::string(media).find(".png") != std::string::npos) {
+            for (size_t i = 0; i < movies[0].size(); ++i)
+                EXPECT_EQ(movies[0][i].rgba, movies[1][i].rgba) << i;
+            continue;
+        }
+        const auto clip = kytest::FFTestDecoder::decodeVideo(fixture(media));
+        ASSERT_GE(clip.size(), movies[0].size());
+        for (size_t i = 0; i < movies[0].size(); ++i) {
+            const double fast = lumaPsnr(movies[0][i].rgba, clip[i].rgba);
+            const double full = lumaPsnr(movies[1][i].rgba, clip[i].rgba);
+            EXPECT_GE(full, 35.0) << i;
+            EXPECT_GE(fast, full - 0.5) << i;
+        }
     }
 }

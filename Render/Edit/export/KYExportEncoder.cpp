@@ -51,10 +51,11 @@ uint8_t* KYExportEncoder::buffer() {
     return free;
 }
 
-void KYExportEncoder::submit(uint8_t* pixels, int32_t index, std::vector<KYExportAudioBlock> audio) {
+void KYExportEncoder::submit(uint8_t* pixels, bool yuv, int32_t index,
+                             std::vector<KYExportAudioBlock> audio) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mQueue.push_back(Frame{pixels, index, std::move(audio)});
+        mQueue.push_back(Frame{pixels, yuv, index, std::move(audio)});
     }
     mQueued.notify_one();
 }
@@ -112,7 +113,9 @@ bool KYExportEncoder::encode(Frame& frame) {
         freePlanes(block);
     }
     if (!written) return false;
-    const int result = mWriter.writeVideoFrame(frame.pixels, mFrameBytes, frame.index, 0, nullptr);
+    const int result = frame.yuv
+                           ? mWriter.writeYuvFrame(frame.pixels, mFrameBytes, frame.index, nullptr)
+                           : mWriter.writeVideoFrame(frame.pixels, mFrameBytes, frame.index, 0, nullptr);
     if (result < 0) {
         logError("KYVideoExporter: writing video frame %d failed (%d)", frame.index, result);
         return false;

@@ -53,8 +53,9 @@ public:
     // A free buffer of frameBytes, waiting while none is free.
     uint8_t* buffer();
     // Queues a buffer from buffer() as the picture with the presentation
-    // index, after the sound blocks (whose arrays the encoder frees).
-    void submit(uint8_t* pixels, int32_t index, std::vector<KYExportAudioBlock> audio);
+    // index, after the sound blocks (whose arrays the encoder frees): packed
+    // Y'CbCr 4:2:0 in the writer's layout, or RGBA rows the writer converts.
+    void submit(uint8_t* pixels, bool yuv, int32_t index, std::vector<KYExportAudioBlock> audio);
     // Encodes everything queued, then ends the thread. Idempotent.
     void finish();
 
@@ -67,6 +68,7 @@ public:
 private:
     struct Frame {
         uint8_t* pixels = nullptr;
+        bool yuv = true;
         int32_t index = 0;
         std::vector<KYExportAudioBlock> audio;
     };

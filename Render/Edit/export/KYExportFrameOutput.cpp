@@ -5,6 +5,8 @@
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/PixelReadback.h"
+#include "Render/GL/YuvPackPass.h"
+#include "Render/Media/YuvPlanes.h"
 
 namespace KYEdit {
 
@@ -37,35 +39,64 @@ private:
     GLint mViewport[4] = {0, 0, 0, 0};
 };
 
-void clearBound(OpenGLSuite* gl) {
-    gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+// Black in limited-range Y'CbCr: luma rows of 16, chroma rows of 128.
+void clearToBlack(OpenGLSuite* gl, const Yuv420Layout& layout) {
+    gl->glEnable(GL_SCISSOR_TEST);
+    const float luma = 16.0f / 255.0f;
+    const float chroma = 128.0f / 255.0f;
+    gl->glScissor(0, 0, layout.texelWidth(), layout.height);
+    gl->glClearColor(luma, luma, luma, luma);
     gl->glClear(GL_COLOR_BUFFER_BIT);
+    gl->glScissor(0, layout.height, layout.texelWidth(), layout.chromaHeight());
+    gl->glClearColor(chroma, chroma, chroma, chroma);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    gl->glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace
 
-KYExportFrameOutput::KYExportFrameOutput(int width, int height) : mWidth(width), mHeight(height) {
-    OpenGLSuite* gl = readyOpenGLSuite();
-    if (!gl || width <= 0 || height <= 0) return;
-    // Never cleared: each frame covers its target whole (endFrame clears one
-    // the owner drew nothing into).
-    for (int i = 0; i < kTargets; ++i)
-        mTargets.push_back(std::make_unique<GLRenderDestination>(width, height, -1, true, -1));
-    // Turned over: GL's rows run from the bottom, the movie's from the top.
-    mPass = std::make_unique<FullScreenRenderPass>(nullptr, true, 0, -1);
-    mReadback = std::make_unique<PixelReadback>(width, height, GL_RGBA, GL_UNSIGNED_BYTE, kReadsInFlight);
+KYExportFrameOutput::KYExportFrameOutput(const Yuv420Layout& layout, const YuvColorSpace& colour,
+                                         bool convertOnGpu)
+    : mLayout(layout), mColour(colour), mToYuv(YuvPlanes::toYuv(colour)), mConvertOnGpu(convertOnGpu) {
+    if (!readyOpenGLSuite() || !layout.isValid()) return;
+    ring(Form::Yuv).readback = std::make_unique<PixelReadback>(layout.texelWidth(), layout.rows(), GL_RGBA,
+                                                               GL_UNSIGNED_BYTE, kReadsInFlight);
+    ring(Form::Rgba).readback = std::make_unique<PixelReadback>(layout.width, layout.height, GL_RGBA,
+                                                                GL_UNSIGNED_BYTE, kReadsInFlight);
 }
 
 KYExportFrameOutput::~KYExportFrameOutput() {
-    if (mPass) mPass->release();
+    if (mCopy) mCopy->release();
+    if (mOver) mOver->release();
 }
 
 bool KYExportFrameOutput::isValid() const {
-    return !mTargets.empty() && mReadback && mReadback->isValid();
+    for (const Ring& r : mRings) {
+        if (!r.readback || !r.readback->isValid()) return false;
+    }
+    return true;
 }
 
 size_t KYExportFrameOutput::pictureBytes() const {
-    return mReadback ? mReadback->pictureBytes() : 0;
+    size_t most = 0;
+    for (const Ring& r : mRings) most = std::max(most, r.readback ? r.readback->pictureBytes() : 0);
+    return most;
+}
+
+GLRenderDestination* KYExportFrameOutput::bindNext(Form form) {
+    Ring& r = ring(form);
+    if (r.targets.empty()) {
+        // Never cleared: each frame covers its target whole.
+        const bool yuv = form == Form::Yuv;
+        for (int i = 0; i < kTargets; ++i) {
+            r.targets.push_back(
+                std::make_unique<GLRenderDestination>(yuv ? mLayout.texelWidth() : mLayout.width,
+                                                      yuv ? mLayout.rows() : mLayout.height, -1, true, -1));
+        }
+    }
+    GLRenderDestination* target = r.targets[r.next].get();
+    target->bind();
+    return target;
 }
 
 void KYExportFrameOutput::beginFrame() {
@@ -74,13 +105,39 @@ void KYExportFrameOutput::beginFrame() {
 
 void KYExportFrameOutput::drawFrame(GLTexture picture, const Color& background) {
     OpenGLSuite* gl = readyOpenGLSuite();
-    if (!gl || !isValid()) return;
+    if (!gl || !isValid() || picture.id() == 0) return;
     const BindingKeeper keep(gl);
-    mTargets[mNext]->bind();
-    mPass->setBackgroundColor(background);
-    mPass->setPlainCopy(false);
-    mPass->draw(picture, TimeUnit());
-    mFrameDrawn = picture.id() != 0;
+    if (mConvertOnGpu) {
+        bindNext(Form::Yuv);
+        if (!mPack) mPack = std::make_unique<YuvPackPass>();
+        mPack->draw(picture, mLayout, background, mToYuv);
+        mFrameForm = Form::Yuv;
+    } else {
+        bindNext(Form::Rgba);
+        // Turned over: GL's rows run from the bottom, the movie's from the top.
+        if (!mOver) mOver = std::make_unique<FullScreenRenderPass>(nullptr, true, 0, -1);
+        mOver->setBackgroundColor(background);
+        mOver->draw(picture, TimeUnit());
+        mFrameForm = Form::Rgba;
+    }
+    mFrameDrawn = true;
+}
+
+bool KYExportFrameOutput::drawPlanes(GLTexture planes, const Yuv420Layout& layout,
+                                     const YuvColorSpace& colour) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl || !isValid() || planes.id() == 0 || !(layout == mLayout) || !(colour == mColour)) return false;
+    const BindingKeeper keep(gl);
+    bindNext(Form::Yuv);
+    // The samples as they are: both run from the top row in memory.
+    if (!mCopy) {
+        mCopy = std::make_unique<FullScreenRenderPass>(nullptr, planes.isFlipped(), 0, -1);
+        mCopy->setPlainCopy(true);
+    }
+    mCopy->draw(planes, TimeUnit());
+    mFrameForm = Form::Yuv;
+    mFrameDrawn = true;
+    return true;
 }
 
 void KYExportFrameOutput::endFrame() {
@@ -88,34 +145,39 @@ void KYExportFrameOutput::endFrame() {
     if (!gl || !isValid()) return;
     if (!mFrameDrawn) {
         const BindingKeeper keep(gl);
-        mTargets[mNext]->bind();
-        clearBound(gl);
+        bindNext(Form::Yuv);
+        clearToBlack(gl, mLayout);
+        mFrameForm = Form::Yuv;
     }
     gl->glFlush();
-    mDrawn.push_back(mNext);
-    mNext = (mNext + 1) % mTargets.size();
+    Ring& r = ring(mFrameForm);
+    mDrawn.push_back(Drawn{mFrameForm, r.next});
+    r.next = (r.next + 1) % r.targets.size();
     // The frame before this one was drawn while this one was set up: its
     // read starts now, while this one is drawn.
-    if (mDrawn.size() >= mTargets.size()) readNext();
+    if (mDrawn.size() >= kTargets) readNext();
 }
 
 bool KYExportFrameOutput::readNext() {
     OpenGLSuite* gl = readyOpenGLSuite();
-    if (!gl || mDrawn.empty() || mReadback->isFull()) return false;
+    if (!gl || mDrawn.empty()) return false;
+    const Drawn oldest = mDrawn.front();
+    Ring& r = ring(oldest.form);
+    if (r.readback->isFull()) return false;
     const BindingKeeper keep(gl);
-    mTargets[mDrawn.front()]->bind();
-    const bool begun = mReadback->begin();
-    mDrawn.erase(mDrawn.begin());
-    if (!begun) mReadFailed = true;
+    r.targets[oldest.target]->bind();
+    const bool begun = r.readback->begin();
+    mDrawn.pop_front();
+    if (begun) {
+        mReading.push_back(oldest.form);
+    } else {
+        mReadFailed = true;
+    }
     return begun;
 }
 
-size_t KYExportFrameOutput::inFlight() const {
-    return mDrawn.size() + (mReadback ? mReadback->inFlight() : 0);
-}
-
 bool KYExportFrameOutput::isFull() const {
-    return mReadback && mReadback->isFull() && mDrawn.size() + 1 >= mTargets.size();
+    return mReading.size() >= kReadsInFlight && mDrawn.size() + 1 >= kTargets;
 }
 
 bool KYExportFrameOutput::takeOldest(const Take& take) {
@@ -124,8 +186,11 @@ bool KYExportFrameOutput::takeOldest(const Take& take) {
         mReadFailed = false;
         return false;
     }
-    if (mReadback->inFlight() == 0 && !readNext()) return false;
-    return mReadback->finishOldest(take);
+    if (mReading.empty() && !readNext()) return false;
+    const Form form = mReading.front();
+    mReading.pop_front();
+    return ring(form).readback->finishOldest(
+        [&](const uint8_t* bytes, size_t size) { take(bytes, size, form); });
 }
 
 }  // namespace KYEdit

@@ -14,6 +14,7 @@
 #include "Render/Edit/export/KYExportFrameOutput.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/project/ZuEditRender.h"
+#include "Render/GL/GLVersion.h"
 #include "Render/Media/FFMediaWriter.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/log/corelog.h"
@@ -76,14 +77,22 @@ bool KYVideoExporter::handOver(KYExportFrameOutput& output, std::deque<Read>& re
                                KYExportEncoder& encoder) {
     Read read = std::move(reads.front());
     reads.pop_front();
-    const bool landed = output.takeOldest([&](const uint8_t* bytes, size_t size) {
+    const bool landed = output.takeOldest([&](const uint8_t* bytes, size_t size,
+                                              KYExportFrameOutput::Form form) {
         uint8_t* pixels = encoder.buffer();
         std::memcpy(pixels, bytes, std::min(size, encoder.frameBytes()));
-        encoder.submit(pixels, read.index, std::move(read.blocks));
+        encoder.submit(pixels, form == KYExportFrameOutput::Form::Yuv, read.index, std::move(read.blocks));
     });
     // A picture that never came back takes its sound with it.
     if (!landed) freeBlocks(read.blocks);
     return landed;
+}
+
+bool KYVideoExporter::convertsOnGpu() const {
+    // A software rasteriser shades every pixel on the CPU, on the drawing
+    // thread's path: swscale's sliced conversion on the encoding thread
+    // costs it less than a conversion pass.
+    return mConversion == Conversion::Gpu || (mConversion == Conversion::Auto && !isSoftwareRenderer());
 }
 
 KYVideoExporter::KYVideoExporter(KYEditManagerInternal* owner, std::string path)
@@ -135,11 +144,12 @@ bool KYVideoExporter::run() {
         return setupFailed(why.c_str());
     }
 
-    const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
-    KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr, frameBytes, kBufferSlots);
+    // The frames come back in the movie's Y'CbCr where they can, in its
+    // colour rules.
+    KYExportFrameOutput output(mWriter->yuvLayout(), mWriter->videoColorSpace(), convertsOnGpu());
+    if (!output.isValid()) return setupFailed("no buffers to read the frames back");
+    KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr, output.pictureBytes(), kBufferSlots);
     if (!encoder.isValid()) return setupFailed("no memory for the read-back buffer");
-    KYExportFrameOutput output(width, height);
-    if (!output.isValid()) return setupFailed("no targets to draw and read the frames back");
     const FrameOutputGuard outputGuard(mOwner->renderManager(), &output);
     std::deque<Read> reads;
     bool readFailed = false;

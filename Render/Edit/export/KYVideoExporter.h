@@ -68,7 +68,13 @@ public:
     KYVideoExporter(const KYVideoExporter&) = delete;
     KYVideoExporter& operator=(const KYVideoExporter&) = delete;
 
+    // Where pictures that are not the decoded frames themselves are turned
+    // into the movie's Y'CbCr: on the GPU in the last pass, or by the writer
+    // (swscale); Auto picks the GPU unless it is a software rasteriser.
+    enum class Conversion { Auto, Gpu, Cpu };
+
     void setBitsPerPixel(float factor) { mBitsPerPixel = factor; }
+    void setConversion(Conversion conversion) { mConversion = conversion; }
     void setCallback(Callback callback) { mCallback = std::move(callback); }
     // True when the whole project was written and the file finished well;
     // false on an empty path, a writer that cannot be set up, a cancel, a
@@ -85,6 +91,7 @@ private:
     struct Read;
 
     bool call(float percent, KYZUExportVideoState state) const;
+    bool convertsOnGpu() const;
     // Hands the oldest read-back picture, with its sound, to the encoder;
     // false when it never came back.
     static bool handOver(KYExportFrameOutput& output, std::deque<Read>& reads, KYExportEncoder& encoder);
@@ -93,6 +100,7 @@ private:
     bool mStop = false;
     std::string mPath;
     float mBitsPerPixel = kDefaultBitsPerPixel;
+    Conversion mConversion = Conversion::Auto;
     std::unique_ptr<KYVideoEngine::Core::FFMediaWriter> mWriter;
     Callback mCallback;
     Times mTimes;
