@@ -14,3 +14,5 @@ add_custom_command(OUTPUT ${KY_EXPORT_BENCH_MEDIA}
 add_custom_target(${KY_BENCH_TARGET}_media DEPENDS ${KY_EXPORT_BENCH_MEDIA})
 add_dependencies(${KY_BENCH_TARGET} ${KY_BENCH_TARGET}_media)
 target_compile_definitions(${KY_BENCH_TARGET} PRIVATE KY_EXPORT_BENCH_MEDIA="${KY_EXPORT_BENCH_MEDIA}")
+# The engine's side counts its GL work per frame.
+target_sources(${KY_BENCH_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GLCallCounter.cpp)

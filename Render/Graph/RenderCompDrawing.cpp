@@ -291,7 +291,11 @@ bool RenderComp::drawLoneLayerDirectly(const TimeUnit& time, RenderLayer*& prepa
     // A frame output may take the decoded frame as it is: its source keeps
     // the planes unconverted through the preparation.
     AVSource* decoded = mFrameOutput ? lone->passThroughSource() : nullptr;
-    if (decoded) decoded->setPlanesPassThrough(true);
+    if (decoded) {
+        // From the first such frame on, the decoder keeps the planes.
+        decoded->setPlanesWanted(true);
+        decoded->setPlanesPassThrough(true);
+    }
     // The preparation may change what the layer shows (an effect's turn, a
     // mask, an animation's composition): asked again after it.
     lone->prepareFrame(time);

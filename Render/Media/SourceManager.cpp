@@ -22,6 +22,9 @@ namespace KYVideoEngine::Core {
 namespace {
 
 constexpr double kKeyRate = 1000000.0;
+// How long a frame that a pool task is on its way to is waited for before it
+// is decoded here after all (a task can stall behind other records).
+constexpr std::chrono::milliseconds kPoolFrameWait{1000};
 constexpr const char* kMemoryImagePrefix = "no_path_image_data_";
 
 bool startsWith(const std::string& text, const std::string& prefix) {
@@ -292,22 +295,45 @@ std::shared_ptr<KYPixelData> SourceManager::frameAt(const std::string& key, doub
         logError("sourceData invaild : %s", record.firstPath().c_str());
         return nullptr;
     }
-    {
-        SemaphoreLock cache(mCacheLock);
-        const int64_t frameKey = record.mKind == SourceData::kImage ? 0 : timeKey(seconds);
-        auto frame = record.mFrames.find(frameKey);
-        if (frame != record.mFrames.end() && frame->second->isValid()) {
-            mHits.fetch_add(1);
-            return frame->second;
-        }
+    const int64_t frameKey = record.mKind == SourceData::kImage ? 0 : timeKey(seconds);
+    if (std::shared_ptr<KYPixelData> frame = validFrame(record, frameKey)) {
+        mHits.fetch_add(1);
+        return frame;
     }
     mMisses.fetch_add(1);
     const auto start = std::chrono::steady_clock::now();
-    std::shared_ptr<KYPixelData> loaded = loadFrameNow(record, TimeUnit(seconds, kKeyRate));
+    std::shared_ptr<KYPixelData> loaded = awaitPoolFrame(record, frameKey);
+    if (!loaded) loaded = loadFrameNow(record, TimeUnit(seconds, kKeyRate));
     mMissWaitNanos.fetch_add(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
             .count());
     return loaded;
+}
+
+std::shared_ptr<KYPixelData> SourceManager::validFrame(SourceData& record, int64_t key) {
+    SemaphoreLock cache(mCacheLock);
+    auto frame = record.mFrames.find(key);
+    return frame != record.mFrames.end() && frame->second->isValid() ? frame->second : nullptr;
+}
+
+std::shared_ptr<KYPixelData> SourceManager::awaitPoolFrame(SourceData& record, int64_t key) {
+    // A frame far behind the task, or beyond it, is not coming.
+    const auto onItsWay = [&] {
+        const int64_t decoding = record.mDecodingKey.load();
+        return decoding >= 0 && decoding <= key && key <= record.mTaskLastKey.load();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kPoolFrameWait;
+    while (onItsWay()) {
+        uint64_t stored = 0;
+        {
+            std::lock_guard<std::mutex> lock(mStoredMutex);
+            stored = mStoredCount;
+        }
+        if (std::shared_ptr<KYPixelData> frame = validFrame(record, key)) return frame;
+        std::unique_lock<std::mutex> lock(mStoredMutex);
+        if (!mStored.wait_until(lock, deadline, [&] { return mStoredCount != stored; })) break;
+    }
+    return validFrame(record, key);
 }
 
 std::unique_ptr<BaseVideoSourceProvider> SourceManager::makeProvider(const SourceData& record) const {

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "Render/Core/Semaphore.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Media/CacheSourceInfo.h"
+#include "Render/Media/PrefetchWindow.h"
 #include "Render/Media/SourceManagerHost.h"
 #include "Render/Media/ThreadPool.h"
 #include "Render/Media/YuvColorSpace.h"
@@ -74,6 +77,11 @@ public:
     void setCurrentFrame(int64_t frame);
     void setPredictedFrame(int64_t frame);
     void setPlayMode(int32_t mode);
+    // How many frames of the prefetch window are decoded ahead (the play
+    // window's first five by default); a run that draws as fast as frames
+    // come (an export) asks for more, so the decoder never idles.
+    void setDecodeAhead(int frames) { mDecodeAhead = frames; }
+    int decodeAhead() const { return mDecodeAhead.load(); }
     // Off: the requests of the last 20 frames looked at are remembered
     // instead of asked of the root again.
     void setLiveRequests(bool live);
@@ -192,6 +200,14 @@ private:
     bool claimFrame(SourceData& record, int64_t key, bool skipLoading);
     // Stores pixels decoded by a task when the frame under the key is still
     // there and empty, else frees them. Cache lock taken inside.
+    // Tells the waiters of awaitPoolFrame that a frame was stored, or that a
+    // video task ended (its marks cleared first).
+    void frameStored();
+    void endVideoTask(SourceData& record);
+    // The frame under the key once a pool task on its way to it stored it;
+    // null when none is, or it did not come in time.
+    std::shared_ptr<KYPixelData> awaitPoolFrame(SourceData& record, int64_t key);
+    std::shared_ptr<KYPixelData> validFrame(SourceData& record, int64_t key);
     void storeTaskFrame(SourceData& record, int64_t key, uint8_t* pixels, int32_t width, int32_t height,
                         int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp, bool clearLoading,
                         const YuvColorSpace& colour = {});
@@ -220,6 +236,12 @@ private:
     std::atomic<int64_t> mMisses{0};
     std::atomic<int64_t> mPoolDecodes{0};
     std::atomic<int64_t> mMissWaitNanos{0};
+    std::atomic<int> mDecodeAhead{PrefetchWindow::kDecodeAheadFrames};
+    // Told each time a pool task stores a frame: a frame that misses while a
+    // task is on its way to it is waited for, not decoded twice.
+    std::mutex mStoredMutex;
+    std::condition_variable mStored;
+    uint64_t mStoredCount = 0;
     // Tasks queued or running; declared before the pool, which may still
     // hold queued tasks when it goes.
     std::shared_ptr<std::atomic<int64_t>> mPendingTasks = std::make_shared<std::atomic<int64_t>>(0);

@@ -144,7 +144,7 @@ void SourceManager::updatePriorities() {
             auto found = mRecords.find(path->second);
             if (found == mRecords.end()) continue;
             SourceData& record = *found->second;
-            if (i < static_cast<size_t>(PrefetchWindow::kDecodeAheadFrames)) {
+            if (i < static_cast<size_t>(mDecodeAhead.load())) {
                 for (double seconds : request.second) record.mWanted.push_back(timeKey(seconds));
             }
             record.mPriority += weight;
@@ -338,6 +338,7 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         if (record.mUsers.empty() || record.mLoading.exchange(true)) return false;
     }
     const int64_t startFrame = mCurrentFrame.load();
+    if (!keys.empty()) record.mTaskLastKey = keys.back();
     for (int64_t key : keys) {
         if (stopping()) break;
         if (mUsage.load() >= mBudget) {
@@ -346,16 +347,21 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         }
         if (!claimFrame(record, key, false)) continue;
         if (startFrame + kTaskFrameDrift < mCurrentFrame.load()) break;
+        record.mDecodingKey = key;
 
         DecodedFrame decoded;
         {
             PoolDecoderLock pool(record);
-            if (!record.mLoading.load()) return false;
+            if (!record.mLoading.load()) {
+                pool.unlock();
+                endVideoTask(record);
+                return false;
+            }
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
             if (!record.mPoolProvider->isValid()) {
                 logError("Video not find or unsupport video format : %s", record.firstPath().c_str());
                 pool.unlock();
-                record.mLoading.store(false);
+                endVideoTask(record);
                 return false;
             }
             decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
@@ -366,9 +372,26 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         } else {
             logError("load data error %s", record.firstPath().c_str());
         }
+        frameStored();
     }
-    record.mLoading.store(false);
+    endVideoTask(record);
     return true;
+}
+
+void SourceManager::frameStored() {
+    {
+        std::lock_guard<std::mutex> lock(mStoredMutex);
+        ++mStoredCount;
+    }
+    mStored.notify_all();
+}
+
+void SourceManager::endVideoTask(SourceData& record) {
+    record.mDecodingKey = -1;
+    record.mTaskLastKey = -1;
+    record.mLoading.store(false);
+    // Whoever waits for a frame of this task stops waiting.
+    frameStored();
 }
 
 bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>& keys) {

@@ -88,8 +88,10 @@ TEST_F(ExportPassCount, ALoneFullFrameTrackCostsOneUploadOneDrawAndOneReadBack) 
         ASSERT_TRUE(project.manager().exportVideo(path, 0.25f));
 
         EXPECT_EQ(counter.readBacks().size(), kFrames);
+        // A pass is a draw or a copy of a whole picture.
+        const size_t passes = counter.draws().size() + counter.copies().size();
         if (c.fast) {
-            EXPECT_EQ(counter.draws().size(), kFrames) << "one pass a frame";
+            EXPECT_EQ(passes, kFrames) << "one pass a frame";
             EXPECT_EQ(counter.colourClears(), 0u);
             // Pictures (not the small tables of the passes); the first frame
             // was uploaded for the preview before.
@@ -99,7 +101,7 @@ TEST_F(ExportPassCount, ALoneFullFrameTrackCostsOneUploadOneDrawAndOneReadBack) 
             }
             EXPECT_EQ(pictures, kFrames - 1);
         } else {
-            EXPECT_GE(counter.draws().size(), 2 * kFrames) << "the full path";
+            EXPECT_GE(passes, 2 * kFrames) << "the full path";
         }
     }
 }

@@ -39,6 +39,7 @@ struct Saved {
     decltype(OpenGLSuite::glTexSubImage2D) texSubImage2D;
     decltype(OpenGLSuite::glReadPixels) readPixels;
     decltype(OpenGLSuite::glCopyTexSubImage2D) copyTexSubImage2D;
+    decltype(OpenGLSuite::glBlitFramebuffer) blitFramebuffer;
 } gSaved;
 
 void madeAll(GLCallCounter::Kind kind, GLsizei n, const GLuint* names) {
@@ -148,6 +149,12 @@ void GLAPIENTRY copyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLi
     gSaved.copyTexSubImage2D(target, level, xoffset, yoffset, x, y, width, height);
 }
 
+void GLAPIENTRY blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0,
+                                GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter) {
+    gActive->copied({srcX1 - srcX0, srcY1 - srcY0, 0});
+    gSaved.blitFramebuffer(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
+}
+
 template <typename Entry>
 void swapEntry(Entry& entry, Entry& saved, Entry replacement) {
     saved = entry;
@@ -187,6 +194,7 @@ GLCallCounter::GLCallCounter() {
     swapEntry(gl->glTexSubImage2D, gSaved.texSubImage2D, &texSubImage2D);
     swapEntry(gl->glReadPixels, gSaved.readPixels, &readPixels);
     swapEntry(gl->glCopyTexSubImage2D, gSaved.copyTexSubImage2D, &copyTexSubImage2D);
+    swapEntry(gl->glBlitFramebuffer, gSaved.blitFramebuffer, &blitFramebuffer);
 }
 
 GLCallCounter::~GLCallCounter() {
@@ -216,6 +224,7 @@ GLCallCounter::~GLCallCounter() {
     gl->glTexSubImage2D = gSaved.texSubImage2D;
     gl->glReadPixels = gSaved.readPixels;
     gl->glCopyTexSubImage2D = gSaved.copyTexSubImage2D;
+    gl->glBlitFramebuffer = gSaved.blitFramebuffer;
     gActive = nullptr;
     gTable = nullptr;
 }

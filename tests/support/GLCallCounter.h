@@ -56,7 +56,8 @@ public:
     };
     const std::vector<Picture>& textureUploads() const { return mTextureUploads; }
     const std::vector<Picture>& readBacks() const { return mReadBacks; }
-    // Every glCopyTexSubImage2D (a copy of the bound framebuffer), in order.
+    // Every glCopyTexSubImage2D and glBlitFramebuffer (a copy of a
+    // framebuffer, the size of its source), in order.
     const std::vector<Picture>& copies() const { return mCopies; }
     // The draws whose viewport is width by height.
     size_t drawsAt(GLint width, GLint height) const;

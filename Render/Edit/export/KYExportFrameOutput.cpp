@@ -66,7 +66,6 @@ KYExportFrameOutput::KYExportFrameOutput(const Yuv420Layout& layout, const YuvCo
 }
 
 KYExportFrameOutput::~KYExportFrameOutput() {
-    if (mCopy) mCopy->release();
     if (mOver) mOver->release();
 }
 
@@ -128,13 +127,16 @@ bool KYExportFrameOutput::drawPlanes(GLTexture planes, const Yuv420Layout& layou
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || !isValid() || planes.id() == 0 || !(layout == mLayout) || !(colour == mColour)) return false;
     const BindingKeeper keep(gl);
-    bindNext(Form::Yuv);
-    // The samples as they are: both run from the top row in memory.
-    if (!mCopy) {
-        mCopy = std::make_unique<FullScreenRenderPass>(nullptr, planes.isFlipped(), 0, -1);
-        mCopy->setPlainCopy(true);
-    }
-    mCopy->draw(planes, TimeUnit());
+    GLRenderDestination* target = bindNext(Form::Yuv);
+    // The samples as they are (both run from the top row in memory): a
+    // copy, which a driver does without shading a pixel.
+    if (!mPlanesSource || mPlanesSource->texture(false).id() != planes.id())
+        mPlanesSource = std::make_unique<GLRenderDestination>(layout.texelWidth(), layout.rows(),
+                                                              static_cast<int>(planes.id()), false, -1);
+    mPlanesSource->bind();
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->fbo());
+    gl->glBlitFramebuffer(0, 0, layout.texelWidth(), layout.rows(), 0, 0, layout.texelWidth(), layout.rows(),
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     mFrameForm = Form::Yuv;
     mFrameDrawn = true;
     return true;

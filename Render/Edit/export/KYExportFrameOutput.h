@@ -23,8 +23,8 @@ class YuvPackPass;
 namespace KYEdit {
 
 // Where an export's frames end. A frame that comes as decoded planes in the
-// movie's size and colour rules is copied into one of a ring of Y'CbCr
-// targets as it is; any other picture is laid over the background and, with
+// movie's size and colour rules is copied (a framebuffer blit) into one of a
+// ring of Y'CbCr targets as it is; any other picture is laid over the background and, with
 // the conversion on the GPU, turned into the movie's Y'CbCr 4:2:0 there too
 // (YuvPackPass), or else drawn as RGBA into a ring of RGBA targets for the
 // encoder to convert. Frames are read back from their target through pixel
@@ -91,8 +91,9 @@ private:
     bool mConvertOnGpu;
     std::array<Ring, 2> mRings;
     std::unique_ptr<KYVideoEngine::Core::YuvPackPass> mPack;
-    std::unique_ptr<KYVideoEngine::Core::FullScreenRenderPass> mCopy;
     std::unique_ptr<KYVideoEngine::Core::FullScreenRenderPass> mOver;
+    // The framebuffer the decoded planes are copied from.
+    std::unique_ptr<KYVideoEngine::Core::GLRenderDestination> mPlanesSource;
     std::deque<Drawn> mDrawn;
     std::deque<Form> mReading;
     // The frame being drawn: whether the owner handed it over, in which form.

@@ -43,6 +43,28 @@ std::chrono::nanoseconds decodeWaitSoFar(KYEditManagerInternal* owner) {
     return cache ? cache->missWaitTime() : std::chrono::nanoseconds(0);
 }
 
+// Frames are drawn as fast as they come: the cache decodes the whole play
+// window ahead for as long as the run lasts, so its decoder never idles.
+constexpr int kExportDecodeAhead = 16;
+
+class DecodeAheadGuard {
+public:
+    explicit DecodeAheadGuard(SourceManager* cache) : mCache(cache) {
+        if (!mCache) return;
+        mDefault = mCache->decodeAhead();
+        mCache->setDecodeAhead(kExportDecodeAhead);
+    }
+    ~DecodeAheadGuard() {
+        if (mCache) mCache->setDecodeAhead(mDefault);
+    }
+    DecodeAheadGuard(const DecodeAheadGuard&) = delete;
+    DecodeAheadGuard& operator=(const DecodeAheadGuard&) = delete;
+
+private:
+    SourceManager* mCache;
+    int mDefault = 0;
+};
+
 // Hands the root's frames to the export's output for as long as it lives.
 class FrameOutputGuard {
 public:
@@ -151,6 +173,8 @@ bool KYVideoExporter::run() {
     KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr, output.pictureBytes(), kBufferSlots);
     if (!encoder.isValid()) return setupFailed("no memory for the read-back buffer");
     const FrameOutputGuard outputGuard(mOwner->renderManager(), &output);
+    ZuEditRender* root = mOwner->renderManager();
+    const DecodeAheadGuard decodeAhead(root ? root->sourceManager() : nullptr);
     std::deque<Read> reads;
     bool readFailed = false;
 
