@@ -228,7 +228,7 @@ bool RenderComp::endWithPlanes(AVSource& decoded, GLTexture picture) {
 void RenderComp::endWithFrameOutput(GLTexture picture) {
     attachToOwnDestination(mPingPong[mCurrentIndex]);
     frameBufferManager()->pop(false);
-    mFrameOutput->drawFrame(picture, mBackgroundColor);
+    mFrameOutput->drawFrame(picture, width(true), height(true), mBackgroundColor);
     // The output pass drew nothing: the composition's own texture is its
     // output, as without one.
     mOutputPassRan = false;

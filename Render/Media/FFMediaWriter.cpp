@@ -79,10 +79,16 @@ int32_t FFMediaWriter::writeVideoFrame(const uint8_t* rgba, int32_t pts, int32_t
 }
 
 int32_t FFMediaWriter::writeVideoFrame(const uint8_t* rgba, size_t size, int32_t pts, int32_t unused,
-                                       int32_t* gotPacket) {
+                                       int32_t* gotPacket, bool bottomUp) {
     if (gotPacket) *gotPacket = 0;
     if (!mRgbaToYuv || size < static_cast<size_t>(mRgbaToYuv->rgbaBytes())) return -1;
-    return writeVideoFrame(rgba, pts, unused, gotPacket);
+    if (!bottomUp) return writeVideoFrame(rgba, pts, unused, gotPacket);
+    if (!rgba || !mVideoCodec || !mOutput.writable()) return -1;
+    AVFrame* yuv = mRgbaToYuv->convert(rgba, true);
+    if (!yuv) return AVERROR(ENOMEM);
+    yuv->pict_type = AV_PICTURE_TYPE_NONE;
+    yuv->pts = pts;
+    return encodeVideo(yuv, gotPacket);
 }
 
 int32_t FFMediaWriter::writeYuvFrame(const uint8_t* packed, size_t size, int32_t pts, int32_t* gotPacket) {

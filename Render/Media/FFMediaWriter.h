@@ -32,9 +32,10 @@ public:
     int32_t finish() override;
     int32_t unsupportedOperation(int32_t, int32_t, int32_t) override { return -1; }
     int32_t writeVideoFrame(const uint8_t* rgba, int32_t pts, int32_t unused, int32_t* gotPacket) override;
-    // The same for a buffer of known size: -1 when it holds less than one picture.
-    int32_t writeVideoFrame(const uint8_t* rgba, size_t size, int32_t pts, int32_t unused,
-                            int32_t* gotPacket);
+    // The same for a buffer of known size: -1 when it holds less than one
+    // picture. With bottomUp its rows run from the bottom of the picture up.
+    int32_t writeVideoFrame(const uint8_t* rgba, size_t size, int32_t pts, int32_t unused, int32_t* gotPacket,
+                            bool bottomUp = false);
     // Encodes one picture already in the stream's Y'CbCr 4:2:0, packed as
     // yuvLayout() describes (converted by videoColorSpace()'s rules): no
     // conversion, the samples copied into the encoder's frame. -1 when the

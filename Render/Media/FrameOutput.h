@@ -16,9 +16,10 @@ class FrameOutput {
 public:
     virtual ~FrameOutput() = default;
 
-    // The frame's picture (rows as the texture's flag says, straight alpha),
-    // to be laid over the background colour.
-    virtual void drawFrame(GLTexture picture, const Color& background) = 0;
+    // The frame's picture, width by height (rows as the texture's flag says,
+    // straight alpha), to be laid over the background colour. The texture
+    // keeps the picture until the root draws its next frame.
+    virtual void drawFrame(GLTexture picture, int width, int height, const Color& background) = 0;
     // The frame as it was decoded: an opaque full-frame picture in packed
     // Y'CbCr 4:2:0 (the texture of its samples, the top row first) in the
     // colour rules given. False, drawing nothing, when the output does not

@@ -87,6 +87,8 @@ struct SourceData {
     std::atomic<bool> mPlanesWanted{false};
     // Pixel-format code of decoded frames: 1 RGB, 2 RGBA.
     int32_t mPixelFormat = 0;
+    // Bytes of the last frame stored (0 before the first).
+    std::atomic<int64_t> mFrameBytes{0};
     // The decoder of the pool threads, and a second one of the same media
     // for the synchronous decode on the rendering thread.
     std::unique_ptr<BaseVideoSourceProvider> mPoolProvider;

@@ -448,6 +448,7 @@ std::shared_ptr<KYPixelData> SourceManager::storeFrame(SourceData& record, int64
     } else {
         setPixelData(frame, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat, decoded.time,
                      false, decoded.colour);
+        record.mFrameBytes = frame.byteSize();
     }
     return found->second;
 }
@@ -464,6 +465,7 @@ std::shared_ptr<KYPixelData> SourceManager::storeFrame(SourceData& record, int64
         std::free(pixels);
     } else {
         setPixelData(frame, pixels, width, height, pixelFormat, time, rowsBottomUp);
+        record.mFrameBytes = frame.byteSize();
     }
     return found->second;
 }

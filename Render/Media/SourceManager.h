@@ -79,9 +79,15 @@ public:
     void setPlayMode(int32_t mode);
     // How many frames of the prefetch window are decoded ahead (the play
     // window's first five by default); a run that draws as fast as frames
-    // come (an export) asks for more, so the decoder never idles.
-    void setDecodeAhead(int frames) { mDecodeAhead = frames; }
+    // come (an export) asks for more, so the decoder never idles. With
+    // bytes above 0, a source whose frames are large gets only as many more
+    // than the default as bytes hold.
+    void setDecodeAhead(int frames, int64_t bytes = 0) {
+        mDecodeAhead = frames;
+        mDecodeAheadBytes = bytes;
+    }
     int decodeAhead() const { return mDecodeAhead.load(); }
+    int64_t decodeAheadBytes() const { return mDecodeAheadBytes.load(); }
     // Off: the requests of the last 20 frames looked at are remembered
     // instead of asked of the root again.
     void setLiveRequests(bool live);
@@ -180,7 +186,9 @@ private:
     // The requests of a frame, memoised unless they are live; live ones are
     // collected into the caller's scratch map.
     const FrameRequests& requestsAt(int64_t frame, FrameRequests& live);  // list lock held
-    void trimRequestMemo();                                               // list lock held
+    // How many frames of the prefetch window the record decodes ahead.
+    size_t decodeAheadOf(const SourceData& record) const;
+    void trimRequestMemo();  // list lock held
     void scheduleLoads();
     void queueTask(SourceData* record, std::vector<int64_t> keys);
     bool ensureBudget(int64_t needed);
@@ -237,6 +245,7 @@ private:
     std::atomic<int64_t> mPoolDecodes{0};
     std::atomic<int64_t> mMissWaitNanos{0};
     std::atomic<int> mDecodeAhead{PrefetchWindow::kDecodeAheadFrames};
+    std::atomic<int64_t> mDecodeAheadBytes{0};
     // Told each time a pool task stores a frame: a frame that misses while a
     // task is on its way to it is waited for, not decoded twice.
     std::mutex mStoredMutex;

@@ -7,6 +7,7 @@
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/KYPixelData.h"
+#include "Render/Media/PixelFormatCodes.h"
 #include "Render/Media/PrefetchWindow.h"
 #include "Render/Media/SemaphoreLock.h"
 #include "Render/Media/SourceData.h"
@@ -144,7 +145,7 @@ void SourceManager::updatePriorities() {
             auto found = mRecords.find(path->second);
             if (found == mRecords.end()) continue;
             SourceData& record = *found->second;
-            if (i < static_cast<size_t>(mDecodeAhead.load())) {
+            if (i < decodeAheadOf(record)) {
                 for (double seconds : request.second) record.mWanted.push_back(timeKey(seconds));
             }
             record.mPriority += weight;
@@ -158,6 +159,19 @@ void SourceManager::updatePriorities() {
         record.mWanted.erase(std::unique(record.mWanted.begin(), record.mWanted.end()), record.mWanted.end());
         mBuckets[record.mPriority].push_back(&record);
     }
+}
+
+size_t SourceManager::decodeAheadOf(const SourceData& record) const {
+    const int frames = mDecodeAhead.load();
+    const int64_t bytes = mDecodeAheadBytes.load();
+    // Until a frame was stored, an RGBA frame of the media's size.
+    const int64_t stored = record.mFrameBytes.load();
+    const int64_t frameBytes =
+        stored > 0 ? stored : KYPixelData::byteSizeFor(record.mWidth, record.mHeight, kPixelFormatRGBA);
+    if (bytes <= 0 || frameBytes <= 0 || frames <= PrefetchWindow::kDecodeAheadFrames)
+        return static_cast<size_t>(std::max(frames, 0));
+    const int64_t held = std::max<int64_t>(bytes / frameBytes, PrefetchWindow::kDecodeAheadFrames);
+    return static_cast<size_t>(std::min<int64_t>(held, frames));
 }
 
 const SourceManager::FrameRequests& SourceManager::requestsAt(int64_t frame, FrameRequests& live) {
@@ -327,6 +341,7 @@ void SourceManager::storeTaskFrame(SourceData& record, int64_t key, uint8_t* pix
     }
     if (pixels) mPoolDecodes.fetch_add(1);
     setPixelData(frame, pixels, width, height, pixelFormat, time, rowsBottomUp, colour);
+    record.mFrameBytes = frame.byteSize();
 }
 
 bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_t>& keys) {

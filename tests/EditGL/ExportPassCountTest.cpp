@@ -9,6 +9,7 @@
 
 #include "Render/Edit/KYZUGenericEffect.h"
 #include "Render/Edit/KYZUShape.h"
+#include "Render/Edit/export/KYVideoExporter.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/project/ZuEditRender.h"
 #include "tests/EditGL/EditTestProject.h"
@@ -63,7 +64,11 @@ void addExtra(ExportTestProject& project, KYZUMediaTrack* track, Extra extra) {
 
 }  // namespace
 
+// With the conversion to Y'CbCr on the GPU or in the writer alike. The
+// first frame was decoded into RGBA for the preview before the export: it
+// may take a conversion pass (two draws, luma and chroma) of its own.
 TEST_F(ExportPassCount, ALoneFullFrameTrackCostsOneUploadOneDrawAndOneReadBack) {
+    using Conversion = KYVideoExporter::Conversion;
     struct Case {
         const char* what;
         Extra extra;
@@ -75,33 +80,45 @@ TEST_F(ExportPassCount, ALoneFullFrameTrackCostsOneUploadOneDrawAndOneReadBack) 
         {"two tracks", Extra::SecondTrack, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ExportTestProject project(kWidth, kHeight, false, false);
-        project.manager().setDuration(0.4);
-        KYZUMediaTrack* track = project.addMediaTrack(fixture("export_hd_clip.mp4"));
-        ASSERT_NE(track, nullptr);
-        addExtra(project, track, c.extra);
-        project.drawAt(0.0);
-        const std::string path = mFolder.file(std::string(c.what) + ".mp4");
-        GLCallCounter counter;
+        for (const Conversion conversion : {Conversion::Gpu, Conversion::Cpu}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (conversion == Conversion::Gpu ? " on the GPU" : " by the writer"));
+            ExportTestProject project(kWidth, kHeight, false, false);
+            project.manager().setDuration(0.4);
+            KYZUMediaTrack* track = project.addMediaTrack(fixture("export_hd_clip.mp4"));
+            ASSERT_NE(track, nullptr);
+            addExtra(project, track, c.extra);
+            project.drawAt(0.0);
+            KYVideoExporter exporter(project.manager().internal(),
+                                     mFolder.file(std::string(c.what) + ".mp4"));
+            exporter.setConversion(conversion);
+            GLCallCounter counter;
 
-        ASSERT_TRUE(project.manager().exportVideo(path, 0.25f));
+            ASSERT_TRUE(exporter.run());
 
-        EXPECT_EQ(counter.readBacks().size(), kFrames);
-        // A pass is a draw or a copy of a whole picture.
-        const size_t passes = counter.draws().size() + counter.copies().size();
-        if (c.fast) {
-            EXPECT_EQ(passes, kFrames) << "one pass a frame";
-            EXPECT_EQ(counter.colourClears(), 0u);
-            // Pictures (not the small tables of the passes); the first frame
-            // was uploaded for the preview before.
-            size_t pictures = 0;
-            for (const GLCallCounter::Picture& upload : counter.textureUploads()) {
-                if (upload.height >= kHeight) ++pictures;
+            ASSERT_EQ(counter.readBacks().size(), kFrames);
+            size_t yuvReads = 0;
+            for (const GLCallCounter::Picture& read : counter.readBacks()) {
+                if (read.width == kWidth / 4 && read.height == kHeight * 3 / 2) ++yuvReads;
             }
-            EXPECT_EQ(pictures, kFrames - 1);
-        } else {
-            EXPECT_GE(passes, 2 * kFrames) << "the full path";
+            if (c.fast) {
+                // Every later frame: its planes uploaded, copied whole into
+                // the read-back target and read back in Y'CbCr.
+                EXPECT_EQ(counter.copies().size(), kFrames - 1);
+                EXPECT_LE(counter.draws().size(), 2u);
+                EXPECT_EQ(counter.colourClears(), 0u);
+                EXPECT_GE(yuvReads, kFrames - 1);
+                size_t pictures = 0;
+                for (const GLCallCounter::Picture& upload : counter.textureUploads()) {
+                    if (upload.height >= kHeight) ++pictures;
+                }
+                EXPECT_EQ(pictures, kFrames - 1);
+            } else {
+                // The composition drawn each frame, then read back in the
+                // form the conversion asks for.
+                EXPECT_GE(counter.drawsAt(kWidth, kHeight), kFrames) << "the full path";
+                EXPECT_EQ(yuvReads, conversion == Conversion::Gpu ? kFrames : 0u);
+            }
         }
     }
 }
@@ -158,5 +175,33 @@ TEST_F(ExportPassCount, TheFastPathShowsWhatTheFullPathShows) {
             EXPECT_GE(full, 35.0) << i;
             EXPECT_GE(fast, full - 0.5) << i;
         }
+    }
+}
+
+// Where the conversion runs decides who lays the picture over the
+// background and turns it the movie's way up: the GPU's last pass, or the
+// writer, which takes the picture as the composition left it. Both give
+// the same movie, for the lone layer's road and the composited one.
+TEST_F(ExportPassCount, TheWriterLaysThePictureOverTheBackgroundAsTheGpuDoes) {
+    using Conversion = KYVideoExporter::Conversion;
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "composited" : "the lone layer's road");
+        std::vector<kytest::FFTestDecoder::Picture> movies[2];
+        for (const Conversion conversion : {Conversion::Gpu, Conversion::Cpu}) {
+            ExportTestProject project(kWidth, kHeight, false, false);
+            project.manager().setDuration(0.08);
+            project.manager().setBackgroundColor(KYZUColor{0.2f, 0.4f, 0.6f, 1.0f});
+            ASSERT_NE(project.addMediaTrack(fixture("export_alpha_picture.png")), nullptr);
+            project.manager().internal()->renderManager()->setFullCopyCompositing(composited);
+            const std::string path = mFolder.file(std::to_string(static_cast<int>(conversion)) + ".mp4");
+            KYVideoExporter exporter(project.manager().internal(), path);
+            exporter.setConversion(conversion);
+            ASSERT_TRUE(exporter.run());
+            movies[conversion == Conversion::Gpu ? 0 : 1] = kytest::FFTestDecoder::decodeVideo(path);
+        }
+        ASSERT_EQ(movies[0].size(), 2u);
+        ASSERT_EQ(movies[1].size(), movies[0].size());
+        for (size_t i = 0; i < movies[0].size(); ++i)
+            EXPECT_GE(lumaPsnr(movies[0][i].rgba, movies[1][i].rgba), 40.0) << i;
     }
 }

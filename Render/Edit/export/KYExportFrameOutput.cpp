@@ -15,9 +15,9 @@ using namespace KYVideoEngine::Core;
 namespace {
 
 // One target being drawn, one holding the frame before it until its read
-// begins; the read-back buffers hold two more.
+// begins; the read-back buffers hold every frame in flight.
 constexpr int kTargets = 2;
-constexpr int kReadsInFlight = 2;
+constexpr int kReadsInFlight = static_cast<int>(KYExportFrameOutput::kInFlight);
 
 // Keeps the framebuffer binding and the viewport of the caller.
 class BindingKeeper {
@@ -100,11 +100,22 @@ GLRenderDestination* KYExportFrameOutput::bindNext(Form form) {
 
 void KYExportFrameOutput::beginFrame() {
     mFrameDrawn = false;
+    mFrameAsItIs = false;
 }
 
-void KYExportFrameOutput::drawFrame(GLTexture picture, const Color& background) {
+void KYExportFrameOutput::drawFrame(GLTexture picture, int width, int height, const Color& background) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || !isValid() || picture.id() == 0) return;
+    if (!mConvertOnGpu && width == mLayout.width && height == mLayout.height) {
+        // GL's rows run from the bottom, the movie's from the top, unless
+        // the texture holds them the other way up.
+        mFramePicture = picture;
+        mFramePictureForm = KYExportPictureForm{false, !picture.isFlipped(), true, background};
+        mFrameAsItIs = true;
+        mFrameForm = Form::Rgba;
+        mFrameDrawn = true;
+        return;
+    }
     const BindingKeeper keep(gl);
     if (mConvertOnGpu) {
         bindNext(Form::Yuv);
@@ -130,13 +141,16 @@ bool KYExportFrameOutput::drawPlanes(GLTexture planes, const Yuv420Layout& layou
     GLRenderDestination* target = bindNext(Form::Yuv);
     // The samples as they are (both run from the top row in memory): a
     // copy, which a driver does without shading a pixel.
-    if (!mPlanesSource || mPlanesSource->texture(false).id() != planes.id())
-        mPlanesSource = std::make_unique<GLRenderDestination>(layout.texelWidth(), layout.rows(),
-                                                              static_cast<int>(planes.id()), false, -1);
+    if (!mPlanesSource)
+        mPlanesSource =
+            std::make_unique<GLRenderDestination>(layout.texelWidth(), layout.rows(), 0, false, -1);
+    mPlanesSource->setTexture(planes.id(), false, false);
     mPlanesSource->bind();
     gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->fbo());
     gl->glBlitFramebuffer(0, 0, layout.texelWidth(), layout.rows(), 0, 0, layout.texelWidth(), layout.rows(),
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Not kept attached: the texture is the source's to delete.
+    mPlanesSource->texture(true);
     mFrameForm = Form::Yuv;
     mFrameDrawn = true;
     return true;
@@ -150,6 +164,13 @@ void KYExportFrameOutput::endFrame() {
         bindNext(Form::Yuv);
         clearToBlack(gl, mLayout);
         mFrameForm = Form::Yuv;
+    }
+    if (mFrameAsItIs) {
+        // Read at once, after every frame drawn before it.
+        while (!mDrawn.empty() && readNext()) {
+        }
+        if (!mDrawn.empty() || !readAsItIs()) mReadFailed = true;
+        return;
     }
     gl->glFlush();
     Ring& r = ring(mFrameForm);
@@ -171,15 +192,29 @@ bool KYExportFrameOutput::readNext() {
     const bool begun = r.readback->begin();
     mDrawn.pop_front();
     if (begun) {
-        mReading.push_back(oldest.form);
+        // Targets hold their rows the movie's way up, over the background.
+        KYExportPictureForm form;
+        form.yuv = oldest.form == Form::Yuv;
+        mReading.push_back(form);
     } else {
         mReadFailed = true;
     }
     return begun;
 }
 
-bool KYExportFrameOutput::isFull() const {
-    return mReading.size() >= kReadsInFlight && mDrawn.size() + 1 >= kTargets;
+bool KYExportFrameOutput::readAsItIs() {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    Ring& r = ring(Form::Rgba);
+    if (!gl || r.readback->isFull()) return false;
+    const BindingKeeper keep(gl);
+    if (!mPictureSource)
+        mPictureSource = std::make_unique<GLRenderDestination>(mLayout.width, mLayout.height, 0, false, -1);
+    mPictureSource->setTexture(mFramePicture.id(), false, false);
+    mPictureSource->bind();
+    const bool begun = r.readback->begin();
+    mPictureSource->texture(true);
+    if (begun) mReading.push_back(mFramePictureForm);
+    return begun;
 }
 
 bool KYExportFrameOutput::takeOldest(const Take& take) {
@@ -189,10 +224,10 @@ bool KYExportFrameOutput::takeOldest(const Take& take) {
         return false;
     }
     if (mReading.empty() && !readNext()) return false;
-    const Form form = mReading.front();
+    const KYExportPictureForm form = mReading.front();
     mReading.pop_front();
-    return ring(form).readback->finishOldest(
-        [&](const uint8_t* bytes, size_t size) { take(bytes, size, form); });
+    return ring(form.yuv ? Form::Yuv : Form::Rgba)
+        .readback->finishOldest([&](const uint8_t* bytes, size_t size) { take(bytes, size, form); });
 }
 
 }  // namespace KYEdit

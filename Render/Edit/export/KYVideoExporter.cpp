@@ -44,18 +44,21 @@ std::chrono::nanoseconds decodeWaitSoFar(KYEditManagerInternal* owner) {
 }
 
 // Frames are drawn as fast as they come: the cache decodes the whole play
-// window ahead for as long as the run lasts, so its decoder never idles.
+// window ahead for as long as the run lasts, so its decoder never idles;
+// of large frames (an HD picture in RGBA), as many as 64 MiB hold.
 constexpr int kExportDecodeAhead = 16;
+constexpr int64_t kExportDecodeAheadBytes = 64 << 20;
 
 class DecodeAheadGuard {
 public:
     explicit DecodeAheadGuard(SourceManager* cache) : mCache(cache) {
         if (!mCache) return;
         mDefault = mCache->decodeAhead();
-        mCache->setDecodeAhead(kExportDecodeAhead);
+        mDefaultBytes = mCache->decodeAheadBytes();
+        mCache->setDecodeAhead(kExportDecodeAhead, kExportDecodeAheadBytes);
     }
     ~DecodeAheadGuard() {
-        if (mCache) mCache->setDecodeAhead(mDefault);
+        if (mCache) mCache->setDecodeAhead(mDefault, mDefaultBytes);
     }
     DecodeAheadGuard(const DecodeAheadGuard&) = delete;
     DecodeAheadGuard& operator=(const DecodeAheadGuard&) = delete;
@@ -63,6 +66,7 @@ public:
 private:
     SourceManager* mCache;
     int mDefault = 0;
+    int64_t mDefaultBytes = 0;
 };
 
 // Hands the root's frames to the export's output for as long as it lives.
@@ -99,12 +103,12 @@ bool KYVideoExporter::handOver(KYExportFrameOutput& output, std::deque<Read>& re
                                KYExportEncoder& encoder) {
     Read read = std::move(reads.front());
     reads.pop_front();
-    const bool landed = output.takeOldest([&](const uint8_t* bytes, size_t size,
-                                              KYExportFrameOutput::Form form) {
-        uint8_t* pixels = encoder.buffer();
-        std::memcpy(pixels, bytes, std::min(size, encoder.frameBytes()));
-        encoder.submit(pixels, form == KYExportFrameOutput::Form::Yuv, read.index, std::move(read.blocks));
-    });
+    const bool landed =
+        output.takeOldest([&](const uint8_t* bytes, size_t size, const KYExportPictureForm& form) {
+            uint8_t* pixels = encoder.buffer();
+            std::memcpy(pixels, bytes, std::min(size, encoder.frameBytes()));
+            encoder.submit(pixels, form, read.index, std::move(read.blocks));
+        });
     // A picture that never came back takes its sound with it.
     if (!landed) freeBlocks(read.blocks);
     return landed;
