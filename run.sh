@@ -19,8 +19,9 @@ if [[ -x build/editor/Reelwick ]]; then
 fi
 
 echo "Built: the engine library build/libKYEdit.so, the editor's classes so far (the editor"
-echo "services, the project model, the start-up and style, the main window, top bar and tool bar),"
+echo "services, the project model and the clip models, the start-up and style, the main window,"
+echo "top bar and tool bar),"
 echo "the tests (build/tests/*_tests) and the benchmarks (build/bench/*_bench)."
 echo "The editor program Reelwick is not there yet: its main window still lacks the preview,"
-echo "the widget kit, the timeline, the viewer and the resource and setting panels, which the"
+echo "the timeline, the viewer and the resource and setting panels, which the"
 echo "editor's tests stand in for. Run ./test.sh to run the tests."

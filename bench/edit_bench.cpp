@@ -7,7 +7,13 @@
 // - probing a 1080p H.264 file as a media resource, beside
 //   `ffprobe -v error -show_streams` of the same file;
 // - writing and reading back 10,000 variant texts, beside bare RapidJSON
-//   writing and parsing the same texts without the checks.
+//   writing and parsing the same texts without the checks;
+// - a frame of a 16-track 1920x1080 project (videos, stills, texts, each
+//   with an effect) played in order, alone and with a host thread beside it
+//   that reads every track's values and hit tests and sets its placement
+//   without a lock, as an editor's panels and canvas do while it plays; the
+//   host's time per getter call while frames draw (median and 99th
+//   percentile) is counted.
 //
 //   build/bench/edit_bench
 #include <benchmark/benchmark.h>
@@ -16,14 +22,24 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Plugins/Shared/Math/Variant.h"
 #include "Render/Core/FileUtils.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/KYZUGenericEffect.h"
+#include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
+#include "Render/Edit/KYZUTextTrack.h"
+#include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/KYZUVariant.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLFrameBufferManager.h"
@@ -44,6 +60,10 @@ constexpr int kHeight = 1080;
 constexpr int kFrames = 100;
 constexpr int kVariantCount = 10000;
 const std::string kClip = std::string(KY_FIXTURE_DIR) + "/cache1080_a.mp4";
+const std::string kOtherClip = std::string(KY_FIXTURE_DIR) + "/cache1080_b.mp4";
+const std::string kStill = std::string(KY_FIXTURE_DIR) + "/cache_still1080.png";
+constexpr int kProjectTracks = 16;
+constexpr int kProjectFrames = 50;
 
 void BM_RawGLFloor(benchmark::State& state) {
     kybench::runRawGLFrame(state, kWidth, kHeight);
@@ -249,6 +269,172 @@ void BM_RapidJsonWriteParse(benchmark::State& state) {
     state.counters["texts"] = kVariantCount;
 }
 
+// ---- a project drawn while a host reads and sets its values ----
+
+// 16 tracks of a 1920x1080 project, each in a group of its own and placed
+// at a quarter of the picture: 6 videos, 6 stills and 4 texts, every visual
+// track but the texts with a colour adjustment.
+class SixteenTrackProject {
+public:
+    SixteenTrackProject() : mTarget(kybench::makeRgbaTexture(kWidth, kHeight)) {
+        KYZUOptions options(kWidth, kHeight, 25);
+        options.setEnableAudio(false);
+        options.setEnableSourceManager(true);
+        options.setDefaultFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        mManager = std::make_unique<KYZUEditManager>(options, false, mTarget, -1);
+        mManager->setDurationInFrame(kProjectFrames);
+        for (int i = 0; i < kProjectTracks; ++i) add(i);
+    }
+    ~SixteenTrackProject() {
+        mManager.reset();
+        const GLuint name = mTarget;
+        KYVideoEngine::Core::openGLSuite()->glDeleteTextures(1, &name);
+    }
+    SixteenTrackProject(const SixteenTrackProject&) = delete;
+    SixteenTrackProject& operator=(const SixteenTrackProject&) = delete;
+
+    bool valid() const { return mTracks.size() == static_cast<size_t>(kProjectTracks); }
+    KYZUEditManager& manager() { return *mManager; }
+    const std::vector<KYZURenderTrack*>& tracks() const { return mTracks; }
+
+private:
+    void add(int i) {
+        KYZUTrack* made = nullptr;
+        if (i % 4 == 3) {
+            KYZUTextTrack* text = mManager->createTextTrack(2.0, nullptr);
+            if (text) text->setContent("Track " + std::to_string(i));
+            made = text;
+        } else {
+            const std::string& path = i % 2 == 0 ? (i % 4 == 0 ? kClip : kOtherClip) : kStill;
+            KYZUMediaTrack* media =
+                mManager->createMediaTrack(KYZUResource(KYZUResourceTypeMediaFile, path), 2.0, nullptr);
+            if (media) media->addGenericEffect(0, 2.0, -1, nullptr);
+            made = media;
+        }
+        auto* visual = dynamic_cast<KYZURenderTrack*>(made);
+        if (!visual) return;
+        visual->setScale(0.25f, 0.25f);
+        visual->setPosition(240.0f + 480.0f * static_cast<float>(i % 4),
+                            135.0f + 270.0f * static_cast<float>(i / 4));
+        mManager->addGroupAtIndex(i)->addTrack(made, 0.0);
+        mTracks.push_back(visual);
+    }
+
+    uint32_t mTarget;
+    std::unique_ptr<KYZUEditManager> mManager;
+    std::vector<KYZURenderTrack*> mTracks;
+};
+
+// What an editor's GUI thread asks of the project while it plays: every
+// track's values and hit test and the project's, each call timed, and the
+// placement set without a lock. A sweep over the project runs about every
+// millisecond, as often as panels and the canvas repaint and more.
+class HostLoop {
+public:
+    explicit HostLoop(SixteenTrackProject& project) : mProject(project), mThread([this] { run(); }) {}
+    ~HostLoop() { stop(); }
+    HostLoop(const HostLoop&) = delete;
+    HostLoop& operator=(const HostLoop&) = delete;
+
+    void stop() {
+        mDone = true;
+        if (mThread.joinable()) mThread.join();
+    }
+    // Microseconds of the share of getter calls at or below which the
+    // fraction lies (0.5 the median).
+    double percentileMicros(double fraction) {
+        if (mGetterNanos.empty()) return 0.0;
+        std::vector<int64_t> sorted = mGetterNanos;
+        const size_t at = std::min(sorted.size() - 1, static_cast<size_t>(fraction * double(sorted.size())));
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at), sorted.end());
+        return static_cast<double>(sorted[at]) / 1000.0;
+    }
+    size_t calls() const { return mGetterNanos.size(); }
+
+private:
+    template <class Call>
+    void timed(Call&& call) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(call());
+        mGetterNanos.push_back(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    void sweep(int round) {
+        KYZUEditManager& manager = mProject.manager();
+        timed([&] { return manager.currentFrame(); });
+        timed([&] { return manager.isComeToEnd(); });
+        timed([&] { return manager.duration(); });
+        timed([&] { return manager.hitTest(960.0f, 540.0f); });
+        timed([&] { return manager.hitTestEx(480.0f, 270.0f).size(); });
+        for (KYZURenderTrack* track : mProject.tracks()) {
+            timed([&] { return track->position().x; });
+            timed([&] { return track->scale().x; });
+            timed([&] { return track->opacity(); });
+            timed([&] { return track->width(); });
+            timed([&] { return track->height(); });
+            timed([&] { return track->startTime(); });
+            timed([&] { return track->duration(); });
+            timed([&] { return track->isEnabled(); });
+            timed([&] { return track->hitTest(960.0f, 540.0f); });
+            timed([&] { return track->genericEffectCount(); });
+            timed([&] { return track->keyframeCount(1); });
+            const float step = static_cast<float>(round % 10);
+            track->setOpacity(0.9f + step * 0.01f);
+            track->setRotation(step);
+        }
+    }
+    void run() {
+        for (int round = 0; !mDone.load(); ++round) {
+            sweep(round);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    SixteenTrackProject& mProject;
+    std::vector<int64_t> mGetterNanos;
+    std::atomic<bool> mDone{false};
+    std::thread mThread;
+};
+
+void playSixteenTracks(benchmark::State& state, bool withHost) {
+    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
+    for (const std::string* path : {&kClip, &kOtherClip, &kStill}) {
+        if (!KYVideoEngine::Core::isRegularFile(*path))
+            return state.SkipWithError("a 1080p fixture is missing");
+    }
+    kytest::LogCapture quiet;
+    SixteenTrackProject project;
+    if (!project.valid()) return state.SkipWithError("the project's tracks were not made");
+    KYZUEditManager& manager = project.manager();
+    // The first frames make the GL objects and open the decoders.
+    for (int64_t frame = 0; frame < 3; ++frame) {
+        manager.setCurrentFrame(frame);
+        manager.draw();
+    }
+    std::unique_ptr<HostLoop> host;
+    if (withHost) host = std::make_unique<HostLoop>(project);
+    int64_t frame = 0;
+    for (auto _ : state) {
+        manager.setCurrentFrame(frame++ % kProjectFrames);
+        manager.draw();
+        KYVideoEngine::Core::openGLSuite()->glFinish();
+    }
+    if (!host) return;
+    host->stop();
+    state.counters["getter p50 us"] = host->percentileMicros(0.5);
+    state.counters["getter p99 us"] = host->percentileMicros(0.99);
+    state.counters["getter calls"] = static_cast<double>(host->calls());
+}
+
+void BM_SixteenTracksDraw(benchmark::State& state) {
+    playSixteenTracks(state, false);
+}
+
+void BM_SixteenTracksDrawWithHost(benchmark::State& state) {
+    playSixteenTracks(state, true);
+}
+
 BENCHMARK(BM_RawGLFloor)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyProjectDraw)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRootDraw)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -256,6 +442,11 @@ BENCHMARK(BM_ProbeVideoResource)->Iterations(20)->UseRealTime()->Unit(benchmark:
 BENCHMARK(BM_FFProbeStreams)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VariantJsonWriteRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonWriteParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixteenTracksDraw)->Iterations(kProjectFrames * 2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixteenTracksDrawWithHost)
+    ->Iterations(kProjectFrames * 2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 const bool kRatioRegistered = [] {
     kybench::RatioReporter::addRatio("ms per draw, empty 1920x1080 project / raw-GL floor",
@@ -269,6 +460,10 @@ const bool kRatioRegistered = [] {
                                      "BM_FFProbeStreams/iterations:20/manual_time");
     kybench::RatioReporter::addRatio("10,000 variant texts written and read / bare RapidJSON",
                                      "BM_VariantJsonWriteRead", "BM_RapidJsonWriteParse");
+    kybench::RatioReporter::addRatio(
+        "ms per frame, 16 tracks at 1920x1080 with a host reading and setting / alone",
+        "BM_SixteenTracksDrawWithHost/iterations:100/real_time",
+        "BM_SixteenTracksDraw/iterations:100/real_time");
     return true;
 }();
 

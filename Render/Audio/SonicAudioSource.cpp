@@ -23,10 +23,8 @@ void SonicAudioSource::beginPlayback(int samplesPerBlock, double sampleRate) {
     const int rate = static_cast<int>(sampleRate);
     if (mStream && sonicGetSampleRate(mStream) != rate) sonicSetSampleRate(mStream, rate);
     if (!mStream) mStream = sonicCreateStream(rate, mNumChannels);
-    if (mStream) {
-        sonicSetSpeed(mStream, mSpeed);
-        sonicSetPitch(mStream, mPitch);
-    }
+    mRatesPending = true;
+    applyPendingRates();
     mPrepared = mStream != nullptr;
 }
 
@@ -41,25 +39,29 @@ void SonicAudioSource::endPlayback() {
 void SonicAudioSource::setSpeed(float speed) {
     if (!(speed > 0.0f)) return;
     LockGuard guard(mLock);
-    if (mPrepared) {
-        if (speed == mSpeed) return;
-        mSpeed = speed;
-        sonicSetSpeed(mStream, speed);
-        return;
-    }
+    if (speed == mSpeed) return;
     mSpeed = speed;
+    mRatesPending = true;
 }
 
 void SonicAudioSource::setPitch(float pitch) {
     if (!(pitch > 0.0f)) return;
     LockGuard guard(mLock);
-    if (mPrepared) {
-        if (pitch == mPitch) return;
-        mPitch = pitch;
-        sonicSetPitch(mStream, pitch);
-        return;
-    }
+    if (pitch == mPitch) return;
     mPitch = pitch;
+    mRatesPending = true;
+}
+
+void SonicAudioSource::applyPendingRates() {
+    if (!mStream || !mRatesPending) return;
+    sonicSetSpeed(mStream, mSpeed);
+    sonicSetPitch(mStream, mPitch);
+    // A new pitch changes the stream's resampling ratio; positions counted
+    // for the old one may lie past the new one's end, which the library
+    // treats as a broken stream and ends the process on. Setting the rate
+    // (always 1 here) starts that count again.
+    sonicSetRate(mStream, 1.0f);
+    mRatesPending = false;
 }
 
 float SonicAudioSource::speed() {
@@ -124,6 +126,8 @@ void SonicAudioSource::readOutput(const AudioBlockRequest& request, int channels
 
 void SonicAudioSource::fillBlock(const AudioBlockRequest& request) {
     if (!request.buffer || request.numSamples <= 0) return;
+    LockGuard guard(mLock);
+    applyPendingRates();
     if (!mPrepared || !mStream || !mInput) {
         request.clearActiveBufferRegion();
         return;

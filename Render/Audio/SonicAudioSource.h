@@ -29,8 +29,11 @@ public:
     // Before beginPlayback it plays silence.
     void fillBlock(const AudioBlockRequest& request) override;
 
-    // Kept before preparation and applied to the stream it makes. Values that
-    // are not positive are ignored.
+    // Values that are not positive are ignored. A change is kept and applied
+    // on the mixing side, at the start of the next block (or to the stream
+    // that preparation makes): the stream is only ever driven under the lock
+    // the block holds, and it starts its rate change afresh, which a change
+    // of pitch in the middle of a running stream needs.
     void setSpeed(float speed);
     void setPitch(float pitch);
     float speed();
@@ -44,12 +47,16 @@ private:
     void pullInput();
     void readOutput(const AudioBlockRequest& request, int channels);
     bool passesThrough() const;
+    // Hands a pending speed or pitch change to the stream. Under mLock.
+    void applyPendingRates();
 
     const bool mOwnsInput;
     AudioSource* mInput;
     const int mNumChannels;
     float mSpeed = 1.0f;
     float mPitch = 1.0f;
+    // A speed or pitch set since the stream last took them.
+    bool mRatesPending = false;
     AudioBuffer<float> mBuffer;
     // Interleaved frames on their way into and out of the stream.
     std::vector<float> mInterleaved;

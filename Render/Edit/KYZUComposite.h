@@ -61,10 +61,14 @@ public:
     // first or last frame).
     virtual bool setCurrentTime(double seconds) = 0;
     virtual bool setCurrentFrame(int64_t frame) = 0;
+    // Whether the composition stands on its last frame.
     virtual bool isComeToEnd() = 0;
     virtual bool stepForward() = 0;
+    // The edit manager's: the frame the next draw shows. A child's: the
+    // frame its composition stands on.
     virtual int64_t currentFrame() = 0;
     virtual void draw() = 0;
+    // The texture of the last frame drawn; 0 before the first. Any thread.
     virtual int outputTexture() = 0;
 
     // A media file, texture or composite resource; duration 0 takes the
@@ -89,8 +93,8 @@ public:
     virtual KYZUTrack* cloneTrack(const std::string& uuid) = 0;
     virtual KYZUTrack* track(const std::string& uuid) = 0;
     virtual const std::map<std::string, KYZUTrack*>& tracks() = 0;
-    // The topmost enabled visual track at the point (of that kind); audio
-    // tracks are never hit.
+    // The topmost enabled visual track at the point (of that kind), as the
+    // last frame drawn showed the time; audio tracks are never hit.
     virtual KYZUTrack* hitTest(float x, float y, KYZUTrackType type) = 0;
     virtual KYZUTrack* hitTest(float x, float y) = 0;
     // Every hit, topmost first.

@@ -19,11 +19,12 @@ class KYZUAudioManager;
 
 // What a host creates to edit and play one project: the project's root
 // composite, with the project's own operations. Every call goes to the
-// project behind it. The host calls it on its own threads: drawing (and
-// destruction) on the thread whose GL context is current, edits under the
-// host's own lock around structural changes; only the current frame, the
-// deferred tasks, the group lists and the draw lock are shared with the
-// drawing thread by the engine itself.
+// project behind it. The host calls it on its own threads: creation,
+// drawing, export, resizing and destruction on the thread whose GL context
+// is current; structural edits and time changes between waitDrawLock and
+// signalDrawLock; values, seeks and reads from its editing thread (many
+// from any thread) while frames draw. docs/architecture.md ("Which thread
+// may call what") gives the rule of every exported call.
 class KYEDIT_EXPORT KYZUEditManager : public KYZUComposite {
 public:
     // The output pass draws into targetTexture (0: none) or targetFramebuffer
@@ -60,8 +61,9 @@ public:
     bool isComeToEnd() override;
     bool stepForward() override;
     int64_t currentFrame() override;
-    // Runs the deferred tasks, then draws the current frame into the target
-    // under the draw lock; on the thread with the GL context current.
+    // Under the draw lock from the start: seeks, runs the deferred tasks,
+    // then draws the current frame into the target; on the thread with the
+    // GL context current.
     void draw() override;
     int outputTexture() override;
     KYZUMediaTrack* createMediaTrack(const KYZUResource& resource, double duration,

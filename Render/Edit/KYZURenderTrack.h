@@ -74,11 +74,13 @@ public:
     virtual bool isHorizontalFlip() = 0;
     virtual void setVerticalFlip(bool flip) = 0;
     virtual void setHorizontalFlip(bool flip) = 0;
-    // The track's picture size in pixels, unscaled.
+    // The track's picture size in pixels, unscaled, as its material (or
+    // crop) gives it: published by the draw, so any thread may ask.
     virtual int width() = 0;
     virtual int height() = 0;
     // The point (composite pixels) lies on the placed picture of the track,
-    // which is shown at the composite's current time.
+    // which is shown at the time the composite last stood on (the frame last
+    // drawn). A query: it changes nothing of the frame.
     virtual bool hitTest(float x, float y) = 0;
 
     // Effects: the add operations report 0, -1 (nothing made), -201

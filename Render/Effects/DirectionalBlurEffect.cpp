@@ -109,10 +109,24 @@ const char* DirectionalBlurEffect::fragmentSource() {
     return kFragment;
 }
 
+// The shader walks the segment one tap a pixel, at most 1000 a side: a
+// longer smear read from a file is cut to that, which also bounds how far
+// it grows the layer (a huge length would grow it to the driver's largest
+// texture and make one draw take minutes).
 void DirectionalBlurEffect::load(const rapidjson::Value& entry, Config* config) {
-    EffectDataJson(entry, config).forEachValueSet(2, 2, [this](const float* v, size_t) {
-        mBlurTrack.append({v[0], v[1]});
+    float longest = 0.0f;
+    EffectDataJson(entry, config).forEachValueSet(2, 2, [&](const float* v, size_t) {
+        float length = v[1];
+        if (!(length <= kMaxLength)) {
+            if (!(length <= longest)) longest = length;
+            length = kMaxLength;
+        }
+        mBlurTrack.append({v[0], length});
     });
+    if (longest > 0.0f) {
+        logWarn("%s: blur length %g cut to %g pixels", kMatchName, static_cast<double>(longest),
+                static_cast<double>(kMaxLength));
+    }
 }
 
 bool DirectionalBlurEffect::isAnimated() const {

@@ -22,11 +22,13 @@ class GLShader;
 // horizontally; lengths are in layer pixels.
 //
 // "data": [direction, length] inline, or the name of a data file of such
-// pairs, one per frame (a frame past the end keeps the last pair).
+// pairs, one per frame (a frame past the end keeps the last pair). A length
+// past kMaxLength pixels is cut to it, with one warning for the load.
 // Registered as "ADBE Motion Blur".
 class DirectionalBlurEffect : public RenderEffect {
 public:
     static constexpr const char* kMatchName = "ADBE Motion Blur";
+    static constexpr float kMaxLength = 1000.0f;
 
     explicit DirectionalBlurEffect(RenderLayer* owner);
     // The track only; direction and length start at 0 as in a new effect.

@@ -21,6 +21,7 @@ extern "C" {
 #include "Render/Media/FFKeyframeSeek.h"
 #include "Render/Media/FFOpenDeadline.h"
 #include "Render/Media/FFScaler.h"
+#include "Render/Media/FFTransportStreamTail.h"
 #include "Render/Media/PixelFormatCodes.h"
 #include "Render/log/CLocaleScope.h"
 #include "Render/log/corelog.h"
@@ -36,6 +37,9 @@ constexpr double kForwardDecodeFrames = 4.0;
 constexpr double kEarlyEndSeconds = 0.5;
 // Seeks of one exact seek, at most.
 constexpr int kMaxSeekPasses = 32;
+// How far back (1, 4 and 16 seconds) a seek looks for a frame that decodes
+// when none does from the keyframe at the target.
+constexpr int64_t kMaxBackSeconds = 16;
 
 bool nearZero(double value) {
     return std::fabs(static_cast<float>(value)) <= 1e-6f;
@@ -121,6 +125,7 @@ bool FFVideoReader::open() {
         return false;
     }
     fillMetadata();
+    mCutPacketPosition = FFTransportStreamTail::cutPacketPosition(format, mStream->mStream, mPath);
     return true;
 }
 
@@ -238,7 +243,7 @@ bool FFVideoReader::sendNextPacket() {
                 mInputExhausted = true;
                 break;
             }
-            if (packet->size != 0 && packet->stream_index == mStream->mIndex) {
+            if (packet->size != 0 && packet->stream_index == mStream->mIndex && !isCutPacket(*packet)) {
                 notePacketEnd(*packet);
                 break;
             }
@@ -401,6 +406,10 @@ bool FFVideoReader::seekContainer(int64_t target) {
     return true;
 }
 
+bool FFVideoReader::isCutPacket(const AVPacket& packet) const {
+    return mCutPacketPosition >= 0 && packet.pos == mCutPacketPosition;
+}
+
 bool FFVideoReader::seekToPts(int64_t target) {
     if (!seekContainer(target)) {
         logError("av_seek_frame failed.\n");
@@ -408,14 +417,20 @@ bool FFVideoReader::seekToPts(int64_t target) {
     }
     const FFDecodedFrame& current = *mCurrent;
     bool decoded = decodeNextFrame();
+    // Nothing decodes from the keyframe found when it is a picture the file
+    // lost the end of: the last frame that decodes, before it, is shown.
+    const AVStream* stream = mStream->mStream;
+    const int64_t second = av_rescale_q(AV_TIME_BASE, AV_TIME_BASE_Q, stream->time_base);
+    for (int64_t back = second; !decoded && back <= kMaxBackSeconds * second; back *= 4) {
+        if (!seekContainer(saturatingSub(target, back))) break;
+        decoded = decodeNextFrame();
+    }
     // The first picture may still come after the target: an MP4 without an
     // edit list indexes its keyframes by decode time, and a decoder may drop
     // pictures up to a later recovery point. One more try, from as far
     // before the target as the picture lay after it, and a second more.
-    const AVStream* stream = mStream->mStream;
     const int64_t overshoot = saturatingSub(current.mPts, target);
     if (decoded && overshoot > 0 && current.mPts > startTimeOf(stream)) {
-        const int64_t second = av_rescale_q(AV_TIME_BASE, AV_TIME_BASE_Q, stream->time_base);
         if (seekContainer(saturatingSub(saturatingSub(target, overshoot), second)))
             decoded = decodeNextFrame();
     }

@@ -96,6 +96,9 @@ private:
     int64_t currentEnd();
     void dropAhead();
     bool seekToPts(int64_t target);
+    // The last packet of a cut-off transport stream, which never decodes
+    // whole (FFTransportStreamTail): it is not handed to the decoder.
+    bool isCutPacket(const AVPacket& packet) const;
     // Container seek to a keyframe that shows at or before the pts, with
     // the decoder flushed and the drained and exhausted states cleared.
     bool seekContainer(int64_t target);
@@ -124,6 +127,7 @@ private:
     VideoSourceMetadata mMetadata;
     AVInputFormatContextPtr mFormat;
     bool mDecoderDrained = false;
+    int64_t mCutPacketPosition = -1;
     uint64_t mSeekCount = 0;
     // Seconds from the stream's start to the end of the furthest packet read.
     double mReadUpTo = 0.0;

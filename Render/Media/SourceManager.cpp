@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Render/Core/FileUtils.h"
+#include "Render/Core/SemaphoreLock.h"
 #include "Render/GL/RotateRenderPass.h"
 #include "Render/Graph/RenderManagerHost.h"
 #include "Render/Media/AVSource.h"
@@ -12,7 +13,6 @@
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/KYPixelData.h"
 #include "Render/Media/PixelFormatCodes.h"
-#include "Render/Media/SemaphoreLock.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/VideoSequenceProvider.h"
 #include "Render/Media/VideoSourceProvider.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Render/Core/SemaphoreLock.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/KYPixelData.h"
 #include "Render/Media/PixelFormatCodes.h"
 #include "Render/Media/PrefetchWindow.h"
-#include "Render/Media/SemaphoreLock.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/log/corelog.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Render/Core/JsonReader.h"
+#include "Render/Core/SemaphoreLock.h"
 #include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
@@ -16,7 +17,6 @@
 #include "Render/Template/CameraConfig.h"
 #include "Render/Template/CameraMainComp.h"
 #include "Render/Template/Config.h"
-#include "Render/Template/SemaphoreLock.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -31,7 +31,7 @@ constexpr int32_t kDefaultFilling = 2;
 CameraTemplateManager::CameraTemplateManager(RenderManager* root) : mRoot(root) {}
 
 CameraTemplateManager::~CameraTemplateManager() {
-    SemaphoreLock lock(&mLock);
+    SemaphoreLock lock(mLock);
     mUnloadRequested = true;
     unload();
     removeRootLayer(mPreviewLayer);
@@ -98,7 +98,7 @@ void CameraTemplateManager::setCameraSourceKey(const std::string& key) {
 
 bool CameraTemplateManager::setTemplate(Config* config, std::function<void()> onShown) {
     // Under the lock: the next update, maybe on another thread, reads it.
-    SemaphoreLock lock(&mLock);
+    SemaphoreLock lock(mLock);
     mOnTemplateShown = std::move(onShown);
     if (mCameraSourceKey.empty()) {
         logError("no camera provider");
@@ -114,7 +114,7 @@ bool CameraTemplateManager::setTemplate(Config* config, std::function<void()> on
 }
 
 void CameraTemplateManager::update() {
-    SemaphoreLock lock(&mLock);
+    SemaphoreLock lock(mLock);
     unload();
     activate();
     if (mChromaEnabled) enableChromaKey();

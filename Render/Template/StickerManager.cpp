@@ -4,6 +4,7 @@
 
 #include "Render/Core/Identifiers.h"
 #include "Render/Core/JsonReader.h"
+#include "Render/Core/SemaphoreLock.h"
 #include "Render/Graph/LayerGroupType.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
@@ -11,7 +12,6 @@
 #include "Render/Template/AssetConfig.h"
 #include "Render/Template/Config.h"
 #include "Render/Template/RootRenderLock.h"
-#include "Render/Template/SemaphoreLock.h"
 #include "Render/Template/StickerConfig.h"
 #include "Render/Template/StickerMainComp.h"
 
@@ -152,7 +152,7 @@ std::string StickerManager::placeSticker(Config* config, int64_t startFrame, Pla
     RenderAVLayer* layer = createSticker(config, startFrame);
     if (!layer) return {};
     // createSticker has refused a thread that is rendering.
-    SemaphoreLock lock(mRoot->renderLock());
+    SemaphoreLock lock(*mRoot->renderLock());
     put(layer);
     layer->setup();
     return config->mainCompName();

@@ -8,6 +8,8 @@
 #include "editor/app/CenterBarWidget.h"
 #include "editor/app/MainWidget.h"
 #include "editor/app/MainWindow.h"
+#include "editor/helper/FileTypes.h"
+#include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioManager.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/EditResizer.h"
@@ -312,16 +314,19 @@ void ProjectModel::setToolButtonEnabled(int id, bool enabled) {
 }
 
 void ProjectModel::updateToolButtons() {
-    const bool selected = mTrackControllerManager->currentItem() != nullptr;
-    setToolButtonEnabled(kDeleteButton, selected);
-    setToolButtonEnabled(kCopyButton, selected);
-    setToolButtonEnabled(kSplitButton,
-                         mTrackControllerManager->isTimePointerInCurrentItem(kToolMarginFrames));
-    // Adding a key frame and freezing a frame depend on whether the media
-    // clip's model holds a freeze frame; while no clip model answers that,
-    // both stay off for every kind of clip.
-    setToolButtonEnabled(kKeyFrameButton, false);
-    setToolButtonEnabled(kFreezeButton, false);
+    TrackControllerItem* current = mTrackControllerManager->currentItem();
+    setToolButtonEnabled(kDeleteButton, current != nullptr);
+    setToolButtonEnabled(kCopyButton, current != nullptr);
+    const bool pointerInside = mTrackControllerManager->isTimePointerInCurrentItem(kToolMarginFrames);
+    setToolButtonEnabled(kSplitButton, pointerInside);
+    // Key frames and freeze frames belong to media clips that are not
+    // frozen already; only a video can be frozen.
+    auto* media = pointerInside && current->contentType() == TrackContentMedia
+                      ? dynamic_cast<AssetTrackItemModel*>(current->itemModel())
+                      : nullptr;
+    const bool unfrozen = media && !media->hasFreezeFrame();
+    setToolButtonEnabled(kKeyFrameButton, unfrozen);
+    setToolButtonEnabled(kFreezeButton, unfrozen && isVideoFile(media->path()));
 }
 
 void ProjectModel::beforeDraw(KYEdit::KYZUEditManager* /*manager*/) {}

@@ -40,6 +40,7 @@ public:
     // otherwise shows it and emits signal_currentStatus.
     void setCurrentStatus(int index);
     int currentStatus() const;
+    bool isChecked() const;
 
     void setImage(const QString& path);
     // An empty caption hides the caption label.
@@ -52,10 +53,15 @@ public:
     void setImageSize(const QSize& size);
     void setCycleStatusOnClick(bool cycle);
     void setShadeEnabled(bool enabled);
+    // Turning it off clears the shade.
     void setCheckable(bool checkable);
+    // With several statuses checked shows status 1 and unchecked status 0;
+    // otherwise the state shows as the shade (or, with shade when unchecked,
+    // as its absence).
     void setChecked(bool checked);
     void setShadeWhenUnchecked(bool value);
     void setTransparentBackground(bool transparent);
+    // Stored for the tab bars; no look depends on it yet.
     void setCheckedLook(bool look);
 
 signals:
@@ -66,6 +72,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The cover's mouse: a press shades it, a release toggles a checkable
+    // button (or clears the shade), a click cycles the statuses.
+    void onCoverPressed();
+    void onCoverReleased();
+    void onCoverClicked();
+    // The image label takes the image size when one is set, otherwise the
+    // whole button (image only) or the current image's natural size.
+    void updateImageSize();
+
     int mLayoutType = 1;
     QLabel* mImageLabel = nullptr;
     QLabel* mTextLabel = nullptr;

@@ -107,11 +107,12 @@ TEST_F(EditDraw, ATaskFromAnotherThreadRunsOnceAtTheStartOfTheNextDraw) {
     KYEditManagerInternal* project = manager.internal();
     std::atomic<int> runs{0};
     kytest::Rgba seen{};
-    bool lockFree = false;
+    bool lockFree = true;
     std::thread poster([&] {
         project->postTask([&] {
             ++runs;
-            // Before the frame is drawn, and outside the draw lock.
+            // Before the frame is drawn, under the draw lock: no host edit
+            // runs meanwhile.
             const std::vector<uint8_t> corner = kytest::readTexturePixels(mTarget, 1, 1);
             seen = kytest::Rgba{corner[0], corner[1], corner[2], corner[3]};
             lockFree = project->drawSemaphore()->tryWait();
@@ -123,7 +124,7 @@ TEST_F(EditDraw, ATaskFromAnotherThreadRunsOnceAtTheStartOfTheNextDraw) {
     manager.draw();
     EXPECT_EQ(runs.load(), 1);
     EXPECT_EQ(seen, kRed);
-    EXPECT_TRUE(lockFree);
+    EXPECT_FALSE(lockFree);
     EXPECT_TRUE(allPixels(kytest::readTexturePixels(mTarget, 64, 36), kBlue));
     manager.draw();
     EXPECT_EQ(runs.load(), 1);

@@ -17,6 +17,7 @@
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ProjectJsonText.h"
 #include "tests/support/AudioTestSources.h"
+#include "tests/support/PlayerTemplates.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYEdit;
@@ -70,8 +71,12 @@ TEST_F(ProjectResize, AProjectResizedAndBackIsStoredAndDrawnAsBefore) {
     shown->setScale(0.5f, 0.5f);
 
     kytest::TempDir folders;
+    // A template of its own kind ("type" 1) whose one layer is a green solid.
+    const std::string stickerConfig = kytest::oneCompTemplate(
+        1, 16, 16, 50, R"({"type": 1, "uuid": "fill", "source": "fill", "range": [0, 0, 50]})",
+        R"({"type": 4, "key": "fill", "name": "#FF00FF00", "size": [16, 16]})", R"(, "mod_type": 66)");
     const KYZUResource sticker(KYZUResourceTypeSticker,
-                               kytest::packageFolder(folders, "sticker", kytest::packageConfig(66)));
+                               kytest::packageFolder(folders, "sticker", stickerConfig));
     KYZUStickerTrack* stuck = manager.createStickerTrack(sticker, 1.5, nullptr);
     ASSERT_NE(stuck, nullptr);
     stuck->setPosition(8.0f, 30.0f);
@@ -84,6 +89,10 @@ TEST_F(ProjectResize, AProjectResizedAndBackIsStoredAndDrawnAsBefore) {
 
     project.drawAt(0.5);
     const std::vector<uint8_t> drawn = project.pixels();
+    // The sticker shows from 2 s on, over the bottom left corner.
+    project.drawAt(2.5);
+    const std::vector<uint8_t> stuckDrawn = project.pixels();
+    EXPECT_TRUE(kytest::near(project.pixel(8, 6), kytest::kGreen));
     const std::string stored = manager.internal()->projectJson();
     // The resize makes every track and composite anew: only ids stay.
     const std::string redId = red->uuid();
@@ -117,6 +126,8 @@ TEST_F(ProjectResize, AProjectResizedAndBackIsStoredAndDrawnAsBefore) {
     EXPECT_EQ(manager.groups()[1]->tracks().size(), 3u);
     project.drawAt(0.5);
     EXPECT_EQ(project.pixels(), drawn);
+    project.drawAt(2.5);
+    EXPECT_EQ(project.pixels(), stuckDrawn);
 }
 
 TEST_F(ProjectResize, StoredGroupsNamingTheirIdLateOrTwiceLetDeletedTracksGo) {

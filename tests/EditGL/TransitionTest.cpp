@@ -118,6 +118,39 @@ TEST_F(Transition, TheTemplateIsStretchedOverTheWholeComposite) {
     }
 }
 
+TEST_F(Transition, TheOutgoingClipsPictureHoldsThatClipAloneWhateverTheFrameBeforeShowed) {
+    // Two half-size clips over the centre, and a green track above them
+    // that every frame shows: the outgoing picture the transition gets
+    // holds no more than its clip, also after a frame that showed all three.
+    // (The incoming picture's texture takes the frame's final picture.)
+    EditTestProject project(64, 36);
+    KYZUTrackGroup* clips = project.manager().addGroupAtIndex(0);
+    KYZUTrackGroup* above = project.manager().addGroupAtIndex(1);
+    auto* outgoing = dynamic_cast<KYMediaTrackImpl*>(project.fullFrame(clips, kytest::kRed, 10.0));
+    KYZUMediaTrack* incoming = project.fullFrame(clips, kytest::kBlue, 10.0);
+    ASSERT_TRUE(outgoing && incoming);
+    ASSERT_TRUE(outgoing->setTransition(package(TransitionPackage{}), 1.0, nullptr));
+    clips->arrangeTracks(true);
+    for (KYZUMediaTrack* clip : {static_cast<KYZUMediaTrack*>(outgoing), incoming})
+        clip->setScale(0.5f, 0.5f);
+    KYZUMediaTrack* green = project.fullFrame(above, kytest::kGreen, 20.0);
+    ASSERT_NE(green, nullptr);
+    green->setScale(0.25f, 0.25f);
+    green->setPosition(8.0f, 4.5f);
+    project.drawAt(5.0);
+    for (double at : {9.5, 9.6}) {
+        project.drawAt(at);
+        const KYVideoEngine::Core::GLTexture picture = outgoing->transitionEffect()->firstTexture();
+        ASSERT_FALSE(picture.isEmpty());
+        const std::vector<uint8_t> pixels = kytest::readTexturePixels(picture.id(), 64, 36);
+        // Where the green track lies: nothing; the clip's red in the centre.
+        const size_t corner = (static_cast<size_t>(31) * 64 + 8) * 4;
+        EXPECT_EQ(pixels[corner + 1], 0) << at;
+        EXPECT_EQ(pixels[corner + 3], 0) << at;
+        EXPECT_EQ(pixels[(static_cast<size_t>(18) * 64 + 32) * 4], 255) << at;
+    }
+}
+
 TEST_F(Transition, RemovedAndReplacedTemplatesLeaveTheRenderGraphAtTheNextFrame) {
     EditTestProject project(64, 36);
     KYZUTrackGroup* group = project.manager().addGroupAtIndex(0);

@@ -213,7 +213,8 @@ TEST(FFVideoReaderCut, TransportStreamCutInHalfKeepsWhatIsThere) {
     EXPECT_NEAR(reader.metadata().mDuration, probe.duration(), 1e-3);
     int64_t decoded = 0;
     while (reader.decodeNextFrame()) ++decoded;
-    EXPECT_EQ(decoded, video->frames);
+    // The picture the cut broke off in the middle is not shown.
+    EXPECT_EQ(decoded, video->frames - 1);
     const double lastTime = shownTime(reader);
 
     // Past the end, from the end and from the start: the last frame, at once.

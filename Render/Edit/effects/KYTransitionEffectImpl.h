@@ -47,6 +47,9 @@ public:
     // This frame's picture of the outgoing and of the incoming clip.
     void setFirstTexture(KYVideoEngine::Core::GLTexture texture);
     void setSecondTexture(KYVideoEngine::Core::GLTexture texture);
+    // Drawing thread; the incoming picture's texture takes the frame's
+    // final picture once the frame is drawn.
+    KYVideoEngine::Core::GLTexture firstTexture() const { return mFirstTexture; }
     // On the drawing thread: a newly loaded template takes the place of the
     // one drawn so far, and the sources get this frame's pictures.
     void prepareRender();

@@ -133,11 +133,21 @@ bool KYPackage::isValid() const {
 }
 
 KYZUResource& KYPackage::resource() {
-    mResource.mValid = isValid();
     return mResource;
 }
 
 KYPackage* KYPackage::create(const KYZUResource& resource, KYEditManagerInternal* owner) {
+    return probed(made(resource, owner));
+}
+
+KYPackage* KYPackage::probed(KYPackage* package) {
+    // A package's validity is settled by its probe; its resource says so once,
+    // and every later reader only reads.
+    if (package) package->mResource.mValid = package->isValid();
+    return package;
+}
+
+KYPackage* KYPackage::made(const KYZUResource& resource, KYEditManagerInternal* owner) {
     if (!resource.isValid()) return nullptr;
     const int type = resource.resourceType();
     switch (type) {
@@ -165,11 +175,11 @@ KYPackage* KYPackage::probe(int resourceType, const std::string& path) {
         case KYZUResourceTypeComposite:
             return nullptr;
         case KYZUResourceTypeAudioFile:
-            return new KYAudioFilePackage(path);
+            return probed(new KYAudioFilePackage(path));
         case KYZUResourceTypeMediaFile:
-            return new KYMediaFilePackage(path);
+            return probed(new KYMediaFilePackage(path));
         default:
-            return new KYConfigBasedPackage(resourceType, path);
+            return probed(new KYConfigBasedPackage(resourceType, path));
     }
 }
 

@@ -29,7 +29,9 @@ public:
 
     KYZUResourceData& data() { return *mResource.mData; }
     const KYZUResourceData& data() const { return *mResource.mData; }
-    // The embedded resource, its validity refreshed from isValid.
+    // The embedded resource; its validity is the probe's (a package made by
+    // create or probe). A getter: it writes nothing, so readers on several
+    // threads never race.
     KYZUResource& resource();
 
     // A new package for the resource, owned by the caller, probed afresh
@@ -55,6 +57,11 @@ public:
 
 protected:
     KYZUResource mResource;
+
+private:
+    static KYPackage* made(const KYZUResource& resource, KYEditManagerInternal* owner);
+    // Settles the resource's validity of a package just made.
+    static KYPackage* probed(KYPackage* package);
 };
 
 }  // namespace KYEdit

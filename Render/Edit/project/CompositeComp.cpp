@@ -15,6 +15,12 @@ CompositeComp::CompositeComp(KYCompositeImpl* owner, RenderComp* root, int width
 
 CompositeComp::~CompositeComp() = default;
 
+bool CompositeComp::setCurrentTime(const TimeUnit& time) {
+    const bool inside = RenderComp::setCurrentTime(time);
+    mOwner->publishShownFrame(currentTime().frame());
+    return inside;
+}
+
 void CompositeComp::render(GLTexture /*input*/, const TimeUnit& /*time*/) {
     mOwner->draw();
 }

@@ -18,6 +18,8 @@ public:
                   int64_t frames, std::string name);
     ~CompositeComp() override;
 
+    // Also publishes the frame it stands on to its composite.
+    bool setCurrentTime(const KYVideoEngine::Core::TimeUnit& time) override;
     // Draws the owner's frame; takes no lock (the parent's frame holds it).
     void render(KYVideoEngine::Core::GLTexture input, const KYVideoEngine::Core::TimeUnit& time) override;
     void collectSourceFrames(const KYVideoEngine::Core::TimeUnit& time,

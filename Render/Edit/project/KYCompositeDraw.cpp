@@ -87,6 +87,8 @@ void KYCompositeImpl::drawTransition(FrameSlots& frame, KYZUTrack* outgoing, KYZ
     auto* incomingTrack = dynamic_cast<KYRenderTrackImpl*>(incoming);
     RenderComp* comp = mRenderComp;
     const TimeUnit now = comp->currentTime();
+    // Each clip is drawn alone, whatever the list kept from the last frame.
+    comp->clearLayers();
     outgoingTrack->attachToComp(comp);
     comp->RenderComp::render(GLTexture(), now);
     comp->clearLayers();
@@ -139,9 +141,9 @@ void KYCompositeImpl::buildSlots(FrameSlots& frame) {
     }
 }
 
-void KYCompositeImpl::showTransitionResult(FrameSlots& frame, GLTexture result, bool persistent) {
+RenderAVLayer* KYCompositeImpl::transitionResultLayer(FrameSlots& frame, GLTexture result, bool persistent) {
     RenderManager* root = mOwner->renderManager();
-    if (!root) return;
+    if (!root) return nullptr;
     RenderAVLayer* layer = persistent ? mTransitionLayer : nullptr;
     if (!layer) {
         const std::string key =
@@ -155,23 +157,32 @@ void KYCompositeImpl::showTransitionResult(FrameSlots& frame, GLTexture result, 
         }
     }
     if (AVSource* source = layer->source()) source->setTexture(result);
-    mRenderComp->addLayer(layer, false, LayerGroupType::Content);
     frame.layers.push_back(layer);
     frame.keys.push_back(persistent ? mTransitionSourceKey : layer->sourceKey());
+    return layer;
 }
 
 void KYCompositeImpl::renderSlots(FrameSlots& frame) {
+    std::vector<RenderLayer*> shown;
     bool firstShown = true;
     for (const auto& [slot, track] : frame.slots) {
         if (track) {
-            track->attachToComp(mRenderComp);
+            track->appendLayers(shown);
             continue;
         }
-        showTransitionResult(frame, frame.results[slot], firstShown);
+        if (RenderAVLayer* layer = transitionResultLayer(frame, frame.results[slot], firstShown)) {
+            shown.push_back(layer);
+        }
         firstShown = false;
     }
+    // The composition keeps its list from frame to frame: layers are attached
+    // only when a track is added, moved, shown or hidden (or a transition
+    // frame used the list), so a frame of the same tracks writes no layer.
+    if (mRenderComp->layers() != shown) {
+        mRenderComp->clearLayers();
+        for (RenderLayer* layer : shown) mRenderComp->addLayer(layer, false, LayerGroupType::Content);
+    }
     mRenderComp->RenderComp::render(GLTexture(), mRenderComp->currentTime());
-    mRenderComp->clearLayers();
 }
 
 void KYCompositeImpl::endFrame(FrameSlots& frame) {
@@ -188,6 +199,8 @@ void KYCompositeImpl::endFrame(FrameSlots& frame) {
         }
     }
     RenderManager* root = mOwner->renderManager();
+    // The frame's further transition layers go: none may stay listed.
+    if (frame.layers.size() > 1) mRenderComp->clearLayers();
     for (size_t i = 1; i < frame.layers.size(); ++i) {
         delete frame.layers[i];
         if (root) root->removeSource(frame.keys[i], true);
@@ -210,6 +223,14 @@ void KYCompositeImpl::draw() {
         renderSlots(frame);
     }
     endFrame(frame);
+    publishOutputTexture();
+}
+
+void KYCompositeImpl::publishOutputTexture() {
+    // A composition drawn only inline into its host has no picture of its
+    // own to hand out.
+    if (!mRenderComp->outputPassRan() && !mRenderComp->ownDestination()) return;
+    mOutputTexture.store(static_cast<int>(mRenderComp->outputTexture().id()));
 }
 
 }  // namespace KYEdit

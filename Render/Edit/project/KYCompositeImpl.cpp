@@ -72,6 +72,7 @@ void KYCompositeImpl::makeCompositeComp(int width, int height, int64_t frames, c
     auto* comp = new CompositeComp(this, mOwner->renderManager(), width, height, frames, name);
     comp->setFrameRate(fps);
     mRenderComp = comp;
+    mFrameCount.store(std::max<int64_t>(frames, 0));
 }
 
 // ---- size, time and identity ----
@@ -93,15 +94,12 @@ int KYCompositeImpl::fps() const {
 }
 
 int64_t KYCompositeImpl::frames() const {
-    if (!mRenderComp) return 0;
-    const uint64_t count = mRenderComp->frameCount();
-    return count > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-               ? std::numeric_limits<int64_t>::max()
-               : static_cast<int64_t>(count);
+    return mRenderComp ? mFrameCount.load() : 0;
 }
 
 double KYCompositeImpl::duration() const {
-    return mRenderComp ? mRenderComp->durationSeconds() : 0.0;
+    const double rate = mRenderComp ? mRenderComp->frameRate() : 0.0;
+    return rate > 0.0 ? static_cast<double>(frames()) / rate : 0.0;
 }
 
 double KYCompositeImpl::contentMaxTime(bool flag) {
@@ -124,7 +122,10 @@ bool KYCompositeImpl::followsEditManager() {
 }
 
 void KYCompositeImpl::setDurationInFrame(int64_t frames) {
-    if (mRenderComp) mRenderComp->setFrameCount(static_cast<uint64_t>(std::max<int64_t>(frames, 0)));
+    if (mRenderComp) {
+        mRenderComp->setFrameCount(static_cast<uint64_t>(std::max<int64_t>(frames, 0)));
+        mFrameCount.store(std::max<int64_t>(frames, 0));
+    }
     mPlacement.end = duration();
     for (const auto& entry : mTracks) onDurationChanged(entry.second);
 }
@@ -135,12 +136,16 @@ void KYCompositeImpl::setDuration(double seconds) {
 
 bool KYCompositeImpl::setCurrentTime(double seconds) {
     if (!mRenderComp) return false;
-    return mRenderComp->setCurrentTime(TimeUnit(seconds, mRenderComp->frameRate()));
+    const bool inside = mRenderComp->setCurrentTime(TimeUnit(seconds, mRenderComp->frameRate()));
+    publishShownFrame(mRenderComp->currentTime().frame());
+    return inside;
 }
 
 bool KYCompositeImpl::setCurrentFrame(int64_t frame) {
     if (!mRenderComp) return false;
-    return mRenderComp->setCurrentTime(TimeUnit(frame, mRenderComp->frameRate()));
+    const bool inside = mRenderComp->setCurrentTime(TimeUnit(frame, mRenderComp->frameRate()));
+    publishShownFrame(mRenderComp->currentTime().frame());
+    return inside;
 }
 
 bool KYCompositeImpl::isComeToEnd() {
@@ -148,17 +153,20 @@ bool KYCompositeImpl::isComeToEnd() {
 }
 
 bool KYCompositeImpl::stepForward() {
-    if (!mRenderComp) return false;
-    return mRenderComp->setCurrentTime(
-        TimeUnit(KYCompositeImpl::currentFrame() + 1, mRenderComp->frameRate()));
+    return KYCompositeImpl::setCurrentFrame(KYCompositeImpl::currentFrame() + 1);
 }
 
 int64_t KYCompositeImpl::currentFrame() {
-    return mRenderComp ? mRenderComp->currentTime().frame() : 0;
+    return mRenderComp ? mShownFrame.load() : 0;
+}
+
+double KYCompositeImpl::shownSeconds() const {
+    const double rate = mRenderComp ? mRenderComp->frameRate() : 0.0;
+    return rate > 0.0 ? static_cast<double>(mShownFrame.load()) / rate : 0.0;
 }
 
 int KYCompositeImpl::outputTexture() {
-    return mRenderComp ? static_cast<int>(mRenderComp->outputTexture().id()) : 0;
+    return mOutputTexture.load();
 }
 
 // ---- groups ----
@@ -403,6 +411,12 @@ void KYCompositeImpl::setPlacement(const KYCompositePlacement& placement) {
 void KYCompositeImpl::setRenderComp(RenderComp* comp) {
     if (mRenderComp) release();
     mRenderComp = comp;
+    mFrameCount.store(
+        comp ? static_cast<int64_t>(std::min<uint64_t>(
+                   comp->frameCount(), static_cast<uint64_t>(std::numeric_limits<int64_t>::max())))
+             : 0);
+    mShownFrame.store(0);
+    mOutputTexture.store(0);
 }
 
 void KYCompositeImpl::releaseRenderComp() {
@@ -434,6 +448,7 @@ void KYCompositeImpl::release() {
         delete entry.second;
     }
     deleteGLObjects();
+    if (mRenderComp) mRenderComp->clearLayers();
     delete mTransitionLayer;
     mTransitionLayer = nullptr;
     // The project's render root is asked only for what is registered in it:

@@ -2,6 +2,7 @@
 
 #include <rapidjson/fwd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -30,6 +31,10 @@ class KYEditManagerInternal;
 // itself for the root composite, which is the edit manager). The track map
 // takes no lock: the host serialises structural edits with drawing, and
 // visual tracks are deleted only by tasks that the next draw runs.
+//
+// What a host reads while frames draw is published, not read from the
+// render composition the draw moves: the frame count, the frame the
+// composition stands on and the texture of the last frame drawn.
 class KYCompositeImpl : public KYZUComposite {
 public:
     // Bare: no render composition yet (the root's is set by its owner).
@@ -69,6 +74,7 @@ public:
     bool stepForward() override;
     int64_t currentFrame() override;
     void draw() override;
+    // The texture of the last frame drawn (0 before the first).
     int outputTexture() override;
 
     KYZUMediaTrack* createMediaTrack(const KYZUResource& resource, double duration,
@@ -90,6 +96,12 @@ public:
     KYZUTrack* hitTest(float x, float y) override;
     std::vector<KYZUTrack*> hitTestEx(float x, float y, KYZUTrackType type) override;
     std::vector<KYZUTrack*> hitTestEx(float x, float y) override;
+
+    // The time the composition stands on, as last published (the frame the
+    // draw moved it to, or the one set on it): what hit tests test against.
+    double shownSeconds() const;
+    // Called when the render composition is moved to a time.
+    void publishShownFrame(int64_t frame) { mShownFrame.store(frame); }
 
     KYEditManagerInternal* editManagerInternal() const { return mOwner; }
     KYVideoEngine::Core::RenderComp* renderComp() const { return mRenderComp; }
@@ -156,8 +168,12 @@ private:
     void buildSlots(FrameSlots& frame);
     void drawTransition(FrameSlots& frame, KYZUTrack* outgoing, KYZUTrack* incoming);
     void renderSlots(FrameSlots& frame);
-    void showTransitionResult(FrameSlots& frame, KYVideoEngine::Core::GLTexture result, bool persistent);
+    // The layer that shows a transition's result in the final render.
+    KYVideoEngine::Core::RenderAVLayer* transitionResultLayer(FrameSlots& frame,
+                                                              KYVideoEngine::Core::GLTexture result,
+                                                              bool persistent);
     void endFrame(FrameSlots& frame);
+    void publishOutputTexture();
     KYVideoEngine::Core::GLTexture makeCompositeTexture(int width, int height);
 
     // The steps that depend on a track's kind (KYCompositeTrackKinds.cpp).
@@ -191,6 +207,9 @@ private:
     KYVideoEngine::Core::GLTexture mTargetTexture;
     KYVideoEngine::Core::RenderAVLayer* mTransitionLayer = nullptr;
     std::string mTransitionSourceKey;
+    std::atomic<int64_t> mFrameCount{0};
+    std::atomic<int64_t> mShownFrame{0};
+    std::atomic<int> mOutputTexture{0};
 };
 
 }  // namespace KYEdit

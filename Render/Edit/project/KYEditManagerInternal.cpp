@@ -73,8 +73,11 @@ void KYEditManagerInternal::init() {
     mRenderRoot = new ZuEditRender(this, mConfig.get(), mFlip, mTargetTexture, mTargetFramebuffer);
     setRenderComp(mRenderRoot);
     mRenderRoot->setHostContext(mContext);
-    mRenderRoot->setBackgroundColor(
-        Color(mBackgroundColor[0], mBackgroundColor[1], mBackgroundColor[2], mBackgroundColor[3]));
+    {
+        std::lock_guard<std::mutex> lock(mBackgroundMutex);
+        mBackgroundDirty = true;
+    }
+    applyBackgroundColor();
     if (mOptions.sourceManagerEnabled()) mRenderRoot->startSourceManager();
     mPredictor = std::make_unique<KYTimeSeekPredictor>(static_cast<float>(mOptions.fps()), 0, false);
 }
@@ -152,10 +155,13 @@ void KYEditManagerInternal::prefetchFrame(int64_t frame) {
 
 void KYEditManagerInternal::draw() {
     if (!mRenderRoot) return;
-    const int64_t frame = mCurrentFrame.load();
-    prefetchFrame(frame);
-    runPendingTasks();
-    mRenderRoot->renderFrame(GLTexture());
+    // A host edit under the draw lock never meets the seek, the tasks or the
+    // cache's look-ahead, which all read what it changes.
+    mRenderRoot->drawFrame([this] {
+        applyBackgroundColor();
+        prefetchFrame(mCurrentFrame.load());
+        runPendingTasks();
+    });
 }
 
 void KYEditManagerInternal::postTask(std::function<void()> task) {
@@ -197,10 +203,20 @@ KYAudioManagerImpl* KYEditManagerInternal::audioManagerImpl(bool create) {
 }
 
 void KYEditManagerInternal::setBackgroundColor(const KYZUColor& color) {
-    mBackgroundColor[0] = color.r;
-    mBackgroundColor[1] = color.g;
-    mBackgroundColor[2] = color.b;
-    mBackgroundColor[3] = color.a;
+    // The output pass reads the colour while it draws: the next frame takes it.
+    std::lock_guard<std::mutex> lock(mBackgroundMutex);
+    mBackgroundColor = color;
+    mBackgroundDirty = true;
+}
+
+void KYEditManagerInternal::applyBackgroundColor() {
+    KYZUColor color;
+    {
+        std::lock_guard<std::mutex> lock(mBackgroundMutex);
+        if (!mBackgroundDirty) return;
+        color = mBackgroundColor;
+        mBackgroundDirty = false;
+    }
     if (mRenderRoot) mRenderRoot->setBackgroundColor(toEngine(color));
 }
 

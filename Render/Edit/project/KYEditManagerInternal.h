@@ -74,14 +74,16 @@ public:
     void fromJson(const rapidjson::Value& project) override;
     // The project JSON as text.
     std::string projectJson();
-    // Feeds the predictor and the cache, moves the root to the current
-    // frame, runs the deferred tasks, then renders under the draw lock.
+    // Under the draw lock, from the start: feeds the predictor and the
+    // cache, moves the root to the current frame, runs the deferred tasks,
+    // then renders. Drawing thread only.
     void draw() override;
 
     // ---- the exported edit manager's own operations ----
     // Made on the first call when the options switch audio on; null while
     // they do not.
     KYZUAudioManager* audioManager();
+    // Any thread; the next frame shows it.
     void setBackgroundColor(const KYZUColor& color);
     const KYZUOptions& options() const { return mOptions; }
     KYZUOptions& options() { return mOptions; }
@@ -147,6 +149,7 @@ public:
 
 private:
     void prefetchFrame(int64_t frame);
+    void applyBackgroundColor();
     void writeOptionsJson(KYJsonWriter& writer);
     void readOptionsJson(const rapidjson::Value& project);
     KYCompositeImpl* addComposite(KYCompositeImpl* composite);
@@ -156,7 +159,11 @@ private:
     std::unique_ptr<KYVideoEngine::Core::Config> mConfig;
     ZuEditRender* mRenderRoot = nullptr;
     void* mContext = nullptr;
-    float mBackgroundColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    // The host's background colour, handed to the render root on the drawing
+    // thread at the start of a frame.
+    std::mutex mBackgroundMutex;
+    KYZUColor mBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+    bool mBackgroundDirty = false;
     bool mFlip;
     unsigned mTargetTexture;
     int mTargetFramebuffer;

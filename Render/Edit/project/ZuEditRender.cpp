@@ -12,8 +12,15 @@ ZuEditRender::ZuEditRender(KYEditManagerInternal* owner, Config* config, bool fl
 
 ZuEditRender::~ZuEditRender() = default;
 
+void ZuEditRender::drawFrame(const std::function<void()>& prepare) {
+    drawUnderRenderLock([&] {
+        prepare();
+        renderFrame(GLTexture());
+    });
+}
+
 void ZuEditRender::render(GLTexture /*input*/, const TimeUnit& /*time*/) {
-    drawUnderRenderLock([this] { mOwner->KYCompositeImpl::draw(); });
+    mOwner->KYCompositeImpl::draw();
 }
 
 void ZuEditRender::collectSourceFrames(const TimeUnit& time, FrameRequestMap& requests) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Render/Graph/RenderManager.h"
 
 namespace KYEdit {
@@ -15,9 +17,13 @@ public:
                  unsigned targetTexture, int targetFramebuffer);
     ~ZuEditRender() override;
 
-    // Waits for the render lock, turns face culling off, draws the root
-    // composite and gives the lock back. The root stands at its frame
-    // already: the time is not copied in.
+    // One frame of the project under the render lock, which the host holds
+    // as the draw lock: with face culling off, prepare runs first (the seek,
+    // the deferred tasks), then the frame is rendered and the cache told to
+    // read ahead. Nothing of it runs while a host edit holds the lock.
+    void drawFrame(const std::function<void()>& prepare);
+    // Draws the root composite; drawFrame holds the lock around it. The
+    // root stands at its frame already: the time is not copied in.
     void render(KYVideoEngine::Core::GLTexture input, const KYVideoEngine::Core::TimeUnit& time) override;
     void collectSourceFrames(const KYVideoEngine::Core::TimeUnit& time,
                              KYVideoEngine::Core::FrameRequestMap& requests) override;

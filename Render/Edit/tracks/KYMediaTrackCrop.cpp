@@ -100,7 +100,7 @@ void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
         mCropSource = root->findSource(key);
         return;
     }
-    if (mCropPass) onSizeChanged();
+    const bool cropEnded = mCropPass != nullptr;
     delete mCropPass;
     mCropPass = nullptr;
     delete mCropTarget;
@@ -110,6 +110,11 @@ void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
         mCropSource = nullptr;
     }
     if (sourceKey() != mMainSource->key()) setSourceKey(mMainSource->key(), true);
+    if (cropEnded) {
+        // The track has the material's size again.
+        publishSize();
+        onSizeChanged();
+    }
 }
 
 void KYMediaTrackImpl::releaseCrop() {

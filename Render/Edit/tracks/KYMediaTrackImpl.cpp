@@ -204,6 +204,7 @@ bool KYMediaTrackImpl::setResource(const KYZUResource& resource, double duration
     }
     applyLoopMode();
     setSource(mMainSource);
+    publishSize();
     // A new source plays forwards; the track's reverse holds for any
     // material it shows.
     if (mPlayBackward) mMainSource->setReverse(true);
@@ -229,8 +230,10 @@ bool KYMediaTrackImpl::replaceResource(const KYZUResource& resource, KYZU_ERROR_
 
 void KYMediaTrackImpl::applyLoopMode() {
     if (!mMainSource) return;
+    const int32_t loop = isLoop() ? 1 : 0;
+    if (mMainSource->assetInfo()->mLoop == loop) return;
     ZuReplaceableAssetInfo info = *mMainSource->assetInfo();
-    info.mLoop = isLoop() ? 1 : 0;
+    info.mLoop = loop;
     mMainSource->setAssetInfo(info);
 }
 
@@ -252,8 +255,8 @@ void KYMediaTrackImpl::setEnabled(bool enabled) {
 }
 
 void KYMediaTrackImpl::setLoop(bool loop) {
+    // The source the frame reads takes the flag on the drawing thread.
     KYRenderTrackImpl::setLoop(loop);
-    applyLoopMode();
     syncAudio();
 }
 
@@ -286,11 +289,19 @@ const KYZUResource* KYMediaTrackImpl::resource() {
 }
 
 void KYMediaTrackImpl::setBlendMode(int mode) {
-    RenderAVLayer::setBlendMode(mode);
+    // The layer and its compositing pass pick their program from it while
+    // they draw: they take it on the drawing thread.
+    mBlendMode.store(mode);
 }
 
 int KYMediaTrackImpl::blendMode() {
-    return RenderAVLayer::blendMode();
+    return mBlendMode.load();
+}
+
+void KYMediaTrackImpl::applyHostValues() {
+    applyLoopMode();
+    const int mode = mBlendMode.load();
+    if (RenderAVLayer::blendMode() != mode) RenderAVLayer::setBlendMode(mode);
 }
 
 void KYMediaTrackImpl::setPlayBackward(bool backward) {
@@ -352,10 +363,12 @@ AVSource* KYMediaTrackImpl::passThroughSource() {
 }
 
 void KYMediaTrackImpl::prepareFrame(const TimeUnit& compTime) {
+    takeDownShownAnimation();
     if (!mMainSource) {
         if (!sourceKey().empty()) clearSource();
         return;
     }
+    applyHostValues();
     updateTimeRemap();
     if (KYCompositeImpl* child = childComposite()) {
         if (child->renderComp()) child->renderComp()->setDirty(true);

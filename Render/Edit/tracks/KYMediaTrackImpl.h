@@ -159,6 +159,9 @@ private:
     std::string createSource(const KYZUResource& resource);
     double naturalDuration(const KYZUResource& resource);
     void applyLoopMode();
+    // The values the host sets that the layer and the source read while
+    // they draw, handed down once per frame on the drawing thread.
+    void applyHostValues();
     void applySpeed(double speed, bool keepStart);
     void updateTimeRemap();
     void postRemapperRemoval();
@@ -208,6 +211,8 @@ private:
     bool mMaskApplied = false;
     KYVideoEngine::Core::AVSource* mMainSource = nullptr;
     KYVideoEngine::Core::AVSource* mCropSource = nullptr;
+    // As the layer starts: Normal.
+    std::atomic<int> mBlendMode{0};
 };
 
 }  // namespace KYEdit

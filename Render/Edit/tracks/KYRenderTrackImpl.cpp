@@ -75,6 +75,9 @@ KYRenderTrackImpl::KYRenderTrackImpl(KYCompositeImpl* composite, const KYRenderT
 }
 
 KYRenderTrackImpl::~KYRenderTrackImpl() {
+    // The composite keeps its layer list from frame to frame: the track
+    // leaves it before it goes.
+    if (RenderComp* parent = parentComp()) parent->removeLayer(this);
     if (!sourceKey().empty()) clearSource();
     delete mFilterManager;
     delete mAnimationManager;
@@ -314,11 +317,20 @@ bool KYRenderTrackImpl::isTransformDirty() {
 }
 
 int KYRenderTrackImpl::width() {
-    return layerWidth();
+    return mShownWidth.load();
 }
 
 int KYRenderTrackImpl::height() {
-    return layerHeight();
+    return mShownHeight.load();
+}
+
+void KYRenderTrackImpl::publishSize() {
+    mShownWidth.store(layerWidth());
+    mShownHeight.store(layerHeight());
+}
+
+bool KYRenderTrackImpl::isShownNow() {
+    return isActiveAt(TimeUnit(mComposite->shownSeconds(), compFps()));
 }
 
 Vec2 KYRenderTrackImpl::anchorPoint() {
@@ -326,7 +338,7 @@ Vec2 KYRenderTrackImpl::anchorPoint() {
 }
 
 bool KYRenderTrackImpl::hitTest(float x, float y) {
-    if (!isActive()) return false;
+    if (!isShownNow()) return false;
     const Vec2 anchor = anchorPoint();
     return placedQuadContains(x, y, -anchor.x(), -anchor.y(), static_cast<float>(width()) - anchor.x(),
                               static_cast<float>(height()) - anchor.y());
@@ -447,6 +459,8 @@ void KYRenderTrackImpl::runEffectChain(const TimeUnit& local) {
 }
 
 void KYRenderTrackImpl::prepareFrame(const TimeUnit& compTime) {
+    // The kind has put its own picture into the layer.
+    publishSize();
     const TimeUnit local = localTimeOf(compTime);
     if (mTrackAnimationManager) mTrackAnimationActive = mTrackAnimationManager->render(local.seconds());
     if (mTrackType != KYZUTrackTypeText) runEffectChain(local);
@@ -454,16 +468,12 @@ void KYRenderTrackImpl::prepareFrame(const TimeUnit& compTime) {
     applyTransform();
 }
 
-bool KYRenderTrackImpl::isActive() const {
-    if (!RenderLayer::isActive()) return false;
-    auto* self = const_cast<KYRenderTrackImpl*>(this);
-    if (mAnimationManager && mAnimationShown) {
-        mAnimationManager->clearHostedLayers();
-        self->setFlags(kFlagAudioVideo, false);
-        self->showSource(self->currentSource());
-        mAnimationShown = false;
-    }
-    return true;
+void KYRenderTrackImpl::takeDownShownAnimation() {
+    if (!mAnimationShown) return;
+    if (mAnimationManager) mAnimationManager->clearHostedLayers();
+    setFlags(kFlagAudioVideo, false);
+    showSource(currentSource());
+    mAnimationShown = false;
 }
 
 void KYRenderTrackImpl::collectSourceFrames(const TimeUnit& compTime, FrameRequestMap& requests) {
@@ -650,26 +660,18 @@ void KYRenderTrackImpl::release() {
     RenderAVLayer::release();
 }
 
-void KYRenderTrackImpl::attachToComp(RenderComp* comp) {
-    if (!comp) return;
-    comp->addLayer(this, false, LayerGroupType::Content);
-    if (mTrackAnimationManager && mTrackAnimationManager->effectCount() != 0) {
-        if (RenderNullLayer* parent = mTrackAnimationManager->transformParentLayer()) {
-            comp->addLayer(parent, false, LayerGroupType::Content);
-        }
-        if (RenderNullLayer* layer = mTrackAnimationManager->transformLayer()) {
-            comp->addLayer(layer, false, LayerGroupType::Content);
-        }
-    }
+void KYRenderTrackImpl::appendLayers(std::vector<RenderLayer*>& layers) {
+    layers.push_back(this);
+    if (!mTrackAnimationManager || mTrackAnimationManager->effectCount() == 0) return;
+    if (RenderNullLayer* parent = mTrackAnimationManager->transformParentLayer()) layers.push_back(parent);
+    if (RenderNullLayer* layer = mTrackAnimationManager->transformLayer()) layers.push_back(layer);
 }
 
-void KYRenderTrackImpl::detachFromComp(RenderComp* comp) {
+void KYRenderTrackImpl::attachToComp(RenderComp* comp) {
     if (!comp) return;
-    comp->removeLayer(this);
-    if (mTrackAnimationManager && mTrackAnimationManager->effectCount() != 0) {
-        comp->removeLayer(mTrackAnimationManager->transformParentLayer());
-        comp->removeLayer(mTrackAnimationManager->transformLayer());
-    }
+    std::vector<RenderLayer*> layers;
+    appendLayers(layers);
+    for (RenderLayer* layer : layers) comp->addLayer(layer, false, LayerGroupType::Content);
 }
 
 }  // namespace KYEdit

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Render/Core/Vec2.h"
 #include "Render/Edit/KYZURenderTrack.h"
@@ -112,8 +113,13 @@ public:
     bool isHorizontalFlip() override;
     void setVerticalFlip(bool flip) override;
     void setHorizontalFlip(bool flip) override;
+    // The size of the track's own picture as the last frame (or the last
+    // binding of its material) published it: the draw changes the layer's
+    // own size while it shows a crop, a composition or an animation.
     int width() override;
     int height() override;
+    // Against what the host sees: the time the composite last stood on, the
+    // published size and the placement as set.
     bool hitTest(float x, float y) override;
 
     KYZUFilterEffect* addFilterEffect(const KYZUResource& resource, double duration, int index,
@@ -166,8 +172,6 @@ public:
     void setStartTime(const KYVideoEngine::Core::TimeUnit& time) override;
     void setInPoint(const KYVideoEngine::Core::TimeUnit& time) override;
     void setDuration(const KYVideoEngine::Core::TimeUnit& time) override;
-    // Also switches back from a shown animation to the track's own source.
-    bool isActive() const override;
     void collectSourceFrames(const KYVideoEngine::Core::TimeUnit& compTime,
                              KYVideoEngine::Core::FrameRequestMap& requests) override;
 
@@ -211,10 +215,10 @@ public:
     void applyKeyframes(int64_t localMs);
     void markTransformDirty();
     bool isTransformDirty();
-    // Appends the layer (and the null layers of its track animations) to
-    // the composition, or takes them out.
+    // The layer and the null layers of its track animations, in the order
+    // a composition stacks them; attachToComp appends them to one.
+    void appendLayers(std::vector<KYVideoEngine::Core::RenderLayer*>& layers);
     void attachToComp(KYVideoEngine::Core::RenderComp* comp);
-    void detachFromComp(KYVideoEngine::Core::RenderComp* comp);
     // Material seconds as timeline seconds at the track's speed, and back.
     double toTimelineTime(double materialSeconds);
     double toMaterialTime(double timelineSeconds);
@@ -226,10 +230,21 @@ public:
     // The frame rate of the composite's composition.
     double compFps() const;
 
+    // Whether the track shows at the time its composite last stood on.
+    bool isShownNow();
+
 protected:
-    // The track's size as the base knows it (the layer's unscaled size).
+    // The layer's own unscaled size; drawing thread (or an edit under the
+    // draw lock).
     int layerWidth() const { return RenderPass::width(false); }
     int layerHeight() const { return RenderPass::height(false); }
+    // Publishes the layer's size as the track's; called where the layer
+    // shows the track's own picture.
+    void publishSize();
+    // The first step of a kind's frame, on the drawing thread: a layer that
+    // showed an animation's composition in the last frame takes it down and
+    // shows its own source again (a query such as a hit test never does).
+    void takeDownShownAnimation();
     // Whether (x, y) lies inside the rectangle (track pixels relative to the
     // anchor point) mapped through the track's placement (even-odd rule).
     bool placedQuadContains(float x, float y, float left, float top, float right, float bottom);
@@ -290,7 +305,10 @@ private:
     KYLazyPointer<KYTrackAnimationEffectManager> mTrackAnimationManager;
     bool mParented = false;
     bool mTrackAnimationActive = false;
-    mutable bool mAnimationShown = false;
+    // Drawing thread only.
+    bool mAnimationShown = false;
+    std::atomic<int> mShownWidth{0};
+    std::atomic<int> mShownHeight{0};
     std::mutex mKeyframeMutex;
     std::array<KYKeyframeManagerImpl*, kPropertyCount> mKeyframes{};
     std::mutex mPlacementMutex;

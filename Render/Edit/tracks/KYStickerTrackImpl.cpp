@@ -245,6 +245,7 @@ void KYStickerTrackImpl::applyReplaceConfig() {
 }
 
 void KYStickerTrackImpl::prepareFrame(const TimeUnit& compTime) {
+    takeDownShownAnimation();
     applyPendingTemplate();
     applyLoopMode();
     applyReplaceConfig();

@@ -350,7 +350,7 @@ Vec2 KYTextTrackImpl::anchorPoint() {
 }
 
 bool KYTextTrackImpl::hitTest(float x, float y) {
-    if (!isActive()) return false;
+    if (!isShownNow()) return false;
     const Rect plain = plainTextBounds();
     const Vec2 origin = mBubbleManager->bubbleContext() ? Vec2() : Vec2(plain.x(), plain.y());
     const Vec2 anchor = anchorPoint();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <QImage>
 #include <QSize>
 #include <QStringList>
 
@@ -18,9 +19,11 @@
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/TrackControllerItem.h"
 #include "editor/view/TrackControllerManager.h"
+#include "editor/view/TrackControllerObject.h"
 #include "editor/view/TrackItemData.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestEnvironment.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/editor/StandInCalls.h"
 
 namespace kytest {
@@ -41,11 +44,13 @@ protected:
     void TearDown() override {
         ProjectModel* model = ProjectModel::instance();
         model->setEditResizer(nullptr);
-        model->setPlayer(nullptr);
-        mPlayer.reset();
+        // Clips and rows go while their engine is there to take their tracks.
         model->trackControllerManager()->selectItem(QString());
+        model->trackControllerManager()->removeAllRows();
         model->trackControllerManager()->itemMap().clear();
         mClips.clear();
+        model->setPlayer(nullptr);
+        mPlayer.reset();
         model->setEditSize(QSize(1920, 1080));
         model->seekToFrame(0);
         mWindow.reset();
@@ -84,12 +89,16 @@ protected:
     }
 
     // Selects a clip of the kind spanning [x, x + width) in timeline pixels
-    // (4 a frame) with the time pointer at pointerX.
-    KYZUVideoEngine::Cutbench::TrackControllerItem* selectClip(int kind, int x, int width, int pointerX) {
+    // (4 a frame) with the time pointer at pointerX; its model is made from
+    // the path, as a drop makes it.
+    KYZUVideoEngine::Cutbench::TrackControllerItem* selectClip(int kind, int x, int width, int pointerX,
+                                                               const QString& path = QString()) {
         KYZUVideoEngine::Cutbench::TrackItemData data;
         data.kind = kind;
         data.x = x;
         data.width = width;
+        data.path = path;
+        data.durationFrames = width / 4;
         mClips.push_back(std::make_unique<KYZUVideoEngine::Cutbench::TrackControllerItem>(data));
         KYZUVideoEngine::Cutbench::TrackControllerItem* clip = mClips.back().get();
         KYZUVideoEngine::Cutbench::TrackControllerManager* clips = model().trackControllerManager();
@@ -99,6 +108,49 @@ protected:
         StandInCalls::clear();
         return clip;
     }
+
+    // A new row of the kind on top of the timeline (with its engine group
+    // for media, audio, text and sticker rows); the timeline owns it.
+    KYZUVideoEngine::Cutbench::TrackControllerObject* addRow(int kind) {
+        auto* row = new KYZUVideoEngine::Cutbench::TrackControllerObject(-1, kind);
+        model().trackControllerManager()->addRowOnTop(row);
+        return row;
+    }
+
+    // A clip dropped on the row at the frame, lasting frames (the drop's
+    // length for every kind), its model made as a drop makes it; the row
+    // owns it.
+    KYZUVideoEngine::Cutbench::TrackControllerItem* dropClip(
+        KYZUVideoEngine::Cutbench::TrackControllerObject& row, const QString& path, int startFrame,
+        int frames) {
+        KYZUVideoEngine::Cutbench::TrackItemData data;
+        data.kind = row.kind();
+        data.x = startFrame * 4;
+        data.width = frames * 4;
+        data.path = path;
+        data.durationFrames = frames;
+        auto* clip = new KYZUVideoEngine::Cutbench::TrackControllerItem(data);
+        row.addItem(clip);
+        return clip;
+    }
+
+    // The times the project model's engine lock was taken since the last
+    // clear.
+    static int locks() { return StandInCalls::count(QStringLiteral("GLVideoPlayer::lockEditManager")); }
+    static int unlocks() { return StandInCalls::count(QStringLiteral("GLVideoPlayer::unlockEditManager")); }
+
+    // A still of one colour, width x height, written into the test's folder
+    // under the name.
+    QString still(int width, int height, const QString& name = QStringLiteral("still.png")) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = QString::fromStdString(mDir.path().string()) + "/" + name;
+        image.save(path);
+        return path;
+    }
+
+    // A media fixture made at build time.
+    static QString fixture(const char* name) { return QString::fromUtf8(KY_FIXTURE_DIR) + "/" + name; }
 
     // The recorded calls without the renders they cause.
     static QStringList callsBut(const QString& prefix) {
@@ -113,6 +165,7 @@ protected:
     std::unique_ptr<KYZUVideoEngine::Cutbench::GLVideoPlayer> mPlayer;
     std::vector<std::unique_ptr<KYZUVideoEngine::Cutbench::TrackControllerItem>> mClips;
     uint32_t mTexture = 0;
+    TempDir mDir;
 };
 
 }  // namespace kytest

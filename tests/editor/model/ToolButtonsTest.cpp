@@ -2,6 +2,7 @@
 
 #include "editor/app/CenterBarWidget.h"
 #include "editor/app/MainWidget.h"
+#include "editor/model/AssetTrackItemModel.h"
 #include "editor/widgets/CImgButton.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 
@@ -38,7 +39,7 @@ TEST_F(ToolButtons, TheButtonsFollowTheSelectedClipAndTheTimePointer) {
         {"the pointer 1 frame before the clip's end", 2, 296, {1, 0, 1, 0, 0}},
         {"the pointer after the clip", 2, 400, {1, 0, 1, 0, 0}},
         {"a filter clip under the pointer", 4, 150, {1, 1, 1, 0, 0}},
-        {"a media clip under the pointer", 1, 150, {1, 1, 1, 0, 0}},
+        {"a media clip without material under the pointer", 1, 150, {1, 1, 1, 1, 0}},
         {"a text clip under the pointer", 3, 150, {1, 1, 1, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -46,6 +47,34 @@ TEST_F(ToolButtons, TheButtonsFollowTheSelectedClipAndTheTimePointer) {
         for (int id = 1; id <= 5; ++id) model().setToolButtonEnabled(id, true);
         model().trackControllerManager()->selectItem(QString());
         if (c.kind != 0) selectClip(c.kind, 100, 200, c.pointerX);
+        model().updateToolButtons();
+        EXPECT_EQ(statuses(*mWindow), c.buttons) << c.what;
+    }
+}
+
+// Key frames and freeze frames: a media clip's, unless it is frozen; only
+// a video freezes.
+TEST_F(ToolButtons, AMediaClipsKeyFrameAndFreezeButtonsFollowItsMaterial) {
+    player(true);
+    struct Case {
+        const char* what;
+        QString path;
+        bool frozen;
+        int pointerX;
+        std::vector<int> buttons;
+    };
+    const Case cases[] = {
+        {"a still", still(64, 36), false, 150, {1, 1, 1, 1, 0}},
+        {"a video", fixture("clip_video_10s.mp4"), false, 150, {1, 1, 1, 1, 1}},
+        {"a frozen video", fixture("clip_video_10s.mp4"), true, 150, {1, 1, 1, 0, 0}},
+        {"a video 1 frame under the pointer", fixture("clip_video_10s.mp4"), false, 104, {1, 0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int id = 1; id <= 5; ++id) model().setToolButtonEnabled(id, true);
+        TrackControllerItem* clip = selectClip(1, 100, 200, c.pointerX, c.path);
+        auto* media = dynamic_cast<AssetTrackItemModel*>(clip->itemModel());
+        ASSERT_NE(media->mediaTrack(), nullptr) << c.what;
+        if (c.frozen) media->setFreezeTime(40);
         model().updateToolButtons();
         EXPECT_EQ(statuses(*mWindow), c.buttons) << c.what;
     }

@@ -1,11 +1,13 @@
 // Test stand-in of the preview's engine handler: a real engine, made as the
-// engine's own tests make one (on the test's EGL context, audio on). The
-// preview issue deletes this file when it builds the class.
+// engine's own tests make one (on the test's EGL context, audio on), with
+// the font table's default font as its owner gives it. The preview issue
+// deletes this file when it builds the class.
 #include "editor/view/TemplateGLVideoPlayerHandler.h"
 
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUOptions.h"
+#include "editor/helper/FontDataCache.h"
 #include "tests/support/editor/StandInCalls.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -24,6 +26,7 @@ KYEdit::KYZUEditManager* TemplateGLVideoPlayerHandler::createRenderContext(bool 
             .arg(fps));
     KYEdit::KYZUOptions options(width, height, fps);
     options.setEnableAudio(true);
+    options.setDefaultFontFile(FontDataCache::instance()->defaultFontFile().toUtf8().toStdString());
     mEditManager = new KYEdit::KYZUEditManager(options, false, texture, -1);
     return mEditManager;
 }

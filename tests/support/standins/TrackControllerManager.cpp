@@ -1,16 +1,27 @@
 // Test stand-in of the timeline's clip controller manager. It keeps the
-// clips a test registers in itemMap(), the current clip and the time
+// clips a test registers in itemMap(), the rows a test gives it
+// (addRowOnTop; it owns and deletes them), the current clip and the time
 // pointer, converts frames at the ruler's first scale (4 pixels a frame),
-// answers isTimePointerInCurrentItem as its owner describes it, and records
-// every other call the editor makes. The timeline issue deletes this file
-// when it builds the class.
+// answers the zoom level kytest::StandInTimeline holds (9 unless a test
+// changes it) and isTimePointerInCurrentItem as its owner describes it, and
+// records every other call the editor makes. Its key frame at the time
+// pointer, its transition removal and its covering of media clips by the
+// filter and effect rows do what their owner describes (without markers or
+// transition blocks). The timeline issue deletes this file when it builds
+// the class.
 #include "editor/view/TrackControllerManager.h"
 
 #include <QRectF>
 
+#include "Render/Edit/KYZURenderTrack.h"
+#include "editor/model/AssetTrackItemModel.h"
+#include "editor/model/CoveringItemModel.h"
+#include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/view/TrackControllerItem.h"
+#include "editor/view/TrackControllerObject.h"
 #include "tests/support/editor/StandInCalls.h"
+#include "tests/support/editor/StandInTimeline.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -47,6 +58,34 @@ std::map<QString, TrackControllerItem*>& TrackControllerManager::itemMap() {
     return mItemsByUuid;
 }
 
+const std::vector<TrackControllerObject*>& TrackControllerManager::rowsOfType(int kind) const {
+    static const std::vector<TrackControllerObject*> kNoRows;
+    const bool clipKind =
+        kind >= TrackContentMedia && kind <= TrackContentSticker && kind != TrackContentTransition;
+    if (!clipKind) return mAllRows;
+    const auto found = mRowsOfKind.find(kind);
+    return found == mRowsOfKind.end() ? kNoRows : found->second;
+}
+
+void TrackControllerManager::addRowOnTop(TrackControllerObject* row) {
+    record("addRowOnTop");
+    mAllRows.insert(mAllRows.begin(), row);
+    std::vector<TrackControllerObject*>& ofKind = mRowsOfKind[row->kind()];
+    ofKind.insert(ofKind.begin(), row);
+    mRowsByUuid[row->uuid()] = row;
+}
+
+void TrackControllerManager::removeAllRows() {
+    record("removeAllRows");
+    // Out of every list first: a clip deleted with its row may still ask
+    // for the rows of another kind.
+    std::vector<TrackControllerObject*> rows;
+    rows.swap(mAllRows);
+    mRowsOfKind.clear();
+    mRowsByUuid.clear();
+    for (TrackControllerObject* row : rows) delete row;
+}
+
 int TrackControllerManager::timePointerX() const {
     return mTimePointerX;
 }
@@ -56,7 +95,7 @@ void TrackControllerManager::setTimePointerX(int x) {
 }
 
 int TrackControllerManager::zoomLevel() const {
-    return 9;
+    return kytest::StandInTimeline::zoomLevel();
 }
 
 int TrackControllerManager::frameToX(int frame) const {
@@ -102,7 +141,18 @@ void TrackControllerManager::relayoutItems() {
 
 int TrackControllerManager::addKeyFrameAtCurrentTime() {
     record("addKeyFrameAtCurrentTime");
-    return -1;
+    TrackControllerItem* item = currentItem();
+    const int kind = item ? item->contentType() : 0;
+    if (kind != TrackContentMedia && kind != TrackContentSticker && kind != TrackContentText) return -1;
+    if (!isTimePointerInCurrentItem(2)) return -1;
+    auto* model = dynamic_cast<TrackItemModel*>(item->itemModel());
+    KYEdit::KYZURenderTrack* track = model ? model->track() : nullptr;
+    if (!track) return -1;
+    const ProjectModel& project = *ProjectModel::instance();
+    const int ms = static_cast<int>(
+        (static_cast<double>(project.currentFrame()) / project.fps() - track->sourceStart()) * 1000.0);
+    model->writeKeyFrame(ms);
+    return ms;
 }
 
 void TrackControllerManager::duplicateCurrentItem() {
@@ -121,20 +171,59 @@ void TrackControllerManager::freezeFrameAtCurrentTime() {
     record("freezeFrameAtCurrentTime");
 }
 
-void TrackControllerManager::removeEffectsFromItem(ItemModel* /*mediaClip*/) {
+void TrackControllerManager::removeTransitionOf(TrackControllerItem* item) {
+    record("removeTransitionOf");
+    if (auto* media = item ? dynamic_cast<AssetTrackItemModel*>(item->itemModel()) : nullptr) {
+        media->setTransition(QString());
+    }
+}
+
+namespace {
+
+// The covering clips of the filter (or effect) rows, top to bottom and in
+// uuid order within a row, for a media clip.
+template <class Visit>
+void forEachCoveringClip(const TrackControllerManager& timeline, int kind, ItemModel* mediaClip,
+                         Visit visit) {
+    auto* media = dynamic_cast<TrackItemModel*>(mediaClip);
+    if (!media || media->type() != TrackContentMedia) return;
+    for (TrackControllerObject* row : timeline.rowsOfType(kind)) {
+        for (const auto& entry : row->items()) {
+            auto* covering =
+                entry.second ? dynamic_cast<CoveringItemModel*>(entry.second->itemModel()) : nullptr;
+            if (covering) visit(*covering, *media);
+        }
+    }
+}
+
+void reapply(CoveringItemModel& covering, TrackItemModel& media) {
+    if (covering.isAppliedTo(media.track()) || covering.overlaps(&media)) covering.updateClip(&media);
+}
+
+void takeOff(CoveringItemModel& covering, TrackItemModel& media) {
+    if (covering.isAppliedTo(media.track())) covering.removeFrom(&media);
+}
+
+}  // namespace
+
+void TrackControllerManager::removeEffectsFromItem(ItemModel* mediaClip) {
     record("removeEffectsFromItem");
+    forEachCoveringClip(*this, TrackContentEffect, mediaClip, takeOff);
 }
 
-void TrackControllerManager::removeFiltersFromItem(ItemModel* /*mediaClip*/) {
+void TrackControllerManager::removeFiltersFromItem(ItemModel* mediaClip) {
     record("removeFiltersFromItem");
+    forEachCoveringClip(*this, TrackContentFilter, mediaClip, takeOff);
 }
 
-void TrackControllerManager::applyEffectsToItem(ItemModel* /*mediaClip*/) {
+void TrackControllerManager::applyEffectsToItem(ItemModel* mediaClip) {
     record("applyEffectsToItem");
+    forEachCoveringClip(*this, TrackContentEffect, mediaClip, reapply);
 }
 
-void TrackControllerManager::applyFiltersToItem(ItemModel* /*mediaClip*/) {
+void TrackControllerManager::applyFiltersToItem(ItemModel* mediaClip) {
     record("applyFiltersToItem");
+    forEachCoveringClip(*this, TrackContentFilter, mediaClip, reapply);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,199 @@
+#include "editor/model/AssetTrackItemModel.h"
+
+#include <QtDebug>
+
+#include "Render/Edit/KYZUAudio.h"
+#include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/KYZUMediaTrack.h"
+#include "Render/Edit/KYZUResource.h"
+#include "Render/Edit/KYZUSegmentPath.h"
+#include "editor/helper/FileTypes.h"
+#include "editor/model/ItemMaskModel.h"
+#include "editor/model/ModelEditLock.h"
+#include "editor/model/ProjectModel.h"
+#include "editor/model/TrackContentType.h"
+#include "editor/view/TrackControllerManager.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+using KYEdit::KYZUMediaTrack;
+using KYEdit::KYZUResource;
+
+namespace {
+
+constexpr double kStillSeconds = 6.0;
+constexpr double kTransitionSeconds = 1.0;
+constexpr double kSpeedCurveRange = 10.0;
+
+}  // namespace
+
+AssetTrackItemModel::AssetTrackItemModel(const QString& path, int startFrame)
+    : TrackItemModel(path, TrackContentMedia, startFrame) {
+    // Probing the file needs no lock: the preview keeps drawing meanwhile.
+    const KYZUResource resource(KYEdit::KYZUResourceTypeMediaFile, enginePath(path));
+    if (!resource.isValid()) {
+        qWarning("AssetTrackItemModel: %s is no media the engine can read; the clip has no track",
+                 qUtf8Printable(path));
+        return;
+    }
+    ModelEditLock lock;
+    KYEdit::KYZUEditManager* manager = lock.editManager();
+    if (!manager) return;
+    KYZUMediaTrack* track = isImageFile(path) ? manager->createMediaTrack(resource, kStillSeconds, nullptr)
+                                              : manager->createMediaTrack(resource, nullptr);
+    if (!track) return;
+    setTrackId(track->uuid());
+    mMask = std::make_unique<ItemMaskModel>(track);
+    mDuration = track->duration();
+    track->setPosition(track->width() / 2.0f, track->height() / 2.0f);
+}
+
+AssetTrackItemModel::AssetTrackItemModel(const AssetTrackItemModel& other)
+    : AssetTrackItemModel(other, ModelEditLock()) {}
+
+AssetTrackItemModel::AssetTrackItemModel(const AssetTrackItemModel& other, const ModelEditLock& /*hold*/)
+    : TrackItemModel(other) {
+    KYZUMediaTrack* track = mediaTrack();
+    if (!track) return;
+    track->removeTransition();
+    copyEffectsFrom(other);
+    if (other.mMask) {
+        mMask = std::make_unique<ItemMaskModel>(*other.mMask);
+        mMask->bindTo(track);
+    } else {
+        mMask = std::make_unique<ItemMaskModel>(track);
+    }
+}
+
+AssetTrackItemModel::~AssetTrackItemModel() {
+    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
+    timeline->removeFiltersFromItem(this);
+    timeline->removeEffectsFromItem(this);
+    mMask.reset();
+}
+
+KYZUMediaTrack* AssetTrackItemModel::mediaTrack() const {
+    return dynamic_cast<KYZUMediaTrack*>(track());
+}
+
+bool AssetTrackItemModel::hasMask() const {
+    return mMask && mMask->hasMask();
+}
+
+void AssetTrackItemModel::setDuration(double seconds) {
+    KYZUMediaTrack* track = mediaTrack();
+    if (!track) return;
+    {
+        ModelEditLock lock;
+        if (track->hasTransition()) seconds += mTransitionLength;
+        track->setDuration(seconds);
+        mDuration = track->duration();
+    }
+    retimeOwnEffects();
+}
+
+void AssetTrackItemModel::setSpeed(float speed) {
+    KYZUMediaTrack* track = mediaTrack();
+    if (!track) return;
+    ModelEditLock lock;
+    track->setSpeed(speed);
+    mDuration = track->duration();
+    mStart = track->startTime();
+    mSourceDuration = track->resourceDuration();
+}
+
+float AssetTrackItemModel::speed() const {
+    KYZUMediaTrack* track = mediaTrack();
+    return track ? static_cast<float>(track->speed()) : 1.0f;
+}
+
+void AssetTrackItemModel::setSpeedCurve(const QList<QList<QPointF>>& segments) {
+    KYZUMediaTrack* track = mediaTrack();
+    if (segments.isEmpty() || segments.front().isEmpty() || !track) return;
+    KYEdit::KYZUSegmentPath curve;
+    curve.moveTo(segments.front().front().x(), segments.front().front().y());
+    for (const QList<QPointF>& segment : segments) {
+        if (segment.size() < 4) continue;
+        curve.bezierTo(segment[1].x(), segment[1].y(), segment[2].x(), segment[2].y(), segment[3].x(),
+                       segment[3].y());
+    }
+    ModelEditLock lock;
+    track->setSpeedCurve(curve, kSpeedCurveRange);
+    mDuration = track->duration();
+    mStart = track->startTime();
+    mSourceDuration = track->resourceDuration();
+}
+
+void AssetTrackItemModel::setFreezeTime(int frame) {
+    KYZUMediaTrack* track = mediaTrack();
+    if (!track) return;
+    ModelEditLock lock;
+    if (frame < 0) {
+        track->cancelFreeze();
+        return;
+    }
+    const double t = secondsOf(frame);
+    qDebug("kankanshijian %f %f %f", t, track->sourceStart(), mSourceOffset);
+    // The track freezes the given seconds after its material's time 0,
+    // which lies at the source start on the timeline.
+    track->setFreezeTime(t - track->sourceStart());
+}
+
+bool AssetTrackItemModel::hasFreezeFrame() const {
+    KYZUMediaTrack* track = mediaTrack();
+    return track && track->isFrozen();
+}
+
+void AssetTrackItemModel::setTransition(const QString& packagePath) {
+    KYZUMediaTrack* track = mediaTrack();
+    if (!track) return;
+    if (packagePath.isEmpty()) {
+        ModelEditLock lock;
+        track->removeTransition();
+        if (!track->hasTransition()) {
+            setDuration(mDuration - mTransitionLength);
+            mTransitionLength = 0.0f;
+        }
+        return;
+    }
+    const KYZUResource package(KYEdit::KYZUResourceTypeTransition, enginePath(packagePath));
+    if (!package.isValid()) {
+        qWarning("AssetTrackItemModel: %s is no transition package; the clip keeps its transition",
+                 qUtf8Printable(packagePath));
+        return;
+    }
+    ModelEditLock lock;
+    track->setTransition(package, kTransitionSeconds, nullptr);
+    if (!track->hasTransition()) return;
+    const float old = mTransitionLength;
+    mTransitionLength = static_cast<float>(track->transitionDuration());
+    setDuration(mDuration - old);
+}
+
+bool AssetTrackItemModel::hasTransition() const {
+    KYZUMediaTrack* track = mediaTrack();
+    return track && track->hasTransition();
+}
+
+void AssetTrackItemModel::setTransitionDuration(float seconds) {
+    KYZUMediaTrack* track = mediaTrack();
+    if (!track || !track->hasTransition()) return;
+    ModelEditLock lock;
+    const float old = mTransitionLength;
+    track->setTransitionDuration(seconds);
+    mTransitionLength = static_cast<float>(track->transitionDuration());
+    setDuration(mDuration - old);
+}
+
+void AssetTrackItemModel::setVolume(int percent) {
+    KYZUMediaTrack* track = mediaTrack();
+    if (KYEdit::KYZUAudio* sound = track ? track->audio() : nullptr) sound->setVolume(percent / 100.0f);
+}
+
+int AssetTrackItemModel::volume() const {
+    KYZUMediaTrack* track = mediaTrack();
+    KYEdit::KYZUAudio* sound = track ? track->audio() : nullptr;
+    return sound ? percentOf(sound->volume()) : 100;
+}
+
+}  // namespace KYZUVideoEngine::Cutbench

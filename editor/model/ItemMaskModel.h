@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+
+#include <QList>
+#include <QMatrix>
+#include <QObject>
+#include <QPointF>
+
+namespace KYEdit {
+class KYZUMediaTrack;
+}
+
+namespace KYZUVideoEngine::Cutbench {
+
+// The mask of one media clip: a circle, rectangle, hexagon or five-pointed
+// star in a box at the top-left of the clip's content (a quarter of its
+// width, never taller than it), moved, scaled and turned about the box's
+// centre. It sends the shape and the matrix to the clip's media track,
+// which it finds by id at every use; the engine keeps them, the model the
+// parameters it built them from. Mask types: 0 none, 1 circle,
+// 2 rectangle, 3 hexagon, 4 star. The media clip model owns it; GUI thread,
+// no engine lock (the track guards its mask).
+class ItemMaskModel : public QObject {
+public:
+    explicit ItemMaskModel(KYEdit::KYZUMediaTrack* track);
+    // The parameters (the rotation in whole degrees) and the track id.
+    ItemMaskModel(const ItemMaskModel& other);
+    ItemMaskModel& operator=(const ItemMaskModel&) = delete;
+    ~ItemMaskModel() override;
+
+    // Null without an engine or such a media track.
+    KYEdit::KYZUMediaTrack* mediaTrack() const;
+    // A copy made for another clip belongs to that clip's track.
+    void bindTo(KYEdit::KYZUMediaTrack* track);
+    std::string trackUuid() const { return mTrackId; }
+
+    float width() const { return mWidth; }
+    float height() const { return mHeight; }
+    QPointF anchor() const { return mAnchor; }
+    QPointF position() const { return mPosition; }
+    QPointF scale() const { return mScale; }
+    // Whole degrees, truncated.
+    int rotation() const;
+    int maskType() const { return mMaskType; }
+    bool hasMask() const { return mMaskType != 0; }
+    bool isInverted() const;
+
+    // Resets position, scale, rotation and inversion, then sends the type's
+    // shape (0 removes the mask). A track without a picture gets no shape.
+    void setMaskType(int type);
+    void setInverted(bool inverted);
+    void setPositionX(float x);
+    void setPositionY(float y);
+    void setPosition(QPointF position);
+    void setScale(QPointF scale);
+    void setRotation(float degrees);
+    void resetMask();
+    void applyTransform();
+
+    // The outline of the type in the clip's content, and the box it fills
+    // (width, height, anchor); empty for type 0, without a track, or for a
+    // picture too small for a box.
+    QList<QPointF> maskPolygon(int type);
+    void setMaskMatrix(const QMatrix& matrix);
+    QMatrix maskMatrix() const;
+
+private:
+    float mWidth = 0.0f;
+    float mHeight = 0.0f;
+    QPointF mAnchor{0, 0};
+    QPointF mPosition{0, 0};
+    QPointF mScale{1, 1};
+    float mRotation = 0.0f;
+    int mMaskType = 0;
+    std::string mTrackId;
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

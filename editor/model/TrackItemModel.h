@@ -1,0 +1,101 @@
+#pragma once
+
+#include <string>
+
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+#include "editor/model/ItemModel.h"
+
+namespace KYEdit {
+class KYZURenderTrack;
+class KYZUTrackGroup;
+}  // namespace KYEdit
+
+namespace KYZUVideoEngine::Cutbench {
+
+// The base of the visual clips (media, text, sticker), whose content is an
+// engine render track. The model keeps only the ids of its track and of its
+// row's group and looks both up at every use, so a clip whose track is gone
+// behaves as one without a track: getters give their defaults and setters
+// change nothing. The kind's constructor creates the track, the copy
+// constructor clones it, the destructor deletes it, each under one engine
+// lock; time changes (start, duration, offset) and group changes take one
+// lock per operation; transform, opacity and key frames take none (the
+// engine guards them). Key-frame properties: 0 opacity, 1 position,
+// 2 scale, 3 rotation. GUI thread only.
+class TrackItemModel : public ItemModel {
+public:
+    TrackItemModel(const QString& path, int kind, int startFrame);
+    // The ItemModel part and the group id; the engine track is cloned into
+    // the same group at the copied start.
+    TrackItemModel(const TrackItemModel& other);
+    ~TrackItemModel() override;
+
+    void setStartTime(double seconds) override;
+    void setDurationFrames(int frames) override;
+    void setDuration(double seconds) override;
+    void trimStartFrames(int frames) override;
+    void trimStartTo(double seconds) override;
+    void setSourceOffsetFrames(int frames) override;
+    void setSourceOffset(double seconds) override;
+    void setStartFrame(int frames) override;
+    // Attaches the track to its group at the model's start, or detaches it
+    // (it stays in the engine, undrawn).
+    void setEnabled(bool on) override;
+
+    // Null without an engine or without a track of that id.
+    KYEdit::KYZURenderTrack* track() const;
+    KYEdit::KYZUTrackGroup* trackGroup() const;
+    QString trackUuid() const;
+    std::string groupUuid() const;
+    // A new id moves the track into that group at the model's start and
+    // applies offset, duration and start again.
+    void setGroupUuid(const std::string& id);
+    void syncTimesFromTrack();
+
+    float opacity() const;
+    float rotation() const;
+    QPointF scale() const;
+    // The track's content size; (0, 0) without a track.
+    QSize size() const;
+    QPointF centerOffset() const;
+    // The clip's top-left corner on the canvas (the track holds its centre).
+    QPointF position() const;
+    // Once a property has key frames these change the key at or after the
+    // current frame (adding one at the current frame when none follows).
+    void setOpacity(float opacity);
+    void setRotation(float degrees);
+    void setScale(QPointF scale);
+    void setPosition(QPointF topLeft);
+    void setPositionX(float x);
+    void setPositionY(float y);
+    // More than one position key frame.
+    bool hasKeyFrames() const;
+    // The first position key at or after the current frame, in milliseconds
+    // after the track's source start on the timeline; -1 when none.
+    int nextKeyFrameTime() const;
+    // Linear keys of the track's current opacity, position (the centre),
+    // rotation and scale at the time.
+    void writeKeyFrame(int timeMs);
+    // A media clip asks the timeline to lay the filter and effect clips
+    // that cover it on it again.
+    void refreshAppliedEffects();
+
+protected:
+    // The track's timeline seconds per key-frame key unit: its speed.
+    double trackSpeed() const;
+    void setTrackId(const std::string& id) { mTrackId = id; }
+    const std::string& trackId() const { return mTrackId; }
+
+private:
+    // A key-framed edit of one property with the value as the track takes it.
+    template <class Value, class SetStatic>
+    void setKeyFramed(int property, const Value& value, SetStatic setStatic);
+
+    std::string mTrackId;
+    std::string mGroupId;
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Render/Edit/KYZURenderTrack.h"
+#include "Render/Edit/KYZUTrackGroup.h"
+#include "editor/model/AssetTrackItemModel.h"
+#include "editor/model/TrackContentType.h"
+#include "tests/editor/model/ProjectModelFixture.h"
+
+using namespace KYZUVideoEngine::Cutbench;
+using KYEdit::KYZURenderTrack;
+using KYEdit::KYZUVec2;
+
+namespace {
+
+constexpr int kScale = 2;
+constexpr int kPosition = 1;
+
+// The stored keys of a property with their 2-vector values.
+std::map<int64_t, QPointF> vectorKeys(KYZURenderTrack& track, int property) {
+    std::map<int64_t, QPointF> keys;
+    for (const auto& [key, data] : track.keyframes(property)) {
+        const KYZUVec2 v = data.value.getVec2();
+        keys[key] = QPointF(v.x, v.y);
+    }
+    return keys;
+}
+
+}  // namespace
+
+using TrackItemModelTest = kytest::ProjectModelFixture;
+
+TEST(ItemModelFrames, SecondsAndFramesAtTheProjectRate) {
+    EXPECT_DOUBLE_EQ(ItemModel::secondsOf(37), 1.48);
+    EXPECT_EQ(ItemModel::framesOf(1.48), 37);
+    EXPECT_EQ(ItemModel::framesOf(1.999), 49);
+    EXPECT_EQ(ItemModel::framesOf(-1.0), -25);
+    // Every whole frame the engine settles on comes back as itself, though
+    // some multiply back a hair below it (29 / 25 * 25).
+    for (int frame = 0; frame < 3000; ++frame)
+        ASSERT_EQ(ItemModel::framesOf(ItemModel::secondsOf(frame)), frame);
+}
+
+TEST(ItemModelFrames, PercentsTruncateButAStoredPercentShowsItselfAgain) {
+    EXPECT_EQ(ItemModel::percentOf(0.999f), 99);
+    EXPECT_EQ(ItemModel::percentOf(-0.5f), -50);
+    EXPECT_EQ(ItemModel::percentOf(2.0f), 200);
+    for (int percent = -100; percent <= 200; ++percent) {
+        ASSERT_EQ(ItemModel::percentOf(percent / 100.0f), percent);
+    }
+}
+
+TEST_F(TrackItemModelTest, TimesAreTheTracksInSecondsAndFrames) {
+    player(true);
+    AssetTrackItemModel clip(still(64, 36), 0);
+    EXPECT_EQ(clip.sourceDurationFrames(), -25);
+    clip.setStartFrame(37);
+    EXPECT_DOUBLE_EQ(clip.startTime(), 1.48);
+    EXPECT_EQ(clip.startFrame(), 37);
+    clip.setDurationFrames(50);
+    EXPECT_DOUBLE_EQ(clip.duration(), clip.track()->duration());
+    EXPECT_EQ(clip.endFrame(), 87);
+}
+
+// Source 10 s, offset 8 s, start 5 s, duration 2 s unless the case says.
+TEST_F(TrackItemModelTest, TrimmingTheLeftEdgeKeepsTheRightEdgeWithinTheSource) {
+    player(true);
+    struct Case {
+        const char* what;
+        bool video;  // duration limited
+        double source, offset, start, duration, to;
+        double offsetAfter, durationAfter;
+    };
+    const Case cases[] = {
+        {"to 4 s: the in-point moves back", true, 10, 8, 5, 2, 4, 7, 3},
+        {"to 7 s: offset 10 is not past the source", true, 10, 8, 5, 2, 7, 10, 0},
+        {"5 s right of a 7 s clip: offset 13 wraps", true, 10, 8, 5, 7, 10, 3, 2},
+        {"limited by a 4 s source", true, 4, 0, 5, 2, 1, 0, 4},
+        {"a still is not limited", false, 4, 0, 5, 2, 1, 0, 6},
+    };
+    for (const Case& c : cases) {
+        AssetTrackItemModel clip(c.video ? fixture("clip_video_10s.mp4") : still(64, 36), 0);
+        ASSERT_NE(clip.track(), nullptr) << c.what;
+        ASSERT_EQ(clip.isDurationLimited(), c.video) << c.what;
+        clip.setSourceDurationFrames(ItemModel::framesOf(c.source));
+        clip.setSourceOffset(c.offset);
+        clip.setStartTime(c.start);
+        clip.setDuration(c.duration);
+        clip.trimStartTo(c.to);
+        EXPECT_NEAR(clip.sourceOffset(), c.offsetAfter, 1e-9) << c.what;
+        EXPECT_NEAR(clip.duration(), c.durationAfter, 1e-9) << c.what;
+        EXPECT_NEAR(clip.startTime(), c.to, 1e-9) << c.what;
+        EXPECT_NEAR(clip.track()->offset(), c.offsetAfter, 1e-9) << c.what;
+    }
+}
+
+TEST_F(TrackItemModelTest, ThePositionIsTheTopLeftCornerOfTheTracksCentre) {
+    player(true);
+    AssetTrackItemModel clip(still(200, 100), 0);
+    EXPECT_EQ(clip.position(), QPointF(0, 0));
+    clip.setPosition(QPointF(100, 50));
+    EXPECT_FLOAT_EQ(clip.track()->position().x, 200);
+    EXPECT_FLOAT_EQ(clip.track()->position().y, 100);
+    EXPECT_EQ(clip.position(), QPointF(100, 50));
+    clip.setPositionX(10);
+    EXPECT_EQ(clip.position(), QPointF(10, 50));
+}
+
+// Keys at 0 and 2000 ms of the clip at frame 0; the selected clip is under
+// the time pointer. A clip at speed 2 stores its keys at twice the time.
+TEST_F(TrackItemModelTest, AKeyFramedEditChangesTheNextKeyOrAddsOneAtTheCurrentFrame) {
+    player(true);
+    for (const float speed : {1.0f, 2.0f}) {
+        TrackControllerObject* row = addRow(TrackContentMedia);
+        TrackControllerItem* item = dropClip(*row, fixture("clip_video_10s.mp4"), 0, 250);
+        auto& clip = *dynamic_cast<AssetTrackItemModel*>(item->itemModel());
+        clip.setSpeed(speed);
+        model().trackControllerManager()->selectItem(item->uuid());
+        item->setWidth(clip.durationFrames() * 4);
+        clip.writeKeyFrame(0);
+        clip.writeKeyFrame(2000);
+        EXPECT_TRUE(clip.hasKeyFrames());
+
+        model().seekToFrame(25);  // 1000 ms
+        model().trackControllerManager()->setTimePointerX(25 * 4);
+        EXPECT_EQ(clip.nextKeyFrameTime(), 2000) << speed;
+        clip.setScale(QPointF(2, 2));
+        const int64_t stored = static_cast<int64_t>(2000 * speed);
+        EXPECT_EQ(vectorKeys(*clip.track(), kScale),
+                  (std::map<int64_t, QPointF>{{0, QPointF(1, 1)}, {stored, QPointF(2, 2)}}))
+            << speed;
+
+        model().seekToFrame(63);  // 2520 ms, after the last key
+        model().trackControllerManager()->setTimePointerX(63 * 4);
+        EXPECT_EQ(clip.nextKeyFrameTime(), -1);
+        clip.setScale(QPointF(3, 3));
+        const int64_t added = static_cast<int64_t>(2520 * speed);
+        for (const int property : {0, 1, 2, 3}) {
+            EXPECT_EQ(clip.track()->keyframes(property).count(added), 1u)
+                << property << " at speed " << speed;
+        }
+        EXPECT_EQ(vectorKeys(*clip.track(), kScale)[added], QPointF(3, 3)) << speed;
+        EXPECT_EQ(vectorKeys(*clip.track(), kPosition).size(), 3u);
+        model().trackControllerManager()->selectItem(QString());
+        model().trackControllerManager()->removeAllRows();
+    }
+}
+
+TEST_F(TrackItemModelTest, AKeyFramedEditWithNoKeyPossibleIsDropped) {
+    player(true);
+    AssetTrackItemModel clip(still(64, 36), 0);
+    clip.writeKeyFrame(0);
+    model().seekToFrame(50);
+    clip.setOpacity(0.5f);  // nothing selected: no key can be added
+    EXPECT_EQ(clip.track()->keyframes(0).size(), 1u);
+    EXPECT_FLOAT_EQ(clip.track()->keyframes(0).begin()->second.value.getFloat(), 1.0f);
+}
+
+TEST_F(TrackItemModelTest, TheRowsGroupTakesTheTrackAndDisablingTakesItOut) {
+    player(true);
+    TrackControllerObject* row = addRow(TrackContentMedia);
+    TrackControllerItem* item = dropClip(*row, still(64, 36), 50, 100);
+    auto& clip = *dynamic_cast<AssetTrackItemModel*>(item->itemModel());
+    KYEdit::KYZUTrackGroup* group = row->trackGroup();
+    const std::string id = clip.trackUuid().toStdString();
+    ASSERT_NE(group->track(id), nullptr);
+    EXPECT_DOUBLE_EQ(clip.track()->startTime(), 2.0);
+
+    kytest::StandInCalls::clear();
+    clip.setGroupUuid(row->groupUuid());
+    EXPECT_EQ(locks(), 0) << "the same group does nothing";
+
+    clip.setEnabled(false);
+    EXPECT_FALSE(clip.isEnabled());
+    EXPECT_EQ(group->track(id), nullptr);
+    EXPECT_NE(clip.track(), nullptr) << "the track stays in the engine";
+    clip.setEnabled(true);
+    ASSERT_NE(group->track(id), nullptr);
+    EXPECT_DOUBLE_EQ(group->track(id)->startTime(), 2.0);
+}
+
+TEST_F(TrackItemModelTest, WithoutATrackGettersGiveTheirDefaultsAndSettersNothing) {
+    player(true);
+    AssetTrackItemModel clip(fixture("missing.mp4"), 25);
+    EXPECT_EQ(clip.track(), nullptr);
+    clip.setStartTime(3);
+    clip.setPosition(QPointF(5, 5));
+    clip.writeKeyFrame(0);
+    EXPECT_DOUBLE_EQ(clip.startTime(), 1.0);
+    EXPECT_DOUBLE_EQ(clip.duration(), 0.0);
+    EXPECT_EQ(clip.position(), QPointF(0, 0));
+    EXPECT_EQ(clip.scale(), QPointF(1, 1));
+    EXPECT_EQ(clip.size(), QSize(0, 0));
+    EXPECT_EQ(clip.opacity(), 0.0f);
+    EXPECT_FALSE(clip.hasKeyFrames());
+    EXPECT_EQ(clip.nextKeyFrameTime(), -1);
+}
