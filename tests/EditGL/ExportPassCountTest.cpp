@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Render/Edit/KYZUGenericEffect.h"
+#include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUShape.h"
+#include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/export/KYVideoExporter.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/project/ZuEditRender.h"
@@ -204,4 +206,40 @@ TEST_F(ExportPassCount, TheWriterLaysThePictureOverTheBackgroundAsTheGpuDoes) {
         for (size_t i = 0; i < movies[0].size(); ++i)
             EXPECT_GE(lumaPsnr(movies[0][i].rgba, movies[1][i].rgba), 40.0) << i;
     }
+}
+
+// A project whose frames change road mid-run (decoded planes into the
+// Y'CbCr ring, then a composited picture read at once, then planes again)
+// gives its frames to the encoder in their order: the same movie as when
+// every frame goes through the ring.
+TEST_F(ExportPassCount, FramesThatChangeRoadKeepTheirOrder) {
+    using Conversion = KYVideoExporter::Conversion;
+    std::vector<kytest::FFTestDecoder::Picture> movies[2];
+    for (const Conversion conversion : {Conversion::Gpu, Conversion::Cpu}) {
+        ExportTestProject project(kWidth, kHeight, false, false);
+        project.manager().setDuration(0.4);
+        const struct {
+            const char* media;
+            double start;
+            double length;
+        } parts[] = {{"export_hd_clip.mp4", 0.0, 0.16},
+                     {"export_picture.png", 0.16, 0.12},
+                     {"export_hd_clip.mp4", 0.28, 0.12}};
+        for (const auto& part : parts) {
+            KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+            KYZUMediaTrack* track = project.manager().createMediaTrack(
+                KYZUResource(KYZUResourceTypeMediaFile, fixture(part.media)), part.length, &error);
+            ASSERT_NE(track, nullptr);
+            ASSERT_TRUE(project.group()->addTrackById(track->uuid(), part.start));
+        }
+        const std::string path = mFolder.file(std::to_string(static_cast<int>(conversion)) + ".mp4");
+        KYVideoExporter exporter(project.manager().internal(), path);
+        exporter.setConversion(conversion);
+        ASSERT_TRUE(exporter.run());
+        movies[conversion == Conversion::Gpu ? 0 : 1] = kytest::FFTestDecoder::decodeVideo(path);
+    }
+    ASSERT_EQ(movies[0].size(), kFrames);
+    ASSERT_EQ(movies[1].size(), movies[0].size());
+    for (size_t i = 0; i < movies[0].size(); ++i)
+        EXPECT_GE(lumaPsnr(movies[0][i].rgba, movies[1][i].rgba), 40.0) << i;
 }

@@ -217,6 +217,25 @@ bool KYExportFrameOutput::readAsItIs() {
     return begun;
 }
 
+bool KYExportFrameOutput::endFrameInto(const std::function<uint8_t*()>& memory, KYExportPictureForm& form) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl || !isValid() || !mFrameAsItIs || inFlight() != 0) return false;
+    uint8_t* bytes = memory();
+    if (!bytes) return false;
+    const BindingKeeper keep(gl);
+    if (!mPictureSource)
+        mPictureSource = std::make_unique<GLRenderDestination>(mLayout.width, mLayout.height, 0, false, -1);
+    mPictureSource->setTexture(mFramePicture.id(), false, false);
+    mPictureSource->bind();
+    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl->glReadPixels(0, 0, mLayout.width, mLayout.height, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+    mPictureSource->texture(true);
+    mFrameAsItIs = false;
+    form = mFramePictureForm;
+    return true;
+}
+
 bool KYExportFrameOutput::takeOldest(const Take& take) {
     if (!isValid()) return false;
     if (mReadFailed) {

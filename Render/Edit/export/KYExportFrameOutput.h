@@ -69,6 +69,15 @@ public:
     // Hands the oldest frame's picture to take; false when there is none or
     // it could not be read back.
     bool takeOldest(const Take& take);
+    // Whether the frame being drawn is a picture read as it is (the road of
+    // a software rasteriser, whose read into a buffer object waits for the
+    // frame as long as one into memory does): endFrameInto then ends it.
+    bool readsAsItIs() const { return mFrameAsItIs; }
+    // Ends such a frame once every earlier one was taken: its picture
+    // (pictureBytes() at most) is read straight into the memory that
+    // memory() gives, in the form it writes into form. False, without
+    // asking for memory, when the frame cannot be read so.
+    bool endFrameInto(const std::function<uint8_t*()>& memory, KYExportPictureForm& form);
 
     void drawFrame(KYVideoEngine::Core::GLTexture picture, int width, int height,
                    const KYVideoEngine::Core::Color& background) override;

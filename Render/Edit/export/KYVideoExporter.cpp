@@ -114,6 +114,20 @@ bool KYVideoExporter::handOver(KYExportFrameOutput& output, std::deque<Read>& re
     return landed;
 }
 
+bool KYVideoExporter::readAtOnce(KYExportFrameOutput& output, std::deque<Read>& reads, Read read,
+                                 KYExportEncoder& encoder) {
+    bool landed = true;
+    while (!reads.empty()) landed = handOver(output, reads, encoder) && landed;
+    uint8_t* pixels = nullptr;
+    KYExportPictureForm form;
+    if (output.endFrameInto([&] { return pixels = encoder.buffer(); }, form)) {
+        encoder.submit(pixels, form, read.index, std::move(read.blocks));
+        return landed;
+    }
+    freeBlocks(read.blocks);
+    return false;
+}
+
 bool KYVideoExporter::convertsOnGpu() const {
     // A software rasteriser shades every pixel on the CPU, on the drawing
     // thread's path: swscale's sliced conversion on the encoding thread
@@ -199,12 +213,18 @@ bool KYVideoExporter::run() {
         if (audio) blocks = audio->blocksUntil(t, last);
 
         const Clock::time_point readStart = Clock::now();
-        // The frame stays in flight while the next ones are drawn; the
-        // oldest goes to the encoder first when the ring is full.
-        if (output.isFull()) readFailed = !handOver(output, reads, encoder) || readFailed;
-        output.endFrame();
+        if (output.readsAsItIs()) {
+            readFailed =
+                !readAtOnce(output, reads, Read{presentationIndex(frame), std::move(blocks)}, encoder) ||
+                readFailed;
+        } else {
+            // The frame stays in flight while the next ones are drawn; the
+            // oldest goes to the encoder first when the ring is full.
+            if (output.isFull()) readFailed = !handOver(output, reads, encoder) || readFailed;
+            output.endFrame();
+            reads.push_back(Read{presentationIndex(frame), std::move(blocks)});
+        }
         mTimes.readBack += Clock::now() - readStart;
-        reads.push_back(Read{presentationIndex(frame), std::move(blocks)});
         ++mTimes.frames;
 
         if (last) mStop = true;
