@@ -1,19 +1,23 @@
-// Movie export of a 30 s 1080p25 project (one video track in a group over
-// 1080p H.264 + AAC media, the decoded-frame cache on) through
-// exportVideo(path, 0.25), beside two peers transcoding the same file at the
-// engine's settings in the same run: the ffmpeg program and MLT's melt.
-// Each side runs as a child process of this program (the engine's side is
-// this program again, started with --engine-export), its wall time and peak
-// resident memory read through wait4. Printed: the three sides' wall time,
-// peak memory and frames per second, their ratios to ffmpeg, and the
-// engine's own split of drawing, encoding and waiting (the drawing thread
-// waiting for decoded pictures or for a free read-back buffer).
+// Movie export of 30 s 1080p25 projects over 1080p H.264 + AAC media (the
+// decoded-frame cache on) through exportVideo(path, 0.25), beside two peers
+// doing the same work on the same file at the engine's settings in the same
+// run: the ffmpeg program and MLT's melt. Three rows: one video track (the
+// peers transcode), a picture-in-picture of the clip over itself (ffmpeg's
+// scale and overlay, melt's composite) and one colour adjustment (ffmpeg's
+// and melt's eq). Each side runs as a child process of this program (the
+// engine's side is this program again, started with --engine-export), its
+// wall time and peak resident memory read through wait4. Printed: each
+// side's wall time, peak memory and frames per second, the ratios, and the
+// engine's own split of drawing, reading back, encoding and waiting (for
+// decoded pictures or a free encoder buffer) with its GL work per frame
+// (passes: draws and copies; picture uploads; read-backs).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "Render/Edit/KYZUAudio.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/KYZUGenericEffect.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
@@ -31,6 +37,7 @@
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
+#include "tests/support/GLCallCounter.h"
 
 namespace {
 
@@ -107,87 +114,245 @@ void timeChild(benchmark::State& state, const std::vector<std::string>& argument
 
 // ---- the engine's side, in the child ----
 
-// Exports the project and writes the engine's split into splitPath; the
-// exit code tells whether the export succeeded.
-int engineExport(const std::string& outPath, const std::string& splitPath) {
+// The projects the rows export: one video track; the same with a copy of the
+// clip at a quarter size in the bottom-right corner (its sound off, as the
+// peers keep only the first input's); the same one track with one colour
+// adjustment.
+enum class Project { OneTrack, PictureInPicture, ColourEffect };
+constexpr int kInsetWidth = kWidth / 4;
+constexpr int kInsetHeight = kHeight / 4;
+constexpr int kInsetMargin = 32;
+constexpr float kBrightness = 0.1f;
+constexpr float kContrast = 1.1f;
+
+KYEdit::KYZUMediaTrack* addClip(KYEdit::KYZUEditManager& manager, KYEdit::KYZUTrackGroup* group) {
+    KYEdit::KYZU_ERROR_CODE error = KYEdit::KYZU_ERROR_INVALID_ARGUMENT;
+    KYEdit::KYZUMediaTrack* track = manager.createMediaTrack(
+        KYEdit::KYZUResource(KYEdit::KYZUResourceTypeMediaFile, kMedia), kSeconds, &error);
+    if (track) group->addTrackById(track->uuid(), 0.0);
+    return track;
+}
+
+bool buildProject(KYEdit::KYZUEditManager& manager, Project project) {
+    KYEdit::KYZUTrackGroup* group = manager.addGroupAtIndex(0);
+    KYEdit::KYZUMediaTrack* track = addClip(manager, group);
+    if (!track) return false;
+    if (project == Project::ColourEffect) {
+        KYEdit::KYZUGenericEffect* effect = track->addGenericEffect(0, kSeconds, -1, nullptr);
+        if (!effect) return false;
+        effect->setFloatAttribute("brightness", kBrightness);
+        effect->setFloatAttribute("contrast", kContrast - 1.0f);
+    }
+    if (project == Project::PictureInPicture) {
+        KYEdit::KYZUMediaTrack* inset = addClip(manager, group);
+        if (!inset) return false;
+        inset->setScale(0.25f, 0.25f);
+        inset->setPosition(static_cast<float>(kWidth - kInsetMargin - kInsetWidth / 2),
+                           static_cast<float>(kHeight - kInsetMargin - kInsetHeight / 2));
+        if (KYEdit::KYZUAudio* sound = inset->audio()) sound->setEnabled(false);
+    }
+    return true;
+}
+
+// Exports the project and writes the engine's split and its GL work per
+// frame into splitPath; the exit code tells whether the export succeeded.
+int engineExport(Project project, const std::string& outPath, const std::string& splitPath) {
     if (!kybench::ensureHeadlessContext()) return 2;
     KYEdit::KYZUOptions options(kWidth, kHeight, kFps);
     options.setEnableAudio(true);
     options.setEnableSourceManager(true);
     KYEdit::KYZUEditManager manager(options, false, 0, -1);
     manager.setDuration(kSeconds);
-    KYEdit::KYZU_ERROR_CODE error = KYEdit::KYZU_ERROR_INVALID_ARGUMENT;
-    KYEdit::KYZUMediaTrack* track = manager.createMediaTrack(
-        KYEdit::KYZUResource(KYEdit::KYZUResourceTypeMediaFile, kMedia), kSeconds, &error);
-    if (!track) return 3;
-    manager.addGroupAtIndex(0)->addTrackById(track->uuid(), 0.0);
-    const bool written = manager.exportVideo(outPath, 0.25f);
+    if (!buildProject(manager, project)) return 3;
+    bool written = false;
+    size_t draws = 0, uploads = 0, readBacks = 0;
+    {
+        kytest::GLCallCounter counter;
+        written = manager.exportVideo(outPath, 0.25f);
+        // A pass is a draw or a copy of a whole picture.
+        draws = counter.draws().size() + counter.copies().size();
+        for (const auto& upload : counter.textureUploads()) {
+            // Pictures, not the small tables of the passes.
+            if (upload.height >= kHeight / 4) ++uploads;
+        }
+        readBacks = counter.readBacks().size();
+    }
     const auto& times = manager.internal()->lastExportTimes();
     const auto seconds = [](std::chrono::nanoseconds span) {
         return std::chrono::duration<double>(span).count();
     };
+    const double frames = static_cast<double>(std::max<int64_t>(times.frames, 1));
     std::ofstream split(splitPath);
     split << seconds(times.render - times.decodeWait) << ' ' << seconds(times.readBack) << ' '
           << seconds(times.encode) << ' ' << seconds(times.decodeWait) << ' ' << seconds(times.slotWait)
-          << ' ' << times.frames << '\n';
+          << ' ' << times.frames << ' ' << draws / frames << ' ' << uploads / frames << ' '
+          << readBacks / frames << '\n';
     return written ? 0 : 1;
 }
 
 std::string gSelf;
 
-void BM_EngineExport(benchmark::State& state) {
-    const std::string split = (kybench::runFolder("export_bench") / "engine-split.txt").string();
-    timeChild(state, {gSelf, "--engine-export", outputPath("engine"), split}, gSelf.c_str());
+const char* projectName(Project project) {
+    switch (project) {
+        case Project::PictureInPicture:
+            return "pip";
+        case Project::ColourEffect:
+            return "effect";
+        case Project::OneTrack:
+            break;
+    }
+    return "one";
+}
+
+void BM_EngineExport(benchmark::State& state, Project project) {
+    const std::string name = projectName(project);
+    const std::string split =
+        (kybench::runFolder("export_bench") / ("engine-" + name + "-split.txt")).string();
+    timeChild(state, {gSelf, "--engine-export", name, outputPath(("engine-" + name).c_str()), split},
+              gSelf.c_str());
     std::ifstream in(split);
     double draw = 0, readBack = 0, encode = 0, decodeWait = 0, slotWait = 0;
+    double draws = 0, uploads = 0, readBacks = 0;
     long long frames = 0;
-    if (in >> draw >> readBack >> encode >> decodeWait >> slotWait >> frames) {
+    if (in >> draw >> readBack >> encode >> decodeWait >> slotWait >> frames >> draws >> uploads >>
+        readBacks) {
         state.counters["draw_s"] = draw;
         state.counters["readback_s"] = readBack;
         state.counters["encode_s"] = encode;
         state.counters["wait_decode_s"] = decodeWait;
         state.counters["wait_slot_s"] = slotWait;
         state.counters["frames"] = static_cast<double>(frames);
+        state.counters["passes/frame"] = draws;
+        state.counters["uploads/frame"] = uploads;
+        state.counters["readbacks/frame"] = readBacks;
     }
 }
 
-void BM_FFmpegTranscode(benchmark::State& state) {
-    timeChild(
-        state,
-        {"ffmpeg", "-nostdin", "-y",   "-i",  kMedia,  "-c:v", "libx264",  "-preset",           "ultrafast",
-         "-b:v",   "12960k",   "-g",   "25",  "-refs", "4",    "-pix_fmt", "yuv420p",           "-c:a",
-         "aac",    "-b:a",     "128k", "-ar", "44100", "-ac",  "2",        outputPath("ffmpeg")},
-        "ffmpeg");
+// The peers' video side of each row; both keep the first input's sound.
+std::vector<std::string> ffmpegFilter(Project project) {
+    switch (project) {
+        case Project::PictureInPicture:
+            return {"-i",
+                    kMedia,
+                    "-filter_complex",
+                    "[1:v]scale=" + std::to_string(kInsetWidth) + ":" + std::to_string(kInsetHeight) +
+                        "[inset];[0:v][inset]overlay=" + std::to_string(kWidth - kInsetMargin - kInsetWidth) +
+                        ":" + std::to_string(kHeight - kInsetMargin - kInsetHeight) + "[v]",
+                    "-map",
+                    "[v]",
+                    "-map",
+                    "0:a"};
+        case Project::ColourEffect:
+            return {"-vf", "eq=brightness=" + std::to_string(kBrightness) +
+                               ":contrast=" + std::to_string(kContrast)};
+        case Project::OneTrack:
+            break;
+    }
+    return {};
 }
 
-void BM_MeltTranscode(benchmark::State& state) {
-    timeChild(
-        state,
-        {"melt", kMedia, "-consumer", "avformat:" + outputPath("melt"), "vcodec=libx264", "preset=ultrafast",
-         "vb=12960k", "g=25", "refs=4", "acodec=aac", "ab=128k", "ar=44100", "ac=2", "real_time=-8"},
-        "melt");
+void BM_FFmpegTranscode(benchmark::State& state, Project project) {
+    std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-y", "-i", kMedia};
+    for (const std::string& argument : ffmpegFilter(project)) arguments.push_back(argument);
+    for (const char* argument :
+         {"-c:v",     "libx264", "-preset", "ultrafast", "-b:v", "12960k", "-g",  "25",    "-refs", "4",
+          "-pix_fmt", "yuv420p", "-c:a",    "aac",       "-b:a", "128k",   "-ar", "44100", "-ac",   "2"})
+        arguments.push_back(argument);
+    arguments.push_back(outputPath((std::string("ffmpeg-") + projectName(project)).c_str()));
+    timeChild(state, arguments, "ffmpeg");
+}
+
+void BM_MeltTranscode(benchmark::State& state, Project project) {
+    std::vector<std::string> arguments{"melt", kMedia};
+    if (project == Project::PictureInPicture) {
+        for (const std::string& argument :
+             {std::string("-track"), kMedia, std::string("-transition"), std::string("composite"),
+              "geometry=" + std::to_string(kWidth - kInsetMargin - kInsetWidth) + "/" +
+                  std::to_string(kHeight - kInsetMargin - kInsetHeight) + ":" + std::to_string(kInsetWidth) +
+                  "x" + std::to_string(kInsetHeight),
+              std::string("a_track=0"), std::string("b_track=1")})
+            arguments.push_back(argument);
+    } else if (project == Project::ColourEffect) {
+        for (const std::string& argument :
+             {std::string("-filter"), std::string("avfilter.eq"),
+              "av.brightness=" + std::to_string(kBrightness), "av.contrast=" + std::to_string(kContrast)})
+            arguments.push_back(argument);
+    }
+    for (const std::string& argument :
+         {std::string("-consumer"),
+          "avformat:" + outputPath((std::string("melt-") + projectName(project)).c_str()),
+          std::string("vcodec=libx264"), std::string("preset=ultrafast"), std::string("vb=12960k"),
+          std::string("g=25"), std::string("refs=4"), std::string("acodec=aac"), std::string("ab=128k"),
+          std::string("ar=44100"), std::string("ac=2"), std::string("real_time=-8")})
+        arguments.push_back(argument);
+    timeChild(state, arguments, "melt");
 }
 
 constexpr const char* kManual = "/iterations:1/manual_time";
 
+std::string run(const char* side, Project project) {
+    return std::string(side) + "/" + projectName(project) + kManual;
+}
+
 }  // namespace
 
-BENCHMARK(BM_EngineExport)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_FFmpegTranscode)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_MeltTranscode)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_EngineExport, one, Project::OneTrack)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_FFmpegTranscode, one, Project::OneTrack)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MeltTranscode, one, Project::OneTrack)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_EngineExport, pip, Project::PictureInPicture)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_FFmpegTranscode, pip, Project::PictureInPicture)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MeltTranscode, pip, Project::PictureInPicture)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_EngineExport, effect, Project::ColourEffect)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_FFmpegTranscode, effect, Project::ColourEffect)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_MeltTranscode, effect, Project::ColourEffect)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--engine-export") == 0) return engineExport(argv[2], argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], "--engine-export") == 0) {
+        const std::string name = argv[2];
+        const Project project = name == "pip"      ? Project::PictureInPicture
+                                : name == "effect" ? Project::ColourEffect
+                                                   : Project::OneTrack;
+        return engineExport(project, argv[3], argv[4]);
+    }
     gSelf = std::filesystem::canonical("/proc/self/exe").string();
     using kybench::RatioReporter;
-    const std::string engine = std::string("BM_EngineExport") + kManual;
-    const std::string ffmpeg = std::string("BM_FFmpegTranscode") + kManual;
-    const std::string melt = std::string("BM_MeltTranscode") + kManual;
-    RatioReporter::addRatio("30 s 1080p export wall time (engine / ffmpeg)", engine, ffmpeg);
-    RatioReporter::addRatio("30 s 1080p transcode wall time (melt / ffmpeg)", melt, ffmpeg);
-    RatioReporter::addRatio("peak memory (engine / ffmpeg)", engine, ffmpeg, "peak_MB");
-    RatioReporter::addRatio("peak memory (melt / ffmpeg)", melt, ffmpeg, "peak_MB");
-    RatioReporter::addRatio("frames per second (engine / ffmpeg)", engine, ffmpeg, "fps");
-    RatioReporter::addRatio("frames per second (melt / ffmpeg)", melt, ffmpeg, "fps");
+    for (Project project : {Project::OneTrack, Project::PictureInPicture, Project::ColourEffect}) {
+        const std::string row = projectName(project);
+        const std::string engine = run("BM_EngineExport", project);
+        const std::string ffmpeg = run("BM_FFmpegTranscode", project);
+        const std::string melt = run("BM_MeltTranscode", project);
+        RatioReporter::addRatio(row + ": wall time (engine / ffmpeg)", engine, ffmpeg);
+        RatioReporter::addRatio(row + ": wall time (engine / melt)", engine, melt);
+        RatioReporter::addRatio(row + ": wall time (melt / ffmpeg)", melt, ffmpeg);
+        RatioReporter::addRatio(row + ": peak memory (engine / ffmpeg)", engine, ffmpeg, "peak_MB");
+        RatioReporter::addRatio(row + ": peak memory (melt / ffmpeg)", melt, ffmpeg, "peak_MB");
+    }
     return kybench::runBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 
 #include "Render/Audio/ReaderMessages.h"
 #include "Render/Media/FFAudioSeek.h"
+#include "Render/Media/FFErrorText.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -38,7 +39,7 @@ void AudioFFmpegReader::SwrFree::operator()(SwrContext* context) const {
 }
 
 AudioFFmpegReader::AudioFFmpegReader(const char* path)
-    : mFrame(av_frame_alloc()), mPacket(av_packet_alloc()) {
+    : mPath(path ? path : ""), mFrame(av_frame_alloc()), mPacket(av_packet_alloc()) {
     mFloatSamples = true;
     mValid = mFrame && mPacket && open(path);
 }
@@ -53,13 +54,15 @@ bool AudioFFmpegReader::open(const char* path) {
     AVFormatContext* format = nullptr;
     int code = avformat_open_input(&format, path ? path : "", nullptr, nullptr);
     if (code < 0) {
-        readerMessage("Could not open audio input file '%s' (error '%d')", path ? path : "", code);
+        readerMessage("Could not open audio input file '%s' (error '%s')", mPath.c_str(),
+                      Core::ffErrorText(code).c_str());
         return false;
     }
     mFormat.reset(format);
     code = avformat_find_stream_info(format, nullptr);
     if (code < 0) {
-        readerMessage("Could not find stream info (error '%d')", code);
+        readerMessage("Could not find stream info in '%s' (error '%s')", mPath.c_str(),
+                      Core::ffErrorText(code).c_str());
         return false;
     }
     if (!openDecoder()) return false;
@@ -90,8 +93,8 @@ bool AudioFFmpegReader::openDecoder() {
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(mFormat.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder) {
-        readerMessage("Could not find audio stream (error '%d')",
-                      index < 0 ? index : AVERROR_DECODER_NOT_FOUND);
+        readerMessage("Could not find audio stream in '%s' (error '%s')", mPath.c_str(),
+                      Core::ffErrorText(index < 0 ? index : AVERROR_DECODER_NOT_FOUND).c_str());
         return false;
     }
     mStreamIndex = index;
@@ -109,7 +112,8 @@ bool AudioFFmpegReader::openDecoder() {
     mCodec->pkt_timebase = mFormat->streams[index]->time_base;
     const int code = avcodec_open2(mCodec.get(), decoder, nullptr);
     if (code < 0) {
-        readerMessage("Could not open input codec (error '%d')", code);
+        readerMessage("Could not open input codec for '%s' (error '%s')", mPath.c_str(),
+                      Core::ffErrorText(code).c_str());
         return false;
     }
     return true;
@@ -169,7 +173,8 @@ bool AudioFFmpegReader::configureResampler(int sampleFormat, int channels) {
     av_channel_layout_uninit(&layout);
     if (code < 0) {
         swr_free(&context);
-        readerMessage("Could not open resample context: (error '%d')", code);
+        readerMessage("Could not open resample context for '%s': (error '%s')", mPath.c_str(),
+                      Core::ffErrorText(code).c_str());
         return false;
     }
     mResampler.reset(context);
@@ -200,7 +205,8 @@ int AudioFFmpegReader::decodeFrame(Decoded& what, int& count) {
             return 1;
         }
         if (code != AVERROR(EAGAIN)) {
-            readerMessage("Could not decode frame (error '%d')", code);
+            readerMessage("Could not decode frame of '%s' (error '%s')", mPath.c_str(),
+                          Core::ffErrorText(code).c_str());
             return code;
         }
         if (pass == 1 || mDraining) return 1;
@@ -213,7 +219,8 @@ int AudioFFmpegReader::decodeFrame(Decoded& what, int& count) {
             continue;
         }
         if (code < 0) {
-            readerMessage("Could not read frame (error '%d')", code);
+            readerMessage("Could not read frame of '%s' (error '%s')", mPath.c_str(),
+                          Core::ffErrorText(code).c_str());
             return code;
         }
         if (mPacket->stream_index != mStreamIndex) {
@@ -223,7 +230,8 @@ int AudioFFmpegReader::decodeFrame(Decoded& what, int& count) {
         code = avcodec_send_packet(mCodec.get(), mPacket.get());
         av_packet_unref(mPacket.get());
         if (code < 0 && code != AVERROR(EAGAIN)) {
-            readerMessage("Could not send packet for decoding (error '%d')", code);
+            readerMessage("Could not send packet of '%s' for decoding (error '%s')", mPath.c_str(),
+                          Core::ffErrorText(code).c_str());
             return code;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Render/Audio/AudioReader.h"
@@ -62,6 +63,8 @@ private:
     void seekTo(int64_t fileStart);
     void silenceBuffers();
 
+    // The file, as its messages name it.
+    std::string mPath;
     Core::AVInputFormatContextPtr mFormat;
     Core::AVCodecContextPtr mCodec;
     std::unique_ptr<SwrContext, SwrFree> mResampler;

@@ -17,8 +17,6 @@ namespace KYVideoEngine::Audio {
 namespace {
 
 constexpr int kFadeSamples = 256;
-constexpr int kStopPolls = 500;
-constexpr int kStopPollMs = 2;
 
 bool emptyRange(const AudioTrackSettings& settings) {
     return (settings.mClipEnd > 0.0f && settings.mClipEnd <= settings.mClipStart) ||
@@ -361,10 +359,10 @@ void AudioTrackManager::prepare() {
 
 void AudioTrackManager::stopReading() {
     if (!mReading.exchange(false)) return;
-    for (int i = 0; i < kStopPolls; ++i) {
-        if (mStopped.load()) return;
-        Thread::sleep(kStopPollMs);
-    }
+    // A block being mixed holds the lock to its end, where it sees the stop
+    // and fades out: taking the lock waits for that block only. With none
+    // in flight nobody waits; the next block pulled, if any, fades out.
+    LockGuard guard(mLock);
 }
 
 void AudioTrackManager::updateTrackForBlock(AudioTrack& track, int64_t position, int numSamples,

@@ -27,7 +27,7 @@ class AudioReader;
 // audio on; the audio manager bridge makes one per project.
 //
 // Output is silent until beginPlayback and prepare; stopReading fades the
-// next block out and silences the rest. Every operation may be called from
+// block in flight or the next one out and silences the rest. Every operation may be called from
 // any thread: the block and the per-track operations take the manager's
 // lock (in the order manager, mixer, transport, chain).
 class AudioTrackManager : public AudioSource {
@@ -122,8 +122,9 @@ public:
 
     // Starts or restarts output (after beginPlayback).
     void prepare();
-    // Stops output: returns once a block has faded out, or after about 1 s
-    // when nobody pulls blocks.
+    // Stops output: waits for a block being mixed at the time, which fades
+    // out; with none in flight returns at once, and the next block pulled
+    // (if any) fades out.
     void stopReading();
 
 protected:

@@ -1,6 +1,7 @@
 #include "Render/GL/GLVersion.h"
 
 #include <cstring>
+#include <string>
 
 #include "Render/GL/OpenGLSuite.h"
 
@@ -28,6 +29,17 @@ int glVersionCode() {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl) return 0;
     return glVersionCodeFromString(reinterpret_cast<const char*>(gl->glGetString(GL_VERSION)));
+}
+
+bool isSoftwareRenderer() {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    const GLubyte* renderer = gl ? gl->glGetString(GL_RENDERER) : nullptr;
+    if (!renderer) return false;
+    const std::string name = reinterpret_cast<const char*>(renderer);
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"}) {
+        if (name.find(software) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace KYVideoEngine::Core

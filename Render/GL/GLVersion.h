@@ -11,4 +11,8 @@ int glVersionCodeFromString(const char* version);
 // table is not loaded.
 int glVersionCode();
 
+// Whether the current context's renderer rasterises on the CPU (Mesa's
+// llvmpipe or softpipe, SwiftShader, a generic software rasteriser).
+bool isSoftwareRenderer();
+
 }  // namespace KYVideoEngine::Core

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <map>
 
 #include "Render/Core/Affine.h"
@@ -235,6 +236,37 @@ void RenderAVLayer::setMaskTransform(const Affine& transform) {
 bool RenderAVLayer::needsOffscreen() const {
     if (!mLayerStyles.empty() || isAdjustment()) return true;
     return isCollapsed() && (flags() & kFlagCompSource) && (hasActiveMask() || applicableEffectCount() > 0);
+}
+
+bool RenderAVLayer::showsInputAsIs() {
+    RenderComp* comp = parentComp();
+    if (!comp || is3D() || isAdjustment() || needsOffscreen() || !mLayerStyles.empty()) return false;
+    // A collapsed composition is drawn inline, from its own layers.
+    if ((flags() & kFlagCompSource) && isCollapsed()) return false;
+    if (applicableEffectCount() != 0 || hasActiveMask() || mMatteMode != 0 || mBlendMode != 0) return false;
+    if (useGLBlending() || !(opacity() >= 1.0f)) return false;
+    // Bilinear reading at the texel centres gives the texels themselves;
+    // the wider filters would soften the picture.
+    RenderManager* root = rootManager();
+    if (resampleMode() > 1 && (!root || root->resamplingEnabled())) return false;
+    if (width(true) != comp->width(true) || height(true) != comp->height(true)) return false;
+    // The composite pass places the quad through the world matrix alone: it
+    // covers the composition exactly when that is the identity.
+    const Mat4 placed = worldMatrix(true);
+    constexpr float kLinear = 1e-6f;
+    constexpr float kPixels = 1e-3f;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            const float expected = column == row ? 1.0f : 0.0f;
+            const float tolerance = column == 3 && row < 3 ? kPixels : kLinear;
+            if (!(std::fabs(placed[4 * column + row] - expected) <= tolerance)) return false;
+        }
+    }
+    return true;
+}
+
+AVSource* RenderAVLayer::passThroughSource() {
+    return nullptr;
 }
 
 void RenderAVLayer::collectSourceFrames(const TimeUnit& compTime, FrameRequestMap& requests) {

@@ -73,6 +73,17 @@ public:
     // Styles, adjustment, or a collapsed composition layer with an active
     // mask or an applicable effect.
     virtual bool needsOffscreen() const;
+    // Whether drawing the layer into its composition would lay its input
+    // texture over the whole of it unchanged: a 2D layer of the
+    // composition's size placed exactly over it, at full opacity, without
+    // effects, mask, matte, styles, blend mode or resampling filter, that
+    // shows a picture rather than a composition.
+    bool showsInputAsIs();
+    // The video source whose decoded frame the layer would show as it is
+    // this frame, with nothing drawn from it on the way (no crop, mask or
+    // effect of the layer's owner); null (the default) when there is none
+    // or the layer cannot tell.
+    virtual AVSource* passThroughSource();
     // The matte first, then the source at the layer time, then the effects.
     virtual void collectSourceFrames(const TimeUnit& compTime, FrameRequestMap& requests);
 

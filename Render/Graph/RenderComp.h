@@ -21,6 +21,7 @@
 namespace KYVideoEngine::Core {
 
 class DynamicSourceComp;
+class FrameOutput;
 class FullScreenRenderPass;
 class GLRenderDestination;
 class PremultipliedOverPass;
@@ -161,6 +162,11 @@ public:
     // The pass that ends a root's frame over the background colour; null
     // for registered compositions until they need one.
     FullScreenRenderPass* backgroundPass() const { return mOutputPass.get(); }
+    // While set (not owned), the frame ends in the output instead of the
+    // output pass, whenever the output pass is enabled; null gives the
+    // output pass its frames back.
+    void setFrameOutput(FrameOutput* output) { mFrameOutput = output; }
+    FrameOutput* frameOutput() const { return mFrameOutput; }
     void setDrawToTextureFirst(bool enabled) { mDrawToTextureFirst = enabled; }
     bool drawToTextureFirst() const { return mDrawToTextureFirst; }
 
@@ -226,9 +232,24 @@ private:
     void deleteGLObjects();
     void attachToOwnDestination(uint32_t texture);
     void endWithOutputPass();
+    // Pops the own destination (the current texture attached, as after a
+    // frame without output pass) and hands the picture to the frame output.
+    void endWithFrameOutput(GLTexture picture);
+    // When the picture is the decoded source's own, hands the frame output
+    // its planes instead; false (the planes converted into the picture,
+    // the destination still pushed) when it does not take them.
+    bool endWithPlanes(AVSource& decoded, GLTexture picture);
+    // A frame of one layer that shows its input as it is goes straight
+    // through the output pass: no clear, no composite, the picture read
+    // once. The lone layer is prepared here either way (handed back through
+    // prepared, so the ordinary walk does not prepare it again); false when
+    // the frame takes the ordinary walk.
+    bool drawLoneLayerDirectly(const TimeUnit& time, RenderLayer*& prepared);
+    RenderAVLayer* loneDrawingLayer() const;
     // Walks the layers of walked (this composition, or one drawn inline for
     // a collapsed layer) into this composition's target.
-    void drawLayers(RenderComp* walked, Run& run, bool& first, const TimeUnit& time);
+    void drawLayers(RenderComp* walked, Run& run, bool& first, const TimeUnit& time,
+                    RenderLayer* prepared = nullptr);
     void drawLayerRun(Run& run, RenderLayer* single, bool& first, const TimeUnit& time);
     void peelRun(Run& run, bool& first);
     void drawRunWithDepthBuffer(Run& run, bool& first);
@@ -266,6 +287,7 @@ private:
     bool mOITEnabled = false;
     RenderLayer* mHostLayer = nullptr;
     std::unique_ptr<FullScreenRenderPass> mOutputPass;
+    FrameOutput* mFrameOutput = nullptr;
     bool mOutputPassEnabled = false;
     std::vector<RenderCameraLayer*> mCameras;
     RenderCameraLayer* mActiveCamera = nullptr;

@@ -21,6 +21,8 @@
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Media/FrameOutput.h"
+#include "Render/Media/SourcePlanes.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -175,13 +177,15 @@ void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
     // OpenGL ES 2 has no sample queries to end the peeling with.
     if (mOITEnabled && mGLVersionCode < 3) mOITEnabled = false;
     frameBuffers->push(destination());
+    RenderLayer* prepared = nullptr;
+    if (drawLoneLayerDirectly(time, prepared)) return;
     // Only the target starts clear: every read of the other texture this
     // frame comes after something was written into it.
     swapTargets(false);
     Run run;
     bool first = true;
     mBatchCandidate = false;
-    drawLayers(this, run, first, time);
+    drawLayers(this, run, first, time, prepared);
     drawLayerRun(run, nullptr, first, time);
     closeBatch(first);
     mBatchCandidate = false;
@@ -197,7 +201,44 @@ void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
     mOutputPassRan = false;
 }
 
+bool RenderComp::endWithPlanes(AVSource& decoded, GLTexture picture) {
+    SourcePlanes* planes = decoded.planes();
+    // The layer shows the source's own picture, still in planes.
+    const bool shown = planes && planes->isPending() && picture.id() == decoded.texture().id();
+    if (shown) {
+        attachToOwnDestination(mPingPong[mCurrentIndex]);
+        GLFrameBufferManager* frameBuffers = frameBufferManager();
+        GLRenderDestination* own = frameBuffers->pop(false);
+        if (mFrameOutput->drawPlanes(planes->texture(), planes->layout(), planes->colour())) {
+            mOutputPassRan = false;
+            // The next frames too, while they go this way.
+            decoded.setPlanesWanted(true);
+            return true;
+        }
+        // Another size or other colour rules: these planes are never taken.
+        frameBuffers->push(own);
+        decoded.refusePlanes();
+    }
+    decoded.convertPendingPlanes();
+    // Planes are worth decoding while the frames go straight out.
+    decoded.setPlanesWanted(true);
+    return false;
+}
+
+void RenderComp::endWithFrameOutput(GLTexture picture) {
+    attachToOwnDestination(mPingPong[mCurrentIndex]);
+    frameBufferManager()->pop(false);
+    mFrameOutput->drawFrame(picture, width(true), height(true), mBackgroundColor);
+    // The output pass drew nothing: the composition's own texture is its
+    // output, as without one.
+    mOutputPassRan = false;
+}
+
 void RenderComp::endWithOutputPass() {
+    if (mFrameOutput) {
+        endWithFrameOutput(currentTexture());
+        return;
+    }
     GLFrameBufferManager* frameBuffers = frameBufferManager();
     FullScreenRenderPass& pass = *mOutputPass;
     const TimeUnit now = mCurrentTime;
@@ -230,8 +271,66 @@ void RenderComp::endWithOutputPass() {
     mOutputPassRan = true;
 }
 
+RenderAVLayer* RenderComp::loneDrawingLayer() const {
+    RenderAVLayer* lone = nullptr;
+    for (RenderLayer* layer : layers()) {
+        if (!layer->isEnabled() || !layer->isActive()) continue;
+        if (lone) return nullptr;
+        lone = avLayer(layer);
+        if (!lone) return nullptr;
+    }
+    return lone;
+}
+
+bool RenderComp::drawLoneLayerDirectly(const TimeUnit& time, RenderLayer*& prepared) {
+    // Drawing to a texture first keeps the composited picture in the
+    // ping-pong texture, which this way never holds it.
+    if ((mDrawToTextureFirst && !mFrameOutput) || fullCopyCompositing() || !needsOutputPass()) return false;
+    RenderAVLayer* lone = loneDrawingLayer();
+    if (!lone || !lone->showsInputAsIs()) return false;
+    // A frame output may take the decoded frame as it is: its source keeps
+    // the planes unconverted through the preparation.
+    AVSource* decoded = mFrameOutput ? lone->passThroughSource() : nullptr;
+    if (decoded) {
+        // From the first such frame on, the decoder keeps the planes.
+        decoded->setPlanesWanted(true);
+        decoded->setPlanesPassThrough(true);
+    }
+    // The preparation may change what the layer shows (an effect's turn, a
+    // mask, an animation's composition): asked again after it.
+    lone->prepareFrame(time);
+    prepared = lone;
+    if (decoded) decoded->setPlanesPassThrough(false);
+    const bool direct = lone->isRenderable() && lone->showsInputAsIs();
+    GLTexture picture;
+    if (direct) {
+        lone->update(time);
+        picture = lone->inputTexture();
+    }
+    if (decoded && direct && picture.id() != 0 && endWithPlanes(*decoded, picture)) return true;
+    if (!direct || picture.id() == 0) return false;
+    if (mFrameOutput) {
+        endWithFrameOutput(picture);
+        return true;
+    }
+    FullScreenRenderPass& pass = *mOutputPass;
+    pass.setPlainCopy(false);
+    attachToOwnDestination(mPingPong[mCurrentIndex]);
+    if (pass.hasExternalTarget()) {
+        frameBufferManager()->pop(false);
+        pass.render(picture, mCurrentTime);
+    } else {
+        // The current texture holds the picture, as after the ordinary walk.
+        pass.render(picture, mCurrentTime);
+        frameBufferManager()->pop(false);
+    }
+    mOutputPassRan = true;
+    return true;
+}
+
 bool RenderComp::needsOutputPass() {
     if (!mOutputPassEnabled) return false;
+    if (mFrameOutput) return true;
     if (mBackgroundColor.a() > 1e-6f) {
         if (!mOutputPass) {
             mOutputPass = std::make_unique<FullScreenRenderPass>(this, false, 0, -1);
@@ -254,12 +353,17 @@ GLTexture RenderComp::outputTexture() const {
 
 // ---- the layer walk ----
 
-void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const TimeUnit& time) {
+void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const TimeUnit& time,
+                            RenderLayer* prepared) {
     const CompWalkGuard walk(*walked, CompWalk::InlineDraw);
     if (!walk) return;
     for (RenderLayer* layer : walked->layers()) {
-        if (!layer->isEnabled() || !layer->isActive()) continue;
-        layer->prepareFrame(time);
+        // The prepared layer was found active before its preparation, which
+        // asking again would undo (a track switches back from an animation).
+        if (layer != prepared) {
+            if (!layer->isEnabled() || !layer->isActive()) continue;
+            layer->prepareFrame(time);
+        }
         if (!layer->isRenderable()) continue;
         RenderAVLayer* av = avLayer(layer);
         if (av && (layer->flags() & kFlagCompSource) && layer->isCollapsed() && !av->needsOffscreen()) {

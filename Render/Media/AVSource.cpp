@@ -16,6 +16,7 @@
 #include "Render/Media/RenderSettings.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
+#include "Render/Media/SourcePlanes.h"
 #include "Render/Media/UnreadMediaCheck.h"
 #include "Render/log/corelog.h"
 #include "Render/text/TextChangeSet.h"
@@ -541,6 +542,8 @@ void AVSource::release(bool releaseComp) {
         clearFrameCache();
         if (mSourceType == kTypeComp && mComp && releaseComp) mComp->release();
         deleteRotatePass();
+        // The wish for planes stays, the GL objects go.
+        if (mPlanes) mPlanes->release();
     }
     mLastFrame = -1;
     mLastTime = -1000.0;

@@ -27,10 +27,12 @@ class RenderLayer;
 class RenderManager;
 class RenderSettings;
 class RotateRenderPass;
+class SourcePlanes;
 class SourceManager;
 class TextChangeSet;
 class TextSourceProvider;
 class VideoSequenceDelegate;
+class KYPixelData;
 
 // One entry of a render root's source pool: the picture that one or more
 // layers show, with its key, source type and (for files) media kind, its
@@ -125,6 +127,19 @@ public:
     void setComp(RenderComp* comp);
     void setTexture(GLTexture texture);
     void setReverse(bool reverse);
+
+    // ---- the frame as decoded planes ----
+    // A video's current frame in Y'CbCr 4:2:0 as it came from the decoder,
+    // or null when the source has never taken planes.
+    SourcePlanes* planes() const { return mPlanes.get(); }
+    // A root that may take the next frame as planes lets it pass through its
+    // preparation unconverted; it converts what it did not take.
+    void setPlanesPassThrough(bool allowed);
+    void convertPendingPlanes();
+    // Whether the decoder is to keep this source's frames as planes (where
+    // they come so); a refusal holds for good.
+    void setPlanesWanted(bool wanted);
+    void refusePlanes();
     // A text source's provider, made on first request; null for other kinds.
     TextSourceProvider* textProvider();
     // A text source's pending changes, made empty on first request; they go
@@ -222,6 +237,12 @@ private:
     // The layer time plus the time offset, at the layer time's rate.
     TimeUnit offsetTime(const TimeUnit& layerTime) const;
 
+    // Uploads a cached frame of Y'CbCr planes (SourcePlanes), or the
+    // provider's current frame as planes when they are wanted and it comes
+    // so (false otherwise).
+    void uploadPlanes(const KYPixelData& pixels);
+    bool uploadProviderPlanes();
+
     // ---- helpers ----
     RenderSettings* settings() const;
     SourceManager* cache() const;
@@ -259,6 +280,8 @@ private:
     std::vector<std::string> mImageFiles;
     std::unique_ptr<VideoSequenceData> mVideoSequence;
     GLTexture mTexture;
+    // A video's frame as decoded planes, made once planes are wanted or come.
+    std::unique_ptr<SourcePlanes> mPlanes;
     // The size of the last frame uploaded from the cache or from an image
     // file: a frame of another size (the next item of a video sequence, the
     // next file of an image sequence) gets the texture made anew at its size.

@@ -2,6 +2,7 @@
 // fetching the frame of each kind of source, the frame requests of the
 // decoded-frame cache, and what the source reports of its time.
 #include <cmath>
+#include <cstdlib>
 
 #include "Render/Core/TimeFunctions.h"
 #include "Render/GL/GLFrameBufferManager.h"
@@ -16,8 +17,10 @@
 #include "Render/Media/BaseVideoSourceProvider.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/KYPixelData.h"
+#include "Render/Media/PixelFormatCodes.h"
 #include "Render/Media/RenderSettings.h"
 #include "Render/Media/SourceManager.h"
+#include "Render/Media/SourcePlanes.h"
 #include "Render/Media/TextureUpload.h"
 #include "Render/Media/VideoSequenceProvider.h"
 #include "Render/Media/VideoSourceProvider.h"
@@ -44,6 +47,9 @@ bool playsBackwards(const RenderLayer* layer) {
 
 void AVSource::prepareFrame(RenderLayer* layer, const TimeUnit& layerTime, bool render) {
     if (mUsers.empty() || !mValid) return;
+    // Planes a root took as they were leave the RGBA behind; anything else
+    // that shows the frame gets it converted.
+    if (mPlanes && mPlanes->isPending() && !mPlanes->passThrough()) convertPendingPlanes();
     mInactiveUsers.erase(layer);
     const TimeUnit time = offsetTime(layerTime);
     const int64_t frame = time.frame();
@@ -178,7 +184,13 @@ bool AVSource::uploadCachedFrame(double seconds, bool onlyNewTimes, uint32_t ext
         if (timeEqual(pixels->time().seconds(), mLastTime, true)) return true;
         mLastTime = pixels->time().seconds();
     }
-    uploadPixelData(pixels.get(), mTexture, &mTextureWidth, &mTextureHeight, externalFormat, GL_RGBA);
+    if (pixels->pixelFormat() == kPixelFormatYUV420P) {
+        uploadPlanes(*pixels);
+        // A turned picture is turned from its RGBA.
+        if (mRotatePass) convertPendingPlanes();
+    } else {
+        uploadPixelData(pixels.get(), mTexture, &mTextureWidth, &mTextureHeight, externalFormat, GL_RGBA);
+    }
     if (mRotatePass) renderRotated(nullptr);
     return true;
 }
@@ -215,8 +227,51 @@ void AVSource::fetchVideoFrame(RenderLayer* layer, const TimeUnit& time) {
     createRotatePass(metadata);
     const TimeUnit mapped = mapMediaTime(layer, time, metadata);
     if (!mProvider->seekTo(mRenderManager, mapped)) return;
-    mProvider->uploadTexture(mRenderManager, mTexture);
+    if (!uploadProviderPlanes()) mProvider->uploadTexture(mRenderManager, mTexture);
     if (mRotatePass) renderRotated(layer);
+}
+
+bool AVSource::uploadProviderPlanes() {
+    if (!mPlanes || !mPlanes->wanted()) return false;
+    YuvColorSpace colour;
+    uint8_t* packed = mProvider->copyPlanes(colour);
+    if (!packed) return false;
+    const VideoSourceMetadata& metadata = *mProvider->metadata();
+    mPlanes->upload(packed, Yuv420Layout{metadata.mWidth, metadata.mHeight}, colour, mTexture, mTextureWidth,
+                    mTextureHeight);
+    std::free(packed);
+    return true;
+}
+
+void AVSource::uploadPlanes(const KYPixelData& pixels) {
+    if (!mPlanes) mPlanes = std::make_unique<SourcePlanes>();
+    mPlanes->upload(pixels.pixels(), Yuv420Layout{pixels.width(), pixels.height()}, pixels.colour(), mTexture,
+                    mTextureWidth, mTextureHeight);
+}
+
+void AVSource::setPlanesPassThrough(bool allowed) {
+    if (mPlanes) mPlanes->setPassThrough(allowed);
+}
+
+void AVSource::setPlanesWanted(bool wanted) {
+    if (!mPlanes) {
+        if (!wanted) return;
+        mPlanes = std::make_unique<SourcePlanes>();
+    }
+    if (mPlanes->refused()) wanted = false;
+    if (mPlanes->wanted() == wanted) return;
+    mPlanes->setWanted(wanted);
+    if (SourceManager* frames = cache()) frames->setPlanesWanted(mKey, wanted);
+}
+
+void AVSource::refusePlanes() {
+    if (!mPlanes) return;
+    mPlanes->refuse();
+    if (SourceManager* frames = cache()) frames->setPlanesWanted(mKey, false);
+}
+
+void AVSource::convertPendingPlanes() {
+    if (mPlanes) mPlanes->convertPending(mTexture);
 }
 
 void AVSource::renderRotated(RenderLayer* layer) {

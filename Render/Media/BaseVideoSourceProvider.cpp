@@ -18,6 +18,10 @@ TimeUnit BaseVideoSourceProvider::currentTime() const {
 
 BaseVideoSourceProvider::~BaseVideoSourceProvider() = default;
 
+uint8_t* BaseVideoSourceProvider::copyPlanes(YuvColorSpace& /*colour*/) {
+    return nullptr;
+}
+
 RenderSettings* BaseVideoSourceProvider::contextRenderSettings(RenderManager* context) {
     return context ? context->renderSettings() : nullptr;
 }

@@ -6,6 +6,7 @@
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/Media/VideoSourceMetadata.h"
+#include "Render/Media/YuvColorSpace.h"
 
 namespace KYVideoEngine::Core {
 
@@ -38,6 +39,10 @@ public:
     // A malloc'ed copy of the current frame's pixels, freed by the caller with
     // free, or null.
     virtual uint8_t* copyPixels() = 0;
+    // A malloc'ed copy of the current frame as packed Y'CbCr 4:2:0 planes
+    // (Yuv420Layout of the frame's size) with their colour rules, or null
+    // when the frame does not come in that form (the default).
+    virtual uint8_t* copyPlanes(YuvColorSpace& colour);
     virtual TimeUnit currentTime() const;
     // Engine pixel-format code of the frames.
     virtual int32_t pixelFormat() const = 0;

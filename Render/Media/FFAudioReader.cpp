@@ -9,6 +9,7 @@ extern "C" {
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Media/FFAudioSeek.h"
 #include "Render/Media/FFContainerLength.h"
+#include "Render/Media/FFErrorText.h"
 #include "Render/Media/FFOpenDeadline.h"
 #include "Render/log/corelog.h"
 
@@ -28,8 +29,9 @@ FFAudioReader::FFAudioReader(const std::string& path) : mPath(path) {
     // Opening and probing are bounded in time (FFOpenDeadline).
     const FFOpenDeadline deadline;
     AVFormatContext* opened = FFOpenDeadline::makeContext();
-    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) {
-        logError("fail to open source file: %s", path.c_str());
+    const int result = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
+    if (result < 0) {
+        logError("fail to open source file: %s: %s", path.c_str(), ffErrorText(result).c_str());
         return;
     }
     mFormat.reset(opened);

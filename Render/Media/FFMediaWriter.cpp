@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/imgutils.h>
 }
 
 #include "Render/Media/FFWriterStreams.h"
@@ -78,10 +79,46 @@ int32_t FFMediaWriter::writeVideoFrame(const uint8_t* rgba, int32_t pts, int32_t
 }
 
 int32_t FFMediaWriter::writeVideoFrame(const uint8_t* rgba, size_t size, int32_t pts, int32_t unused,
-                                       int32_t* gotPacket) {
+                                       int32_t* gotPacket, bool bottomUp) {
     if (gotPacket) *gotPacket = 0;
     if (!mRgbaToYuv || size < static_cast<size_t>(mRgbaToYuv->rgbaBytes())) return -1;
-    return writeVideoFrame(rgba, pts, unused, gotPacket);
+    if (!bottomUp) return writeVideoFrame(rgba, pts, unused, gotPacket);
+    if (!rgba || !mVideoCodec || !mOutput.writable()) return -1;
+    AVFrame* yuv = mRgbaToYuv->convert(rgba, true);
+    if (!yuv) return AVERROR(ENOMEM);
+    yuv->pict_type = AV_PICTURE_TYPE_NONE;
+    yuv->pts = pts;
+    return encodeVideo(yuv, gotPacket);
+}
+
+int32_t FFMediaWriter::writeYuvFrame(const uint8_t* packed, size_t size, int32_t pts, int32_t* gotPacket) {
+    if (gotPacket) *gotPacket = 0;
+    const Yuv420Layout layout = yuvLayout();
+    if (!packed || size < layout.bytes() || !mVideoCodec || !mOutput.writable()) return -1;
+    if (!mYuvFrame) {
+        AVFramePtr frame(av_frame_alloc());
+        if (!frame) return AVERROR(ENOMEM);
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = mWidth;
+        frame->height = mHeight;
+        mColour.tag(frame.get());
+        if (av_frame_get_buffer(frame.get(), 0) < 0) return AVERROR(ENOMEM);
+        mYuvFrame = std::move(frame);
+    }
+    // The encoder may still hold the last picture: the frame then moves to
+    // a new buffer.
+    if (av_frame_make_writable(mYuvFrame.get()) < 0) return AVERROR(ENOMEM);
+    AVFrame* frame = mYuvFrame.get();
+    const size_t offsets[3] = {0, layout.cbOffset(), layout.crOffset()};
+    const int widths[3] = {layout.width, layout.chromaWidth(), layout.chromaWidth()};
+    const int heights[3] = {layout.height, layout.chromaHeight(), layout.chromaHeight()};
+    for (int plane = 0; plane < 3; ++plane) {
+        av_image_copy_plane(frame->data[plane], frame->linesize[plane], packed + offsets[plane],
+                            layout.stride(), widths[plane], heights[plane]);
+    }
+    frame->pict_type = AV_PICTURE_TYPE_NONE;
+    frame->pts = pts;
+    return encodeVideo(frame, gotPacket);
 }
 
 int32_t FFMediaWriter::encodeVideo(const AVFrame* frame, int32_t* gotPacket) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Render/GL/Yuv420Layout.h"
 #include "Render/Media/FFEncoder.h"
 #include "Render/Media/FFOutputFile.h"
 #include "Render/Media/FFRgbaConverter.h"
@@ -31,9 +32,16 @@ public:
     int32_t finish() override;
     int32_t unsupportedOperation(int32_t, int32_t, int32_t) override { return -1; }
     int32_t writeVideoFrame(const uint8_t* rgba, int32_t pts, int32_t unused, int32_t* gotPacket) override;
-    // The same for a buffer of known size: -1 when it holds less than one picture.
-    int32_t writeVideoFrame(const uint8_t* rgba, size_t size, int32_t pts, int32_t unused,
-                            int32_t* gotPacket);
+    // The same for a buffer of known size: -1 when it holds less than one
+    // picture. With bottomUp its rows run from the bottom of the picture up.
+    int32_t writeVideoFrame(const uint8_t* rgba, size_t size, int32_t pts, int32_t unused, int32_t* gotPacket,
+                            bool bottomUp = false);
+    // Encodes one picture already in the stream's Y'CbCr 4:2:0, packed as
+    // yuvLayout() describes (converted by videoColorSpace()'s rules): no
+    // conversion, the samples copied into the encoder's frame. -1 when the
+    // buffer is short or the stream is not open.
+    int32_t writeYuvFrame(const uint8_t* packed, size_t size, int32_t pts, int32_t* gotPacket);
+    Yuv420Layout yuvLayout() const { return Yuv420Layout{mWidth, mHeight}; }
 
     // An AAC stream fed with frames of the given sample format (the encoder's
     // frame size, usually 1024 samples, per frame).
@@ -50,6 +58,8 @@ public:
     // encoder was added or before the header is written.
     int32_t writeCopiedAudioPacket(AVPacket* packet, AVRational sourceTimeBase);
 
+    // Why open failed, as the output file tells it (empty before a failure).
+    const std::string& openError() const { return mOutput.openError(); }
     // Video packets written so far.
     int32_t packetCount() const { return mNumPacket; }
     // The bit rate asked of the video encoder: width * height * fps * factor
@@ -67,6 +77,8 @@ private:
 
     FFOutputFile mOutput;
     std::unique_ptr<FFRgbaConverter> mRgbaToYuv;
+    // The encoder's frame for pictures that come as Y'CbCr already.
+    AVFramePtr mYuvFrame;
     std::unique_ptr<FFEncoder> mVideoCodec;
     std::unique_ptr<FFEncoder> mAudioCodec;
     AVStream* mVideoStream = nullptr;

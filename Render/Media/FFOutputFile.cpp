@@ -4,6 +4,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include "Render/Media/FFErrorText.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -50,18 +51,23 @@ std::string FFOutputFile::formatName() const {
 
 bool FFOutputFile::open(bool fastStart) {
     if (!mContext || mHeaderWritten) {
+        mOpenError = mContext ? "the file is open already" : "no container for its name";
         logInfo("Could not open output file");
         return false;
     }
     if (!(mContext->oformat->flags & AVFMT_NOFILE) && !mFileOpened) {
-        if (avio_open(&mContext->pb, mPath.c_str(), AVIO_FLAG_WRITE) < 0) {
-            logInfo("Could not open output file");
+        const int opened = avio_open(&mContext->pb, mPath.c_str(), AVIO_FLAG_WRITE);
+        if (opened < 0) {
+            mOpenError = ffErrorText(opened);
+            logInfo("Could not open output file %s: %s", mPath.c_str(), mOpenError.c_str());
             return false;
         }
         mFileOpened = true;
     }
     if (fastStart) requestFastStart(mContext);
-    if (avformat_write_header(mContext, nullptr) < 0) {
+    const int written = avformat_write_header(mContext, nullptr);
+    if (written < 0) {
+        mOpenError = ffErrorText(written);
         logInfo("Error occurred when write media header to output file");
         return false;
     }

@@ -41,6 +41,9 @@ public:
     // media header to output file" at info level and gives false on failure.
     bool open(bool fastStart);
     bool headerWritten() const { return mHeaderWritten; }
+    // Why the last open failed ("No such file or directory", ...), empty
+    // before a failure.
+    const std::string& openError() const { return mOpenError; }
     // Whether packets may be written: the header is written and the trailer
     // is not.
     bool writable() const { return mHeaderWritten && !mTrailerWritten; }
@@ -60,6 +63,7 @@ private:
     bool mFileOpened = false;
     bool mHeaderWritten = false;
     bool mTrailerWritten = false;
+    std::string mOpenError;
 };
 
 }  // namespace KYVideoEngine::Core

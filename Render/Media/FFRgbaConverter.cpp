@@ -40,7 +40,7 @@ FFRgbaConverter::FFRgbaConverter(int width, int height, SwsContextPtr scaler, AV
       mSource(std::move(source)),
       mTarget(std::move(target)) {}
 
-AVFrame* FFRgbaConverter::convert(const uint8_t* rgba) {
+AVFrame* FFRgbaConverter::convert(const uint8_t* rgba, bool bottomUp) {
     // An encoder that keeps a reference to the previous picture gets to keep
     // it untouched; the frame then moves to a new buffer.
     if (av_frame_make_writable(mTarget.get()) < 0) return nullptr;
@@ -52,6 +52,11 @@ AVFrame* FFRgbaConverter::convert(const uint8_t* rgba) {
                                       keepPixels, nullptr, AV_BUFFER_FLAG_READONLY);
     if (!source->buf[0]) return nullptr;
     av_image_fill_arrays(source->data, source->linesize, rgba, AV_PIX_FMT_RGBA, mWidth, mHeight, 1);
+    if (bottomUp) {
+        // The top row is the last one: swscale walks the rows backwards.
+        source->data[0] += static_cast<ptrdiff_t>(source->linesize[0]) * (mHeight - 1);
+        source->linesize[0] = -source->linesize[0];
+    }
     const int scaled = sws_scale_frame(mScaler.get(), mTarget.get(), source);
     av_frame_unref(source);
     return scaled < 0 ? nullptr : mTarget.get();

@@ -30,7 +30,8 @@ public:
     // The converted picture, in a frame the converter owns; null when a new
     // buffer was needed (the encoder still holds the last one) and could not
     // be allocated.
-    AVFrame* convert(const uint8_t* rgba);
+    // With bottomUp the rows run from the bottom of the picture up.
+    AVFrame* convert(const uint8_t* rgba, bool bottomUp = false);
 
 private:
     FFRgbaConverter(int width, int height, SwsContextPtr scaler, AVFramePtr source, AVFramePtr target);

@@ -20,7 +20,31 @@ const YuvColorSpace& rulesOf(const FFPictureShape& side, const FFPictureShape& o
     return isRgb(side.format) && !isRgb(other.format) ? other.colour : side.colour;
 }
 
+int bitDepth(AVPixelFormat format) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    return descriptor && descriptor->nb_components > 0 ? descriptor->comp[0].depth : 8;
+}
+
 }  // namespace
+
+// The fast flags keep the pictures of subsampled sources exact. They also
+// halve the horizontal chroma of every other source (4:4:4 video, planar
+// RGB), which fringes colour edges; those are converted with full chroma.
+bool hasFullChroma(AVPixelFormat format) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    return descriptor && descriptor->nb_components >= 3 && descriptor->log2_chroma_w == 0;
+}
+
+int rgbaConversionFlags(AVPixelFormat source, int width, int height) {
+    if (hasFullChroma(source)) return SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
+    // Deeper subsampled pictures (10-bit HEVC, ProRes, DNxHR) have no fast
+    // path: swscale filters their chroma up, and does it as ffmpeg does by
+    // default; a bilinear filter differs visibly at colour edges.
+    if (bitDepth(source) > 8) return SWS_BICUBIC;
+    int flags = SWS_FAST_BILINEAR;
+    if (width % 8 != 0 || height % 8 != 0) flags |= SWS_ACCURATE_RND;
+    return flags;
+}
 
 SwsContextPtr makeScaler(const FFPictureShape& from, const FFPictureShape& to, int swsFlags, int threads) {
     SwsContextPtr scaler(sws_alloc_context());

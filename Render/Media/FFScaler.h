@@ -26,4 +26,12 @@ struct FFPictureShape {
 // range of its side. Null when swscale refuses the conversion.
 SwsContextPtr makeScaler(const FFPictureShape& from, const FFPictureShape& to, int swsFlags, int threads);
 
+// Whether the format keeps chroma for every pixel across (4:4:4, planar RGB).
+bool hasFullChroma(AVPixelFormat format);
+// The swscale flags a decoded picture of the format and size converts to
+// RGBA with: the fast path for 8-bit subsampled pictures (exactly rounded
+// when the size is not a multiple of 8), bicubic for deeper ones, full
+// chroma for the rest.
+int rgbaConversionFlags(AVPixelFormat source, int width, int height);
+
 }  // namespace KYVideoEngine::Core

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 extern "C" {
@@ -15,6 +16,7 @@ extern "C" {
 #include "Render/Core/TimeFunctions.h"
 #include "Render/Media/FFAlphaDecoder.h"
 #include "Render/Media/FFContainerLength.h"
+#include "Render/Media/FFErrorText.h"
 #include "Render/Media/FFFrameCount.h"
 #include "Render/Media/FFKeyframeSeek.h"
 #include "Render/Media/FFOpenDeadline.h"
@@ -30,6 +32,9 @@ namespace {
 constexpr int kDecoderThreads = 4;
 // Targets at most this many frames ahead are decoded to instead of sought.
 constexpr double kForwardDecodeFrames = 4.0;
+// Data that stops more than this before the announced end (and more than
+// two frames) is a file cut off, not the last frame's rounding.
+constexpr double kEarlyEndSeconds = 0.5;
 // Seeks of one exact seek, at most.
 constexpr int kMaxSeekPasses = 32;
 // How far back (1, 4 and 16 seconds) a seek looks for a frame that decodes
@@ -59,30 +64,6 @@ int64_t truncateToInt64(double value) {
     return static_cast<int64_t>(value);
 }
 
-// The fast flags keep the pictures of subsampled sources exact. They also
-// halve the horizontal chroma of every other source (4:4:4 video, planar
-// RGB), which fringes colour edges; those are converted with full chroma.
-bool hasFullChroma(AVPixelFormat format) {
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
-    return descriptor && descriptor->nb_components >= 3 && descriptor->log2_chroma_w == 0;
-}
-
-int bitDepth(AVPixelFormat format) {
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
-    return descriptor && descriptor->nb_components > 0 ? descriptor->comp[0].depth : 8;
-}
-
-int conversionFlags(AVPixelFormat source, int width, int height) {
-    if (hasFullChroma(source)) return SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
-    // Deeper subsampled pictures (10-bit HEVC, ProRes, DNxHR) have no fast
-    // path: swscale filters their chroma up, and does it as ffmpeg does by
-    // default; a bilinear filter differs visibly at colour edges.
-    if (bitDepth(source) > 8) return SWS_BICUBIC;
-    int flags = SWS_FAST_BILINEAR;
-    if (width % 8 != 0 || height % 8 != 0) flags |= SWS_ACCURATE_RND;
-    return flags;
-}
-
 // FFmpeg's best video stream, but never a picture attached to the file
 // (the cover art of an MP3 or M4A): a file with no other video has none.
 int bestVideoStream(AVFormatContext* format, const AVCodec** decoder) {
@@ -104,7 +85,10 @@ int bestVideoStream(AVFormatContext* format, const AVCodec** decoder) {
 }  // namespace
 
 FFVideoReader::FFVideoReader(const std::string& path, int32_t requestedFormat)
-    : mRequestedFormat(requestedFormat), mDecodeFrame(av_frame_alloc()), mPath(path) {
+    : mRequestedFormat(requestedFormat),
+      mDecodeFrame(av_frame_alloc()),
+      mAhead(av_frame_alloc()),
+      mPath(path) {
     limitFFmpegLog();
     open();
 }
@@ -116,6 +100,7 @@ FFVideoReader::~FFVideoReader() {
     mScaler.reset();
     mConvertedFrame.reset();
     mDecodeFrame.reset();
+    mAhead.reset();
 }
 
 bool FFVideoReader::open() {
@@ -125,18 +110,18 @@ bool FFVideoReader::open() {
     AVFormatContext* format = FFOpenDeadline::makeContext();
     int result = avformat_open_input(&format, mPath.c_str(), nullptr, nullptr);
     if (result < 0) {
-        logError("Could not open source file %s error: %d", mPath.c_str(), result);
+        logError("Could not open source file %s error: %s", mPath.c_str(), ffErrorText(result).c_str());
         return false;
     }
     mFormat.reset(format);
     result = avformat_find_stream_info(format, nullptr);
     if (result < 0) {
-        logError("Could not find stream file %s error: %d", mPath.c_str(), result);
+        logError("Could not find stream file %s error: %s", mPath.c_str(), ffErrorText(result).c_str());
         return false;
     }
     result = openCodecContext();
     if (result < 0) {
-        logError("Could not open codec file %s error: %d", mPath.c_str(), result);
+        logError("Could not open codec file %s error: %s", mPath.c_str(), ffErrorText(result).c_str());
         return false;
     }
     fillMetadata();
@@ -248,15 +233,20 @@ bool FFVideoReader::sendNextPacket() {
     AVPacket* packet = mCurrent->mPacket.get();
     if (!mPacketPending) {
         while (true) {
-            if (av_read_frame(mFormat.get(), packet) < 0) {
+            const int read = av_read_frame(mFormat.get(), packet);
+            if (read < 0) {
                 // End of the file (or a read error): an empty packet drains
                 // the decoder.
                 av_packet_unref(packet);
+                noteInputEnd(read);
                 packet->stream_index = mStream->mIndex;
                 mInputExhausted = true;
                 break;
             }
-            if (packet->size != 0 && packet->stream_index == mStream->mIndex && !isCutPacket(*packet)) break;
+            if (packet->size != 0 && packet->stream_index == mStream->mIndex && !isCutPacket(*packet)) {
+                notePacketEnd(*packet);
+                break;
+            }
             av_packet_unref(packet);
         }
     }
@@ -272,7 +262,28 @@ bool FFVideoReader::sendNextPacket() {
     return true;
 }
 
-bool FFVideoReader::decodeNextFrame() {
+void FFVideoReader::notePacketEnd(const AVPacket& packet) {
+    int64_t stamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    if (stamp == AV_NOPTS_VALUE) return;
+    const AVStream* stream = mStream->mStream;
+    stamp = saturatingAdd(saturatingSub(stamp, startTimeOf(stream)), std::max<int64_t>(packet.duration, 0));
+    mReadUpTo = std::max(mReadUpTo, static_cast<double>(stamp) * av_q2d(stream->time_base));
+}
+
+void FFVideoReader::noteInputEnd(int result) {
+    if (mTroubleReported) return;
+    // A file ends where its index says, give or take the last frames; one
+    // whose data stops well before that (cut off while it was copied or
+    // written) holds its last picture from there on, which is said once.
+    const double frame = mMetadata.mFrameRate > 0.0 ? 1.0 / mMetadata.mFrameRate : 0.04;
+    const double missing = mMetadata.mDuration - mReadUpTo;
+    if (result == AVERROR_EOF && !(missing > std::max(kEarlyEndSeconds, 2.0 * frame))) return;
+    mTroubleReported = true;
+    logWarn("Video %s ends early, at %.3f s of %.3f s: %s", mPath.c_str(), mReadUpTo, mMetadata.mDuration,
+            ffErrorText(result).c_str());
+}
+
+bool FFVideoReader::receiveFrame() {
     if (!isValid() || mDecoderDrained) return false;
     AVCodecContext* codec = mStream->mCodec.get();
     while (true) {
@@ -293,20 +304,38 @@ bool FFVideoReader::decodeNextFrame() {
         }
         if (result < 0) {
             av_frame_unref(mDecodeFrame.get());
-            logWarn("Error during decoding video, %d", result);
+            // One line for the file: a damaged stream errs on and on, and a
+            // cut one ends with half a picture after saying it ends early.
+            if (!mTroubleReported)
+                logWarn("Error during decoding video %s: %s", mPath.c_str(), ffErrorText(result).c_str());
+            mTroubleReported = true;
             return false;
         }
-        takeDecodedFrame();
         return true;
     }
 }
 
-void FFVideoReader::takeDecodedFrame() {
-    AVFrame* frame = mDecodeFrame.get();
-    FFDecodedFrame& current = *mCurrent;
+int64_t FFVideoReader::stampOf(const AVFrame* frame, int64_t fallback) {
     int64_t pts = frame->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) pts = frame->pts;
-    if (pts == AV_NOPTS_VALUE) pts = current.mHasFrame ? current.endPts() : 0;
+    return pts == AV_NOPTS_VALUE ? fallback : pts;
+}
+
+bool FFVideoReader::decodeNextFrame() {
+    if (!isValid()) return false;
+    if (!mHasAhead) {
+        if (!receiveFrame()) return false;
+        av_frame_move_ref(mAhead.get(), mDecodeFrame.get());
+    }
+    mHasAhead = false;
+    takeAheadFrame();
+    return true;
+}
+
+void FFVideoReader::takeAheadFrame() {
+    AVFrame* frame = mAhead.get();
+    FFDecodedFrame& current = *mCurrent;
+    const int64_t pts = stampOf(frame, current.mHasFrame ? current.endPts() : 0);
     frame->pts = pts;
     current.mSeconds = static_cast<double>(pts) * av_q2d(mStream->mStream->time_base);
     av_frame_unref(current.mFrame.get());
@@ -315,6 +344,28 @@ void FFVideoReader::takeDecodedFrame() {
     current.mNeedsConversion = true;
     current.mPts = pts;
     current.mDuration = current.mFrame->pkt_duration;
+}
+
+int64_t FFVideoReader::currentEnd() {
+    const FFDecodedFrame& current = *mCurrent;
+    if (!current.mHasFrame) return current.endPts();
+    if (!mHasAhead && receiveFrame()) {
+        av_frame_move_ref(mAhead.get(), mDecodeFrame.get());
+        mHasAhead = true;
+    }
+    // The last frame shows until the end.
+    if (!mHasAhead) return std::numeric_limits<int64_t>::max();
+    // A frame lasts until the next one begins, whatever duration it
+    // declares (a concatenation of parts at other rates declares the first
+    // part's).
+    const int64_t next = stampOf(mAhead.get(), current.endPts());
+    mCurrent->mDuration = saturatingSub(next, current.mPts);
+    return next;
+}
+
+void FFVideoReader::dropAhead() {
+    av_frame_unref(mAhead.get());
+    mHasAhead = false;
 }
 
 int64_t FFVideoReader::frameSpanTicks(double frames) const {
@@ -328,14 +379,14 @@ bool FFVideoReader::seekTo(const TimeUnit& time) {
     const int64_t target =
         saturatingAdd(truncateToInt64(std::round(t / av_q2d(stream->time_base))), startTimeOf(stream));
     const FFDecodedFrame& current = *mCurrent;
-    if (current.mPts <= target && target < current.endPts()) return false;
+    if (current.mHasFrame && current.mPts <= target && target < currentEnd()) return false;
 
     // Steady playback steps a frame at a time: decoding on is far cheaper
     // than a seek back to the keyframe. Without a frame rate there is no
     // step size, so such streams always seek.
     if (mMetadata.mFrameRate > 0.0 && target > current.mPts &&
         saturatingSub(target, current.mPts) <= frameSpanTicks(kForwardDecodeFrames)) {
-        while (current.endPts() <= target && decodeNextFrame()) {
+        while (currentEnd() <= target && decodeNextFrame()) {
         }
         return true;
     }
@@ -346,6 +397,7 @@ bool FFVideoReader::seekContainer(int64_t target) {
     mDecoderDrained = false;
     mInputExhausted = false;
     mPacketPending = false;
+    dropAhead();
     AVPacket* packet = mCurrent->mPacket.get();
     av_packet_unref(packet);
     ++mSeekCount;
@@ -382,7 +434,7 @@ bool FFVideoReader::seekToPts(int64_t target) {
         if (seekContainer(saturatingSub(saturatingSub(target, overshoot), second)))
             decoded = decodeNextFrame();
     }
-    while (decoded && current.endPts() <= target) decoded = decodeNextFrame();
+    while (decoded && currentEnd() <= target) decoded = decodeNextFrame();
     return true;
 }
 
@@ -402,7 +454,7 @@ bool FFVideoReader::setupConversion() {
         const bool fullChroma = hasFullChroma(from.format);
         // Subsampled pictures convert fast on the caller's thread; the
         // full-chroma conversion is costlier and runs in slices.
-        mScaler = makeScaler(from, to, conversionFlags(from.format, to.width, to.height),
+        mScaler = makeScaler(from, to, rgbaConversionFlags(from.format, to.width, to.height),
                              fullChroma ? kDecoderThreads : 1);
         mScalerSource = from;
         if (!mScaler) return false;
@@ -582,6 +634,7 @@ int64_t FFVideoReader::countFramesByScan(const FFStreamProbe& record) {
     mDecoderDrained = false;
     mInputExhausted = false;
     mPacketPending = false;
+    dropAhead();
     return count;
 }
 

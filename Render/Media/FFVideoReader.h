@@ -80,7 +80,21 @@ private:
     int64_t durationMicros() const;
     void fillMetadata();
     bool sendNextPacket();
-    void takeDecodedFrame();
+    // How far the packets read reach, and the end of the input: a file
+    // whose data ends well before its announced length says so once.
+    void notePacketEnd(const AVPacket& packet);
+    void noteInputEnd(int result);
+    // Decodes the next frame into mDecodeFrame; false at the end or on an
+    // error.
+    bool receiveFrame();
+    // The frame's best-effort time, else its pts, else the fallback.
+    static int64_t stampOf(const AVFrame* frame, int64_t fallback);
+    // Makes the frame decoded ahead the current one.
+    void takeAheadFrame();
+    // Where the current frame stops showing: the next frame's time (decoded
+    // ahead for it), or the end of the stream after the last frame.
+    int64_t currentEnd();
+    void dropAhead();
     bool seekToPts(int64_t target);
     // The last packet of a cut-off transport stream, which never decodes
     // whole (FFTransportStreamTail): it is not handed to the decoder.
@@ -103,6 +117,10 @@ private:
     int32_t mRequestedFormat;
     AVFramePtr mConvertedFrame;
     AVFramePtr mDecodeFrame;
+    // The frame after the current one, decoded ahead to learn where the
+    // current one ends.
+    AVFramePtr mAhead;
+    bool mHasAhead = false;
     std::string mPath;
     std::unique_ptr<FFStreamContext> mStream;
     std::unique_ptr<FFDecodedFrame> mCurrent;
@@ -111,6 +129,10 @@ private:
     bool mDecoderDrained = false;
     int64_t mCutPacketPosition = -1;
     uint64_t mSeekCount = 0;
+    // Seconds from the stream's start to the end of the furthest packet read.
+    double mReadUpTo = 0.0;
+    // A decoding error or an early end was logged: the file says it once.
+    bool mTroubleReported = false;
 };
 
 }  // namespace KYVideoEngine::Core

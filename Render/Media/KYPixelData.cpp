@@ -1,5 +1,7 @@
 #include "Render/Media/KYPixelData.h"
 
+#include "Render/GL/Yuv420Layout.h"
+
 #include <cstdlib>
 
 #include "Render/Media/PixelFormatCodes.h"
@@ -11,13 +13,15 @@ KYPixelData::~KYPixelData() {
 }
 
 int64_t KYPixelData::byteSizeFor(int32_t width, int32_t height, int32_t pixelFormat) {
+    if (pixelFormat == kPixelFormatYUV420P) return static_cast<int64_t>(Yuv420Layout{width, height}.bytes());
     const int64_t bytesPerPixel = pixelFormat == kPixelFormatRGB ? 3 : 4;
     return static_cast<int64_t>(width) * static_cast<int64_t>(height) * bytesPerPixel;
 }
 
 bool KYPixelData::fill(uint8_t* pixels, int32_t width, int32_t height, int32_t pixelFormat,
-                       const TimeUnit& time, bool rowsBottomUp) {
+                       const TimeUnit& time, bool rowsBottomUp, const YuvColorSpace& colour) {
     if (!pixels || mValid) return false;
+    mColour = colour;
     mPixels = pixels;
     mWidth = width;
     mHeight = height;

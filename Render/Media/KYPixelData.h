@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Render/Core/TimeUnit.h"
+#include "Render/Media/YuvColorSpace.h"
 
 namespace KYVideoEngine::Core {
 
@@ -20,10 +21,11 @@ public:
     KYPixelData& operator=(const KYPixelData&) = delete;
 
     // Takes the pixels over: width * height * 3 bytes for pixel format 1
-    // (RGB), width * height * 4 otherwise. False, and nothing taken, when
-    // pixels is null or the frame is already valid.
+    // (RGB), the packed 4:2:0 planes of Yuv420Layout for format 3 (YUV, in
+    // the colour rules given), width * height * 4 otherwise. False, and
+    // nothing taken, when pixels is null or the frame is already valid.
     bool fill(uint8_t* pixels, int32_t width, int32_t height, int32_t pixelFormat, const TimeUnit& time,
-              bool rowsBottomUp);
+              bool rowsBottomUp, const YuvColorSpace& colour = {});
 
     const uint8_t* pixels() const { return mPixels; }
     bool isValid() const { return mValid; }
@@ -39,6 +41,8 @@ public:
     bool rowsBottomUp() const { return mRowsBottomUp; }
     // The source time of the frame as its decoder reports it.
     const TimeUnit& time() const { return mTime; }
+    // The colour rules of a YUV frame.
+    const YuvColorSpace& colour() const { return mColour; }
 
     // Bytes of a frame of that size and pixel format.
     static int64_t byteSizeFor(int32_t width, int32_t height, int32_t pixelFormat);
@@ -53,6 +57,7 @@ private:
     int32_t mPixelFormat = 0;
     bool mRowsBottomUp = false;
     TimeUnit mTime{0.0, 30.0};
+    YuvColorSpace mColour;
 };
 
 }  // namespace KYVideoEngine::Core

@@ -79,8 +79,16 @@ struct SourceData {
     // An unload found the pool decoder busy: the task holding the pool lock
     // lets it go, instead of the unload waiting for the decode.
     std::atomic<bool> mPoolProviderStale{false};
+    // The key a pool task is decoding now, and the last key of that task (-1
+    // when no task runs): a frame between the two is on its way.
+    std::atomic<int64_t> mDecodingKey{-1};
+    std::atomic<int64_t> mTaskLastKey{-1};
+    // A source takes its frames as Y'CbCr planes where they come so.
+    std::atomic<bool> mPlanesWanted{false};
     // Pixel-format code of decoded frames: 1 RGB, 2 RGBA.
     int32_t mPixelFormat = 0;
+    // Bytes of the last frame stored (0 before the first).
+    std::atomic<int64_t> mFrameBytes{0};
     // The decoder of the pool threads, and a second one of the same media
     // for the synchronous decode on the rendering thread.
     std::unique_ptr<BaseVideoSourceProvider> mPoolProvider;

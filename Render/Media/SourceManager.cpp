@@ -22,6 +22,9 @@ namespace KYVideoEngine::Core {
 namespace {
 
 constexpr double kKeyRate = 1000000.0;
+// How long a frame that a pool task is on its way to is waited for before it
+// is decoded here after all (a task can stall behind other records).
+constexpr std::chrono::milliseconds kPoolFrameWait{1000};
 constexpr const char* kMemoryImagePrefix = "no_path_image_data_";
 
 bool startsWith(const std::string& text, const std::string& prefix) {
@@ -292,22 +295,45 @@ std::shared_ptr<KYPixelData> SourceManager::frameAt(const std::string& key, doub
         logError("sourceData invaild : %s", record.firstPath().c_str());
         return nullptr;
     }
-    {
-        SemaphoreLock cache(mCacheLock);
-        const int64_t frameKey = record.mKind == SourceData::kImage ? 0 : timeKey(seconds);
-        auto frame = record.mFrames.find(frameKey);
-        if (frame != record.mFrames.end() && frame->second->isValid()) {
-            mHits.fetch_add(1);
-            return frame->second;
-        }
+    const int64_t frameKey = record.mKind == SourceData::kImage ? 0 : timeKey(seconds);
+    if (std::shared_ptr<KYPixelData> frame = validFrame(record, frameKey)) {
+        mHits.fetch_add(1);
+        return frame;
     }
     mMisses.fetch_add(1);
     const auto start = std::chrono::steady_clock::now();
-    std::shared_ptr<KYPixelData> loaded = loadFrameNow(record, TimeUnit(seconds, kKeyRate));
+    std::shared_ptr<KYPixelData> loaded = awaitPoolFrame(record, frameKey);
+    if (!loaded) loaded = loadFrameNow(record, TimeUnit(seconds, kKeyRate));
     mMissWaitNanos.fetch_add(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
             .count());
     return loaded;
+}
+
+std::shared_ptr<KYPixelData> SourceManager::validFrame(SourceData& record, int64_t key) {
+    SemaphoreLock cache(mCacheLock);
+    auto frame = record.mFrames.find(key);
+    return frame != record.mFrames.end() && frame->second->isValid() ? frame->second : nullptr;
+}
+
+std::shared_ptr<KYPixelData> SourceManager::awaitPoolFrame(SourceData& record, int64_t key) {
+    // A frame far behind the task, or beyond it, is not coming.
+    const auto onItsWay = [&] {
+        const int64_t decoding = record.mDecodingKey.load();
+        return decoding >= 0 && decoding <= key && key <= record.mTaskLastKey.load();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kPoolFrameWait;
+    while (onItsWay()) {
+        uint64_t stored = 0;
+        {
+            std::lock_guard<std::mutex> lock(mStoredMutex);
+            stored = mStoredCount;
+        }
+        if (std::shared_ptr<KYPixelData> frame = validFrame(record, key)) return frame;
+        std::unique_lock<std::mutex> lock(mStoredMutex);
+        if (!mStored.wait_until(lock, deadline, [&] { return mStoredCount != stored; })) break;
+    }
+    return validFrame(record, key);
 }
 
 std::unique_ptr<BaseVideoSourceProvider> SourceManager::makeProvider(const SourceData& record) const {
@@ -348,7 +374,9 @@ SourceManager::DecodedFrame SourceManager::decodeWith(const SourceData& record,
                                                       const TimeUnit& time) {
     DecodedFrame decoded;
     provider.seekTo(mRenderContext, time);
-    decoded.pixels = provider.copyPixels();
+    if (record.mPlanesWanted.load()) decoded.pixels = provider.copyPlanes(decoded.colour);
+    decoded.pixelFormat = decoded.pixels ? kPixelFormatYUV420P : record.mPixelFormat;
+    if (!decoded.pixels) decoded.pixels = provider.copyPixels();
     decoded.time = provider.currentTime();
     decoded.width = record.mWidth;
     decoded.height = record.mHeight;
@@ -380,8 +408,7 @@ std::shared_ptr<KYPixelData> SourceManager::decodeVideoNow(SourceData& record, i
     }
     if (!decoded.pixels) return nullptr;
     SemaphoreLock cache(mCacheLock);
-    return storeFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
-                      decoded.time, false);
+    return storeFrame(record, key, decoded);
 }
 
 std::shared_ptr<KYPixelData> SourceManager::decodeImageNow(SourceData& record, int64_t key) {
@@ -409,6 +436,23 @@ std::shared_ptr<KYPixelData> SourceManager::decodeImageNow(SourceData& record, i
     return storeFrame(record, 0, pixels, width, height, format, TimeUnit(0.0, 30.0), bottomUp);
 }
 
+std::shared_ptr<KYPixelData> SourceManager::storeFrame(SourceData& record, int64_t key,
+                                                       const DecodedFrame& decoded) {
+    auto found = record.mFrames.find(key);
+    if (found == record.mFrames.end()) {
+        found = record.mFrames.emplace(key, std::make_shared<KYPixelData>()).first;
+    }
+    KYPixelData& frame = *found->second;
+    if (frame.isValid()) {
+        std::free(decoded.pixels);
+    } else {
+        setPixelData(frame, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat, decoded.time,
+                     false, decoded.colour);
+        record.mFrameBytes = frame.byteSize();
+    }
+    return found->second;
+}
+
 std::shared_ptr<KYPixelData> SourceManager::storeFrame(SourceData& record, int64_t key, uint8_t* pixels,
                                                        int32_t width, int32_t height, int32_t pixelFormat,
                                                        const TimeUnit& time, bool rowsBottomUp) {
@@ -421,13 +465,25 @@ std::shared_ptr<KYPixelData> SourceManager::storeFrame(SourceData& record, int64
         std::free(pixels);
     } else {
         setPixelData(frame, pixels, width, height, pixelFormat, time, rowsBottomUp);
+        record.mFrameBytes = frame.byteSize();
     }
     return found->second;
 }
 
 void SourceManager::setPixelData(KYPixelData& frame, uint8_t* pixels, int32_t width, int32_t height,
-                                 int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp) {
-    if (frame.fill(pixels, width, height, pixelFormat, time, rowsBottomUp)) addUsage(frame.byteSize());
+                                 int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp,
+                                 const YuvColorSpace& colour) {
+    if (frame.fill(pixels, width, height, pixelFormat, time, rowsBottomUp, colour))
+        addUsage(frame.byteSize());
+}
+
+void SourceManager::setPlanesWanted(const std::string& key, bool wanted) {
+    // The key and record maps change on the drawing thread only, as for
+    // frameAt; the flag itself is read by the pool.
+    auto path = mKeyPaths.find(key);
+    if (path == mKeyPaths.end()) return;
+    auto found = mRecords.find(path->second);
+    if (found != mRecords.end()) found->second->mPlanesWanted = wanted;
 }
 
 void SourceManager::addUsage(int64_t delta) {

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +14,10 @@
 #include "Render/Core/Semaphore.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Media/CacheSourceInfo.h"
+#include "Render/Media/PrefetchWindow.h"
 #include "Render/Media/SourceManagerHost.h"
 #include "Render/Media/ThreadPool.h"
+#include "Render/Media/YuvColorSpace.h"
 
 namespace KYVideoEngine::Core {
 
@@ -63,6 +67,9 @@ public:
     // The source with this key no longer uses its record; the last user
     // leaving unloads it.
     void removeSource(const std::string& key);
+    // Whether the source under the key takes its video frames as Y'CbCr
+    // planes where they come so (frames decoded from then on).
+    void setPlanesWanted(const std::string& key, bool wanted);
     // Forgets the remembered requests (only kept while live requests are off).
     void refreshQueue();
     // Positions the prefetch: the composition frame about to be or just
@@ -70,6 +77,17 @@ public:
     void setCurrentFrame(int64_t frame);
     void setPredictedFrame(int64_t frame);
     void setPlayMode(int32_t mode);
+    // How many frames of the prefetch window are decoded ahead (the play
+    // window's first five by default); a run that draws as fast as frames
+    // come (an export) asks for more, so the decoder never idles. With
+    // bytes above 0, a source whose frames are large gets only as many more
+    // than the default as bytes hold.
+    void setDecodeAhead(int frames, int64_t bytes = 0) {
+        mDecodeAhead = frames;
+        mDecodeAheadBytes = bytes;
+    }
+    int decodeAhead() const { return mDecodeAhead.load(); }
+    int64_t decodeAheadBytes() const { return mDecodeAheadBytes.load(); }
     // Off: the requests of the last 20 frames looked at are remembered
     // instead of asked of the root again.
     void setLiveRequests(bool live);
@@ -143,18 +161,21 @@ private:
         TimeUnit time;
         int32_t width = 0;
         int32_t height = 0;
+        int32_t pixelFormat = 0;
+        YuvColorSpace colour;
     };
     DecodedFrame decodeWith(const SourceData& record, BaseVideoSourceProvider& provider,
                             const TimeUnit& time);
     // Stores decoded pixels under the key (with the cache lock held): the
     // frame that is there already wins and the new pixels are freed.
+    std::shared_ptr<KYPixelData> storeFrame(SourceData& record, int64_t key, const DecodedFrame& decoded);
     std::shared_ptr<KYPixelData> storeFrame(SourceData& record, int64_t key, uint8_t* pixels, int32_t width,
                                             int32_t height, int32_t pixelFormat, const TimeUnit& time,
                                             bool rowsBottomUp);
 
     // With the cache lock held.
     void setPixelData(KYPixelData& frame, uint8_t* pixels, int32_t width, int32_t height, int32_t pixelFormat,
-                      const TimeUnit& time, bool rowsBottomUp);
+                      const TimeUnit& time, bool rowsBottomUp, const YuvColorSpace& colour = {});
     void addUsage(int64_t delta);
     void unloadSource(SourceData& record);
     void dropUnwantedFrames(SourceData& record, const std::vector<int64_t>& keys);
@@ -165,7 +186,9 @@ private:
     // The requests of a frame, memoised unless they are live; live ones are
     // collected into the caller's scratch map.
     const FrameRequests& requestsAt(int64_t frame, FrameRequests& live);  // list lock held
-    void trimRequestMemo();                                               // list lock held
+    // How many frames of the prefetch window the record decodes ahead.
+    size_t decodeAheadOf(const SourceData& record) const;
+    void trimRequestMemo();  // list lock held
     void scheduleLoads();
     void queueTask(SourceData* record, std::vector<int64_t> keys);
     bool ensureBudget(int64_t needed);
@@ -185,8 +208,17 @@ private:
     bool claimFrame(SourceData& record, int64_t key, bool skipLoading);
     // Stores pixels decoded by a task when the frame under the key is still
     // there and empty, else frees them. Cache lock taken inside.
+    // Tells the waiters of awaitPoolFrame that a frame was stored, or that a
+    // video task ended (its marks cleared first).
+    void frameStored();
+    void endVideoTask(SourceData& record);
+    // The frame under the key once a pool task on its way to it stored it;
+    // null when none is, or it did not come in time.
+    std::shared_ptr<KYPixelData> awaitPoolFrame(SourceData& record, int64_t key);
+    std::shared_ptr<KYPixelData> validFrame(SourceData& record, int64_t key);
     void storeTaskFrame(SourceData& record, int64_t key, uint8_t* pixels, int32_t width, int32_t height,
-                        int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp, bool clearLoading);
+                        int32_t pixelFormat, const TimeUnit& time, bool rowsBottomUp, bool clearLoading,
+                        const YuvColorSpace& colour = {});
     bool stopping() const { return mStopped.load(); }
 
     std::unique_ptr<SourceManagerHost> mHost;
@@ -212,6 +244,13 @@ private:
     std::atomic<int64_t> mMisses{0};
     std::atomic<int64_t> mPoolDecodes{0};
     std::atomic<int64_t> mMissWaitNanos{0};
+    std::atomic<int> mDecodeAhead{PrefetchWindow::kDecodeAheadFrames};
+    std::atomic<int64_t> mDecodeAheadBytes{0};
+    // Told each time a pool task stores a frame: a frame that misses while a
+    // task is on its way to it is waited for, not decoded twice.
+    std::mutex mStoredMutex;
+    std::condition_variable mStored;
+    uint64_t mStoredCount = 0;
     // Tasks queued or running; declared before the pool, which may still
     // hold queued tasks when it goes.
     std::shared_ptr<std::atomic<int64_t>> mPendingTasks = std::make_shared<std::atomic<int64_t>>(0);

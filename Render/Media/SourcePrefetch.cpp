@@ -8,6 +8,7 @@
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/KYPixelData.h"
+#include "Render/Media/PixelFormatCodes.h"
 #include "Render/Media/PrefetchWindow.h"
 #include "Render/Media/SourceData.h"
 #include "Render/Media/SourceManager.h"
@@ -144,7 +145,7 @@ void SourceManager::updatePriorities() {
             auto found = mRecords.find(path->second);
             if (found == mRecords.end()) continue;
             SourceData& record = *found->second;
-            if (i < static_cast<size_t>(PrefetchWindow::kDecodeAheadFrames)) {
+            if (i < decodeAheadOf(record)) {
                 for (double seconds : request.second) record.mWanted.push_back(timeKey(seconds));
             }
             record.mPriority += weight;
@@ -158,6 +159,19 @@ void SourceManager::updatePriorities() {
         record.mWanted.erase(std::unique(record.mWanted.begin(), record.mWanted.end()), record.mWanted.end());
         mBuckets[record.mPriority].push_back(&record);
     }
+}
+
+size_t SourceManager::decodeAheadOf(const SourceData& record) const {
+    const int frames = mDecodeAhead.load();
+    const int64_t bytes = mDecodeAheadBytes.load();
+    // Until a frame was stored, an RGBA frame of the media's size.
+    const int64_t stored = record.mFrameBytes.load();
+    const int64_t frameBytes =
+        stored > 0 ? stored : KYPixelData::byteSizeFor(record.mWidth, record.mHeight, kPixelFormatRGBA);
+    if (bytes <= 0 || frameBytes <= 0 || frames <= PrefetchWindow::kDecodeAheadFrames)
+        return static_cast<size_t>(std::max(frames, 0));
+    const int64_t held = std::max<int64_t>(bytes / frameBytes, PrefetchWindow::kDecodeAheadFrames);
+    return static_cast<size_t>(std::min<int64_t>(held, frames));
 }
 
 const SourceManager::FrameRequests& SourceManager::requestsAt(int64_t frame, FrameRequests& live) {
@@ -310,7 +324,7 @@ bool SourceManager::claimFrame(SourceData& record, int64_t key, bool skipLoading
 
 void SourceManager::storeTaskFrame(SourceData& record, int64_t key, uint8_t* pixels, int32_t width,
                                    int32_t height, int32_t pixelFormat, const TimeUnit& time,
-                                   bool rowsBottomUp, bool clearLoading) {
+                                   bool rowsBottomUp, bool clearLoading, const YuvColorSpace& colour) {
     SemaphoreLock cache(mCacheLock);
     auto found = record.mFrames.find(key);
     if (found == record.mFrames.end()) {
@@ -326,7 +340,8 @@ void SourceManager::storeTaskFrame(SourceData& record, int64_t key, uint8_t* pix
         return;
     }
     if (pixels) mPoolDecodes.fetch_add(1);
-    setPixelData(frame, pixels, width, height, pixelFormat, time, rowsBottomUp);
+    setPixelData(frame, pixels, width, height, pixelFormat, time, rowsBottomUp, colour);
+    record.mFrameBytes = frame.byteSize();
 }
 
 bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_t>& keys) {
@@ -338,6 +353,7 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         if (record.mUsers.empty() || record.mLoading.exchange(true)) return false;
     }
     const int64_t startFrame = mCurrentFrame.load();
+    if (!keys.empty()) record.mTaskLastKey = keys.back();
     for (int64_t key : keys) {
         if (stopping()) break;
         if (mUsage.load() >= mBudget) {
@@ -346,29 +362,51 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         }
         if (!claimFrame(record, key, false)) continue;
         if (startFrame + kTaskFrameDrift < mCurrentFrame.load()) break;
+        record.mDecodingKey = key;
 
         DecodedFrame decoded;
         {
             PoolDecoderLock pool(record);
-            if (!record.mLoading.load()) return false;
+            if (!record.mLoading.load()) {
+                pool.unlock();
+                endVideoTask(record);
+                return false;
+            }
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
             if (!record.mPoolProvider->isValid()) {
                 logError("Video not find or unsupport video format : %s", record.firstPath().c_str());
                 pool.unlock();
-                record.mLoading.store(false);
+                endVideoTask(record);
                 return false;
             }
             decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
         if (decoded.pixels) {
-            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
-                           decoded.time, false, false);
+            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat,
+                           decoded.time, false, false, decoded.colour);
         } else {
             logError("load data error %s", record.firstPath().c_str());
         }
+        frameStored();
     }
-    record.mLoading.store(false);
+    endVideoTask(record);
     return true;
+}
+
+void SourceManager::frameStored() {
+    {
+        std::lock_guard<std::mutex> lock(mStoredMutex);
+        ++mStoredCount;
+    }
+    mStored.notify_all();
+}
+
+void SourceManager::endVideoTask(SourceData& record) {
+    record.mDecodingKey = -1;
+    record.mTaskLastKey = -1;
+    record.mLoading.store(false);
+    // Whoever waits for a frame of this task stops waiting.
+    frameStored();
 }
 
 bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>& keys) {
@@ -393,8 +431,8 @@ bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>
             decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
         if (decoded.pixels) {
-            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, record.mPixelFormat,
-                           decoded.time, false, false);
+            storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat,
+                           decoded.time, false, false, decoded.colour);
         }
     }
     record.mLoading.store(false);

@@ -5,6 +5,7 @@
 
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Media/PixelFormatCodes.h"
+#include "Render/Media/YuvPlanes.h"
 
 namespace KYVideoEngine::Core {
 
@@ -45,6 +46,22 @@ uint8_t* VideoSourceProvider::copyPixels() {
     for (int y = 0; y < frame->height; ++y)
         std::memcpy(copy + y * rowBytes, frame->data[0] + static_cast<size_t>(y) * frame->linesize[0],
                     rowBytes);
+    return copy;
+}
+
+uint8_t* VideoSourceProvider::copyPlanes(YuvColorSpace& colour) {
+    if (!isValid() || !mReader->current()->mHasFrame) return nullptr;
+    const AVFrame* frame = mReader->currentAVFrame();
+    if (!frame || !YuvPlanes::packs(static_cast<AVPixelFormat>(frame->format), frame->width, frame->height))
+        return nullptr;
+    const Yuv420Layout layout{frame->width, frame->height};
+    auto* copy = static_cast<uint8_t*>(std::malloc(layout.bytes()));
+    if (!copy) return nullptr;
+    if (!YuvPlanes::pack(frame, layout, copy)) {
+        std::free(copy);
+        return nullptr;
+    }
+    colour = YuvColorSpace::ofFrame(frame);
     return copy;
 }
 

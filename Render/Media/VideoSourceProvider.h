@@ -22,6 +22,9 @@ public:
     bool uploadTexture(RenderManager* context, GLTexture& texture) override;
     // The current picture, rows packed (4 bytes per pixel, no padding).
     uint8_t* copyPixels() override;
+    // The decoded planes as they are, when the frame packs (YuvPlanes):
+    // no conversion at all.
+    uint8_t* copyPlanes(YuvColorSpace& colour) override;
     TimeUnit currentTime() const override;
     int32_t pixelFormat() const override;
 

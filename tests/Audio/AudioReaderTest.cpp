@@ -144,8 +144,8 @@ TEST(AudioFFmpegReader, AMissingFileIsInvalidAndSaysSoOnStandardOutput) {
     EXPECT_FALSE(reader.isValid());
     ASSERT_EQ(messages.lines().size(), 1u);
     const std::string line = messages.lines()[0];
-    EXPECT_EQ(line.rfind("Could not open audio input file '/no/such/sound.wav' (error '-", 0), 0u) << line;
-    EXPECT_EQ(line.substr(line.size() - 3), "')\n");
+    EXPECT_EQ(line,
+              "Could not open audio input file '/no/such/sound.wav' (error 'No such file or directory')\n");
     // Reads of an invalid reader are silent failures.
     AudioBuffer<float> buffer(2, 16);
     float* table[2] = {buffer.writePointer(0), buffer.writePointer(1)};
@@ -156,7 +156,8 @@ TEST(AudioFFmpegReader, AMissingFileIsInvalidAndSaysSoOnStandardOutput) {
     messages.clear();
     AudioFFmpegReader video(audioFixture("template_video_4s.mp4").c_str());
     EXPECT_FALSE(video.isValid());
-    EXPECT_TRUE(messages.contains("Could not find audio stream (error '"));
+    EXPECT_TRUE(messages.contains("Could not find audio stream in '" + audioFixture("template_video_4s.mp4") +
+                                  "' (error 'Stream not found')"));
 }
 
 TEST(AudioSubsectionReader, AStretchReadsFromZeroAndIsSilentPastItsEnd) {

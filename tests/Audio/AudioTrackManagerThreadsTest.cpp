@@ -69,8 +69,8 @@ TEST(AudioTrackManagerThreads, StopReadingReturnsAfterOneFadedBlock) {
     const auto begin = std::chrono::steady_clock::now();
     manager.stopReading();
     const auto waited = std::chrono::steady_clock::now() - begin;
-    EXPECT_TRUE(manager.isStopped());
-    EXPECT_LT(waited, 900ms);
+    // At most the block being mixed at the time is waited for.
+    EXPECT_LT(waited, 100ms);
     while (true) {
         std::this_thread::sleep_for(2ms);
         std::lock_guard<std::mutex> guard(lock);
@@ -93,16 +93,22 @@ TEST(AudioTrackManagerThreads, StopReadingReturnsAfterOneFadedBlock) {
     manager.stopReading();
 }
 
-TEST(AudioTrackManagerThreads, StoppingWithNobodyPullingGivesUpAfterAboutASecond) {
+// A stop with no block in flight has nothing to wait for (an export reads
+// its last block itself before it stops); the next block pulled, if any,
+// still fades out.
+TEST(AudioTrackManagerThreads, StoppingWithNobodyPullingReturnsAtOnce) {
     AudioTrackManager manager;
     manager.beginPlayback(kBlock, 44100.0);
     manager.prepare();
     const auto begin = std::chrono::steady_clock::now();
     manager.stopReading();
     const auto waited = std::chrono::steady_clock::now() - begin;
-    EXPECT_GE(waited, 900ms);
-    EXPECT_LT(waited, 3000ms);
+    EXPECT_LT(waited, 100ms);
     EXPECT_FALSE(manager.isReading());
+    EXPECT_FALSE(manager.isStopped());
+    AudioBuffer<float> block(2, kBlock);
+    manager.fillBlock(AudioBlockRequest(block));
+    EXPECT_TRUE(manager.isStopped());
 }
 
 TEST(AudioTrackManagerThreads, TracksComeAndGoWhileBlocksArePulled) {

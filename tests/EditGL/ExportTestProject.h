@@ -47,14 +47,17 @@ struct ExportCalls {
 
 // A project of the size at 25 fps for export tests, turned as the host asks,
 // drawing into a texture of its own or into its own framebuffer; audio on or
-// off. The host textures it makes go with it.
+// off, the decoded-frame cache on or off. The host textures it makes go with
+// it.
 class ExportTestProject {
 public:
-    ExportTestProject(int width, int height, bool flip, bool ownTarget = true, bool audio = false)
+    ExportTestProject(int width, int height, bool flip, bool ownTarget = true, bool audio = false,
+                      bool cache = false)
         : mWidth(width), mHeight(height) {
         if (ownTarget) mTarget = createSolidTexture(width, height, Rgba{9, 9, 9, 255});
         KYEdit::KYZUOptions options(width, height, 25);
         options.setEnableAudio(audio);
+        options.setEnableSourceManager(cache);
         mManager = new KYEdit::KYZUEditManager(options, flip, mTarget, -1);
         mGroup = mManager->addGroupAtIndex(0);
     }

@@ -5,3 +5,15 @@ ky_media_fixture(export_tone.wav -f lavfi -i sine=frequency=441:sample_rate=4410
     -c:a pcm_f32le)
 ky_media_fixture(export_av_clip.mp4 -f lavfi -i testsrc=s=320x180:r=25:d=4 -f lavfi
     -i sine=frequency=440:sample_rate=44100:duration=4 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest)
+# HD as cameras write it: BT.709, tagged.
+ky_media_fixture(export_hd_clip.mp4 -f lavfi -i testsrc2=s=1920x1080:r=25:d=0.4 -c:v libx264 -preset ultrafast
+    -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv)
+ky_media_fixture(export_alpha_picture.png -f lavfi -i testsrc2=s=1920x1080 -vf
+    "format=rgba,geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='255*X/W'" -frames:v 1)
+# Two parts at 24 and 30 fps joined by the concat filter, each picture with
+# its own time in milliseconds burnt in as 16 blocks of 8 pixels, the lowest
+# bit first (white 1, black 0).
+ky_media_fixture(export_vfr_timecode.mkv -f lavfi -i color=c=gray:s=128x32:r=24:d=1 -f lavfi
+    -i color=c=gray:s=128x32:r=30:d=1 -filter_complex
+    "[0:v][1:v]concat=n=2:v=1,geq=lum='255*mod(floor(T*1000/pow(2,floor(X/8))),2)':cb=128:cr=128[v]"
+    -map [v] -fps_mode vfr -c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p)

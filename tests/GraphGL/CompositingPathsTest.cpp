@@ -383,9 +383,14 @@ TEST_F(CompositingPaths, AFrameClearsOnlyItsTargetAndShowsNothingStale) {
         const char* name;
         Color background;
         Rgba expected;
+        size_t clears;
     } cases[] = {
-        {"transparent", Color(0, 0, 0, 0), {0, 0, 0, 0}},
-        {"opaque blue", Color(0, 0, 255, 255), {0, 0, 255, 255}},
+        // The root's target and the inner composition's, in each frame.
+        {"transparent", Color(0, 0, 0, 0), {0, 0, 0, 0}, 4},
+        // The root's frame, its host layer alone, goes straight through the
+        // output pass, which covers the whole target: only the inner
+        // composition clears.
+        {"opaque blue", Color(0, 0, 255, 255), {0, 0, 255, 255}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -411,8 +416,7 @@ TEST_F(CompositingPaths, AFrameClearsOnlyItsTargetAndShowsNothingStale) {
                     if (!kytest::rgbaNear(t.pixel(x, y), c.expected, 1) && ++wrong <= 4)
                         ADD_FAILURE() << "stale pixel (" << x << ", " << y << ") in frame " << frame;
         }
-        // The root's target and the inner composition's, in each frame.
-        EXPECT_EQ(counter.colourClears(), 4u);
+        EXPECT_EQ(counter.colourClears(), c.clears);
     }
 }
 

@@ -12,11 +12,13 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
+#include "Render/Media/FFErrorText.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RgbaImage.h"
 
 using kytest::RgbaImage;
+using KYVideoEngine::Core::ffErrorText;
 using KYVideoEngine::Core::FFVideoReader;
 using KYVideoEngine::Core::TimeUnit;
 using KYVideoEngine::Core::VideoSourceMetadata;
@@ -304,7 +306,7 @@ TEST(FFVideoReader, BadMediaLeavesTheReaderInvalidWithTheCause) {
         FFVideoReader reader(c.path, 2);
         EXPECT_FALSE(reader.isValid());
         EXPECT_FALSE(reader.metadata().isValid());
-        const std::string line = std::string(c.message) + " " + c.path + " error: " + std::to_string(c.error);
+        const std::string line = std::string(c.message) + " " + c.path + " error: " + ffErrorText(c.error);
         EXPECT_EQ(log.count(line), 1u) << (log.lines().empty() ? "" : log.lines()[0]);
         EXPECT_TRUE(log.contains("[ERROR]"));
         EXPECT_FALSE(reader.decodeNextFrame());

@@ -35,6 +35,11 @@ struct Saved {
     decltype(OpenGLSuite::glDrawArrays) drawArrays;
     decltype(OpenGLSuite::glBufferData) bufferData;
     decltype(OpenGLSuite::glClear) clear;
+    decltype(OpenGLSuite::glTexImage2D) texImage2D;
+    decltype(OpenGLSuite::glTexSubImage2D) texSubImage2D;
+    decltype(OpenGLSuite::glReadPixels) readPixels;
+    decltype(OpenGLSuite::glCopyTexSubImage2D) copyTexSubImage2D;
+    decltype(OpenGLSuite::glBlitFramebuffer) blitFramebuffer;
 } gSaved;
 
 void madeAll(GLCallCounter::Kind kind, GLsizei n, const GLuint* names) {
@@ -96,7 +101,9 @@ void GLAPIENTRY linkProgram(GLuint name) {
 }
 
 void GLAPIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
-    gActive->drew(mode, count);
+    GLint viewport[4] = {0, 0, 0, 0};
+    gTable->glGetIntegerv(GL_VIEWPORT, viewport);
+    gActive->drew({mode, count, viewport[2], viewport[3]});
     gSaved.drawArrays(mode, first, count);
 }
 
@@ -108,6 +115,44 @@ void GLAPIENTRY bufferData(GLenum target, GLsizeiptr size, const void* data, GLe
 void GLAPIENTRY clear(GLbitfield mask) {
     gActive->cleared(mask);
     gSaved.clear(mask);
+}
+
+// Whether a texture call hands over a picture: pixels of the caller's, or
+// an offset into a bound unpack buffer.
+bool handsPicture(const void* pixels) {
+    GLint unpackBuffer = 0;
+    gTable->glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+    return pixels != nullptr || unpackBuffer != 0;
+}
+
+void GLAPIENTRY texImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                           GLint border, GLenum format, GLenum type, const void* pixels) {
+    if (handsPicture(pixels)) gActive->filledTexture({width, height, format});
+    gSaved.texImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+void GLAPIENTRY texSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                              GLenum format, GLenum type, const void* pixels) {
+    if (handsPicture(pixels)) gActive->filledTexture({width, height, format});
+    gSaved.texSubImage2D(target, level, x, y, width, height, format, type, pixels);
+}
+
+void GLAPIENTRY readPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                           void* pixels) {
+    gActive->readBack({width, height, format});
+    gSaved.readPixels(x, y, width, height, format, type, pixels);
+}
+
+void GLAPIENTRY copyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
+                                  GLsizei width, GLsizei height) {
+    gActive->copied({width, height, 0});
+    gSaved.copyTexSubImage2D(target, level, xoffset, yoffset, x, y, width, height);
+}
+
+void GLAPIENTRY blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0,
+                                GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter) {
+    gActive->copied({srcX1 - srcX0, srcY1 - srcY0, 0});
+    gSaved.blitFramebuffer(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 
 template <typename Entry>
@@ -145,6 +190,11 @@ GLCallCounter::GLCallCounter() {
     swapEntry(gl->glDrawArrays, gSaved.drawArrays, &drawArrays);
     swapEntry(gl->glBufferData, gSaved.bufferData, &bufferData);
     swapEntry(gl->glClear, gSaved.clear, &clear);
+    swapEntry(gl->glTexImage2D, gSaved.texImage2D, &texImage2D);
+    swapEntry(gl->glTexSubImage2D, gSaved.texSubImage2D, &texSubImage2D);
+    swapEntry(gl->glReadPixels, gSaved.readPixels, &readPixels);
+    swapEntry(gl->glCopyTexSubImage2D, gSaved.copyTexSubImage2D, &copyTexSubImage2D);
+    swapEntry(gl->glBlitFramebuffer, gSaved.blitFramebuffer, &blitFramebuffer);
 }
 
 GLCallCounter::~GLCallCounter() {
@@ -170,6 +220,11 @@ GLCallCounter::~GLCallCounter() {
     gl->glDrawArrays = gSaved.drawArrays;
     gl->glBufferData = gSaved.bufferData;
     gl->glClear = gSaved.clear;
+    gl->glTexImage2D = gSaved.texImage2D;
+    gl->glTexSubImage2D = gSaved.texSubImage2D;
+    gl->glReadPixels = gSaved.readPixels;
+    gl->glCopyTexSubImage2D = gSaved.copyTexSubImage2D;
+    gl->glBlitFramebuffer = gSaved.blitFramebuffer;
     gActive = nullptr;
     gTable = nullptr;
 }
@@ -178,6 +233,14 @@ size_t GLCallCounter::liveTotal() const {
     size_t total = 0;
     for (const auto& names : mLive) total += names.size();
     return total;
+}
+
+size_t GLCallCounter::drawsAt(GLint width, GLint height) const {
+    size_t count = 0;
+    for (const Draw& draw : mDraws) {
+        if (draw.viewportWidth == width && draw.viewportHeight == height) ++count;
+    }
+    return count;
 }
 
 void GLCallCounter::made(Kind kind, GLuint name) {

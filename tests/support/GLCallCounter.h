@@ -35,22 +35,43 @@ public:
     // Clears of the bound colour buffer (each a fill of the whole target).
     size_t colourClears() const { return mColourClears; }
 
-    // Every glDrawArrays while counting, in order.
+    // Every glDrawArrays while counting, in order, with the viewport it
+    // drew into.
     struct Draw {
         GLenum mode;
         GLsizei count;
+        GLint viewportWidth;
+        GLint viewportHeight;
     };
     const std::vector<Draw>& draws() const { return mDraws; }
     // Every glBufferData while counting: the bytes of each upload, in order.
     const std::vector<size_t>& bufferUploads() const { return mBufferUploads; }
+    // Every picture handed to a texture (glTexImage2D or glTexSubImage2D
+    // with pixels, or from a bound unpack buffer), and every glReadPixels,
+    // in order.
+    struct Picture {
+        GLsizei width;
+        GLsizei height;
+        GLenum format;
+    };
+    const std::vector<Picture>& textureUploads() const { return mTextureUploads; }
+    const std::vector<Picture>& readBacks() const { return mReadBacks; }
+    // Every glCopyTexSubImage2D and glBlitFramebuffer (a copy of a
+    // framebuffer, the size of its source), in order.
+    const std::vector<Picture>& copies() const { return mCopies; }
+    // The draws whose viewport is width by height.
+    size_t drawsAt(GLint width, GLint height) const;
 
     // Called by the wrappers.
     void made(Kind kind, GLuint name);
     void gone(Kind kind, GLuint name);
     void compiled() { ++mCompiles; }
     void linked() { ++mLinks; }
-    void drew(GLenum mode, GLsizei count) { mDraws.push_back({mode, count}); }
+    void drew(const Draw& draw) { mDraws.push_back(draw); }
     void uploaded(size_t bytes) { mBufferUploads.push_back(bytes); }
+    void filledTexture(const Picture& picture) { mTextureUploads.push_back(picture); }
+    void readBack(const Picture& picture) { mReadBacks.push_back(picture); }
+    void copied(const Picture& picture) { mCopies.push_back(picture); }
     void cleared(GLbitfield mask) {
         if (mask & GL_COLOR_BUFFER_BIT) ++mColourClears;
     }
@@ -63,6 +84,9 @@ private:
     size_t mLinks = 0;
     std::vector<Draw> mDraws;
     std::vector<size_t> mBufferUploads;
+    std::vector<Picture> mTextureUploads;
+    std::vector<Picture> mReadBacks;
+    std::vector<Picture> mCopies;
     size_t mColourClears = 0;
 };
 

@@ -53,24 +53,32 @@ bool KYExportAudio::start(FFMediaWriter& writer, double duration) {
     return true;
 }
 
-std::vector<KYExportAudioBlock> KYExportAudio::blocksUntil(double seconds) {
+std::vector<KYExportAudioBlock> KYExportAudio::blocksUntil(double seconds, bool last) {
     std::vector<KYExportAudioBlock> blocks;
     const int64_t target = static_cast<int64_t>(seconds * mSampleRate);
     while (!mManager.isFinished() && target - mWritten >= kBlockSamples) {
-        KYExportAudioBlock block;
-        block.planes = mManager.readSamples(kBlockSamples);
-        block.position = mWritten;
-        if (block.planes.size() != static_cast<size_t>(mChannels)) {
-            // The mix could not hand out a block (no memory): it is asked
-            // again at the next frame.
-            for (float* plane : block.planes) std::free(plane);
-            logError("KYVideoExporter: reading %d samples of the mix failed", kBlockSamples);
-            break;
-        }
-        blocks.push_back(std::move(block));
-        mWritten += kBlockSamples;
+        if (!readBlock(kBlockSamples, blocks)) return blocks;
     }
+    if (last && !mManager.isFinished() && target > mWritten)
+        readBlock(static_cast<int>(target - mWritten), blocks);
     return blocks;
+}
+
+bool KYExportAudio::readBlock(int samples, std::vector<KYExportAudioBlock>& blocks) {
+    KYExportAudioBlock block;
+    block.planes = mManager.readSamples(static_cast<size_t>(samples));
+    block.position = mWritten;
+    block.samples = samples;
+    if (block.planes.size() != static_cast<size_t>(mChannels)) {
+        // The mix could not hand out a block (no memory): it is asked again
+        // at the next frame.
+        for (float* plane : block.planes) std::free(plane);
+        logError("KYVideoExporter: reading %d samples of the mix failed", samples);
+        return false;
+    }
+    blocks.push_back(std::move(block));
+    mWritten += samples;
+    return true;
 }
 
 void KYExportAudio::stop() {

@@ -17,7 +17,8 @@ class KYZUAudioManager;
 // The sound side of an export: the project's mix pulled from its audio
 // manager in whole blocks of 1024 samples, up to the time of the frame that
 // comes next, into an AAC stream of 128000 bit/s at the mix's rate and
-// channel count.
+// channel count. After the last frame the rest comes as one shorter block,
+// so that the sound lasts as long as the pictures.
 class KYExportAudio {
 public:
     static constexpr int kBlockSamples = 1024;
@@ -37,14 +38,19 @@ public:
     // through; false (logged) when the stream or the frame cannot be made.
     bool start(KYVideoEngine::Core::FFMediaWriter& writer, double duration);
     // The blocks due before time seconds: while the mix is not finished and
-    // at least a whole block lies between the samples written and the time.
-    std::vector<KYExportAudioBlock> blocksUntil(double seconds);
+    // at least a whole block lies between the samples written and the time;
+    // with last, then the samples left before the time as one block.
+    std::vector<KYExportAudioBlock> blocksUntil(double seconds, bool last);
     // The frame the encoder fills with each block's arrays.
     AVFrame* frame() const { return mFrame.get(); }
     // Frees the frame and stops the manager's reading; idempotent.
     void stop();
 
 private:
+    // Reads one block of that many samples; false (logged) when the mix
+    // could not hand it out.
+    bool readBlock(int samples, std::vector<KYExportAudioBlock>& blocks);
+
     KYZUAudioManager& mManager;
     KYVideoEngine::Core::AVFramePtr mFrame;
     double mSampleRate = 0;

@@ -1,6 +1,9 @@
 #include "Render/Edit/export/KYExportEncoder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -13,10 +16,35 @@ extern "C" {
 
 namespace KYEdit {
 
+using KYVideoEngine::Core::Color;
 using KYVideoEngine::Core::FFMediaWriter;
 using KYVideoEngine::Core::logError;
 
 namespace {
+
+// Straight-alpha RGBA over the background colour, as the root's output pass
+// lays a picture: an opaque pixel stays as it is.
+void layOverBackground(uint8_t* rgba, size_t pixels, const Color& background) {
+    const float bgA = background.a();
+    const float bg[3] = {background.r(), background.g(), background.b()};
+    const auto byte = [](float value) {
+        return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    for (size_t i = 0; i < pixels; ++i, rgba += 4) {
+        if (rgba[3] == 255) continue;
+        const float a = static_cast<float>(rgba[3]) / 255.0f;
+        const float covered = a + bgA * (1.0f - a);
+        if (covered <= 0.0f) {
+            std::memset(rgba, 0, 4);
+            continue;
+        }
+        const float own = a / covered;
+        for (int c = 0; c < 3; ++c) {
+            rgba[c] = byte((1.0f - own) * bg[c] + own * (static_cast<float>(rgba[c]) / 255.0f));
+        }
+        rgba[3] = byte(covered);
+    }
+}
 
 void freePlanes(KYExportAudioBlock& block) {
     for (float* plane : block.planes) std::free(plane);
@@ -51,10 +79,11 @@ uint8_t* KYExportEncoder::buffer() {
     return free;
 }
 
-void KYExportEncoder::submit(uint8_t* pixels, int32_t index, std::vector<KYExportAudioBlock> audio) {
+void KYExportEncoder::submit(uint8_t* pixels, const KYExportPictureForm& form, int32_t index,
+                             std::vector<KYExportAudioBlock> audio) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mQueue.push_back(Frame{pixels, index, std::move(audio)});
+        mQueue.push_back(Frame{pixels, form, index, std::move(audio)});
     }
     mQueued.notify_one();
 }
@@ -112,7 +141,11 @@ bool KYExportEncoder::encode(Frame& frame) {
         freePlanes(block);
     }
     if (!written) return false;
-    const int result = mWriter.writeVideoFrame(frame.pixels, mFrameBytes, frame.index, 0, nullptr);
+    const KYExportPictureForm& form = frame.form;
+    if (!form.yuv && form.overBackground) layOverBackground(frame.pixels, mFrameBytes / 4, form.background);
+    const int result =
+        form.yuv ? mWriter.writeYuvFrame(frame.pixels, mFrameBytes, frame.index, nullptr)
+                 : mWriter.writeVideoFrame(frame.pixels, mFrameBytes, frame.index, 0, nullptr, form.bottomUp);
     if (result < 0) {
         logError("KYVideoExporter: writing video frame %d failed (%d)", frame.index, result);
         return false;
@@ -130,9 +163,12 @@ bool KYExportEncoder::encodeAudio(KYExportAudioBlock& block) {
         mAudioFrame->extended_data[c] = mAudioFrame->data[c];
     }
     mAudioFrame->pts = block.position;
+    const int wholeBlock = mAudioFrame->nb_samples;
+    mAudioFrame->nb_samples = block.samples;
     // The encoder copies frames that hold no buffer of their own, so the
     // arrays may be freed as soon as it returns.
     const int result = mWriter.writeAudioFrame(mAudioFrame, 0, nullptr);
+    mAudioFrame->nb_samples = wholeBlock;
     for (size_t c = 0; c < block.planes.size(); ++c) mAudioFrame->data[c] = nullptr;
     if (result < 0) {
         logError("KYVideoExporter: writing audio at sample %lld failed (%d)",

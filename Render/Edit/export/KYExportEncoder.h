@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "Render/Core/Color.h"
+
 struct AVFrame;
 
 namespace KYVideoEngine::Core {
@@ -19,10 +21,23 @@ class FFMediaWriter;
 namespace KYEdit {
 
 // One block of the project's sound: one malloc'd array of samples per
-// channel (planar float), and the position of its first sample.
+// channel (planar float), the position of its first sample and how many
+// samples it holds (a whole block, or fewer in the last one).
 struct KYExportAudioBlock {
     std::vector<float*> planes;
     int64_t position = 0;
+    int samples = 0;
+};
+
+// How a picture handed to the encoder is laid out: packed Y'CbCr 4:2:0 in
+// the writer's layout (the top row first), or RGBA rows the writer converts,
+// which may run from the bottom of the picture up and may hold straight
+// alpha still to be laid over the background colour.
+struct KYExportPictureForm {
+    bool yuv = true;
+    bool bottomUp = false;
+    bool overBackground = false;
+    KYVideoEngine::Core::Color background;
 };
 
 // Encodes an export's frames on a thread of its own while the drawing
@@ -51,8 +66,10 @@ public:
     // A free buffer of frameBytes, waiting while none is free.
     uint8_t* buffer();
     // Queues a buffer from buffer() as the picture with the presentation
-    // index, after the sound blocks (whose arrays the encoder frees).
-    void submit(uint8_t* pixels, int32_t index, std::vector<KYExportAudioBlock> audio);
+    // index, in the form given, after the sound blocks (whose arrays the
+    // encoder frees).
+    void submit(uint8_t* pixels, const KYExportPictureForm& form, int32_t index,
+                std::vector<KYExportAudioBlock> audio);
     // Encodes everything queued, then ends the thread. Idempotent.
     void finish();
 
@@ -65,6 +82,7 @@ public:
 private:
     struct Frame {
         uint8_t* pixels = nullptr;
+        KYExportPictureForm form;
         int32_t index = 0;
         std::vector<KYExportAudioBlock> audio;
     };

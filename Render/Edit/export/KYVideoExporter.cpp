@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "Render/Edit/export/KYExportAudio.h"
 #include "Render/Edit/export/KYExportEncoder.h"
+#include "Render/Edit/export/KYExportFrameOutput.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/project/ZuEditRender.h"
-#include "Render/GL/OpenGLSuite.h"
+#include "Render/GL/GLVersion.h"
 #include "Render/Media/FFMediaWriter.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/log/corelog.h"
@@ -40,21 +43,97 @@ std::chrono::nanoseconds decodeWaitSoFar(KYEditManagerInternal* owner) {
     return cache ? cache->missWaitTime() : std::chrono::nanoseconds(0);
 }
 
-// The finished frame as RGBA rows; the output pass drew it upside down, so
-// the bottom-up read gives the top row first.
-void readFrame(KYEditManagerInternal* owner, uint8_t* pixels, size_t bytes, int width, int height) {
-    OpenGLSuite* gl = readyOpenGLSuite();
-    if (!gl) {
-        std::memset(pixels, 0, bytes);
-        return;
+// Frames are drawn as fast as they come: the cache decodes the whole play
+// window ahead for as long as the run lasts, so its decoder never idles;
+// of large frames (an HD picture in RGBA), as many as 64 MiB hold.
+constexpr int kExportDecodeAhead = 16;
+constexpr int64_t kExportDecodeAheadBytes = 64 << 20;
+
+class DecodeAheadGuard {
+public:
+    explicit DecodeAheadGuard(SourceManager* cache) : mCache(cache) {
+        if (!mCache) return;
+        mDefault = mCache->decodeAhead();
+        mDefaultBytes = mCache->decodeAheadBytes();
+        mCache->setDecodeAhead(kExportDecodeAhead, kExportDecodeAheadBytes);
     }
-    owner->beginReadContent();
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    owner->endReadContent();
+    ~DecodeAheadGuard() {
+        if (mCache) mCache->setDecodeAhead(mDefault, mDefaultBytes);
+    }
+    DecodeAheadGuard(const DecodeAheadGuard&) = delete;
+    DecodeAheadGuard& operator=(const DecodeAheadGuard&) = delete;
+
+private:
+    SourceManager* mCache;
+    int mDefault = 0;
+    int64_t mDefaultBytes = 0;
+};
+
+// Hands the root's frames to the export's output for as long as it lives.
+class FrameOutputGuard {
+public:
+    FrameOutputGuard(ZuEditRender* root, FrameOutput* output) : mRoot(root) {
+        if (mRoot) mRoot->setFrameOutput(output);
+    }
+    ~FrameOutputGuard() {
+        if (mRoot) mRoot->setFrameOutput(nullptr);
+    }
+    FrameOutputGuard(const FrameOutputGuard&) = delete;
+    FrameOutputGuard& operator=(const FrameOutputGuard&) = delete;
+
+private:
+    ZuEditRender* mRoot;
+};
+
+void freeBlocks(std::vector<KYExportAudioBlock>& blocks) {
+    for (KYExportAudioBlock& block : blocks) {
+        for (float* plane : block.planes) std::free(plane);
+    }
+    blocks.clear();
 }
 
 }  // namespace
+
+struct KYVideoExporter::Read {
+    int32_t index = 0;
+    std::vector<KYExportAudioBlock> blocks;
+};
+
+bool KYVideoExporter::handOver(KYExportFrameOutput& output, std::deque<Read>& reads,
+                               KYExportEncoder& encoder) {
+    Read read = std::move(reads.front());
+    reads.pop_front();
+    const bool landed =
+        output.takeOldest([&](const uint8_t* bytes, size_t size, const KYExportPictureForm& form) {
+            uint8_t* pixels = encoder.buffer();
+            std::memcpy(pixels, bytes, std::min(size, encoder.frameBytes()));
+            encoder.submit(pixels, form, read.index, std::move(read.blocks));
+        });
+    // A picture that never came back takes its sound with it.
+    if (!landed) freeBlocks(read.blocks);
+    return landed;
+}
+
+bool KYVideoExporter::readAtOnce(KYExportFrameOutput& output, std::deque<Read>& reads, Read read,
+                                 KYExportEncoder& encoder) {
+    bool landed = true;
+    while (!reads.empty()) landed = handOver(output, reads, encoder) && landed;
+    uint8_t* pixels = nullptr;
+    KYExportPictureForm form;
+    if (output.endFrameInto([&] { return pixels = encoder.buffer(); }, form)) {
+        encoder.submit(pixels, form, read.index, std::move(read.blocks));
+        return landed;
+    }
+    freeBlocks(read.blocks);
+    return false;
+}
+
+bool KYVideoExporter::convertsOnGpu() const {
+    // A software rasteriser shades every pixel on the CPU, on the drawing
+    // thread's path: swscale's sliced conversion on the encoding thread
+    // costs it less than a conversion pass.
+    return mConversion == Conversion::Gpu || (mConversion == Conversion::Auto && !isSoftwareRenderer());
+}
 
 KYVideoExporter::KYVideoExporter(KYEditManagerInternal* owner, std::string path)
     : mOwner(owner), mPath(std::move(path)) {}
@@ -100,46 +179,70 @@ bool KYVideoExporter::run() {
         audio = std::make_unique<KYExportAudio>(*manager);
         if (!audio->start(*mWriter, duration)) return setupFailed("adding the audio stream failed");
     }
-    if (!mWriter->open()) return setupFailed("opening the output file failed");
+    if (!mWriter->open()) {
+        const std::string why = "opening the output file failed (" + mWriter->openError() + ")";
+        return setupFailed(why.c_str());
+    }
 
-    const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
-    KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr, frameBytes, kBufferSlots);
+    // The frames come back in the movie's Y'CbCr where they can, in its
+    // colour rules.
+    KYExportFrameOutput output(mWriter->yuvLayout(), mWriter->videoColorSpace(), convertsOnGpu());
+    if (!output.isValid()) return setupFailed("no buffers to read the frames back");
+    KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr, output.pictureBytes(), kBufferSlots);
     if (!encoder.isValid()) return setupFailed("no memory for the read-back buffer");
+    const FrameOutputGuard outputGuard(mOwner->renderManager(), &output);
+    ZuEditRender* root = mOwner->renderManager();
+    const DecodeAheadGuard decodeAhead(root ? root->sourceManager() : nullptr);
+    std::deque<Read> reads;
+    bool readFailed = false;
 
     const std::chrono::nanoseconds decodeWaitBefore = decodeWaitSoFar(mOwner);
     bool cancelled = false;
     double t = 0.0;
     while (!mStop) {
         const Clock::time_point frameStart = Clock::now();
+        output.beginFrame();
         mOwner->setCurrentTime(t);
         mOwner->draw();
         mTimes.render += Clock::now() - frameStart;
 
         t += step;
         const int64_t frame = mOwner->currentFrame();
+        const bool last = std::fabs(t - duration) < kEndTolerance || t > duration;
         std::vector<KYExportAudioBlock> blocks;
-        if (audio) blocks = audio->blocksUntil(t);
+        if (audio) blocks = audio->blocksUntil(t, last);
 
-        uint8_t* pixels = encoder.buffer();
         const Clock::time_point readStart = Clock::now();
-        readFrame(mOwner, pixels, frameBytes, width, height);
+        if (output.readsAsItIs()) {
+            readFailed =
+                !readAtOnce(output, reads, Read{presentationIndex(frame), std::move(blocks)}, encoder) ||
+                readFailed;
+        } else {
+            // The frame stays in flight while the next ones are drawn; the
+            // oldest goes to the encoder first when the ring is full.
+            if (output.isFull()) readFailed = !handOver(output, reads, encoder) || readFailed;
+            output.endFrame();
+            reads.push_back(Read{presentationIndex(frame), std::move(blocks)});
+        }
         mTimes.readBack += Clock::now() - readStart;
-        encoder.submit(pixels, presentationIndex(frame), std::move(blocks));
         ++mTimes.frames;
 
-        const bool last = std::fabs(t - duration) < kEndTolerance || t > duration;
         if (last) mStop = true;
         const float percent = duration > 0.0 ? static_cast<float>(t / duration * 100.0) : 100.0f;
         if (call(percent, KYZUExportVideoStateProgress) && !last) {
             mStop = true;
             cancelled = true;
         }
-        // A failed write leaves nothing worth drawing for.
-        if (encoder.failed()) mStop = true;
+        // A failed write or read leaves nothing worth drawing for.
+        if (encoder.failed() || readFailed) mStop = true;
     }
 
+    const Clock::time_point drainStart = Clock::now();
+    while (!reads.empty()) readFailed = !handOver(output, reads, encoder) || readFailed;
+    mTimes.readBack += Clock::now() - drainStart;
+    if (readFailed) logError("KYVideoExporter: reading a frame back failed: %s", mPath.c_str());
     encoder.finish();
-    const bool writeFailed = encoder.failed();
+    const bool writeFailed = encoder.failed() || readFailed;
     mTimes.encode = encoder.encodeTime();
     mTimes.slotWait = encoder.slotWaitTime();
     mTimes.decodeWait = decodeWaitSoFar(mOwner) - decodeWaitBefore;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ class FFMediaWriter;
 namespace KYEdit {
 
 class KYEditManagerInternal;
+class KYExportEncoder;
+class KYExportFrameOutput;
 
 // Renders a whole project frame by frame into a movie: H.264 from the drawn
 // frames and, when the project has audio tracks, AAC from its audio manager.
@@ -56,7 +59,8 @@ public:
     };
 
     static constexpr float kDefaultBitsPerPixel = 0.25f;
-    // Read-back buffers in flight: one being filled, one queued, one encoding.
+    // Pictures in the encoder's hands: one being filled, one queued, one
+    // encoding.
     static constexpr int kBufferSlots = 3;
 
     KYVideoExporter(KYEditManagerInternal* owner, std::string path);
@@ -64,7 +68,13 @@ public:
     KYVideoExporter(const KYVideoExporter&) = delete;
     KYVideoExporter& operator=(const KYVideoExporter&) = delete;
 
+    // Where pictures that are not the decoded frames themselves are turned
+    // into the movie's Y'CbCr: on the GPU in the last pass, or by the writer
+    // (swscale); Auto picks the GPU unless it is a software rasteriser.
+    enum class Conversion { Auto, Gpu, Cpu };
+
     void setBitsPerPixel(float factor) { mBitsPerPixel = factor; }
+    void setConversion(Conversion conversion) { mConversion = conversion; }
     void setCallback(Callback callback) { mCallback = std::move(callback); }
     // True when the whole project was written and the file finished well;
     // false on an empty path, a writer that cannot be set up, a cancel, a
@@ -76,12 +86,26 @@ public:
     const KYVideoEngine::Core::FFMediaWriter* writer() const { return mWriter.get(); }
 
 private:
+    // A frame whose picture is being read back, with the sound due before
+    // the next one.
+    struct Read;
+
     bool call(float percent, KYZUExportVideoState state) const;
+    bool convertsOnGpu() const;
+    // Hands the oldest read-back picture, with its sound, to the encoder;
+    // false when it never came back.
+    static bool handOver(KYExportFrameOutput& output, std::deque<Read>& reads, KYExportEncoder& encoder);
+    // Ends a frame whose picture is read as it is: the frames before it go
+    // to the encoder first, then it is read straight into an encoder
+    // buffer; false when it never came back.
+    static bool readAtOnce(KYExportFrameOutput& output, std::deque<Read>& reads, Read read,
+                           KYExportEncoder& encoder);
 
     KYEditManagerInternal* mOwner;
     bool mStop = false;
     std::string mPath;
     float mBitsPerPixel = kDefaultBitsPerPixel;
+    Conversion mConversion = Conversion::Auto;
     std::unique_ptr<KYVideoEngine::Core::FFMediaWriter> mWriter;
     Callback mCallback;
     Times mTimes;

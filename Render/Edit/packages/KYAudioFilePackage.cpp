@@ -2,13 +2,19 @@
 
 #include "Render/Audio/AudioFFmpegReader.h"
 #include "Render/Core/FileUtils.h"
+#include "Render/Media/FFErrorText.h"
+#include "Render/log/corelog.h"
 
 namespace KYEdit {
 
 using KYVideoEngine::Audio::AudioFFmpegReader;
 
 KYAudioFilePackage::KYAudioFilePackage(const std::string& path) : KYPackage(KYZUResourceTypeAudioFile) {
-    if (!KYVideoEngine::Core::isRegularFile(path)) return;
+    if (!KYVideoEngine::Core::isRegularFile(path)) {
+        KYVideoEngine::Core::logWarn("Audio file %s cannot be read: %s", path.c_str(),
+                                     KYVideoEngine::Core::fileReadProblem(path).c_str());
+        return;
+    }
     KYZUResourceData& record = data();
     record.mDescription = KYVideoEngine::Core::fileBaseName(path, true);
     const AudioFFmpegReader reader(path.c_str());

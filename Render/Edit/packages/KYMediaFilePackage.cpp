@@ -6,11 +6,13 @@
 
 #include "Render/Core/FileUtils.h"
 #include "Render/Core/JsonReader.h"
+#include "Render/Media/FFErrorText.h"
 #include "Render/Media/GifSourceProvider.h"
 #include "Render/Media/ImageLoader.h"
 #include "Render/Media/UnreadMediaCheck.h"
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Media/VideoSourceProvider.h"
+#include "Render/log/corelog.h"
 
 namespace KYEdit {
 
@@ -111,7 +113,10 @@ void KYMediaFilePackage::probeSequence() {
 
 void KYMediaFilePackage::probeFile() {
     const std::string& path = data().mPath;
-    if (!isRegularFile(path)) return;
+    if (!isRegularFile(path)) {
+        logWarn("Media file %s cannot be read: %s", path.c_str(), fileReadProblem(path).c_str());
+        return;
+    }
     data().mDescription = fileBaseName(path, true);
     // Pictures no reader of the engine reads are refused in one line.
     if (UnreadMediaCheck::refuses(path)) return;

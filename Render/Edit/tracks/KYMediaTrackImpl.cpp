@@ -366,6 +366,15 @@ AVSource* KYMediaTrackImpl::currentSource() {
     return mCropSource ? mCropSource : mMainSource;
 }
 
+AVSource* KYMediaTrackImpl::passThroughSource() {
+    if (!mMainSource || mCropSource || hasMask() || mMainSource->mediaType() != AVSource::kMediaVideo)
+        return nullptr;
+    const bool effects = genericEffectCount() + filterEffectCount() + videoEffectCount() +
+                             animationEffectCount() + trackAnimationEffectCount() !=
+                         0;
+    return effects ? nullptr : mMainSource;
+}
+
 void KYMediaTrackImpl::prepareFrame(const TimeUnit& compTime) {
     takeDownShownAnimation();
     if (!mMainSource) {

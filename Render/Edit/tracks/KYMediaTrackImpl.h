@@ -105,6 +105,9 @@ public:
     void collectSourceFrames(const KYVideoEngine::Core::TimeUnit& compTime,
                              KYVideoEngine::Core::FrameRequestMap& requests) override;
     KYVideoEngine::Core::AVSource* currentSource() override;
+    // The video's source while the track shows its frames untouched: no
+    // crop, mask or effect of any kind.
+    KYVideoEngine::Core::AVSource* passThroughSource() override;
     KYRenderTrackImpl* clone() override;
     void refreshEffects() override;
     // The track object: the render track's members and "media".

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Render/Core/Color.h"
+#include "Render/GL/GLTexture.h"
+#include "Render/GL/Yuv420Layout.h"
+#include "Render/Media/YuvColorSpace.h"
+
+namespace KYVideoEngine::Core {
+
+// What a render root hands its finished frame to instead of drawing it
+// through its output pass: an export's own target, say. The root calls it
+// once per frame, on the drawing thread with the context current, as the
+// frame's last pass; it draws wherever it likes and leaves the framebuffer
+// binding and the viewport as it found them.
+class FrameOutput {
+public:
+    virtual ~FrameOutput() = default;
+
+    // The frame's picture, width by height (rows as the texture's flag says,
+    // straight alpha), to be laid over the background colour. The texture
+    // keeps the picture until the root draws its next frame.
+    virtual void drawFrame(GLTexture picture, int width, int height, const Color& background) = 0;
+    // The frame as it was decoded: an opaque full-frame picture in packed
+    // Y'CbCr 4:2:0 (the texture of its samples, the top row first) in the
+    // colour rules given. False, drawing nothing, when the output does not
+    // take it so (another size or other rules): the root then hands the
+    // picture converted to drawFrame.
+    virtual bool drawPlanes(GLTexture planes, const Yuv420Layout& layout, const YuvColorSpace& colour) = 0;
+};
+
+}  // namespace KYVideoEngine::Core
