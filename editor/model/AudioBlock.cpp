@@ -32,18 +32,17 @@ inline int16_t littleEndian(int16_t value) {
 }
 
 #if defined(__SSE2__)
-// Eight frames at a time: clamp in float (a NaN lane becomes the lower
-// bound there, and the ordered mask then makes it 0), truncate, pack.
+// Eight frames at a time. Only the upper bound is clamped in float: below
+// it the truncation gives INT_MIN for anything past the int range (and for
+// NaN) and the saturating pack makes that, like any value under -32768,
+// the lower bound; the ordered mask then makes a NaN lane 0.
 inline __m128i toS16Lanes(const float* samples) {
     const __m128 scale = _mm_set1_ps(kScale);
     const __m128 highest = _mm_set1_ps(kHighest);
-    const __m128 lowest = _mm_set1_ps(kLowest);
     const __m128 a = _mm_loadu_ps(samples);
     const __m128 b = _mm_loadu_ps(samples + 4);
-    const __m128 xa =
-        _mm_and_ps(_mm_min_ps(_mm_max_ps(_mm_mul_ps(a, scale), lowest), highest), _mm_cmpord_ps(a, a));
-    const __m128 xb =
-        _mm_and_ps(_mm_min_ps(_mm_max_ps(_mm_mul_ps(b, scale), lowest), highest), _mm_cmpord_ps(b, b));
+    const __m128 xa = _mm_and_ps(_mm_min_ps(_mm_mul_ps(a, scale), highest), _mm_cmpord_ps(a, a));
+    const __m128 xb = _mm_and_ps(_mm_min_ps(_mm_mul_ps(b, scale), highest), _mm_cmpord_ps(b, b));
     return _mm_packs_epi32(_mm_cvttps_epi32(xa), _mm_cvttps_epi32(xb));
 }
 #endif

@@ -73,27 +73,30 @@ AudioManager::AudioManager() {
 AudioManager::~AudioManager() {
     mRunning.store(false);
     mTimer->stop();
-    QMetaObject::invokeMethod(
-        this, [this] { delete mPlayer; }, Qt::BlockingQueuedConnection);
     mThread->quit();
     if (!mThread->wait(kThreadStopWarningMs)) {
         qWarning("AudioManager: the audio thread has not ended after %lu ms; waiting on",
                  kThreadStopWarningMs);
         mThread->wait();
     }
+    // The thread has ended: its output goes here.
+    delete mPlayer;
     delete mThread;
     delete mTimer;
 }
 
 void AudioManager::start() {
     mRunning.store(true);
-    QMetaObject::invokeMethod(
-        this, [this] { openOutput(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "openOutput", Qt::QueuedConnection);
     mTimer->setInterval(kAudioTickMs);
     mTimer->start(-1);
 }
 
 void AudioManager::openOutput() {
+    {
+        std::lock_guard<std::mutex> lock(mHandOverMutex);
+        mPlayer->setSinkFactory(mSinkFactory);
+    }
     {
         EditManagerLock lock;
         if (KYEdit::KYZUAudioManager* mix = mixOf(lock)) {
@@ -109,8 +112,11 @@ void AudioManager::openOutput() {
 void AudioManager::stop() {
     mTimer->stop();
     mRunning.store(false);
-    QMetaObject::invokeMethod(
-        this, [this] { mPlayer->stop(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "closeOutput", Qt::QueuedConnection);
+}
+
+void AudioManager::closeOutput() {
+    mPlayer->stop();
 }
 
 void AudioManager::seek(int frame) {
@@ -122,13 +128,25 @@ void AudioManager::seek(int frame) {
 }
 
 void AudioManager::setSinkFactory(AudioSinkFactory factory) {
-    QMetaObject::invokeMethod(
-        this, [this, &factory] { mPlayer->setSinkFactory(factory); }, Qt::BlockingQueuedConnection);
+    std::lock_guard<std::mutex> lock(mHandOverMutex);
+    mSinkFactory = std::move(factory);
 }
 
 void AudioManager::waitForAudioThread() {
-    QMetaObject::invokeMethod(
-        this, [] {}, Qt::BlockingQueuedConnection);
+    uint64_t asked = 0;
+    {
+        std::lock_guard<std::mutex> lock(mHandOverMutex);
+        asked = ++mAsked;
+    }
+    QMetaObject::invokeMethod(this, "markReached", Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(mHandOverMutex);
+    mReachedChanged.wait(lock, [this, asked] { return mReached >= asked; });
+}
+
+void AudioManager::markReached() {
+    std::lock_guard<std::mutex> lock(mHandOverMutex);
+    ++mReached;
+    mReachedChanged.notify_all();
 }
 
 void AudioManager::timerOutEvent() {

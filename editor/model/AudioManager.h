@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include <QObject>
 #include <QtGlobal>
@@ -23,9 +25,10 @@ class CTimer;
 //
 // Threads: start, stop and seek are the GUI thread's, which owns the tick's
 // timer bank; the output is opened, written and freed on the audio thread
-// only, in the order the GUI thread asked (start and stop are queued there),
-// so a write never meets a freed output. A tick reads the mix only while
-// the preview plays and the output has room for the whole block.
+// only, in the order the GUI thread asked (start and stop are queued there,
+// carrying nothing; what they need crosses under a std::mutex), so a write
+// never meets a freed output. A tick reads the mix only while the preview
+// plays and the output has room for the whole block.
 class AudioManager : public QObject {
     Q_OBJECT
 
@@ -38,8 +41,7 @@ public:
     void stop();
     // The engine's audio position to frame / fps seconds.
     void seek(int frame);
-    // Where the output goes from the next start (null: the device); waits
-    // until the audio thread has it.
+    // Where the output goes from the next start on (null: the device).
     void setSinkFactory(AudioSinkFactory factory);
     // Waits until the audio thread has done what it was asked so far.
     void waitForAudioThread();
@@ -53,15 +55,25 @@ public slots:
     // One block: read, convert, write.
     void timerOutEvent();
 
-private:
+private slots:
+    // The audio thread's side of start and stop.
     void openOutput();
+    void closeOutput();
+    void markReached();
 
+private:
     AudioPlayer* mPlayer = nullptr;
     CTimer* mTimer = nullptr;
     QThread* mThread = nullptr;
     // Set by start, cleared by stop: a tick queued before a stop does nothing.
     std::atomic<bool> mRunning{false};
     AudioBlockWriter mWriter;
+    // Guards mSinkFactory and mReached.
+    std::mutex mHandOverMutex;
+    std::condition_variable mReachedChanged;
+    AudioSinkFactory mSinkFactory;
+    uint64_t mReached = 0;
+    uint64_t mAsked = 0;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

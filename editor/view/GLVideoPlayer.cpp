@@ -23,6 +23,7 @@
 #include "editor/view/PlayerNotifier.h"
 #include "editor/view/PlayerTexture.h"
 #include "editor/view/TemplateGLVideoPlayerHandler.h"
+#include "editor/view/TrackControllerManager.h"
 #include "editor/widgets/CTimer.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -137,7 +138,6 @@ void GLVideoPlayer::makeConnections() {
     connect(mRenderer, &GLVideoPlayerRenderer::signal_exportEnd, this, &GLVideoPlayer::exportEnd);
     connect(this, &GLVideoPlayer::signal_exportProgress, mProgressDialog, &QProgressDialog::setValue);
     connect(this, &GLVideoPlayer::startExport, mRenderer, &GLVideoPlayerRenderer::exportVideoToThread);
-    connect(mRenderThread, &QThread::finished, mRenderer, &QObject::deleteLater);
     connect(this, &GLVideoPlayer::renderRequested, mRenderer, &GLVideoPlayerRenderer::render);
     connect(mRenderer, &GLVideoPlayerRenderer::contextCreated, this, &GLVideoPlayer::contextCreated);
     connect(mRenderer, &GLVideoPlayerRenderer::frameRenderStart, this, &GLVideoPlayer::startRenderFrame);
@@ -149,16 +149,22 @@ void GLVideoPlayer::makeConnections() {
 }
 
 void GLVideoPlayer::stopRenderThread() {
+    if (mRenderThread->isRunning()) {
+        QMetaObject::invokeMethod(mRenderer, "shutDown", Qt::BlockingQueuedConnection);
+        // All the render thread did, it did under the render mutex.
+        mRenderer->lock();
+        mRenderer->unlock();
+    }
     mRenderThread->quit();
     if (!mRenderThread->wait(kThreadStopWarningMs)) {
         qWarning("GLVideoPlayer: the render thread has not ended after %lu ms; waiting on",
                  kThreadStopWarningMs);
         mRenderThread->wait();
     }
-    // The thread's end deleted the renderer.
+    delete mRenderer;
+    mRenderer = nullptr;
     delete mRenderThread;
     mRenderThread = nullptr;
-    mRenderer = nullptr;
 }
 
 void GLVideoPlayer::reset() {
@@ -542,6 +548,12 @@ void GLVideoPlayer::contextCreated() {
     }
     KYEdit::KYZUEditManager* engine = currentEditManager();
     emit playStarted(engine ? static_cast<int>(engine->duration()) : 0);
+}
+
+void GLVideoPlayer::playbackMove(int frame) {
+    if (TrackControllerManager* clips = ProjectModel::instance()->trackControllerManager()) {
+        clips->setCurrentFramePosition(frame);
+    }
 }
 
 void GLVideoPlayer::startRenderFrame(long frame) {

@@ -138,6 +138,9 @@ private slots:
     void startRenderFrame(long frame);
     void finishedRenderFrame(long frame);
     void exportEnd(QString file, bool success);
+    // The render thread's playback move of a played frame: the timeline's
+    // pointer follows (TrackControllerManager::setCurrentFramePosition).
+    void playbackMove(int frame);
 
 private:
     friend class GLVideoPlayerRenderer;

@@ -14,7 +14,6 @@
 #include "editor/view/GLVideoPlayerHandler.h"
 #include "editor/view/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/view/PlayerTexture.h"
-#include "editor/view/TrackControllerManager.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -29,18 +28,36 @@ GLVideoPlayerRenderer::GLVideoPlayerRenderer(GLVideoPlayer* player, QOffscreenSu
     : mSurface(surface), mPlayer(player) {}
 
 GLVideoPlayerRenderer::~GLVideoPlayerRenderer() {
-    // The render thread is ending: the texture and the context go here, with
-    // the context current; the surface goes later, on the GUI thread.
+    // After shutDown the context belongs to the thread deleting the renderer
+    // and is current nowhere; without it (the render thread never ran) the
+    // texture goes with the context as it is.
     QOpenGLContext* context = mContext.exchange(nullptr);
-    if (!context) return;
-    const bool current = context->makeCurrent(mSurface);
-    if (mOutputTexture) {
-        if (!current) qWarning("GLVideoPlayerRenderer: the context is lost; the output texture goes with it");
+    if (mOutputTexture && context && context->makeCurrent(mSurface)) {
         mOutputTexture->deref();
         mOutputTexture = nullptr;
+        context->doneCurrent();
     }
-    if (current) context->doneCurrent();
     delete context;
+}
+
+void GLVideoPlayerRenderer::shutDown() {
+    // The render thread is about to end: the texture goes here, with the
+    // context current, and the context goes back to the player's thread,
+    // which frees it with the surface.
+    mRenderLock.lockForRender();
+    QOpenGLContext* context = mContext.load();
+    if (context) {
+        const bool current = context->makeCurrent(mSurface);
+        if (mOutputTexture) {
+            if (!current)
+                qWarning("GLVideoPlayerRenderer: the context is lost; the output texture goes with it");
+            mOutputTexture->deref();
+            mOutputTexture = nullptr;
+        }
+        if (current) context->doneCurrent();
+        context->moveToThread(mPlayer->thread());
+    }
+    unlock();
 }
 
 void GLVideoPlayerRenderer::seek(int frame, bool immediate) {
@@ -117,7 +134,10 @@ void GLVideoPlayerRenderer::setExportParams(const QString& path, const ExportCal
 }
 
 void GLVideoPlayerRenderer::stop() {
+    // Under the render mutex, which the renderer takes once more as it goes.
+    lock();
     mStop.store(true);
+    unlock();
 }
 
 GLVideoPlayerRendererFrameHandler* GLVideoPlayerRenderer::frameHandler() const {
@@ -225,11 +245,10 @@ void GLVideoPlayerRenderer::reportAudioPosition() {
 }
 
 void GLVideoPlayerRenderer::askPlaybackMove(int64_t frame) {
-    TrackControllerManager* clips = ProjectModel::instance()->trackControllerManager();
-    if (!clips) return;
-    const int position = static_cast<int>(frame);
-    QMetaObject::invokeMethod(
-        clips, [clips, position] { clips->setCurrentFramePosition(position); }, Qt::QueuedConnection);
+    // Queued to the GUI thread with a copy of the frame; the player hands it
+    // to the timeline's clip controller there.
+    QMetaObject::invokeMethod(mPlayer, "playbackMove", Qt::QueuedConnection,
+                              Q_ARG(int, static_cast<int>(frame)));
 }
 
 void GLVideoPlayerRenderer::moveContextToThread(QThread* thread) {

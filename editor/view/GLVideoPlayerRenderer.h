@@ -27,8 +27,9 @@ class PlayerTexture;
 // the output texture, and holds the render mutex for a whole frame (the
 // project model's engine lock takes the same mutex). Its render slot creates
 // the engine on first use, sets the engine's frame, draws it and asks the
-// widget to repaint; it also runs exports. When the render thread ends, the
-// renderer frees its texture and its context there, with the context current.
+// widget to repaint; it also runs exports. Before the render thread ends,
+// shutDown frees the texture there, with the context current, and hands the
+// context to the player's thread, where the renderer is deleted.
 //
 // Lock order when nested: the render mutex, then the texture mutex, then
 // the busy mutex.
@@ -91,6 +92,8 @@ public slots:
     void exportVideoToThread();
     // Runs the work that a holder of the render mutex handed over.
     void runHandedWork();
+    // The render thread's last work (see the class comment).
+    void shutDown();
 
 private:
     void createEngine();

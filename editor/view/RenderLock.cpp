@@ -16,10 +16,10 @@ bool RenderLock::tryLock() {
 }
 
 void RenderLock::unlock() {
-    {
-        std::lock_guard<std::mutex> state(mStateMutex);
-        mHeld = false;
-    }
+    // Told under the state mutex: whoever takes it next, on any thread, sees
+    // everything the holder did, the telling included.
+    std::lock_guard<std::mutex> state(mStateMutex);
+    mHeld = false;
     mChanged.notify_all();
 }
 
@@ -45,8 +45,8 @@ void RenderLock::runHeld(const std::function<void()>& work, const std::function<
     {
         std::lock_guard<std::mutex> state(mStateMutex);
         mHanded.push_back(&handed);
+        mChanged.notify_all();
     }
-    mChanged.notify_all();
     wake();
     std::unique_lock<std::mutex> state(mStateMutex);
     mChanged.wait(state, [&handed] { return handed.done; });

@@ -89,6 +89,24 @@ TEST(AudioBlock, MixSamplesBecomeTruncatedClampedSixteenBitOnes) {
                                                {0.5f, 16383}, {-0.5f, -16383}, {0.0f, 0},     {nan, 0},
                                                {inf, 32767},  {-inf, -32768}};
     for (const auto& [sample, expected] : cases) EXPECT_EQ(audioSampleToS16(sample), expected) << sample;
+
+    // The same values through a block, whose frames go several at a time:
+    // each case on the left at frame i, on the right at frame i + 3.
+    constexpr size_t kFrames = 21;
+    std::vector<float> left(kFrames, 0.25f);
+    std::vector<float> right(kFrames, 0.25f);
+    const std::vector<float> huge = {3e9f, -3e9f, 1e38f, -1e38f};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        left[i] = cases[i].first;
+        right[i + 3] = cases[i].first;
+    }
+    for (size_t i = 0; i < huge.size(); ++i) left[std::size(cases) + i] = huge[i];
+    QByteArray block(kFrames * 4, '\0');
+    interleaveAudioBlock({left.data(), right.data()}, kFrames, block.data());
+    for (size_t i = 0; i < kFrames; ++i) {
+        EXPECT_EQ(sampleAt(block, int(i), 0), audioSampleToS16(left[i])) << "left " << i;
+        EXPECT_EQ(sampleAt(block, int(i), 1), audioSampleToS16(right[i])) << "right " << i;
+    }
 }
 
 TEST(AudioBlock, ABlockIsStereoWhateverTheMixDelivers) {

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -194,6 +194,26 @@ TEST_F(CanvasTest, DragsScaleAboutTheCentreMoveAndEachMoveTellsOnce) {
     send(QEvent::MouseMove, QPoint(5, 5), Qt::NoButton);
     drag(QPoint(5, 5), QPoint(50, 50));
     EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(CanvasTest, ATurnFollowsThePointerAboutTheCentreAndNoneEndsOnIt) {
+    // Half size: the 1000 x 500 clip's box is (50, 50, 500, 250), its centre (300, 175).
+    EditorGraphicsView& canvas = view(QSize(960, 540));
+    AssetTrackItemModel& media = clip(1000, 500, QPointF(100, 100));
+    canvas.showTransformEditor(&media);
+    QSignalSpy changed(canvas.controllerObject(), &EditorControllerObject::signal_valueChanged);
+    const QPoint handle(62, 62);
+
+    drag(handle, QPoint(300, 175));
+    EXPECT_EQ(media.rotation(), 0.0f) << "a turn onto the centre has no angle";
+    EXPECT_EQ(changed.count(), 0);
+
+    // From (-238, -113) about the centre to (-113, 238): a quarter turn
+    // against the clock, which is 270 degrees with it.
+    drag(handle, QPoint(187, 413));
+    EXPECT_NEAR(media.rotation(), 270.0f, 1.0f);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(std::isfinite(media.position().x()));
 }
 
 TEST_F(CanvasTest, AWheelStepScalesAndNeverToNothing) {

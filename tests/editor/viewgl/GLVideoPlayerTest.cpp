@@ -7,9 +7,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QSemaphore>
 #include <QSignalSpy>
 
+#include "Render/Edit/KYZUAudioManager.h"
 #include "editor/view/GLVideoPlayerRenderer.h"
 #include "editor/view/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/view/TrackControllerWidget.h"
@@ -18,6 +21,7 @@
 #include "editor/view/TrackTimeAxisLine.h"
 #include "editor/view/TrackTimeLineView.h"
 #include "tests/editor/viewgl/PreviewFixture.h"
+#include "tests/support/editor/QtMessages.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 using kytest::StandInCalls;
@@ -47,6 +51,12 @@ bool freeForAnotherThread(GLVideoPlayerRenderer& renderer) {
     other.join();
     return taken;
 }
+
+// The engine's handler, saying its rate is nothing.
+class NoRateHandler : public TemplateGLVideoPlayerHandler {
+public:
+    double fps() override { return 0; }
+};
 
 QList<long> frames(const QSignalSpy& spy) {
     QList<long> seen;
@@ -165,6 +175,49 @@ TEST_F(GLVideoPlayerTest, TheFrameIntervalFollowsTheHandlersRate) {
     EXPECT_EQ(player().frameInterval(), 40);
     player().pause();
     EXPECT_FALSE(player().isTimerRunning());
+}
+
+TEST_F(GLVideoPlayerTest, ARateOfNothingKeepsTheTimersIntervalAndASeekLeavesTheSound) {
+    startEngine();
+    player().play();
+    player().pause();
+    player().setHandlerFactory([] { return new NoRateHandler(); });
+    kytest::QtMessages messages;
+    player().reset();
+    EXPECT_EQ(player().frameInterval(), 40) << "the last rate's interval stays";
+    EXPECT_EQ(messages.lines(QtWarningMsg).filter(QStringLiteral("not positive")).size(), 1);
+    player().pause();
+    kytest::redrawAndWait(player());
+    KYEdit::KYZUEditManager* engine = player().currentEditManager();
+    ASSERT_NE(engine, nullptr);
+    addStill(2.0);
+    player().lockEditManager();
+    EXPECT_EQ(player().handler()->totalFrames(), 0u) << "no rate, no frames; the engine lasts the content";
+    player().unlockEditManager();
+    player().seek(10, true);
+    EXPECT_EQ(engine->currentFrame(), 10);
+    EXPECT_EQ(engine->audioManager()->currentTime(), 0.0);
+    player().setHandlerFactory(nullptr);
+}
+
+TEST_F(GLVideoPlayerTest, AFrameWhoseContextCannotBeMadeCurrentIsSkipped) {
+    startEngine();
+    // A context of the preview's kind on a surface that was never made.
+    QOffscreenSurface unmade;
+    auto* context = new QOpenGLContext();
+    context->setShareContext(player().context());
+    ASSERT_TRUE(context->create());
+    GLVideoPlayerRenderer renderer(&player(), &unmade);
+    renderer.setContext(context);
+    QSignalSpy started(&renderer, &GLVideoPlayerRenderer::frameRenderStart);
+    kytest::QtMessages messages;
+    renderer.render(2);
+    renderer.render(0);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(messages.lines(QtWarningMsg).filter(QStringLiteral("cannot be made current")).size(), 1)
+        << "told once";
+    EXPECT_TRUE(renderer.tryLock()) << "the skipped frame let the render mutex go";
+    renderer.unlock();
 }
 
 TEST_F(GLVideoPlayerTest, AFrameBeingDrawnHoldsOffTheEditLockAndNotThePainting) {

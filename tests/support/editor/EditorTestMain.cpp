@@ -5,7 +5,6 @@
 // it runs that child task instead of the tests.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -30,21 +29,10 @@ std::unique_ptr<kytest::TempDir> ownConfigurationFolder() {
     return folder;
 }
 
-// Mesa unloads its GL driver when the last display closes, before the leak
-// check runs at exit; what the driver keeps for the process then has no
-// library name for the check's suppressions. Under AddressSanitizer the
-// driver stays mapped to the end.
-void keepGLDriverMapped() {
-#if defined(__SANITIZE_ADDRESS__)
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    keepGLDriverMapped();
     const std::unique_ptr<kytest::TempDir> configuration = ownConfigurationFolder();
     KYZUVideoEngine::Cutbench::applyApplicationNames();
     ::testing::InitGoogleTest(&argc, argv);

@@ -53,6 +53,11 @@ bool showPlayer(GLVideoPlayer& player, QSize size) {
 void drainRenderThread(GLVideoPlayer& player) {
     QMetaObject::invokeMethod(
         player.renderer(), [] {}, Qt::BlockingQueuedConnection);
+    // What the render thread did, it did under the render mutex: taking it
+    // once shows all of it here (a thread sanitizer sees no hand-over in the
+    // blocking call itself).
+    player.renderer()->lock();
+    player.renderer()->unlock();
     QCoreApplication::processEvents();
 }
 

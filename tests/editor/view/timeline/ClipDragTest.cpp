@@ -122,3 +122,28 @@ TEST_F(ClipDragTest, AMoveLeavesItsRowAt15PixelsAndTheReleaseReRowsIt) {
     for (TrackControllerObject* textRow : timeline().rowsOfType(3)) EXPECT_EQ(textRow->gap(), 10);
     EXPECT_EQ(clip->itemModel()->startFrame(), 25);
 }
+
+// The cursor tells what a press would do: the selected clip's outer 2
+// pixels trim, any other part of a clip moves, a clip of a hidden row and
+// empty space do nothing.
+TEST_F(ClipDragTest, TheCursorShowsWhatAPressWouldDo) {
+    Item* clip = dropOnNewRow(3, QString(), 25, 50);  // x 100 to 300
+    Item* hidden = dropOnNewRow(7, QString(), 25, 50);
+    hidden->trackObject()->applyShown(false);
+    const auto cursorAt = [&](QPointF at) {
+        mouse(QEvent::MouseMove, at, Qt::NoButton);
+        return tracks().viewport()->cursor().shape();
+    };
+    EXPECT_EQ(cursorAt(QPointF(100, middleY(clip))), Qt::PointingHandCursor) << "not selected yet";
+    select(clip);
+    struct Case {
+        qreal x, y;
+        Qt::CursorShape shape;
+    };
+    const Case cases[] = {
+        {100, middleY(clip), Qt::SizeHorCursor},      {299, middleY(clip), Qt::SizeHorCursor},
+        {200, middleY(clip), Qt::PointingHandCursor}, {500, middleY(clip), Qt::ArrowCursor},
+        {200, middleY(hidden), Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cursorAt(QPointF(c.x, c.y)), c.shape) << c.x << " " << c.y;
+}

@@ -125,3 +125,21 @@ TEST_F(MarkersTest, AClipKeepsOneTransitionBlockOnItsRightEdge) {
     EXPECT_TRUE(timeline().transitionItems().empty());
     EXPECT_EQ(timeline().currentTransition(), nullptr);
 }
+
+// A drag that leaves a clip with a transition no longer joined to the next
+// one takes the transition and its block away.
+TEST_F(MarkersTest, ADragThatEndsAJoinTakesItsTransitionAway) {
+    player(true);
+    addContent(30.0);
+    kytest::ClipPackages packages;
+    Item* clip = dropOnNewRow(1, video(), 0, 100);
+    Item* next = drop(1, video(), bodyOf(clip->trackObject(), 400), 100);
+    timeline().attachTransition(clip, packages.transition());
+    ASSERT_NE(timeline().transitionItemOf(clip), nullptr);
+    const qreal y = next->itemRect().center().y();
+    dragAlong(QPointF(500, y), QPointF(500 + 100, y));
+    EXPECT_EQ(next->itemModel()->startFrame(), 125);
+    EXPECT_FALSE(dynamic_cast<AssetTrackItemModel*>(clip->itemModel())->hasTransition());
+    EXPECT_EQ(timeline().transitionItemOf(clip), nullptr);
+    EXPECT_EQ(clip->itemModel()->durationFrames(), 100) << "the track ends where the clip did";
+}

@@ -7,6 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "editor/app/MainWidget.h"
+#include "editor/view/BaseViewerWidget.h"
+#include "editor/view/DualVideoViewerWidget.h"
+#include "editor/view/EditorGraphicsView.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/TrackSettingListWidget.h"
 #include "tests/editor/view/timeline/TimelineFixture.h"
@@ -104,6 +108,29 @@ TEST_F(TimelinePanelTest, AUserMoveSeeksOnceAndPlaybackNever) {
     EXPECT_EQ(pointer().pointerX(), ruler().frameToX(150));
 }
 
+// Within the current key-framed clip a user move shows the canvas frame at
+// the new time; within a clip without key frames it only seeks.
+TEST_F(TimelinePanelTest, AMoveWithinAKeyFramedClipShowsItsCanvasFrame) {
+    EditorGraphicsView& canvas = *mWindow->mainWidget()->previewPanel()->viewerWidget()->editorView();
+    Item* keyed = dropOnNewRow(1, video(), 25, 100);  // x 100 to 500
+    Item* plain = dropOnNewRow(1, video(), 25, 100);
+    timeline().selectItem(keyed->uuid());
+    for (int x : {200, 400}) {
+        pointer().moveTo(x);
+        ASSERT_GT(timeline().addKeyFrameAtCurrentTime(), 0) << x;
+    }
+    model().clearCanvasEditor();
+    pointer().moveTo(300);
+    EXPECT_EQ(canvas.editMode(), 1);
+    EXPECT_EQ(model().currentFrame(), 75);
+
+    timeline().selectItem(plain->uuid());
+    model().clearCanvasEditor();
+    pointer().moveTo(350);
+    EXPECT_EQ(canvas.editMode(), 0);
+    EXPECT_EQ(model().currentFrame(), 87);
+}
+
 // Zooming in shows a video clip at its whole length at the new scale.
 TEST_F(TimelinePanelTest, AZoomLaysVideoClipsOutAtTheNewScale) {
     Item* clip = dropOnNewRow(1, video(), 0, 250);
@@ -138,6 +165,41 @@ TEST_F(TimelinePanelTest, TheRulerAndTheHeadersScrollWithTheTracks) {
     ASSERT_GT(tracks().verticalScrollBar()->maximum(), 100);
     tracks().verticalScrollBar()->setValue(100);
     EXPECT_EQ(panel().headerList()->verticalScrollBar()->value(), 100);
+}
+
+// The scene covers the content and 200 pixels past its last frame, never
+// less than the view; the ruler gets it widened by the vertical scroll bar
+// while that shows.
+TEST_F(TimelinePanelTest, TheSceneCoversTheContentAndAtLeastTheView) {
+    showWindow();
+    QSignalSpy reported(&tracks(), &TrackGraphicsView::signal_SceneRect);
+    ruler().setZoomLevel(1);  // 60 s in 60 pixels
+    panel().onScaleChanged(1);
+    QApplication::processEvents();
+    timeline().updateSceneRect();  // with the scroll bars the narrower scene leaves
+    const QSize view = tracks().size();
+    EXPECT_EQ(tracks().sceneRect(), QRectF(0, 0, view.width(), view.height()));
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.last().at(0).toRectF(), QRectF(0, 0, view.width(), view.height()));
+
+    ruler().setZoomLevel(18);  // 200 pixels a second
+    panel().onScaleChanged(18);
+    EXPECT_EQ(tracks().sceneRect().width(), 60 * 200 + 200);
+    std::vector<Item*> clips;
+    for (int i = 0; i < 12; ++i) clips.push_back(dropOnNewRow(3, QString(), 0, 25));
+    QApplication::processEvents();
+    EXPECT_EQ(tracks().sceneRect().height(), timeline().contentHeight());
+    ASSERT_TRUE(tracks().verticalScrollBar()->isVisible());
+    timeline().updateSceneRect();
+    EXPECT_EQ(reported.last().at(0).toRectF().width(),
+              tracks().sceneRect().width() + tracks().verticalScrollBar()->width());
+
+    for (Item* clip : clips) {
+        timeline().selectItem(clip->uuid());
+        timeline().deleteCurrentItem();
+    }
+    EXPECT_TRUE(timeline().rowsOfType(3).empty());
+    EXPECT_EQ(tracks().sceneRect().height(), view.height()) << "never lower than the view";
 }
 
 // The panel as the user sees it: row bodies, a hidden row, the selected
