@@ -7,7 +7,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -205,7 +204,6 @@ TEST_F(ViewerTest, ADroppedClipPlaysToItsEnd) {
     ASSERT_EQ(timeline().itemMap().size(), 1u);
     TrackControllerItem* clip = timeline().itemMap().begin()->second;
     EXPECT_EQ(clip->itemRect().x(), 0);
-    QSignalSpy drawn(player().renderer(), &GLVideoPlayerRenderer::frameRenderFinished);
     goTo(0);
     ASSERT_EQ(player().handler()->totalFrames(), 50u);
 
@@ -216,14 +214,15 @@ TEST_F(ViewerTest, ADroppedClipPlaysToItsEnd) {
 
     TrackTimeAxisLine& pointer = *timeline().trackView()->timePointer();
     QSignalSpy userMoves(&pointer, &TrackTimeAxisLine::signal_PosChanged);
+    QSignalSpy drawn(player().renderer(), &GLVideoPlayerRenderer::frameRenderFinished);
     StandInCalls::clear();
     CPushButton& button = *panel().playButton();
     button.setCurrentStatus(1);
     EXPECT_EQ(canvas.editMode(), 0) << "playing clears the canvas editor";
 
     ASSERT_TRUE(kytest::waitUntil([&] { return drawn.count() >= 10; }, 20000));
-    const QImage screen = mWindow->screen()->grabWindow(mWindow->winId()).toImage();
-    const QPoint centre = player().mapTo(mWindow.get(), player().rect().center());
+    const QImage screen = panel().grab().toImage();
+    const QPoint centre = player().mapTo(&panel(), player().rect().center());
     const QColor seen = screen.pixelColor(centre);
     EXPECT_GT(seen.red(), 200) << "red at the preview's centre while playing";
     EXPECT_LT(seen.green(), 60);
@@ -233,9 +232,10 @@ TEST_F(ViewerTest, ADroppedClipPlaysToItsEnd) {
     EXPECT_FALSE(player().isPlaying());
     QList<long> frames;
     for (const QList<QVariant>& call : drawn) frames << call.at(0).value<long>();
-    // The last frame is told as the total, which ends playback.
+    // Frame 0 is on screen already; the last frame is told as the total,
+    // which ends playback.
     QList<long> expected;
-    for (long f = 0; f < 49; ++f) expected << f;
+    for (long f = 1; f < 49; ++f) expected << f;
     expected << 50;
     EXPECT_EQ(frames, expected);
     EXPECT_TRUE(StandInCalls::matching("GLVideoPlayerHandler::seek").isEmpty()) << "playback never seeks";
