@@ -27,8 +27,12 @@ QWidget* centredPage(QWidget* content) {
 
 }  // namespace
 
+// The layout is the widget's from the start, so that every page is its
+// child before the stack shows them all: a page shown on its own would be a
+// window of its own, and the player's GL set up there would be set up again
+// once the page moves into the viewer.
 BaseViewerWidget::BaseViewerWidget(QWidget* parent) : QWidget(parent) {
-    mMainLayout = new QVBoxLayout();
+    mMainLayout = new QVBoxLayout(this);
     mMainLayout->setContentsMargins(0, 0, 0, 0);
 
     mPlayer = new GLVideoPlayer();
@@ -44,7 +48,6 @@ BaseViewerWidget::BaseViewerWidget(QWidget* parent) : QWidget(parent) {
     stack->addWidget(centredPage(mPlayer));
     // The canvas page, the current one, lies over the picture.
     stack->setStackingMode(QStackedLayout::StackAll);
-    setLayout(mMainLayout);
 }
 
 // The player belongs to the project model until the viewer goes.

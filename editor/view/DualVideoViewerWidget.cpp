@@ -107,6 +107,13 @@ DualVideoViewerWidget::DualVideoViewerWidget(QWidget* parent) : QWidget(parent) 
     setLayout(mMainLayout);
 }
 
+// The player pauses once more while it is destroyed with the panel's
+// children, when the buttons may already be gone: the panel stops
+// listening first.
+DualVideoViewerWidget::~DualVideoViewerWidget() {
+    disconnect(mViewer->videoPlayer(), nullptr, this, nullptr);
+}
+
 void DualVideoViewerWidget::makeConnections() {
     GLVideoPlayer* player = mViewer->videoPlayer();
     connect(mPlayButton, &CPushButton::signal_currentStatus, this, &DualVideoViewerWidget::playBtnEvent);

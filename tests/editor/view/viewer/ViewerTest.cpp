@@ -220,13 +220,21 @@ TEST_F(ViewerTest, ADroppedClipPlaysToItsEnd) {
     button.setCurrentStatus(1);
     EXPECT_EQ(canvas.editMode(), 0) << "playing clears the canvas editor";
 
-    ASSERT_TRUE(kytest::waitUntil([&] { return drawn.count() >= 10; }, 20000));
-    const QImage screen = panel().grab().toImage();
+    // A picture of the panel while it plays: red at the preview's centre
+    // and the pause picture on the button.
     const QPoint centre = player().mapTo(&panel(), player().rect().center());
-    const QColor seen = screen.pixelColor(centre);
-    EXPECT_GT(seen.red(), 200) << "red at the preview's centre while playing";
-    EXPECT_LT(seen.green(), 60);
-    EXPECT_TRUE(showsPause(button));
+    QColor seen;
+    bool pauseShown = false;
+    const bool redWhilePlaying = kytest::waitUntil(
+        [&] {
+            if (drawn.count() < 5 || !player().isPlaying()) return false;
+            seen = panel().grab().toImage().pixelColor(centre);
+            pauseShown = showsPause(button);
+            return seen.red() > 200 && seen.green() < 60 && seen.blue() < 60;
+        },
+        20000);
+    EXPECT_TRUE(redWhilePlaying) << qPrintable(seen.name());
+    EXPECT_TRUE(pauseShown);
 
     ASSERT_TRUE(kytest::waitUntil([&] { return !showsPause(button); }, 30000)) << "playback stops";
     EXPECT_FALSE(player().isPlaying());
@@ -243,4 +251,29 @@ TEST_F(ViewerTest, ADroppedClipPlaysToItsEnd) {
     const QString total = formatFrameTime(50, 25, true, true);
     EXPECT_EQ(panel().timeLabel()->text(), total + QStringLiteral(" / ") + total);
     EXPECT_EQ(pointer.pointerX(), timeline().frameToX(50));
+}
+
+// Records every widget shown as a window of its own.
+class WindowShows : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow()) shown << widget;
+        return false;
+    }
+    QList<QWidget*> shown;
+};
+
+// The picture and canvas pages are the viewer's own before the stack shows
+// them: none of them is ever a window of its own, where the player's GL
+// would be set up a first time, to be set up again (and its first buffers
+// lost) once the page moves into the viewer.
+TEST(ViewerPages, NoPageOfANewViewerIsShownAsAWindow) {
+    WindowShows shows;
+    qApp->installEventFilter(&shows);
+    {
+        BaseViewerWidget viewer;
+        EXPECT_TRUE(shows.shown.isEmpty());
+    }
+    qApp->removeEventFilter(&shows);
 }
