@@ -277,3 +277,18 @@ TEST(ViewerPages, NoPageOfANewViewerIsShownAsAWindow) {
     }
     qApp->removeEventFilter(&shows);
 }
+
+// The picture fits the box less 10 pixels below; a project without a size
+// leaves the sizes as they are.
+TEST(ViewerPages, AProjectWithoutASizeFitsNothing) {
+    ProjectModel& model = *ProjectModel::instance();
+    BaseViewerWidget viewer;
+    viewer.resize(400, 300);
+    viewer.fitToProjectSize();
+    EXPECT_EQ(viewer.videoPlayer()->size(), QSize(400, 225));
+    model.setEditSize(QSize(0, 0));
+    viewer.resize(300, 300);
+    viewer.fitToProjectSize();
+    EXPECT_EQ(viewer.videoPlayer()->size(), QSize(400, 225));
+    model.setEditSize(QSize(1920, 1080));
+}
