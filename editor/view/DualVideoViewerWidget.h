@@ -20,8 +20,12 @@ class DualVideoViewerWidget : public QWidget {
 
 public:
     explicit DualVideoViewerWidget(QWidget* parent = nullptr);
+    ~DualVideoViewerWidget() override;
 
     BaseViewerWidget* viewerWidget() const;
+    CPushButton* playButton() const;
+    QLabel* timeLabel() const;
+    CComboBox* aspectChoice() const;
     // Whether the pointer lies over the panel.
     bool isCursorInside() const;
 
@@ -50,6 +54,8 @@ private slots:
     void updateFrame(long frame);
 
 private:
+    void makeConnections();
+
     QVBoxLayout* mMainLayout = nullptr;
     BaseViewerWidget* mViewer = nullptr;
     QHBoxLayout* mControlRow = nullptr;

@@ -1,5 +1,6 @@
 #include "editor/view/TrackControllerWidget.h"
 
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -56,6 +57,13 @@ TrackControllerWidget::TrackControllerWidget(QWidget* parent) : QWidget(parent) 
     connect(ruler, &TrackPainterTimeLine::signal_TimeLineChanged, this,
             &TrackControllerWidget::onTimePointerMoved);
     connect(pointer, &TrackTimeAxisLine::signal_PosChanged, this, &TrackControllerWidget::onTimePointerMoved);
+    // Drags over the header column are the tracks view's.
+    connect(mHeaderList, &TrackSettingListWidget::signal_dragMoveEvent, mTracksView,
+            &TrackGraphicsView::handleDragMove);
+    connect(mHeaderList, &TrackSettingListWidget::signal_dragLeaveEvent, mTracksView,
+            &TrackGraphicsView::handleDragLeave);
+    connect(mHeaderList, &TrackSettingListWidget::signal_dropEvent, mTracksView,
+            &TrackGraphicsView::handleDrop);
 }
 
 // A seek; over a key-framed visual clip the canvas frame follows the

@@ -1,5 +1,9 @@
 #include "editor/view/TrackGraphicsView.h"
 
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -11,10 +15,12 @@
 #include "editor/view/TrackControllerManager.h"
 #include "editor/view/TrackControllerObject.h"
 #include "editor/view/TrackGraphicsScene.h"
+#include "editor/view/TrackItemData.h"
 #include "editor/view/TrackSettingListWidget.h"
 #include "editor/view/TrackTimeAxisLine.h"
 #include "editor/view/TrackTransition.h"
 #include "editor/view/TrackTransitionItem.h"
+#include "editor/widgets/DragData.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -24,6 +30,10 @@ constexpr int kScrollBarHeight = 10;
 // Where a press brings the time pointer into a clip: this far after its
 // start, or half-way into a clip this narrow or narrower.
 constexpr int kPointerInset = 3;
+constexpr int kTransitionKind = 6;
+// A dragged clip lands this far left of the pointer, so that the pointer
+// sits inside its picture's first pixels.
+constexpr int kDropOffset = 15;
 
 TrackControllerManager& timeline() {
     return *ProjectModel::instance()->trackControllerManager();
@@ -32,6 +42,22 @@ TrackControllerManager& timeline() {
 float scrolled(float excess, const QScrollBar& bar) {
     if (excess <= 0 || bar.maximum() <= 0) return 0;
     return excess * (static_cast<float>(bar.value()) / static_cast<float>(bar.maximum()));
+}
+
+// The program's own payload; any other drag (files from outside, text) is
+// not ours to take.
+const DragData* payloadOf(const QDropEvent* event) {
+    return dynamic_cast<const DragData*>(event->mimeData());
+}
+
+// A dragged clip's x: from the view, left of the pointer; from the header
+// column, the start of the timeline.
+qreal landingX(qreal x, bool fromView) {
+    return fromView && x > kDropOffset ? x - kDropOffset : 0;
+}
+
+QPoint truncated(const QPointF& p) {
+    return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
 }
 
 }  // namespace
@@ -56,6 +82,7 @@ TrackGraphicsView::TrackGraphicsView(QWidget* parent) : QGraphicsView(parent) {
     mScene->addItem(mTimePointer);
     mScene->addItem(mDropIndicator);
     mScene->addItem(mTransitionTargets);
+    setAcceptDrops(true);
 }
 
 TrackGraphicsView::~TrackGraphicsView() {
@@ -193,6 +220,86 @@ void TrackGraphicsView::mouseReleaseEvent(QMouseEvent* event) {
 void TrackGraphicsView::keyPressEvent(QKeyEvent* event) {
     if (timeline().currentItem() == mPressedItem) mPressedItem = nullptr;
     if (event->key() == Qt::Key_Delete) timeline().deleteCurrentItem();
+}
+
+// The scene's own drag handling is never used: the view places drops itself.
+void TrackGraphicsView::dragEnterEvent(QDragEnterEvent* event) {
+    const DragData* payload = payloadOf(event);
+    if (!payload) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (payload->kind == kTransitionKind) mTransitionTargets->setActive(true);
+}
+
+void TrackGraphicsView::dragMoveEvent(QDragMoveEvent* event) {
+    handleDragMove(event, true);
+}
+
+void TrackGraphicsView::dragLeaveEvent(QDragLeaveEvent* event) {
+    handleDragLeave(event);
+}
+
+void TrackGraphicsView::dropEvent(QDropEvent* event) {
+    handleDrop(event, true);
+}
+
+void TrackGraphicsView::handleDragMove(QDragMoveEvent* event, bool fromView) {
+    const DragData* payload = payloadOf(event);
+    if (!payload) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    QPointF p = viewToScene(event->posF());
+    if (payload->kind == kTransitionKind) {
+        mTransitionTargets->hitAt(truncated(p));
+        mScene->update();
+        return;
+    }
+    p.setX(landingX(p.x(), fromView));
+    mDropIndicator->showAt(truncated(p), payload->kind);
+}
+
+void TrackGraphicsView::handleDragLeave(QDragLeaveEvent* /*event*/) {
+    mTransitionTargets->setActive(false);
+    mDropIndicator->hide();
+}
+
+void TrackGraphicsView::handleDrop(QDropEvent* event, bool fromView) {
+    const DragData* payload = payloadOf(event);
+    if (!payload) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    QPointF p = viewToScene(event->posF());
+    if (payload->kind == kTransitionKind) {
+        timeline().attachTransition(mTransitionTargets->hitAt(truncated(p)), payload->path);
+        mTransitionTargets->setActive(false);
+        return;
+    }
+    p.setX(landingX(p.x(), fromView));
+    dropClip(*payload, truncated(p));
+}
+
+// The clip item copies the description; the timeline puts it into the row
+// under the point or a new one, and the rows close their gaps again.
+void TrackGraphicsView::dropClip(const DragData& payload, const QPoint& at) {
+    TrackItemData data;
+    data.x = at.x();
+    data.kind = payload.kind;
+    data.thumbnail = payload.thumbnail;
+    data.name = payload.name;
+    data.width = payload.width;
+    data.path = payload.path;
+    data.durationFrames = payload.durationFrames;
+    auto* item = new TrackControllerItem(data);
+    mDropIndicator->hide();
+    timeline().placeItemAt(item, at);
+    timeline().setDraggingType(0);
+    timeline().updateSceneRect();
 }
 
 void TrackGraphicsView::resizeEvent(QResizeEvent* event) {

@@ -31,8 +31,9 @@
 namespace kytest {
 
 // The process-wide project model with a main window registered (its
-// timeline real, at 4 pixels a frame, the other panels stand-ins) and, on
-// request, the preview player shown on the test's display with a real
+// timeline real, at 4 pixels a frame, its viewer real with its player
+// paused, the other panels stand-ins) and, on request, a preview player of
+// the test's own in the viewer's place, shown on the test's display with a real
 // engine; its handler records seeks, draws and the engine's creation, and
 // its engine locks are recorded as "GLVideoPlayer::lockEditManager" and
 // "GLVideoPlayer::unlockEditManager". Everything the model keeps is put
@@ -43,6 +44,9 @@ protected:
 
     void SetUp() override {
         mWindow = std::make_unique<KYZUVideoEngine::Cutbench::MainWindow>();
+        // The viewer's own player, registered and started by its reset,
+        // stays paused: a test plays what it means to.
+        if (KYZUVideoEngine::Cutbench::GLVideoPlayer* viewerPlayer = model().player()) viewerPlayer->pause();
         // 4 pixels a frame, whatever zoom level the main widget starts at.
         TimelineRuler::useFirstScale(*model().trackControllerManager()->rulerView()->ruler());
         StandInCalls::clear();
