@@ -1,10 +1,12 @@
 #include "editor/view/TrackSettingListWidget.h"
 
+#include <QDragEnterEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "editor/app/Theme.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/widgets/DragData.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -49,6 +51,10 @@ QWidget* TrackSettingListWidget::containerWidget() const {
 
 void TrackSettingListWidget::setScrollValue(int value) {
     verticalScrollBar()->setValue(value);
+}
+
+void TrackSettingListWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (dynamic_cast<const DragData*>(event->mimeData())) event->acceptProposedAction();
 }
 
 void TrackSettingListWidget::dragMoveEvent(QDragMoveEvent* event) {

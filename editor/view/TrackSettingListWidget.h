@@ -2,6 +2,7 @@
 
 #include "editor/widgets/CScrollAreaWidget.h"
 
+class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -29,6 +30,9 @@ signals:
     void signal_dropEvent(QDropEvent* event, bool f);
 
 protected:
+    // Takes a library entry's drag, so that Qt sends the moves and the drop
+    // that the tracks view handles; other payloads are left ignored.
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

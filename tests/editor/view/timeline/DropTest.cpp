@@ -91,8 +91,14 @@ TEST_F(DropTest, AClipLandsLeftOfThePointerOrAtTheStartFromTheHeaders) {
         const auto before = timeline().itemMap();
         const QPoint at(c.x, 20);
         if (c.fromHeaders) {
+            // Through the column's viewport, as Qt delivers a drag over it:
+            // without an accepted enter no drop would follow.
+            QWidget* column = panel().headerList()->viewport();
+            QDragEnterEvent entering(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(column, &entering);
+            EXPECT_TRUE(entering.isAccepted());
             QDropEvent event(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-            emit panel().headerList()->signal_dropEvent(&event, false);
+            QApplication::sendEvent(column, &event);
         } else {
             EXPECT_TRUE(enter(*data, at));
             EXPECT_TRUE(moveOver(*data, at));
@@ -116,6 +122,9 @@ TEST_F(DropTest, AForeignPayloadIsRefusedAndMakesNoClip) {
     EXPECT_FALSE(moveOver(files, QPoint(100, 20)));
     EXPECT_EQ(tracks().dropIndicator()->lineY(), 0);
     EXPECT_FALSE(dropAt(files, QPoint(100, 20)));
+    QDragEnterEvent enteringHeaders(QPoint(100, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel().headerList()->viewport(), &enteringHeaders);
+    EXPECT_FALSE(enteringHeaders.isAccepted());
     QDropEvent overHeaders(QPoint(100, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     emit panel().headerList()->signal_dropEvent(&overHeaders, false);
     EXPECT_FALSE(overHeaders.isAccepted());
