@@ -31,7 +31,7 @@
 #include "editor/widgets/DragListDelegate.h"
 #include "editor/widgets/DragListView.h"
 #include "editor/widgets/DragStart.h"
-#include "tests/support/editor/StandInTimeline.h"
+#include "tests/support/editor/TimelineRuler.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -97,7 +97,8 @@ const Files& files() {
 }
 
 void dragStart(benchmark::State& state, const AssetItemData& item) {
-    kytest::StandInTimeline::setZoomLevel(12);
+    kytest::TimelineRuler ruler;
+    ruler.setZoomLevel(12);
     const DragStyle style = DragStart::listViewStyle();
     benchmark::DoNotOptimize(DragStart::makePicture(item, style).cacheKey());  // warm the caches
     int width = 0;

@@ -46,10 +46,19 @@ constexpr int kFreezeButton = 5;
 // How far inside the selected clip the time pointer must be for a split.
 constexpr int kToolMarginFrames = 2;
 
+// The project is rebuilt where its GL objects live: on the preview's render
+// thread, with the renderer's context current, inside the caller's lock.
 class EngineResizer : public EditResizer {
 public:
     bool resetEditSize(KYEdit::KYZUEditManager& manager, int width, int height, bool force) override {
-        return manager.resetEditSize(width, height, force);
+        bool resized = false;
+        auto resize = [&] { resized = manager.resetEditSize(width, height, force); };
+        if (GLVideoPlayer* player = ProjectModel::instance()->player()) {
+            player->runOnRenderThread(resize);
+        } else {
+            resize();
+        }
+        return resized;
     }
 };
 

@@ -3,10 +3,13 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+
+#include "editor/view/WaveformDecoder.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -40,12 +43,27 @@ public:
     AudioWaveforme* setHorizontalMargin(int margin);
     AudioWaveforme* setVerticalMargin(int margin);
 
+    // Where point j of count lies in a picture of size: x from the exact
+    // 64-bit product j * width / count, y scaled so that the highest point
+    // touches the top inset and the lowest the bottom one; all points on the
+    // middle line when they are equal.
+    static QPointF pointPosition(int j, int count, float value, float lowest, float highest,
+                                 const QSize& size, int horizontalMargin, int verticalMargin);
+    // The files queued and not yet done.
+    int pendingFiles() const { return mQueue.size(); }
+
+signals:
+    // After each queued file, in queue order: decoded when its points were
+    // made for it now.
+    void audioLoaded(const QString& path, bool decoded);
+
 private slots:
-    // The loader finished the head of the queue: the next file starts.
-    void onLoaderFinished();
+    // The loader finished the head of the queue.
+    void onLoaderFinished(const QString& path, bool decoded);
 
 private:
     AudioWaveforme();
+    void paintLine(QPixmap& picture) const;
 
     AudioLoadThread* mLoader = nullptr;
     int mPointCount = 20000;
@@ -55,6 +73,7 @@ private:
     int mHorizontalMargin = 0;
     int mVerticalMargin = 3;
     QList<QString> mQueue;
+    WaveformDecoder mDecoder;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

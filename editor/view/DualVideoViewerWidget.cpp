@@ -124,6 +124,18 @@ BaseViewerWidget* DualVideoViewerWidget::viewerWidget() const {
     return mViewer;
 }
 
+CPushButton* DualVideoViewerWidget::playButton() const {
+    return mPlayButton;
+}
+
+QLabel* DualVideoViewerWidget::timeLabel() const {
+    return mTimeLabel;
+}
+
+CComboBox* DualVideoViewerWidget::aspectChoice() const {
+    return mAspectChoice;
+}
+
 bool DualVideoViewerWidget::isCursorInside() const {
     return QRect(0, 0, width(), height()).contains(mapFromGlobal(QCursor::pos()));
 }

@@ -22,6 +22,9 @@ public:
     explicit DualVideoViewerWidget(QWidget* parent = nullptr);
 
     BaseViewerWidget* viewerWidget() const;
+    CPushButton* playButton() const;
+    QLabel* timeLabel() const;
+    CComboBox* aspectChoice() const;
     // Whether the pointer lies over the panel.
     bool isCursorInside() const;
 

@@ -24,6 +24,7 @@ class EditorGraphicsView : public QGraphicsView {
 
 public:
     explicit EditorGraphicsView(QWidget* parent = nullptr);
+    ~EditorGraphicsView() override;
 
     void showTransformEditor(ItemModel* model);
     void showMaskEditor(ItemModel* model);

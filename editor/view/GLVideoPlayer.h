@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 
 #include <QColor>
 #include <QOpenGLFunctions>
@@ -8,6 +10,7 @@
 #include <QSemaphore>
 #include <QString>
 
+class QOffscreenSurface;
 class QOpenGLBuffer;
 class QOpenGLShaderProgram;
 class QProgressDialog;
@@ -23,6 +26,7 @@ class CTimer;
 class GLVideoPlayerHandler;
 class GLVideoPlayerRenderer;
 class GLVideoPlayerRendererFrameHandler;
+class PlayerNotifier;
 class PlayerTexture;
 
 // The preview: a QOpenGLWidget on the GUI thread that owns the render
@@ -32,10 +36,20 @@ class PlayerTexture;
 // program locked access to the engine: lockEditManager takes the renderer's
 // render mutex, so an edit never runs while a frame is drawn. Public
 // operations run on the GUI thread unless said otherwise.
+//
+// The engine's GL objects live in the renderer's context: the engine is
+// made, resized, given a new output texture and deleted on the render
+// thread, with that context current (runOnRenderThread).
 class GLVideoPlayer : public QOpenGLWidget, protected QOpenGLFunctions {
     Q_OBJECT
 
 public:
+    // Makes the engine handler that reset installs.
+    using HandlerFactory = std::function<GLVideoPlayerHandler*()>;
+    // Told of every lockEditManager (true) and unlockEditManager (false), on
+    // the calling thread.
+    using LockObserver = std::function<void(bool locked)>;
+
     explicit GLVideoPlayer(QWidget* parent = nullptr);
     ~GLVideoPlayer() override;
 
@@ -54,6 +68,12 @@ public:
     void seekAndRedraw(int frame);
     void requestRedraw();
     bool isTimerRunning() const;
+    // The frame timer's base interval in milliseconds.
+    int frameInterval() const;
+    // Ticks that found the renderer busy and so drew nothing, since the
+    // player was made.
+    uint64_t droppedTicks() const { return mDroppedTicks.load(); }
+    // Any thread.
     bool isPlaying() const;
     GLVideoPlayerHandler* handler() const;
 
@@ -63,6 +83,11 @@ public:
     void unlockEditManager();
     // The engine without locking; null without a handler or an engine.
     KYEdit::KYZUEditManager* currentEditManager() const;
+    // Runs work on the render thread with the renderer's context current and
+    // returns once it ran; the caller holds the render mutex (through
+    // lockEditManager), and keeps holding it. Without a context yet the work
+    // runs on the calling thread.
+    void runOnRenderThread(const std::function<void()>& work);
 
     void setBackgroundColor(const QColor& color);
     void setBackgroundImage(const QString& path);
@@ -72,6 +97,8 @@ public:
     void updateOutputTexture();
     // Exports the project to the path on the render thread behind a modal
     // progress dialog; an empty project gets an information box instead.
+    // Playback pauses and the sound stops first; afterwards the frame shown
+    // before is drawn again.
     void exportVideo(const QString& path);
     void setScreenIndex(int index);
 
@@ -80,6 +107,14 @@ public:
     void moveToRenderThread(QObject* object);
     bool requestPlayStep();
     bool requestConditionalRedraw();
+
+    // Seams: the handler reset installs (null: the engine's own), and where
+    // the export dialogs show (null: Qt's modal dialogs; not owned).
+    void setHandlerFactory(HandlerFactory factory);
+    void setNotifier(PlayerNotifier* notifier);
+    // Set before any thread locks the engine (tests count the locks).
+    void setLockObserver(LockObserver observer);
+    GLVideoPlayerRenderer* renderer() const { return mRenderer; }
 
 signals:
     void renderRequested(int direction);
@@ -103,8 +138,22 @@ private slots:
     void startRenderFrame(long frame);
     void finishedRenderFrame(long frame);
     void exportEnd(QString file, bool success);
+    // The render thread's playback move of a played frame: the timeline's
+    // pointer follows (TrackControllerManager::setCurrentFramePosition).
+    void playbackMove(int frame);
 
 private:
+    friend class GLVideoPlayerRenderer;
+
+    void prepareGLResources();
+    void makeConnections();
+    void playStep();
+    uint64_t lockedTotalFrames();
+    PlayerTexture* textureToDraw();
+    void drawTexture(PlayerTexture* texture);
+    PlayerNotifier& notifier();
+    void stopRenderThread();
+
     int mViewportWidth = 0;
     int mViewportHeight = 0;
     QColor mBackgroundColor = Qt::black;
@@ -113,16 +162,23 @@ private:
     int mScreenIndex = -1;
     QThread* mRenderThread = nullptr;
     QSemaphore mHandOverSemaphore;
+    // Made and destroyed on the GUI thread; the renderer draws on it.
+    QOffscreenSurface* mRenderSurface = nullptr;
     GLVideoPlayerRenderer* mRenderer = nullptr;
     PlayerTexture* mHeldTexture = nullptr;
     GLVideoPlayerHandler* mHandler = nullptr;
-    int mSavedFramebuffer = 0;
+    HandlerFactory mHandlerFactory;
+    LockObserver mLockObserver;
     QOpenGLBuffer* mQuadBuffer = nullptr;
     QOpenGLShaderProgram* mProgram = nullptr;
     bool mResetPending = false;
     std::atomic<bool> mPlaying{false};
     QProgressDialog* mProgressDialog = nullptr;
     std::atomic<bool> mExportCancelled{false};
+    PlayerNotifier* mNotifier = nullptr;
+    // The frame shown when an export began, drawn again after it.
+    int mFrameBeforeExport = 0;
+    std::atomic<uint64_t> mDroppedTicks{0};
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

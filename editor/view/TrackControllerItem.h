@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -80,6 +81,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // Where an audio clip's waveform picture starts: frames of material
+    // into a picture of the whole material (sourceFrames long), worked in
+    // 64 bits and kept inside the picture; 0 without a material length.
+    static int waveformSourceX(int pictureWidth, int64_t frames, int64_t sourceFrames);
+
 signals:
     void signal_StartDragEvent();
     void signal_EndDragEvent();
@@ -87,6 +93,13 @@ signals:
 private:
     void dragTrim(const QPointF& point);
     void dragMove(const QPointF& point);
+    void startMoveAcrossRows();
+    void releaseAcrossRows(const QPointF& point);
+    void releaseInRow();
+    void paintStrip(QPainter& painter) const;
+    // False when there is no waveform to show.
+    bool paintWaveform(QPainter& painter) const;
+    void paintName(QPainter& painter) const;
 
     int mKind = 0;
     int mHeight = 35;

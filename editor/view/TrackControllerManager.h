@@ -5,12 +5,16 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
+
+class QGraphicsScene;
 
 namespace KYZUVideoEngine::Cutbench {
 
 class ItemModel;
 class TrackControllerItem;
+class TrackPainterTimeLine;
 class TrackControllerObject;
 class TrackGraphicsView;
 class TrackKeyFrameItem;
@@ -31,9 +35,12 @@ public:
     TrackControllerManager();
     ~TrackControllerManager() override;
 
-    // Registration by the tracks view and the ruler view.
+    // Registration by the tracks view and the ruler view; a view that goes
+    // registers null. Until both are there conversions give 0.
     void setTrackView(TrackGraphicsView* view);
     void setRulerView(TrackTimeLineView* view);
+    TrackGraphicsView* trackView() const;
+    TrackTimeLineView* rulerView() const;
 
     // Null when nothing is selected.
     TrackControllerItem* currentItem() const;
@@ -41,6 +48,8 @@ public:
     ItemModel* currentVisualModel() const;
     // Every clip placed in a row by uuid; rows add and remove the entries.
     std::map<QString, TrackControllerItem*>& itemMap();
+    const std::map<QString, TrackControllerObject*>& rowMap() const;
+    const std::map<TrackControllerItem*, TrackTransitionItem*>& transitionItems() const;
     // The rows of a clip kind top to bottom; every row for other kinds.
     const std::vector<TrackControllerObject*>& rowsOfType(int kind) const;
     std::vector<int> displayKindOrder() const;
@@ -68,6 +77,8 @@ public:
     void selectItem(const QString& uuid);
     void selectTransition(TrackTransitionItem* transition);
     void selectKeyFrame(TrackKeyFrameItem* keyFrame);
+    TrackTransitionItem* currentTransition() const;
+    TrackKeyFrameItem* currentKeyFrame() const;
 
     int groupIndexFor(int kind, const QString& refRowUuid, int below) const;
     void addRowOnTop(TrackControllerObject* row);
@@ -108,9 +119,18 @@ public:
     void applyFiltersToItem(ItemModel* mediaClip);
 
 private:
+    QGraphicsScene* trackScene() const;
+    TrackPainterTimeLine* ruler() const;
+    TrackControllerObject* findRow(const QString& rowUuid) const;
+    void registerRow(TrackControllerObject* row);
+    void takeRowOut(TrackControllerObject* row);
+    // A clone of the current clip in its own row, for split and freeze.
+    TrackControllerItem* cloneIntoRow(TrackControllerItem* item);
+
     std::map<QString, TrackControllerObject*> mRowsByUuid;
     std::vector<TrackControllerObject*> mAllRows;
-    std::map<int, std::vector<TrackControllerObject*>> mRowsOfKind;
+    std::map<int, std::vector<TrackControllerObject*>> mRowsOfKind{{1, {}}, {2, {}}, {3, {}},
+                                                                   {4, {}}, {5, {}}, {7, {}}};
     std::map<QString, TrackControllerItem*> mItemsByUuid;
     std::map<TrackControllerItem*, TrackTransitionItem*> mTransitionItems;
     int mDraggingType = 0;
@@ -120,8 +140,9 @@ private:
     TrackTimeLineView* mRulerView = nullptr;
     QString mCurrentUuid;
     int mTimePointerX = 0;
-    TrackTransitionItem* mCurrentTransition = nullptr;
-    TrackKeyFrameItem* mCurrentKeyFrame = nullptr;
+    // Guarded: a block or marker deleted with its clip stops being current.
+    QPointer<TrackTransitionItem> mCurrentTransition;
+    QPointer<TrackKeyFrameItem> mCurrentKeyFrame;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QGraphicsObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 
@@ -94,7 +95,8 @@ private:
     int mKindIndex = 0;
     std::map<QString, TrackControllerItem*> mItems;
     QString mUuid;
-    TrackSettingWidgetItem* mHeader = nullptr;
+    // Guarded: the header column may go before the rows do.
+    QPointer<TrackSettingWidgetItem> mHeader;
     bool mShown = true;
     std::string mGroupUuid;
 };

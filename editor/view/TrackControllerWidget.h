@@ -26,6 +26,8 @@ public:
     void onScaleChanged(int value);
     // The ruler view, which the main widget wires to the tool bar's zoom.
     TrackTimeLineView* rulerView() const;
+    TrackGraphicsView* tracksView() const;
+    TrackSettingListWidget* headerList() const;
 
 private:
     QHBoxLayout* mLayout = nullptr;

@@ -16,6 +16,8 @@ class TrackSettingListWidget : public CScrollAreaWidget {
 
 public:
     TrackSettingListWidget();
+    // Unregisters itself from the project model.
+    ~TrackSettingListWidget() override;
 
     // The column as the timeline panel lays it out (made without a parent).
     QWidget* containerWidget() const;

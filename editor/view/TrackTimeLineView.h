@@ -15,15 +15,21 @@ class TrackTimeLineView : public QGraphicsView {
     Q_OBJECT
 
 public:
+    // Registers itself with the clip controller manager as its ruler.
     explicit TrackTimeLineView(QWidget* parent = nullptr);
+    ~TrackTimeLineView() override;
 
     // Levels outside 1 to 18 change nothing.
     void setZoomLevel(int level);
     // The tracks' scene rectangle changed: the ruler takes its width.
     void onTrackSceneRectChanged(const QRectF& rect);
+    // A user move to scene x: clamped as the ruler clamps it, announced.
     void moveTo(int x);
+    // The pointer was moved elsewhere: repaints.
     void setPosition(int x);
     TrackPainterTimeLine* ruler() const;
+    // A view point in scene pixels, scrolled as the bars say.
+    QPoint viewToScene(const QPoint& point) const;
 
 signals:
     // A press or drag on the ruler moved the pointer to scene x.

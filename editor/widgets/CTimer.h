@@ -36,6 +36,7 @@ public:
     void setTimerCount(int count);
     void setTimerType(Qt::TimerType type);
     bool isRunning() const;
+    int interval() const { return mInterval; }
 
 signals:
     void signal_TimeOut();

@@ -11,9 +11,9 @@ if(KY_SANITIZE STREQUAL "address")
     list(APPEND KY_TEST_ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::max_allocation_size_mb=2048")
 endif()
 # The editor's readers of outside input (its file helpers and settings, its
-# media probes, the downloader's header reading and the recorder's WAV
-# header, the library entries' package lengths), built into the harness on
-# their own with Qt.
+# media probes, the downloader's header reading, the recorder's WAV header,
+# the waveform decoder and the library entries' package lengths), built into
+# the harness on their own with Qt.
 target_sources(${KY_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/editor/helper/JsonFiles.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/Settings.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/FileUtilities.cpp
@@ -22,5 +22,6 @@ target_sources(${KY_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/editor/helper/Jso
                                          ${PROJECT_SOURCE_DIR}/editor/helper/GlobalAudio.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/DownloadPlan.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/view/WavHeader.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/view/WaveformDecoder.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/widgets/PackageFrames.cpp)
 target_link_libraries(${KY_TEST_TARGET} PRIVATE Qt5::Gui Qt5::Network Qt5::Multimedia)

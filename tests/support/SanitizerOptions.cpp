@@ -32,8 +32,20 @@ const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_s
 // FFmpeg's decoders hand frame buffers between their own threads with
 // atomics in code that is not instrumented, so ThreadSanitizer sees the
 // allocation on one thread and the free on another without the hand-over.
+// Qt is not built for the sanitizer: its mutexes are futexes it cannot see,
+// so what Qt's own code allocates, frees and signals for the events it hands
+// between threads (and its X11 plugin's event queue, its accessibility
+// bus) is left aside; every access of the project's own code stays checked.
+// The X11 plugin wakes its event queue thread through a QWaitCondition that
+// the main thread destroys when the application object goes.
 const char* __tsan_default_suppressions() {
-    return "race:libgallium\n"
+    return "called_from_lib:libQt5Core.so\n"
+           "called_from_lib:libQt5Gui.so\n"
+           "called_from_lib:libQt5Widgets.so\n"
+           "called_from_lib:libQt5XcbQpa.so\n"
+           "called_from_lib:libQt5DBus.so\n"
+           "race:QWaitCondition::~QWaitCondition\n"
+           "race:libgallium\n"
            "race:swrast_dri.so\n"
            "race:libavcodec.so\n"
            "race:libavutil.so\n";

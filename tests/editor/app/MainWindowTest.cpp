@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSplitter>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "editor/app/CenterBarWidget.h"
 #include "editor/app/EditorStartup.h"
@@ -18,9 +19,11 @@
 #include "editor/view/EachGroupWidget.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/TrackControllerWidget.h"
+#include "editor/view/TrackPainterTimeLine.h"
 #include "editor/view/TrackTimeLineView.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/CSlider.h"
+#include "tests/support/editor/QtMessages.h"
 #include "tests/support/editor/StandInCalls.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -122,18 +125,22 @@ TEST_F(MainWindowTest, NoPartCollapses) {
 }
 
 TEST_F(MainWindowTest, TheZoomStartsAtNineAndTheRulerAndSliderFollowEachOther) {
-    EXPECT_EQ(widget().toolBar()->zoomSlider()->value(), 9);
-    mWindow.reset();
-    StandInCalls::clear();
-    mWindow = std::make_unique<MainWindow>();
-    EXPECT_EQ(StandInCalls::matching("Track"), QStringList({"TrackTimeLineView::setZoomLevel(9)",
-                                                            "TrackControllerWidget::onScaleChanged(9)"}));
+    CSlider& slider = *widget().toolBar()->zoomSlider();
+    TrackTimeLineView& rulerView = *widget().timelinePanel()->rulerView();
+    TrackPainterTimeLine& ruler = *rulerView.ruler();
+    EXPECT_EQ(slider.value(), 9);
+    EXPECT_EQ(ruler.zoomLevel(), 9);
+    EXPECT_EQ(ruler.frameToX(750), 200) << "200 pixels per 30 seconds";
 
-    StandInCalls::clear();
-    emit widget().timelinePanel()->rulerView()->signal_scaleValueChanged(5);
-    EXPECT_EQ(widget().toolBar()->zoomSlider()->value(), 5);
-    EXPECT_EQ(StandInCalls::count("TrackControllerWidget::onScaleChanged(5)"), 2);
-    EXPECT_EQ(StandInCalls::count("TrackTimeLineView::setZoomLevel(5)"), 1);
+    // The wheel over the ruler zooms it, and the slider follows.
+    QWheelEvent closer(QPointF(10, 10), rulerView.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rulerView.viewport(), &closer);
+    EXPECT_EQ(ruler.zoomLevel(), 10);
+    EXPECT_EQ(slider.value(), 10);
+    // The slider zooms the ruler.
+    slider.setValue(5);
+    EXPECT_EQ(ruler.zoomLevel(), 5);
 }
 
 TEST_F(MainWindowTest, TheExportCommandNamesTheMovieAfterTheTimeInTheChosenFolder) {
@@ -147,18 +154,24 @@ TEST_F(MainWindowTest, TheExportCommandNamesTheMovieAfterTheTimeInTheChosenFolde
     CLabel* exportLabel = bar.findChild<CLabel*>();
     ASSERT_NE(exportLabel, nullptr);
 
+    // The player has no engine yet: it names the movie it cannot export.
     bar.setFolderDialog(&chosen);
-    StandInCalls::clear();
-    QTest::mouseClick(exportLabel, Qt::LeftButton);
-    EXPECT_EQ(chosen.mTitles, QStringList({QString::fromUtf8("选择导出的文件夹")}));
-    EXPECT_EQ(StandInCalls::all(),
-              QStringList({QString::fromUtf8(
-                  "GLVideoPlayer::exportVideo(/home/用户/导出 视频/2021-03-03-14-05-09.mp4)")}));
+    {
+        kytest::QtMessages messages;
+        QTest::mouseClick(exportLabel, Qt::LeftButton);
+        EXPECT_EQ(chosen.mTitles, QStringList({QString::fromUtf8("选择导出的文件夹")}));
+        const QStringList warnings = messages.lines(QtWarningMsg);
+        ASSERT_EQ(warnings.size(), 1) << messages.all().join('\n').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QString::fromUtf8("/home/用户/导出 视频/2021-03-03-14-05-09.mp4")))
+            << warnings[0].toStdString();
+    }
 
     bar.setFolderDialog(&cancelled);
-    StandInCalls::clear();
-    bar.exportEvent();
-    EXPECT_TRUE(StandInCalls::all().isEmpty());
+    {
+        kytest::QtMessages messages;
+        bar.exportEvent();
+        EXPECT_TRUE(messages.all().isEmpty());
+    }
 
     Clock::install(nullptr);
     ProjectModel::instance()->setPlayer(nullptr);

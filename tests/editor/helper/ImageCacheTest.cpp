@@ -13,7 +13,7 @@
 #include "editor/view/TrackControllerManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/StandInCalls.h"
-#include "tests/support/editor/StandInTimeline.h"
+#include "tests/support/editor/TimelineRuler.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -30,10 +30,8 @@ ImageCache& cache() {
 // Files of the test's own folder, so that no other test's pictures answer.
 class ImageCacheTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Settings::setInt("cache/imageBudgetMiB", 256);
-        kytest::StandInTimeline::setZoomLevel(9);
-    }
+    void SetUp() override { mRuler.setZoomLevel(9); }
+    void TearDown() override { Settings::setInt("cache/imageBudgetMiB", 256); }
 
     QString picture(const char* name, QSize size, QColor colour = QColor(40, 160, 90)) const {
         QImage image(size, QImage::Format_RGB32);
@@ -51,6 +49,7 @@ protected:
     }
 
     kytest::TempDir mFolder;
+    kytest::TimelineRuler mRuler;
 };
 
 }  // namespace
@@ -127,7 +126,6 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
         static_cast<int>(GlobalAudio::getAudioMetaData(tone).duration * ProjectModel::instance()->fps());
     const int width = timeline->frameToPosition(frames);
     ASSERT_GT(width, 0);
-    const QString render = QStringLiteral("AudioWaveforme::renderWaveform(%1,%2x35)").arg(tone).arg(width);
 
     QVector<float> samples(20000);
     for (int i = 0; i < samples.size(); ++i) samples[i] = float((i * 37) % 2000 - 1000);
@@ -137,7 +135,6 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     EXPECT_TRUE(cache().waveformData(tone + "-unknown").isEmpty());
 
     kytest::StandInCalls::clear();
-    kytest::StandInTimeline::setZoomLevel(9);
     const QPixmap first = cache().waveformPixmap(tone);
     ASSERT_EQ(first.size(), QSize(width, 35));
     // The view found the samples while the cache held its waveform lock.
@@ -148,11 +145,14 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     }
     EXPECT_TRUE(line);
 
-    kytest::StandInTimeline::setZoomLevel(10);
-    EXPECT_EQ(cache().waveformPixmap(tone).size(), QSize(width, 35));
-    kytest::StandInTimeline::setZoomLevel(9);
+    mRuler.setZoomLevel(10);
+    const int closer = timeline->frameToPosition(frames);
+    EXPECT_GT(closer, width);
+    const QPixmap second = cache().waveformPixmap(tone);
+    EXPECT_EQ(second.size(), QSize(closer, 35));
+    EXPECT_NE(second.cacheKey(), first.cacheKey()) << "a new zoom level renders again";
+    mRuler.setZoomLevel(9);
     EXPECT_EQ(cache().waveformPixmap(tone).cacheKey(), first.cacheKey());
-    EXPECT_EQ(kytest::StandInCalls::count(render), 2);
 
     const QString unreadable = QString::fromStdString(mFolder.write("noise.mp3", "not a sound"));
     EXPECT_TRUE(cache().waveformPixmap(unreadable).isNull());

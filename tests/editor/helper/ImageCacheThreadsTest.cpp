@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "editor/helper/ImageCache.h"
-#include "tests/support/editor/StandInTimeline.h"
+#include "tests/support/editor/TimelineRuler.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -14,6 +14,7 @@ using namespace KYZUVideoEngine::Cutbench;
 TEST(ImageCacheThreads, SamplesAreStoredWhileWaveformsPaint) {
     const QString tone = QString::fromStdString(std::string(KY_FIXTURE_DIR) + "/helper_tone.mp3");
     ImageCache* cache = ImageCache::instance();
+    kytest::TimelineRuler ruler;
     std::atomic<bool> painting{true};
     std::thread loader([&] {
         for (int i = 0; painting.load(); ++i) {
@@ -24,10 +25,9 @@ TEST(ImageCacheThreads, SamplesAreStoredWhileWaveformsPaint) {
         }
     });
     for (int zoom = 1; zoom <= 18; ++zoom) {
-        kytest::StandInTimeline::setZoomLevel(zoom);
+        ruler.setZoomLevel(zoom);
         EXPECT_FALSE(cache->waveformPixmap(tone).isNull()) << zoom;
     }
     painting.store(false);
     loader.join();
-    kytest::StandInTimeline::setZoomLevel(9);
 }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "editor/model/EditManagerLock.h"
+#include "editor/view/GLVideoPlayerRenderer.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 #include "tests/support/editor/QtMessages.h"
 
@@ -68,6 +69,11 @@ TEST_F(EditManagerLockTest, EveryPathOutReleasesTheLockOnce) {
         EXPECT_EQ(StandInCalls::count("GLVideoPlayer::lockEditManager"), expected) << c.what;
         EXPECT_EQ(StandInCalls::count("GLVideoPlayer::unlockEditManager"), expected) << c.what;
         EXPECT_FALSE(model().holdsEditManagerLock()) << c.what;
+        if (mPlayer) {
+            // The render mutex itself is free again.
+            ASSERT_TRUE(mPlayer->renderer()->tryLock()) << c.what;
+            mPlayer->renderer()->unlock();
+        }
         EXPECT_EQ(lockedOnAnotherThread(), c.player) << c.what;
     }
 }
@@ -92,7 +98,7 @@ TEST_F(EditManagerLockTest, TheHoldersSeeksResizesAndNestedLocksAreSkippedWithAn
         EXPECT_TRUE(model().holdsEditManagerLock());
         EXPECT_NE(lock.editManager(), nullptr);
     }
-    EXPECT_EQ(StandInCalls::matching("GLVideoPlayer::seekAndRedraw").size(), 0);
+    EXPECT_EQ(StandInCalls::matching("GLVideoPlayerHandler::seek").size(), 0);
     EXPECT_EQ(StandInCalls::count("GLVideoPlayer::lockEditManager"), 1);
     EXPECT_EQ(StandInCalls::count("GLVideoPlayer::unlockEditManager"), 1);
     EXPECT_EQ(model().editWidth(), 1920);
@@ -100,15 +106,19 @@ TEST_F(EditManagerLockTest, TheHoldersSeeksResizesAndNestedLocksAreSkippedWithAn
 
     // Outside the lock the stored frame is shown.
     model().refreshCurrentFrame();
-    EXPECT_EQ(StandInCalls::count("GLVideoPlayer::seekAndRedraw(40)"), 1);
+    EXPECT_EQ(StandInCalls::count("GLVideoPlayerHandler::seek(40)"), 1);
     EXPECT_EQ(mPlayer->currentEditManager()->currentFrame(), 40);
 }
 
 TEST_F(EditManagerLockTest, AnUnlockWithoutALockReleasesNothing) {
     player(true);
     kytest::QtMessages messages;
+    mPlayer->renderer()->lock();
     model().unlockEditManager();
     EXPECT_EQ(messages.count(QtCriticalMsg), 1);
     EXPECT_EQ(StandInCalls::count("GLVideoPlayer::unlockEditManager"), 0);
+    // The mutex someone else took stays taken.
+    EXPECT_FALSE(mPlayer->renderer()->tryLock());
+    mPlayer->renderer()->unlock();
     EXPECT_TRUE(lockedOnAnotherThread());
 }

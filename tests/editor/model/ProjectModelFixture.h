@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -21,23 +22,29 @@
 #include "editor/view/TrackControllerManager.h"
 #include "editor/view/TrackControllerObject.h"
 #include "editor/view/TrackItemData.h"
-#include "tests/support/GLPixels.h"
-#include "tests/support/GLTestEnvironment.h"
+#include "editor/view/TrackTimeLineView.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/editor/PlayerHarness.h"
 #include "tests/support/editor/StandInCalls.h"
+#include "tests/support/editor/TimelineRuler.h"
 
 namespace kytest {
 
-// The process-wide project model with a main window registered (its panels
-// stand-ins) and, on request, a preview player stand-in whose engine is real.
-// Everything the model keeps is put back afterwards.
+// The process-wide project model with a main window registered (its
+// timeline real, at 4 pixels a frame, the other panels stand-ins) and, on
+// request, the preview player shown on the test's display with a real
+// engine; its handler records seeks, draws and the engine's creation, and
+// its engine locks are recorded as "GLVideoPlayer::lockEditManager" and
+// "GLVideoPlayer::unlockEditManager". Everything the model keeps is put
+// back afterwards.
 class ProjectModelFixture : public ::testing::Test {
 protected:
     using ProjectModel = KYZUVideoEngine::Cutbench::ProjectModel;
 
     void SetUp() override {
-        if (!GLTestEnvironment::context()) GTEST_SKIP() << "no GL context for the engine";
         mWindow = std::make_unique<KYZUVideoEngine::Cutbench::MainWindow>();
+        // 4 pixels a frame, whatever zoom level the main widget starts at.
+        TimelineRuler::useFirstScale(*model().trackControllerManager()->rulerView()->ruler());
         StandInCalls::clear();
     }
 
@@ -54,25 +61,28 @@ protected:
         model->setEditSize(QSize(1920, 1080));
         model->seekToFrame(0);
         mWindow.reset();
-        if (mTexture) deleteTexture(mTexture);
         StandInCalls::clear();
     }
 
     ProjectModel& model() { return *ProjectModel::instance(); }
 
-    // A registered player; with an engine, the first render has made it at
-    // the model's edit size.
+    // A registered, paused player with a handler; with an engine, the first
+    // render has made it at the model's edit size.
     KYZUVideoEngine::Cutbench::GLVideoPlayer& player(bool withEngine) {
         mPlayer = std::make_unique<KYZUVideoEngine::Cutbench::GLVideoPlayer>();
+        mPlayer->setHandlerFactory([] { return new RecordingHandler(); });
+        recordEngineLocks(*mPlayer);
+        EXPECT_TRUE(showPlayer(*mPlayer)) << "the display gives the preview no GL context";
         model().setPlayer(mPlayer.get());
         mPlayer->reset();
-        if (withEngine) mPlayer->requestRedraw();
+        mPlayer->pause();
+        if (withEngine) redrawAndWait(*mPlayer);
         StandInCalls::clear();
         return *mPlayer;
     }
 
-    // A media track of one colour, seconds long, in a new group of the
-    // engine's project, so that the project has frames to seek to.
+    // A red still, seconds long, in a new group of the engine's project, so
+    // that the project has frames to seek to.
     void addContent(double seconds) {
         addTrack(seconds);
         StandInCalls::clear();
@@ -80,10 +90,10 @@ protected:
     void addTrack(double seconds) {
         KYZUVideoEngine::Cutbench::EditManagerLock lock(model());
         ASSERT_NE(lock.editManager(), nullptr);
-        if (!mTexture) mTexture = createSolidTexture(64, 36, Rgba{255, 0, 0, 255});
         KYEdit::KYZUTrackGroup* group = lock.editManager()->addGroupAtIndex(0);
-        KYEdit::KYZUMediaTrack* track = lock.editManager()->createMediaTrack(
-            KYEdit::KYZUResource(mTexture, 64, 36, false), seconds, nullptr);
+        const KYEdit::KYZUResource still(KYEdit::KYZUResourceTypeMediaFile,
+                                         std::string(KY_FIXTURE_DIR) + "/editor_still.png");
+        KYEdit::KYZUMediaTrack* track = lock.editManager()->createMediaTrack(still, seconds, nullptr);
         ASSERT_NE(track, nullptr);
         group->addTrackById(track->uuid(), 0.0);
     }
@@ -164,7 +174,6 @@ protected:
     std::unique_ptr<KYZUVideoEngine::Cutbench::MainWindow> mWindow;
     std::unique_ptr<KYZUVideoEngine::Cutbench::GLVideoPlayer> mPlayer;
     std::vector<std::unique_ptr<KYZUVideoEngine::Cutbench::TrackControllerItem>> mClips;
-    uint32_t mTexture = 0;
     TempDir mDir;
 };
 

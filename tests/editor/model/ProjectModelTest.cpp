@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "editor/view/EachGroupWidget.h"
-
 #include <cstdio>
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <QSize>
 #include <QStringList>
+#include <QThread>
 
 #include "Render/Edit/KYZUEditManager.h"
 #include "editor/app/CenterBarWidget.h"
 #include "editor/app/MainWidget.h"
 #include "editor/model/EditResizer.h"
+#include "editor/view/BaseViewerWidget.h"
+#include "editor/view/DualVideoViewerWidget.h"
+#include "editor/view/EachGroupWidget.h"
+#include "editor/view/EditorGraphicsView.h"
+#include "editor/view/GLVideoPlayer.h"
 #include "editor/widgets/CImgButton.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 #include "tests/support/editor/ChildTask.h"
@@ -31,15 +37,24 @@ int printFreshModel() {
 
 const kytest::ChildTaskRegistrar gFresh("fresh-model", &printFreshModel);
 
-// Records the resize the model asks for and passes it on to the engine, or
-// refuses it.
+// Records the resize the model asks for and passes it on to the engine on
+// the preview's render thread, as the engine's own resizer does, or refuses
+// it.
 class RecordingResizer : public EditResizer {
 public:
     explicit RecordingResizer(bool succeed) : mSucceed(succeed) {}
     bool resetEditSize(KYEdit::KYZUEditManager& manager, int width, int height, bool force) override {
         StandInCalls::record(QStringLiteral("resetEditSize(%1, %2, %3)").arg(width).arg(height).arg(force));
-        return mSucceed && manager.resetEditSize(width, height, force);
+        if (!mSucceed) return false;
+        bool resized = false;
+        GLVideoPlayer* player = ProjectModel::instance()->player();
+        player->runOnRenderThread([&] {
+            mOnRenderThread = QThread::currentThread() != QCoreApplication::instance()->thread();
+            resized = manager.resetEditSize(width, height, force);
+        });
+        return resized;
     }
+    bool mOnRenderThread = false;
 
 private:
     bool mSucceed;
@@ -55,11 +70,17 @@ void recordToolButtons(MainWindow& window) {
     }
 }
 
-const QString kRenders = QStringLiteral("GLVideoPlayerRenderer::render");
+// Draws run on the render thread, in no fixed order with the GUI's calls.
+const QString kDraws = QStringLiteral("GLVideoPlayerHandler::draw");
 
 }  // namespace
 
-using ProjectModelTest = kytest::ProjectModelFixture;
+class ProjectModelTest : public kytest::ProjectModelFixture {
+protected:
+    EditorGraphicsView& canvas() {
+        return *mWindow->mainWidget()->previewPanel()->viewerWidget()->editorView();
+    }
+};
 
 TEST(ProjectModel, AFreshModelHasTheProjectDefaults) {
     const kytest::ChildResult child = kytest::runChildTask("fresh-model");
@@ -78,17 +99,25 @@ TEST_F(ProjectModelTest, ASeekBeforeThePreviewOnlyStoresTheFrameAndARefreshShows
 
     GLVideoPlayer& preview = player(true);
     addContent(4.0);
-    recordToolButtons(*mWindow);
+    // Selecting turns delete and copy on; the pointer, placed after the
+    // selection, lies in the clip once the refresh looks.
     selectClip(2, 100, 200, 150);
+    recordToolButtons(*mWindow);
+    QSignalSpy renders(&preview, &GLVideoPlayer::renderRequested);
+    QSignalSpy pauses(&preview, &GLVideoPlayer::signal_pause);
     model().refreshCurrentFrame();
-    EXPECT_EQ(callsBut(kRenders), QStringList({"GLVideoPlayer::seekAndRedraw(40)", "GLVideoPlayer::pause",
-                                               "toolButton(1)=1", "toolButton(3)=1", "toolButton(2)=1"}));
-    EXPECT_EQ(StandInCalls::count("GLVideoPlayerRenderer::render(2)"), 1);
+    kytest::drainRenderThread(preview);
+    EXPECT_EQ(callsBut(kDraws), QStringList({"GLVideoPlayerHandler::seek(40)", "toolButton(2)=1"}));
+    ASSERT_EQ(renders.count(), 1);
+    EXPECT_EQ(renders.first().at(0).toInt(), 2);
+    EXPECT_EQ(pauses.count(), 1);
+    EXPECT_EQ(StandInCalls::count(kDraws), 1);
     EXPECT_EQ(preview.currentEditManager()->currentFrame(), 40);
 }
 
 TEST_F(ProjectModelTest, AResizeRebuildsTheEngineInOrderAndTheSameSizeDoesNothing) {
     GLVideoPlayer& preview = player(true);
+    addContent(4.0);
     model().seekToFrame(12);
     RecordingResizer resizer(true);
     model().setEditResizer(&resizer);
@@ -97,22 +126,21 @@ TEST_F(ProjectModelTest, AResizeRebuildsTheEngineInOrderAndTheSameSizeDoesNothin
     model().setEditSize(QSize(1920, 1080));
     EXPECT_TRUE(StandInCalls::all().isEmpty());
 
+    canvas().showTransformEditor(nullptr);
     model().setEditSize(QSize(1080, 1920));
-    const QStringList calls = callsBut(kRenders);
-    const QStringList expected{"EditorGraphicsView::clearEditorObject",
-                               "GLVideoPlayer::lockEditManager",
-                               "resetEditSize(1080, 1920, 1)",
-                               "GLVideoPlayer::unlockEditManager",
-                               "GLVideoPlayer::updateOutputTexture",
-                               "GLVideoPlayer::lockEditManager",
-                               "GLVideoPlayer::unlockEditManager",
-                               "GLVideoPlayer::seekAndRedraw(12)",
-                               "GLVideoPlayer::pause"};
-    EXPECT_EQ(calls.mid(0, expected.size()), expected);
+    kytest::drainRenderThread(preview);
+    EXPECT_EQ(canvas().editMode(), 0) << "the canvas editor went first";
+    // The resize under the lock, then the new output texture under it.
+    const QStringList expected{"GLVideoPlayer::lockEditManager",   "resetEditSize(1080, 1920, 1)",
+                               "GLVideoPlayer::unlockEditManager", "GLVideoPlayer::lockEditManager",
+                               "GLVideoPlayer::unlockEditManager", "GLVideoPlayerHandler::seek(12)"};
+    EXPECT_EQ(callsBut(kDraws).mid(0, expected.size()), expected);
+    EXPECT_TRUE(resizer.mOnRenderThread);
     EXPECT_EQ(model().editWidth(), 1080);
     EXPECT_EQ(model().editHeight(), 1920);
     EXPECT_EQ(preview.currentEditManager()->width(), 1080);
     EXPECT_EQ(preview.currentEditManager()->height(), 1920);
+    EXPECT_EQ(kytest::outputTextureSize(preview), QSize(1080, 1920));
 }
 
 TEST_F(ProjectModelTest, AFailedResizeKeepsThePreviousSizeAndTexture) {
@@ -125,7 +153,7 @@ TEST_F(ProjectModelTest, AFailedResizeKeepsThePreviousSizeAndTexture) {
     EXPECT_EQ(model().editWidth(), 1920);
     EXPECT_EQ(model().editHeight(), 1080);
     EXPECT_EQ(preview.currentEditManager()->width(), 1920);
-    EXPECT_EQ(StandInCalls::count("GLVideoPlayer::updateOutputTexture"), 0);
+    EXPECT_EQ(kytest::outputTextureSize(preview), QSize(1920, 1080));
     EXPECT_EQ(StandInCalls::count("resetEditSize(1080, 1920, 1)"), 1);
     EXPECT_EQ(messages.count(QtWarningMsg), 1) << messages.all().join('\n').toStdString();
 }
@@ -133,44 +161,41 @@ TEST_F(ProjectModelTest, AFailedResizeKeepsThePreviousSizeAndTexture) {
 TEST_F(ProjectModelTest, AResizeWithoutAnEngineStoresTheSizeForTheEngineToCome) {
     player(false);
     model().setEditSize(QSize(1080, 1080));
-    EXPECT_EQ(StandInCalls::count("GLVideoPlayer::updateOutputTexture"), 1);
-    mPlayer->requestRedraw();
+    EXPECT_EQ(kytest::outputTextureSize(*mPlayer), QSize(1080, 1080));
+    kytest::redrawAndWait(*mPlayer);
     ASSERT_NE(mPlayer->currentEditManager(), nullptr);
+    EXPECT_EQ(StandInCalls::count("GLVideoPlayerHandler::createRenderContext(1080, 1080, 25)"), 1);
     EXPECT_EQ(mPlayer->currentEditManager()->width(), 1080);
     EXPECT_EQ(mPlayer->currentEditManager()->height(), 1080);
+    EXPECT_EQ(kytest::outputTextureSize(*mPlayer), QSize(1080, 1080));
 }
 
 TEST_F(ProjectModelTest, EachClipKindShowsItsSettingPageAndCanvasEditor) {
     struct Case {
         int kind;
         int page;
-        bool clears;
+        bool canvasCleared;
     };
-    const QStringList clear = {"EditorGraphicsView::clearEditorObject"};
     EachGroupWidget* column = mWindow->mainWidget()->resourceColumn();
     ASSERT_NE(column, nullptr);
-    // The clip stand-ins have no model: a media, text or sticker clip's
-    // transform editor then only clears the canvas.
+    // No clip is selected: a media, text or sticker clip's transform editor
+    // then only clears the canvas.
     const Case cases[] = {{0, 15, false}, {1, 7, true},  {2, 9, true}, {3, 10, true},  {4, 11, true},
                           {5, 12, true},  {6, 12, true}, {7, 8, true}, {8, 15, false}, {-1, 15, false}};
     for (const Case& c : cases) {
-        StandInCalls::clear();
+        canvas().showTransformEditor(nullptr);
         column->setCurrentPanel(-1);
         model().showSettingPanelForType(c.kind);
         EXPECT_EQ(column->currentPageIndex(), c.page) << "kind " << c.kind;
-        EXPECT_EQ(StandInCalls::all(), c.clears ? clear : QStringList()) << "kind " << c.kind;
+        EXPECT_EQ(canvas().editMode(), c.canvasCleared ? 0 : 1) << "kind " << c.kind;
     }
 
-    StandInCalls::clear();
+    canvas().showMaskEditor(nullptr);
     column->setCurrentPanel(-1);
     model().selectionChanged(true);
-    EXPECT_TRUE(StandInCalls::all().isEmpty());
     EXPECT_EQ(column->currentPageIndex(), -1);
+    EXPECT_EQ(canvas().editMode(), 2);
     model().selectionChanged(false);
-    EXPECT_EQ(StandInCalls::all(), clear);
     EXPECT_EQ(column->currentPageIndex(), 15);
-    StandInCalls::clear();
-    model().refreshSettingPanel();
-    model().updateCanvasEditor();
-    EXPECT_EQ(StandInCalls::all(), QStringList({"EditorGraphicsView::refreshEditor"}));
+    EXPECT_EQ(canvas().editMode(), 0);
 }

@@ -10,10 +10,12 @@
 #include "Render/Edit/KYZUTextAnimationEffect.h"
 #include "Render/Edit/KYZUTextTrack.h"
 #include "editor/helper/FontDataCache.h"
+#include "editor/model/EditManagerLock.h"
 #include "editor/model/TextTrackItemModel.h"
 #include "editor/model/TrackContentType.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/model/ProjectModelFixture.h"
+#include "tests/support/GLPixels.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -117,12 +119,21 @@ TEST_F(TextTrackItemModelTest, TheDefaultTextDrawsInTheDefaultFontAsFourDifferen
     model().seekToFrame(10);
     model().seekToFrame(10);  // laid out at the first draw, placed at the second
 
+    kytest::drainRenderThread(*mPlayer);
+
+    // The frame is read where it was drawn: on the render thread.
     KYEdit::KYZUEditManager& engine = *model().editManager();
     const int width = engine.width();
     const int height = engine.height();
-    engine.beginReadContent();
-    const std::vector<uint8_t> pixels = kytest::readPixels(width, height);
-    engine.endReadContent();
+    std::vector<uint8_t> pixels;
+    {
+        EditManagerLock lock(model());
+        mPlayer->runOnRenderThread([&] {
+            engine.beginReadContent();
+            pixels = kytest::readPixels(width, height);
+            engine.endReadContent();
+        });
+    }
     const auto lit = [&](int x, int y) { return pixels[(size_t(y) * width + x) * 4] > 128; };
 
     int left = width, right = -1, top = height, bottom = -1;

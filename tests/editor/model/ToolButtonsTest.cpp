@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QTest>
+
 #include "editor/app/CenterBarWidget.h"
 #include "editor/app/MainWidget.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/widgets/CImgButton.h"
+#include "editor/widgets/CLabel.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -16,6 +21,11 @@ std::vector<int> statuses(MainWindow& window) {
     for (int id = 1; id <= 5; ++id)
         seen.push_back(window.mainWidget()->toolBar()->toolButton(id)->currentStatus());
     return seen;
+}
+
+// A click as the user makes it: on the button's cover.
+void clickOn(CImgButton* button) {
+    QTest::mouseClick(button->findChild<CLabel*>(), Qt::LeftButton);
 }
 
 }  // namespace
@@ -85,4 +95,43 @@ TEST_F(ToolButtons, OnlyTheFiveIdsReachTheBar) {
     EXPECT_EQ(statuses(*mWindow), std::vector<int>({0, 0, 0, 0, 0}));
     model().setToolButtonEnabled(5, true);
     EXPECT_EQ(statuses(*mWindow), std::vector<int>({0, 0, 0, 0, 1}));
+}
+
+// A click on a button that is on runs its command on the timeline's
+// current clip; a click on one that is off does nothing.
+TEST_F(ToolButtons, AClickOnAButtonThatIsOnRunsItsCommand) {
+    player(true);
+    addContent(30.0);
+    TrackControllerManager& timeline = *model().trackControllerManager();
+    TrackControllerObject* row = addRow(1);
+    TrackControllerItem* clip = dropClip(*row, fixture("clip_video_10s.mp4"), 25, 100);
+    timeline.selectItem(clip->uuid());
+    const auto pointAt = [&](int frame) {
+        model().seekToFrame(frame);
+        timeline.setCurrentFramePosition(frame);
+    };
+    struct Case {
+        const char* what;
+        int id;
+        int frame;
+        std::function<size_t()> count;
+        size_t before, after;
+    };
+    const Case cases[] = {
+        {"key frame", 4, 60, [&] { return clip->keyFrameItems().size(); }, 0, 1},
+        {"split", 2, 60, [&] { return row->items().size(); }, 1, 2},
+        {"freeze", 5, 40, [&] { return row->items().size(); }, 2, 4},
+        {"copy", 3, 40, [&] { return timeline.rowsOfType(1).size(); }, 1, 2},
+        {"delete", 1, 40, [&] { return timeline.itemMap().size(); }, 5, 4},
+    };
+    CenterBarWidget& bar = *mWindow->mainWidget()->toolBar();
+    for (const Case& c : cases) {
+        pointAt(c.frame);
+        model().setToolButtonEnabled(c.id, false);
+        clickOn(bar.toolButton(c.id));
+        EXPECT_EQ(c.count(), c.before) << c.what << " while off";
+        model().setToolButtonEnabled(c.id, true);
+        clickOn(bar.toolButton(c.id));
+        EXPECT_EQ(c.count(), c.after) << c.what;
+    }
 }

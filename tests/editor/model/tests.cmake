@@ -1,2 +1,2 @@
-# The project model drives a real engine, on the EGL test context.
-ky_gl_tests(${KY_TEST_TARGET})
+# The project model drives the real preview player, which needs a display.
+ky_xvfb_tests(${KY_TEST_TARGET} "-screen 0 1920x1080x24")

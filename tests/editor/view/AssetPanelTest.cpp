@@ -1,28 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QSignalSpy>
 #include <QStackedLayout>
 
 #include "editor/helper/FileTypes.h"
 #include "editor/helper/Settings.h"
 #include "editor/view/AssetList.h"
 #include "editor/view/AssetPanel.h"
+#include "editor/view/AudioWaveforme.h"
 #include "editor/view/FileChooser.h"
 #include "editor/view/RecordMicrophoneWidget.h"
 #include "editor/widgets/AssetItemData.h"
 #include "tests/editor/widgets/WidgetFixtures.h"
-#include "tests/support/editor/StandInCalls.h"
 
 using namespace KYZUVideoEngine::Cutbench;
-using kytest::StandInCalls;
 using kytest::widgetFixture;
 
 namespace {
 
 const QString kFolderKey = QStringLiteral("asset/uploadFile");
+
+// The files the waveform view loaded while the action ran, in its order.
+template <class Action>
+QStringList loadedWhile(Action action) {
+    AudioWaveforme* waveforms = AudioWaveforme::instance();
+    while (waveforms->pendingFiles() > 0) QSignalSpy(waveforms, &AudioWaveforme::audioLoaded).wait(5000);
+    QSignalSpy loaded(waveforms, &AudioWaveforme::audioLoaded);
+    action();
+    while (waveforms->pendingFiles() > 0 && loaded.wait(5000)) {
+    }
+    QStringList files;
+    for (const QList<QVariant>& call : loaded) files << call[0].toString();
+    return files;
+}
 
 QStringList paths(const AssetList* list) {
     QStringList result;
@@ -54,15 +70,15 @@ using AssetPanelTest = ImportAnswers;
 }  // namespace
 
 TEST_F(AssetPanelTest, StartsWithTheDemoFilesInTheirListsAndTheAudioQueued) {
-    StandInCalls::clear();
-    AssetPanel panel;
+    std::unique_ptr<AssetPanel> made;
+    const QStringList loaded = loadedWhile([&made] { made = std::make_unique<AssetPanel>(); });
+    AssetPanel& panel = *made;
     const QString img = QCoreApplication::applicationDirPath() + QStringLiteral("/EditAsset/img/");
     EXPECT_EQ(paths(panel.allList()).size(), 7);
     EXPECT_EQ(paths(panel.imageList()).size(), 5);
     EXPECT_EQ(paths(panel.videoList()), QStringList{img + "1111.mp4"});
     EXPECT_EQ(paths(panel.audioList()), QStringList{img + "1111.mp3"});
-    EXPECT_EQ(StandInCalls::matching("AudioWaveforme::loadAudio"),
-              QStringList{"AudioWaveforme::loadAudio(" + img + "1111.mp3)"});
+    EXPECT_EQ(loaded, QStringList{img + "1111.mp3"});
     EXPECT_EQ(panel.listStack()->currentWidget(), panel.allList());
     const struct {
         int tab;
@@ -85,15 +101,13 @@ TEST_F(AssetPanelTest, ImportsAppendInOrderQueueOnlyAudioAndRememberTheFolder) {
     AssetPanel panel;
     const QStringList demo = paths(panel.allList());
 
-    StandInCalls::clear();
     answer(files);
-    panel.importFiles();
+    const QStringList loaded = loadedWhile([&panel] { panel.importFiles(); });
     EXPECT_EQ(paths(panel.allList()), demo + files);
     EXPECT_EQ(paths(panel.videoList()).last(), files[0]);
     EXPECT_EQ(paths(panel.imageList()).last(), files[1]);
     EXPECT_EQ(paths(panel.audioList()).last(), files[2]);
-    EXPECT_EQ(StandInCalls::matching("AudioWaveforme::loadAudio"),
-              QStringList{"AudioWaveforme::loadAudio(" + files[2] + ")"});
+    EXPECT_EQ(loaded, QStringList{files[2]});
     EXPECT_EQ(Settings::string(kFolderKey, {}), folder);
 
     QString pattern;

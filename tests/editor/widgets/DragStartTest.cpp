@@ -12,6 +12,7 @@
 #include "editor/widgets/DragData.h"
 #include "editor/widgets/DragStart.h"
 #include "tests/editor/widgets/WidgetFixtures.h"
+#include "tests/support/editor/TimelineRuler.h"
 #include "tests/support/editor/WidgetTestFont.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -47,9 +48,25 @@ bool hasWhite(const QImage& image) {
     return false;
 }
 
+// A ruler at its first scale: 4 pixels a frame, so that a minute is wider
+// than either width limit.
+class DragStartTest : public ::testing::Test {
+protected:
+    void SetUp() override { kytest::TimelineRuler::useFirstScale(mRuler.ruler()); }
+
+    kytest::TimelineRuler mRuler;
+};
+
 }  // namespace
 
-TEST(DragStart, PayloadAndPictureTakeTheClipsWidthAtTheTimelinesScale) {
+TEST_F(DragStartTest, TheTenSecondVideoAtZoomTwelveIsATwoHundredPixelStrip) {
+    mRuler.setZoomLevel(12);
+    const AssetItemData video(widgetFixture("widgets_10s.mp4"), 1);
+    EXPECT_EQ(DragStart::makePayload(video, DragStart::listViewStyle())->width, 200);
+    EXPECT_EQ(DragStart::makePicture(video, DragStart::listViewStyle()).size(), QSize(200, 50));
+}
+
+TEST_F(DragStartTest, PayloadAndPictureTakeTheClipsWidthAtTheTimelinesScale) {
     kytest::useWidgetTestFont();
     const QString video = widgetFixture("widgets_10s.mp4");
     const QString still = widgetFixture("widgets_1080p.png");
@@ -99,7 +116,7 @@ TEST(DragStart, PayloadAndPictureTakeTheClipsWidthAtTheTimelinesScale) {
     }
 }
 
-TEST(DragStart, TheListViewRoundsMediaPicturesAndTilesShowTheirKind) {
+TEST_F(DragStartTest, TheListViewRoundsMediaPicturesAndTilesShowTheirKind) {
     kytest::useWidgetTestFont();
     const AssetItemData video(widgetFixture("widgets_10s.mp4"), 1);
     const QImage rounded = DragStart::makePicture(video, DragStart::listViewStyle()).toImage();

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <QAudioFormat>
+#include <QTest>
+
+#include "Render/Edit/KYZUAudioManager.h"
+#include "Render/Edit/KYZUAudioTrack.h"
+#include "editor/model/AudioBlockWriter.h"
+#include "editor/model/AudioManager.h"
+#include "editor/model/AudioPlayer.h"
+#include "editor/model/QAudioOutputSink.h"
+#include "tests/editor/model/ProjectModelFixture.h"
+#include "tests/support/editor/MemoryAudioSink.h"
+
+using namespace KYZUVideoEngine::Cutbench;
+
+namespace {
+
+QAudioFormat playbackFormat() {
+    AudioPlayer player;
+    player.applyFormat();
+    return player.format();
+}
+
+class AudioManagerTest : public kytest::ProjectModelFixture {
+protected:
+    void TearDown() override {
+        model().audioManager()->stop();
+        model().audioManager()->setSinkFactory(nullptr);
+        model().audioManager()->waitForAudioThread();
+        kytest::ProjectModelFixture::TearDown();
+    }
+
+    // A stereo tone of the seconds, from the start of the project.
+    void addTone(double seconds) {
+        EditManagerLock lock(model());
+        ASSERT_NE(lock.editManager(), nullptr);
+        const KYEdit::KYZUResource tone(KYEdit::KYZUResourceTypeAudioFile,
+                                        std::string(KY_FIXTURE_DIR) + "/editor_tone.wav");
+        ASSERT_NE(lock.editManager()->createAudioTrack(tone, seconds, nullptr), nullptr);
+    }
+    int64_t mixPosition() {
+        EditManagerLock lock(model());
+        return lock.editManager()->audioManager()->currentPosition();
+    }
+};
+
+}  // namespace
+
+TEST_F(AudioManagerTest, WhileThePreviewPlaysTheSoundReachesTheOutputAndAPausedTickReadsNothing) {
+    GLVideoPlayer& preview = player(true);
+    addContent(4.0);
+    addTone(4.0);
+    auto memory = std::make_shared<kytest::MemoryAudioSink>();
+    AudioManager& audio = *model().audioManager();
+    audio.setSinkFactory(kytest::sharedSinkFactory(memory));
+    const int64_t before = mixPosition();
+    preview.play();
+    audio.start();
+    QTest::qWait(300);
+    preview.pause();
+    audio.waitForAudioThread();
+    const int64_t paused = mixPosition();
+    EXPECT_GT(memory->taken().size(), 0);
+    EXPECT_EQ((paused - before) * 4, memory->taken().size()) << "every byte read was written";
+
+    QTest::qWait(150);
+    audio.waitForAudioThread();
+    EXPECT_EQ(mixPosition(), paused) << "a paused tick reads nothing";
+    audio.stop();
+    audio.waitForAudioThread();
+    EXPECT_FALSE(memory->started());
+}
+
+TEST_F(AudioManagerTest, OverTenSecondsTheEngineMovesByExactlyWhatWasWrittenAndStopsAtTheEnd) {
+    player(true);
+    addContent(2.0);
+    addTone(2.0);
+    std::chrono::steady_clock::time_point now{};
+    kytest::MemoryAudioSink sink(4 * 9200, [&now] { return now; });
+    sink.start();
+    AudioBlockWriter writer;
+    auto tick = [&] {
+        EditManagerLock lock(model());
+        const bool read = writer.pump(*lock.editManager()->audioManager(), sink);
+        now += std::chrono::milliseconds(50);
+        return read;
+    };
+    {
+        EditManagerLock lock(model());
+        lock.editManager()->audioManager()->prepare(2300);
+    }
+    const int64_t start = mixPosition();
+    int reads = 0;
+    for (int i = 0; i < 200; ++i) reads += tick() ? 1 : 0;
+    EXPECT_EQ(sink.offered(), sink.taken().size());
+    EXPECT_EQ((mixPosition() - start) * 4, sink.taken().size());
+    // The 2-s tone ended on the way: nothing after the end ...
+    const int64_t end = mixPosition();
+    EXPECT_FALSE(tick());
+    EXPECT_EQ(mixPosition(), end);
+    EXPECT_GT(reads, 0);
+    // ... until a seek back.
+    model().audioManager()->seek(25);
+    {
+        EditManagerLock lock(model());
+        EXPECT_DOUBLE_EQ(lock.editManager()->audioManager()->currentTime(), 1.0);
+    }
+    now += std::chrono::seconds(1);
+    EXPECT_TRUE(tick());
+}
+
+TEST_F(AudioManagerTest, WithoutAnOutputDeviceNothingCrashesAndTheSoundIsTakenAtItsPace) {
+    for (const QString& name : {AudioPlayer::defaultDeviceName(), QStringLiteral("no such device")}) {
+        QAudioOutputSink device(name, playbackFormat());
+        if (device.start()) GTEST_SKIP() << "this machine has an output device";
+        const QByteArray block(9200, '\0');
+        EXPECT_EQ(device.bytesFree(), 0);
+        EXPECT_EQ(device.write(block.constData(), block.size()), 0);
+        device.stop();
+    }
+    AudioPlayer player;
+    EXPECT_FALSE(player.start());
+    EXPECT_TRUE(player.isOpen());
+    const QByteArray block(9200, '\0');
+    EXPECT_EQ(player.writeData(block), 9200) << "taken and dropped";
+    EXPECT_EQ(player.writeData(block.constData(), block.size()), 0) << "the preview does not play";
+    player.stop();
+    EXPECT_FALSE(player.isOpen());
+}

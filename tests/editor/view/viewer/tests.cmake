@@ -1,0 +1,3 @@
+# The viewer panel draws its preview through the real engine, which needs a
+# display.
+ky_xvfb_tests(${KY_TEST_TARGET} "-screen 0 1920x1080x24")

@@ -1,0 +1,91 @@
+// The preview's three threads together: the GUI thread plays, pauses,
+// seeks, edits the project under the engine lock and drags a clip on the
+// canvas while the render thread draws and the audio thread reads the mix.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "Render/Edit/KYZUAudioTrack.h"
+#include "Render/Edit/KYZUTextTrack.h"
+#include "editor/model/AssetTrackItemModel.h"
+#include "editor/model/AudioManager.h"
+#include "editor/view/EditorGraphicsView.h"
+#include "tests/editor/viewgl/PreviewFixture.h"
+#include "tests/support/editor/MemoryAudioSink.h"
+
+using namespace KYZUVideoEngine::Cutbench;
+
+using PreviewThreads = kytest::PreviewFixture;
+
+TEST_F(PreviewThreads, PlayPauseSeekEditAndSoundTogether) {
+    startEngine();
+    addStill(2.0);
+    {
+        EditManagerLock lock(model());
+        const KYEdit::KYZUResource tone(KYEdit::KYZUResourceTypeAudioFile,
+                                        std::string(KY_FIXTURE_DIR) + "/editor_tone.wav");
+        ASSERT_NE(lock.editManager()->createAudioTrack(tone, 2.0, nullptr), nullptr);
+    }
+    // A clip of its own group on a canvas over the 320 x 180 project.
+    AssetTrackItemModel clip(QString::fromUtf8(KY_FIXTURE_DIR "/editor_still.png"), 0);
+    {
+        EditManagerLock lock(model());
+        clip.setGroupUuid(lock.editManager()->addGroupAtIndex(0)->uuid());
+    }
+    clip.setPosition(QPointF(100, 50));
+    EditorGraphicsView canvas;
+    canvas.resize(320, 180);
+    canvas.show();
+    canvas.showTransformEditor(&clip);
+    auto mouse = [&canvas](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &event);
+    };
+
+    auto sound = std::make_shared<kytest::MemoryAudioSink>();
+    AudioManager& audio = *model().audioManager();
+    audio.setSinkFactory(kytest::sharedSinkFactory(sound));
+
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        player().play();
+        audio.start();
+        emit player().renderRequested(0);
+        QCoreApplication::processEvents();
+        player().seek(cycle % 50, false);
+        QTest::qWait(cycle % 20 == 0 ? 120 : 1);
+        player().pause();
+        std::string made;
+        {
+            EditManagerLock lock(model());
+            if (KYEdit::KYZUTextTrack* text = lock.editManager()->createTextTrack(1.0, nullptr))
+                made = text->uuid();
+        }
+        model().seekToFrame((cycle * 7) % 50);
+        {
+            EditManagerLock lock(model());
+            lock.editManager()->deleteTrack(made);
+        }
+        // A move of the clip by the canvas: its placement changes while
+        // frames draw, and the preview redraws.
+        const QPoint inside = canvas.canvasMatrix().map(clip.position() + QPointF(20, 20)).toPoint();
+        mouse(QEvent::MouseMove, inside, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+        mouse(QEvent::MouseMove, inside + QPoint(cycle % 2 == 0 ? 1 : -1, 0), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, inside, Qt::NoButton);
+        if (cycle % 2 == 0) audio.stop();
+    }
+    audio.stop();
+    audio.waitForAudioThread();
+    kytest::drainRenderThread(player());
+    audio.setSinkFactory(nullptr);
+    EXPECT_GT(sound->taken().size(), 0);
+    EXPECT_NEAR(clip.position().x(), 100, 1.0) << "the moves went one way and back";
+    canvas.clearEditorObject();
+}
