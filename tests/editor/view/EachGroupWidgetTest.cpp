@@ -63,3 +63,19 @@ TEST(EachGroupWidget, TheCategoryBarAndThePageIndicesChooseTheLibraryPanels) {
     host.setCurrentPanel(15);
     EXPECT_TRUE(shows<StickerPanel>(host)) << "no tab checked keeps the panel";
 }
+
+TEST(EachGroupWidget, EveryIconOfTheColumnLoads) {
+    QStringList icons;
+    for (const char* name : {"asset", "text", "sticker", "filter", "effect", "transition", "background"})
+        icons << QStringLiteral(":eachGroup/eachGroup/%1.png").arg(QLatin1String(name))
+              << QStringLiteral(":eachGroup/eachGroup/%1_active.png").arg(QLatin1String(name));
+    for (const char* name : {"all", "video", "music", "image", "filter", "edit"})
+        icons << QStringLiteral(":/topIcons/topIcons/%1.png").arg(QLatin1String(name))
+              << QStringLiteral(":/topIcons/topIcons/%1_active.png").arg(QLatin1String(name));
+    icons << ":topIcons/topIcons/microphone.png"
+          << ":topIcons/topIcons/upload.png"
+          << ":playerIcons/playerIcons/add.png"
+          << ":playerIcons/playerIcons/none.png"
+          << ":playerIcons/playerIcons/music.png";
+    for (const QString& icon : icons) EXPECT_FALSE(QPixmap(icon).isNull()) << icon.toStdString();
+}
