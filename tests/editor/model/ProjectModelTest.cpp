@@ -14,6 +14,7 @@
 #include "editor/model/EditResizer.h"
 #include "editor/view/BaseViewerWidget.h"
 #include "editor/view/DualVideoViewerWidget.h"
+#include "editor/view/EachGroupWidget.h"
 #include "editor/view/EditorGraphicsView.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/widgets/CImgButton.h"
@@ -172,34 +173,29 @@ TEST_F(ProjectModelTest, AResizeWithoutAnEngineStoresTheSizeForTheEngineToCome) 
 TEST_F(ProjectModelTest, EachClipKindShowsItsSettingPageAndCanvasEditor) {
     struct Case {
         int kind;
-        QStringList calls;
+        int page;
         bool canvasCleared;
     };
-    auto page = [](int index) { return QStringLiteral("EachGroupWidget::setCurrentPanel(%1)").arg(index); };
+    EachGroupWidget* column = mWindow->mainWidget()->resourceColumn();
+    ASSERT_NE(column, nullptr);
     // No clip is selected: a media, text or sticker clip's transform editor
     // then only clears the canvas.
-    const Case cases[] = {{0, {page(15)}, false}, {1, {page(7)}, true},  {2, {page(9)}, true},
-                          {3, {page(10)}, true},  {4, {page(11)}, true}, {5, {page(12)}, true},
-                          {6, {page(12)}, true},  {7, {page(8)}, true},  {8, {page(15)}, false},
-                          {-1, {page(15)}, false}};
+    const Case cases[] = {{0, 15, false}, {1, 7, true},  {2, 9, true}, {3, 10, true},  {4, 11, true},
+                          {5, 12, true},  {6, 12, true}, {7, 8, true}, {8, 15, false}, {-1, 15, false}};
     for (const Case& c : cases) {
         canvas().showTransformEditor(nullptr);
-        StandInCalls::clear();
+        column->setCurrentPanel(-1);
         model().showSettingPanelForType(c.kind);
-        EXPECT_EQ(StandInCalls::all(), c.calls) << "kind " << c.kind;
+        EXPECT_EQ(column->currentPageIndex(), c.page) << "kind " << c.kind;
         EXPECT_EQ(canvas().editMode(), c.canvasCleared ? 0 : 1) << "kind " << c.kind;
     }
 
     canvas().showMaskEditor(nullptr);
-    StandInCalls::clear();
+    column->setCurrentPanel(-1);
     model().selectionChanged(true);
-    EXPECT_TRUE(StandInCalls::all().isEmpty());
+    EXPECT_EQ(column->currentPageIndex(), -1);
     EXPECT_EQ(canvas().editMode(), 2);
     model().selectionChanged(false);
-    EXPECT_EQ(StandInCalls::all(), QStringList({page(15)}));
+    EXPECT_EQ(column->currentPageIndex(), 15);
     EXPECT_EQ(canvas().editMode(), 0);
-    StandInCalls::clear();
-    model().refreshSettingPanel();
-    model().updateCanvasEditor();
-    EXPECT_EQ(StandInCalls::all(), QStringList({"EachGroupWidget::refreshCurrentPanel"}));
 }

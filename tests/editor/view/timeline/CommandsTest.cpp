@@ -134,14 +134,14 @@ TEST_F(CommandsTest, DeletingARowsOnlyClipRemovesTheRowAndItsGroup) {
     const size_t groups = groupKinds().size();
     selectAt(clip, 10);
     StandInCalls::clear();
+    column().setCurrentPanel(-1);
     timeline().deleteCurrentItem();
     EXPECT_EQ(timeline().currentItem(), nullptr);
     EXPECT_EQ(timeline().rowsOfType(3).size(), 1u);
     EXPECT_EQ(timeline().rowsOfType(3).front(), keep->trackObject());
     EXPECT_EQ(groupKinds().size(), groups - 1);
     EXPECT_EQ(timeline().itemMap().size(), 1u);
-    EXPECT_TRUE(StandInCalls::matching("EachGroupWidget::setCurrentPanel")
-                    .endsWith("EachGroupWidget::setCurrentPanel(15)"));
+    EXPECT_EQ(column().currentPageIndex(), 15);
     timeline().deleteCurrentItem();
     EXPECT_EQ(timeline().itemMap().size(), 1u) << "nothing current, nothing deleted";
 }

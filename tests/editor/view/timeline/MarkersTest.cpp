@@ -36,15 +36,18 @@ TEST_F(MarkersTest, AMarkerSitsAtItsFrameAndGrowsWhileSelected) {
     EXPECT_EQ(second->markerRect().center().y(), clip->itemRect().center().y());
 
     // A press on a marker selects it without touching the clip.
+    column().setCurrentPanel(-1);
     press(second->markerRect().center());
     release(second->markerRect().center());
     EXPECT_EQ(timeline().currentKeyFrame(), second);
     EXPECT_EQ(second->markerRect().size(), QSizeF(20, 26));
     EXPECT_FALSE(clip->isCurrent());
+    EXPECT_EQ(column().currentPageIndex(), 14);
+    column().setCurrentPanel(-1);
     timeline().selectKeyFrame(late);
     EXPECT_EQ(second->markerRect().size(), QSizeF(18, 25));
     EXPECT_EQ(late->markerRect().size(), QSizeF(20, 26));
-    EXPECT_EQ(kytest::StandInCalls::count("EachGroupWidget::setCurrentPanel(14)"), 2);
+    EXPECT_EQ(column().currentPageIndex(), 14);
 
     // A clone has markers at the same times.
     timeline().selectItem(clip->uuid());
@@ -116,10 +119,11 @@ TEST_F(MarkersTest, AClipKeepsOneTransitionBlockOnItsRightEdge) {
     EXPECT_EQ(clip->itemModel()->durationFrames(), 125) << "the track runs a second into the next clip";
     EXPECT_EQ(bar.width(), 400) << "the bar stops where the next clip starts";
 
+    column().setCurrentPanel(-1);
     press(block->blockRect().center());
     release(block->blockRect().center());
     EXPECT_EQ(timeline().currentTransition(), block);
-    EXPECT_EQ(kytest::StandInCalls::count("EachGroupWidget::setCurrentPanel(13)"), 1);
+    EXPECT_EQ(column().currentPageIndex(), 13);
     timeline().removeTransitionOf(clip);
     EXPECT_FALSE(media->hasTransition());
     EXPECT_TRUE(timeline().transitionItems().empty());

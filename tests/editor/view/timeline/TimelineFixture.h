@@ -9,6 +9,7 @@
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "editor/app/MainWidget.h"
 #include "editor/model/ItemModel.h"
+#include "editor/view/EachGroupWidget.h"
 #include "editor/view/TrackControllerItem.h"
 #include "editor/view/TrackControllerManager.h"
 #include "editor/view/TrackControllerObject.h"
@@ -35,6 +36,7 @@ protected:
     KYZUVideoEngine::Cutbench::TrackControllerWidget& panel() {
         return *mWindow->mainWidget()->timelinePanel();
     }
+    KYZUVideoEngine::Cutbench::EachGroupWidget& column() { return *mWindow->mainWidget()->resourceColumn(); }
     KYZUVideoEngine::Cutbench::TrackGraphicsView& tracks() { return *panel().tracksView(); }
     KYZUVideoEngine::Cutbench::TrackPainterTimeLine& ruler() { return *panel().rulerView()->ruler(); }
     KYZUVideoEngine::Cutbench::TrackTimeAxisLine& pointer() { return *tracks().timePointer(); }
