@@ -19,6 +19,7 @@
 #include "editor/view/TrackControllerManager.h"
 #include "editor/view/TrackItemData.h"
 #include "editor/widgets/CPushButton.h"
+#include "tests/support/TempDir.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -37,8 +38,14 @@ bool near(QRgb pixel, QColor expected) {
 }  // namespace
 
 TEST(TextSwatchOnDisplay, TheChosenTextColourShowsOnItsSwatch) {
+    const kytest::TempDir configuration;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configuration.path().string() + "/config"));
+    int argc = 1;
+    char name[] = "Reelwick";
+    char* argv[] = {name, nullptr};
     // The program's look.
     QApplication::setStyle(new AppStyle);
+    QApplication application(argc, argv);
     // A text clip of a project without an engine: the page still paints.
     TrackItemData data;
     data.kind = TrackContentText;
