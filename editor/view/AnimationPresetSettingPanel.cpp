@@ -1,6 +1,5 @@
 #include "editor/view/AnimationPresetSettingPanel.h"
 
-#include <QCoreApplication>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -8,12 +7,6 @@
 #include "editor/widgets/ListWidget.h"
 
 namespace KYZUVideoEngine::Cutbench {
-
-namespace {
-
-constexpr int kPresetCount = 5;
-
-}  // namespace
 
 AnimationPresetSettingPanel::AnimationPresetSettingPanel(const Presets& presets, QWidget* parent)
     : ScrollSettingPanel(parent) {
@@ -39,12 +32,10 @@ AnimationPresetSettingPanel::AnimationPresetSettingPanel(const Presets& presets,
         });
     }
 
-    const QString root = QCoreApplication::applicationDirPath();
-    const char* patterns[] = {presets.entrance, presets.exit, presets.loop};
-    for (int index = 1; index <= kPresetCount; ++index) {
-        for (int role = 0; role < 3; ++role) {
-            list(role)->addItem(root + QString::fromUtf8(patterns[role]).arg(index), 0);
-        }
+    const QStringList folders[] = {assetFolders(presets.entrance), assetFolders(presets.exit),
+                                   assetFolders(presets.loop)};
+    for (int index = 0; index < folders[0].size(); ++index) {
+        for (int role = 0; role < 3; ++role) list(role)->addItem(folders[role].value(index), 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QSize>
 
+#include "editor/view/AssetFolders.h"
 #include "editor/view/ScrollSettingPanel.h"
 
 class QStackedLayout;
@@ -36,14 +37,13 @@ public:
 
 protected:
     // The page's table: the tiles' picture size, the package kind the add
-    // tile imports and the preset folder patterns ("%1" is the index),
-    // relative to the program's folder.
+    // tile imports and the library's preset folders of each list.
     struct Presets {
         QSize tileSize;
         int addTileKind;
-        const char* entrance;
-        const char* exit;
-        const char* loop;
+        AssetFolder entrance;
+        AssetFolder exit;
+        AssetFolder loop;
     };
 
     AnimationPresetSettingPanel(const Presets& presets, QWidget* parent);

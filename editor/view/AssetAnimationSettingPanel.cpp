@@ -8,8 +8,7 @@ namespace KYZUVideoEngine::Cutbench {
 
 AssetAnimationSettingPanel::AssetAnimationSettingPanel(QWidget* parent)
     : AnimationPresetSettingPanel(
-          {QSize(67, 120), 7, "/EditAsset/videoAnimation/entrance/ve%1",
-           "/EditAsset/videoAnimation/exit/vx%1", "/EditAsset/videoAnimation/loop/vl%1"},
+          {QSize(67, 120), 7, AssetFolder::VideoEntrance, AssetFolder::VideoExit, AssetFolder::VideoLoop},
           parent) {}
 
 AssetAnimationSettingPanel::~AssetAnimationSettingPanel() = default;

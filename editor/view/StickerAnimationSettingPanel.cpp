@@ -7,10 +7,9 @@
 namespace KYZUVideoEngine::Cutbench {
 
 StickerAnimationSettingPanel::StickerAnimationSettingPanel(QWidget* parent)
-    : AnimationPresetSettingPanel(
-          {QSize(95, 95), 6, "/EditAsset/stickerAnimation/entrance/se%1",
-           "/EditAsset/stickerAnimation/exit/KYZU%1", "/EditAsset/stickerAnimation/loop/sl%1"},
-          parent) {}
+    : AnimationPresetSettingPanel({QSize(95, 95), 6, AssetFolder::StickerEntrance, AssetFolder::StickerExit,
+                                   AssetFolder::StickerLoop},
+                                  parent) {}
 
 StickerAnimationSettingPanel::~StickerAnimationSettingPanel() = default;
 

@@ -8,8 +8,7 @@ namespace KYZUVideoEngine::Cutbench {
 
 TextAnimationSettingPanel::TextAnimationSettingPanel(QWidget* parent)
     : AnimationPresetSettingPanel(
-          {QSize(95, 95), 8, "/EditAsset/textAnimation/entrance/te%1", "/EditAsset/textAnimation/exit/tx%1",
-           "/EditAsset/textAnimation/loop/tl%1"},
+          {QSize(95, 95), 8, AssetFolder::TextEntrance, AssetFolder::TextExit, AssetFolder::TextLoop},
           parent) {}
 
 TextAnimationSettingPanel::~TextAnimationSettingPanel() = default;
