@@ -5,6 +5,10 @@
 // for a redraw, beside the same drag over a bare QSlider. The redraws are
 // counted where the panel host would ask the preview for them, the render
 // itself (the preview's own thread) is left out. The aim: under 1 ms a step.
+// Then the switch between clip containers as the panel host makes it (the
+// sticker, text and audio containers in turn on one stack, each refreshed
+// and painted; aim under 16 ms a switch) beside a bare QStackedWidget
+// switching between empty widgets.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +16,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
 
@@ -22,14 +27,18 @@
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/view/AssetColorSettingPanel.h"
+#include "editor/view/AudioSettingPanel.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/StickerEditSettingPanel.h"
+#include "editor/view/StickerSettingPanel.h"
+#include "editor/view/TextSettingPanel.h"
 #include "editor/view/TrackControllerItem.h"
 #include "editor/view/TrackControllerManager.h"
 #include "editor/view/TrackControllerObject.h"
 #include "editor/view/TrackItemData.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/editor/QtMessages.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -161,11 +170,54 @@ void BM_BareSliderDrag(benchmark::State& state) {
     runDrags(state, slider, nullptr);
 }
 
+// Brings each widget of the stack to the front in turn and paints it, the
+// refresh run before the paint; reports the time per switch.
+template <class Refresh>
+void runSwitches(benchmark::State& state, QStackedWidget& stack, Refresh refresh) {
+    stack.resize(600, 900);
+    stack.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        for (int index = 0; index < stack.count(); ++index) {
+            stack.setCurrentIndex(index);
+            refresh(stack.currentWidget());
+            stack.repaint();
+        }
+    }
+    state.counters["ms_per_switch"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * stack.count(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The host's pages 8, 10 and 9 with a sticker clip selected.
+void BM_ContainerSwitch(benchmark::State& state) {
+    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
+    kytest::LogCapture quiet;
+    // The kit's style sheets are read as the containers are built.
+    kytest::QtMessages styleWarnings;
+    BenchProject project(TrackContentSticker);
+    if (!project.hasEngine()) return state.SkipWithError("no engine");
+    QStackedWidget stack;
+    stack.addWidget(new StickerSettingPanel);
+    stack.addWidget(new TextSettingPanel);
+    stack.addWidget(new AudioSettingPanel);
+    runSwitches(state, stack,
+                [](QWidget* shown) { static_cast<ClipSettingContainer*>(shown)->updateParamToModel(); });
+}
+
+void BM_BareStackSwitch(benchmark::State& state) {
+    QStackedWidget stack;
+    for (int index = 0; index < 3; ++index) stack.addWidget(new QWidget);
+    runSwitches(state, stack, [](QWidget*) {});
+}
+
 const bool kRatios = [] {
     kybench::RatioReporter::addRatio("sticker opacity drag / bare slider", "BM_StickerOpacityDrag",
                                      "BM_BareSliderDrag");
     kybench::RatioReporter::addRatio("colour page drag / bare slider", "BM_ColourPageDrag",
                                      "BM_BareSliderDrag");
+    kybench::RatioReporter::addRatio("container switch / bare stack switch", "BM_ContainerSwitch",
+                                     "BM_BareStackSwitch");
     return true;
 }();
 
@@ -174,5 +226,7 @@ const bool kRatios = [] {
 BENCHMARK(BM_StickerOpacityDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourPageDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSliderDrag)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainerSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareStackSwitch)->Unit(benchmark::kMillisecond);
 
 KY_EDITOR_BENCHMARK_MAIN();
