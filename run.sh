@@ -23,5 +23,5 @@ echo "services, the project model and the clip models, the start-up and style, t
 echo "top bar and tool bar, the viewer panel, the resource column and its library panels),"
 echo "the tests (build/tests/*_tests) and the benchmarks (build/bench/*_bench)."
 echo "The editor program Reelwick is not there yet: its main window still lacks the preview,"
-echo "the timeline and the setting panels, which the editor's tests stand in for."
+echo "the timeline and the media clip, transition and key-frame panels, which the editor's tests stand in for."
 echo "Run ./test.sh to run the tests."
