@@ -5,10 +5,9 @@
 // for a redraw, beside the same drag over a bare QSlider. The redraws are
 // counted where the panel host would ask the preview for them, the render
 // itself (the preview's own thread) is left out. The aim: under 1 ms a step.
-// Then the switch between clip containers as the panel host makes it (the
-// sticker, text and audio containers in turn on one stack, each refreshed
-// and painted; aim under 16 ms a switch) beside a bare QStackedWidget
-// switching between empty widgets.
+// Then the switch between clip containers through the resource column (its
+// pages 8, 10 and 9 in turn, each refreshed and painted; aim under 16 ms a
+// switch) beside a bare QStackedWidget switching between empty widgets.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,15 +22,14 @@
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
 #include "bench/support/editor/EditorBench.h"
+#include "editor/app/MainWidget.h"
 #include "editor/app/MainWindow.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/view/AssetColorSettingPanel.h"
-#include "editor/view/AudioSettingPanel.h"
+#include "editor/view/EachGroupWidget.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/StickerEditSettingPanel.h"
-#include "editor/view/StickerSettingPanel.h"
-#include "editor/view/TextSettingPanel.h"
 #include "editor/view/TrackControllerItem.h"
 #include "editor/view/TrackControllerManager.h"
 #include "editor/view/TrackControllerObject.h"
@@ -80,6 +78,7 @@ public:
         mWindow.reset();
     }
     bool hasEngine() const { return ProjectModel::instance()->editManager() != nullptr; }
+    MainWindow& window() const { return *mWindow; }
 
 private:
     kytest::ClipPackages mPackages;
@@ -170,26 +169,26 @@ void BM_BareSliderDrag(benchmark::State& state) {
     runDrags(state, slider, nullptr);
 }
 
-// Brings each widget of the stack to the front in turn and paints it, the
-// refresh run before the paint; reports the time per switch.
-template <class Refresh>
-void runSwitches(benchmark::State& state, QStackedWidget& stack, Refresh refresh) {
-    stack.resize(600, 900);
-    stack.show();
+// Shows each page in turn and paints the column; reports the time per
+// switch.
+template <class Show>
+void runSwitches(benchmark::State& state, QWidget& column, int pages, Show show) {
+    if (column.isWindow()) column.resize(700, 900);
+    column.window()->show();
     QApplication::processEvents();
     for (auto _ : state) {
-        for (int index = 0; index < stack.count(); ++index) {
-            stack.setCurrentIndex(index);
-            refresh(stack.currentWidget());
-            stack.repaint();
+        for (int page = 0; page < pages; ++page) {
+            show(page);
+            column.repaint();
         }
     }
     state.counters["ms_per_switch"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * stack.count(),
+        benchmark::Counter(static_cast<double>(state.iterations()) * pages,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The host's pages 8, 10 and 9 with a sticker clip selected.
+// The host's pages 8, 10 and 9 (sticker, text, audio), each refreshed, with
+// a sticker clip selected.
 void BM_ContainerSwitch(benchmark::State& state) {
     if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     kytest::LogCapture quiet;
@@ -197,18 +196,17 @@ void BM_ContainerSwitch(benchmark::State& state) {
     kytest::QtMessages styleWarnings;
     BenchProject project(TrackContentSticker);
     if (!project.hasEngine()) return state.SkipWithError("no engine");
-    QStackedWidget stack;
-    stack.addWidget(new StickerSettingPanel);
-    stack.addWidget(new TextSettingPanel);
-    stack.addWidget(new AudioSettingPanel);
-    runSwitches(state, stack,
-                [](QWidget* shown) { static_cast<ClipSettingContainer*>(shown)->updateParamToModel(); });
+    project.window().resize(1400, 900);
+    EachGroupWidget& host = *project.window().mainWidget()->resourceColumn();
+    constexpr int kPages[] = {8, 10, 9};
+    runSwitches(state, host, 3, [&host, &kPages](int page) { host.setCurrentPanel(kPages[page]); });
 }
 
+// The same number of switches between empty widgets of a bare stack.
 void BM_BareStackSwitch(benchmark::State& state) {
     QStackedWidget stack;
     for (int index = 0; index < 3; ++index) stack.addWidget(new QWidget);
-    runSwitches(state, stack, [](QWidget*) {});
+    runSwitches(state, stack, 3, [&stack](int page) { stack.setCurrentIndex(page); });
 }
 
 const bool kRatios = [] {
