@@ -5,11 +5,16 @@
 
 #include "editor/model/ProjectModel.h"
 #include "editor/view/AssetPanel.h"
+#include "editor/view/AudioSettingPanel.h"
 #include "editor/view/BackgroundPanel.h"
 #include "editor/view/EffectPanel.h"
+#include "editor/view/EffectSettingPanel.h"
 #include "editor/view/FilterPanel.h"
+#include "editor/view/FilterSettingPanel.h"
 #include "editor/view/StickerPanel.h"
+#include "editor/view/StickerSettingPanel.h"
 #include "editor/view/TextPanel.h"
+#include "editor/view/TextSettingPanel.h"
 #include "editor/view/TransitionPanel.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/ImgButtonCateWidget.h"
@@ -19,6 +24,11 @@ namespace KYZUVideoEngine::Cutbench {
 namespace {
 
 constexpr int kLibraryPanels = 7;
+constexpr int kStickerPage = 8;
+constexpr int kAudioPage = 9;
+constexpr int kTextPage = 10;
+constexpr int kFilterPage = 11;
+constexpr int kEffectPage = 12;
 constexpr int kBackToLibrary = 15;
 
 struct Category {
@@ -65,9 +75,41 @@ EachGroupWidget::EachGroupWidget(QWidget* parent) : QWidget(parent) {
          std::initializer_list<QWidget*>{mAssetPanel, mTextPanel, mStickerPanel, mFilterPanel, mEffectPanel,
                                          mTransitionPanel, mBackgroundPanel})
         mStack->addWidget(panel);
+    mStickerSettingPanel = new StickerSettingPanel;
+    mTextSettingPanel = new TextSettingPanel;
+    mFilterSettingPanel = new FilterSettingPanel;
+    mAudioSettingPanel = new AudioSettingPanel;
+    mEffectSettingPanel = new EffectSettingPanel;
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{mStickerSettingPanel, mTextSettingPanel, mFilterSettingPanel,
+                                         mAudioSettingPanel, mEffectSettingPanel})
+        mStack->addWidget(panel);
     mStack->setCurrentWidget(mAssetPanel);
 
     connect(mCateBar, &ImgButtonCateWidget::currentCateChanged, mStack, &QStackedWidget::setCurrentIndex);
+    for (ClipSettingContainer* container : std::initializer_list<ClipSettingContainer*>{
+             mStickerSettingPanel, mTextSettingPanel, mFilterSettingPanel, mAudioSettingPanel,
+             mEffectSettingPanel}) {
+        connect(container, &ClipSettingContainer::signal_ValueChangged, this,
+                &EachGroupWidget::onPanelValueChanged);
+    }
+}
+
+ClipSettingContainer* EachGroupWidget::clipContainerOf(int index) const {
+    switch (index) {
+        case kStickerPage:
+            return mStickerSettingPanel;
+        case kAudioPage:
+            return mAudioSettingPanel;
+        case kTextPage:
+            return mTextSettingPanel;
+        case kFilterPage:
+            return mFilterSettingPanel;
+        case kEffectPage:
+            return mEffectSettingPanel;
+        default:
+            return nullptr;
+    }
 }
 
 void EachGroupWidget::setCurrentPanel(int index) {
@@ -77,10 +119,18 @@ void EachGroupWidget::setCurrentPanel(int index) {
     } else if (index == kBackToLibrary) {
         const int library = currentLibraryIndex();
         if (library >= 0) mStack->setCurrentIndex(library);
+    } else if (ClipSettingContainer* container = clipContainerOf(index)) {
+        mStack->setCurrentWidget(container);
+        container->updateParamToModel();
     }
 }
 
-void EachGroupWidget::refreshCurrentPanel() {}
+void EachGroupWidget::refreshCurrentPanel() {
+    // The filter and effect containers have nothing the canvas can change.
+    if (mCurrentPageIndex == kStickerPage || mCurrentPageIndex == kAudioPage ||
+        mCurrentPageIndex == kTextPage)
+        clipContainerOf(mCurrentPageIndex)->updateParamToModel();
+}
 
 int EachGroupWidget::currentLibraryIndex() const {
     return mCateBar->currentCate();
