@@ -5,8 +5,16 @@
 #include <QSize>
 #include <QString>
 
+#include "editor/app/MainWidget.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
+#include "editor/model/TrackItemModel.h"
+#include "editor/view/BaseViewerWidget.h"
+#include "editor/view/DualVideoViewerWidget.h"
+#include "editor/view/EditorControllerObject.h"
+#include "editor/view/EditorGraphicsView.h"
+#include "editor/view/EditorObject.h"
+#include "editor/view/GLVideoPlayer.h"
 #include "editor/view/ScrollSettingPanel.h"
 #include "editor/view/TrackControllerItem.h"
 #include "editor/view/TrackControllerManager.h"
@@ -17,15 +25,16 @@
 
 namespace kytest {
 
-// A project of a real engine (320 x 180, drawn by the preview stand-in)
+// A project of a real engine (320 x 180, drawn by the fixture's preview player)
 // holding, on demand, a clip of every kind on a timeline row of its own,
 // for the tests of what edits clips (setting pages, canvas, host): media
 // (a 10 s video with sound), audio (a 10 s tone), text, sticker, filter
 // and effect (both covering the first 10 s, so the media clip gets their
 // package). select() makes one current as the timeline does. A page's
 // changes can be routed as the panel host routes them (redraw at the
-// current frame, then the canvas editor's refresh), and the redraws, pauses
-// and canvas calls counted from the stand-ins' record.
+// current frame, then the canvas editor's refresh), and the redraws (the
+// engine's seeks, which only a redraw makes here) and the player's pauses
+// counted from the record, which the fixture's player writes.
 class ClipKindsFixture : public ProjectModelFixture {
 protected:
     using TrackControllerItem = KYZUVideoEngine::Cutbench::TrackControllerItem;
@@ -34,7 +43,9 @@ protected:
         ProjectModelFixture::SetUp();
         if (IsSkipped()) return;
         model().setEditSize(QSize(320, 180));
-        player(true);
+        // The pauses join the record, in order with the seeks.
+        QObject::connect(&player(true), &KYZUVideoEngine::Cutbench::GLVideoPlayer::signal_pause,
+                         [] { StandInCalls::record(QStringLiteral("GLVideoPlayer::signal_pause")); });
     }
 
     // The kind's clip, made on first use on a row of its own: frames long
@@ -72,10 +83,35 @@ protected:
                          });
     }
     static int redraws() {
-        return StandInCalls::matching(QStringLiteral("GLVideoPlayer::seekAndRedraw")).size();
+        return StandInCalls::matching(QStringLiteral("GLVideoPlayerHandler::seek(")).size();
     }
-    static int pauses() { return StandInCalls::count(QStringLiteral("GLVideoPlayer::pause")); }
-    static int canvasCalls() { return StandInCalls::matching(QStringLiteral("EditorGraphicsView::")).size(); }
+    static int pauses() { return StandInCalls::count(QStringLiteral("GLVideoPlayer::signal_pause")); }
+    // The canvas laid over the main window's preview.
+    KYZUVideoEngine::Cutbench::EditorGraphicsView& canvas() {
+        return *mWindow->mainWidget()->previewPanel()->viewerWidget()->editorView();
+    }
+    // What the canvas shows: its edit mode, the clip of its frame and the
+    // frame's rectangle as the canvas last read it from the clip.
+    QString canvasState() {
+        const KYZUVideoEngine::Cutbench::EditorControllerObject& controller = *canvas().controllerObject();
+        const KYZUVideoEngine::Cutbench::EditorObject* shown = controller.editorObject();
+        const QRectF frame = controller.boundingRect();
+        return QStringLiteral("mode %1 clip %2 frame %3,%4 %5x%6")
+            .arg(canvas().editMode())
+            .arg(reinterpret_cast<quintptr>(shown ? shown->model() : nullptr))
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height());
+    }
+    // Moves the clip behind the canvas's back (the frame keeps the place it
+    // read while the clip stands unturned) and returns the frame's stale
+    // rectangle: once the canvas reloads its editor from the clip, the frame
+    // has another.
+    QRectF moveBehindCanvas(KYZUVideoEngine::Cutbench::TrackItemModel& visual, QPointF topLeft) {
+        visual.setPosition(topLeft);
+        return canvas().controllerObject()->boundingRect();
+    }
 
     QString engine() { return engineState(model().editManager()); }
 

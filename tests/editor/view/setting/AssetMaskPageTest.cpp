@@ -11,6 +11,8 @@
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemMaskModel.h"
 #include "editor/view/AssetMaskSettingPanel.h"
+#include "editor/view/EditorControllerObject.h"
+#include "editor/view/EditorObject.h"
 #include "editor/widgets/CPushButton.h"
 #include "tests/editor/view/setting/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
@@ -68,8 +70,11 @@ TEST_F(AssetMaskPage, EveryShapeResetsTheRowsAndOpensOrClosesTheCanvasEditor) {
         EXPECT_FALSE(track().isMaskInverse()) << type;
         EXPECT_EQ(mask().maskType(), type);
         EXPECT_EQ(track().hasMask(), type != 0) << type;
-        EXPECT_EQ(StandInCalls::matching("EditorGraphicsView::showMaskEditor").size(), type ? 1 : 0) << type;
-        EXPECT_EQ(StandInCalls::count("EditorGraphicsView::clearEditorObject"), type ? 0 : 1) << type;
+        // A shape opens the mask's frame on the canvas for this clip; none
+        // closes whatever frame showed.
+        EXPECT_EQ(canvas().editMode(), type ? 2 : 0) << type;
+        const EditorObject* shown = canvas().controllerObject()->editorObject();
+        EXPECT_EQ(shown ? shown->model() : nullptr, type ? mMedia : nullptr) << type;
         EXPECT_EQ(redraws(), 1) << type;
     }
 }

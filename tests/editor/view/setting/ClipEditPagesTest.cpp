@@ -21,6 +21,8 @@
 #include "editor/model/StickerTrackItemModel.h"
 #include "editor/view/AssetEditSettingPanel.h"
 #include "editor/view/AudioEditSettingPanel.h"
+#include "editor/view/EditorControllerObject.h"
+#include "editor/view/EditorGraphicsView.h"
 #include "editor/view/EffectEditSettingPanel.h"
 #include "editor/view/FilterEditSettingPanel.h"
 #include "editor/view/StickerEditSettingPanel.h"
@@ -88,7 +90,7 @@ TEST_F(ClipEditPages, TheMediaPageWritesTheClipsTrackAndSound) {
     QSlider* volume = s[3];
     EXPECT_EQ(scale->value(), 100);
     EXPECT_EQ(opacity->value(), 100);
-    EXPECT_EQ(volume->value(), 100);
+    EXPECT_EQ(volume->value(), 50) << "a new clip takes its row's volume";
     KYEdit::KYZUMediaTrack& track = *media.mediaTrack();
 
     opacity->setValue(55);
@@ -126,8 +128,10 @@ TEST_F(ClipEditPages, TheMediaPageWritesTheClipsTrackAndSound) {
 TEST_F(ClipEditPages, AFlipPressedTwiceGivesTheStartBackWithARedrawEach) {
     AssetEditSettingPanel page;
     redrawOnChange(page);
-    KYEdit::KYZURenderTrack& track = *modelOf<AssetTrackItemModel>(TrackContentMedia).track();
+    AssetTrackItemModel& media = modelOf<AssetTrackItemModel>(TrackContentMedia);
+    KYEdit::KYZURenderTrack& track = *media.track();
     select(clip(TrackContentMedia));
+    ASSERT_EQ(canvas().editMode(), 1) << "the clip's frame shows on the canvas";
     const QList<CPushButton*> buttons = rotateButtons(page);
     ASSERT_EQ(buttons.size(), 4);
     struct Flip {
@@ -140,13 +144,16 @@ TEST_F(ClipEditPages, AFlipPressedTwiceGivesTheStartBackWithARedrawEach) {
                              Flip{buttons[2], &KYEdit::KYZURenderTrack::isVerticalFlip,
                                   &KYEdit::KYZURenderTrack::isHorizontalFlip}}) {
         StandInCalls::clear();
+        QRectF stale = moveBehindCanvas(media, QPointF(40, 30));
         QTest::mouseClick(flip.button, Qt::LeftButton);
         EXPECT_TRUE((track.*flip.flag)());
         EXPECT_FALSE((track.*flip.other)());
+        EXPECT_NE(canvas().controllerObject()->boundingRect(), stale) << "the canvas's frame was read again";
+        stale = moveBehindCanvas(media, QPointF(0, 0));
         QTest::mouseClick(flip.button, Qt::LeftButton);
         EXPECT_FALSE((track.*flip.flag)());
         EXPECT_EQ(redraws(), 2);
-        EXPECT_EQ(StandInCalls::count("EditorGraphicsView::refreshEditor"), 2);
+        EXPECT_NE(canvas().controllerObject()->boundingRect(), stale) << "and again";
     }
 }
 

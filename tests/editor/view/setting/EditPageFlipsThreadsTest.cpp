@@ -1,24 +1,20 @@
 // The flips, the one engine write an edit page makes itself, while the
-// preview plays: the GUI thread clicks, a drawing thread renders frame after
-// frame under the render mutex, as the preview's render thread does.
+// preview plays: the GUI thread clicks while the preview's render thread
+// draws frame after frame under the render mutex.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "Render/Edit/KYZUEditManager.h"
-#include "Render/GL/HiddenGLContext.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/model/EditManagerLock.h"
 #include "editor/model/StickerTrackItemModel.h"
 #include "editor/view/AssetEditSettingPanel.h"
+#include "editor/view/GLVideoPlayer.h"
 #include "editor/view/StickerEditSettingPanel.h"
 #include "editor/widgets/CPushButton.h"
-#include "tests/support/GLTestEnvironment.h"
 #include "tests/support/editor/ClipKindsFixture.h"
+#include "tests/support/editor/PlayerHarness.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -46,35 +42,25 @@ TEST_F(EditPageFlipsThreads, FlipsClickedWhileThePreviewPlays) {
     clip(TrackContentMedia);
     clip(TrackContentSticker);
     clip(TrackContentText);
-    KYVideoEngine::Core::HiddenGLContext* context = kytest::GLTestEnvironment::context();
-    // The context moves to the drawing thread for the run and back after.
-    ASSERT_TRUE(context->doneCurrent());
-    std::atomic<bool> done{false};
-    std::atomic<int> frames{0};
-    std::thread drawing([&] {
-        context->makeCurrent();
-        while (!done.load()) {
-            EditManagerLock lock;
-            if (KYEdit::KYZUEditManager* engine = lock.editManager()) {
-                engine->setCurrentFrame(frames.load() % 200);
-                engine->draw();
-                frames.fetch_add(1);
-            }
-        }
-        context->doneCurrent();
-    });
-    while (frames.load() == 0) std::this_thread::yield();
+    GLVideoPlayer& preview = *mPlayer;
+    QSignalSpy drawn(&preview, &GLVideoPlayer::playFrameFinished);
     for (int round = 0; round < kClickRounds; ++round) {
         ScrollSettingPanel& page = round % 2 ? static_cast<ScrollSettingPanel&>(stickerPage) : mediaPage;
         select(clip(round % 2 ? TrackContentSticker : TrackContentMedia));
+        // A selection may stop the preview at its frame: it plays again.
+        if (!preview.isPlaying()) {
+            ASSERT_TRUE(preview.play());
+        }
         const QList<CPushButton*> buttons = rotateButtons(page);
         QTest::mouseClick(buttons[2 + round % 2], Qt::LeftButton);
         QTest::mouseClick(buttons[round % 2], Qt::LeftButton);
+        QTest::qWait(1);
     }
-    done.store(true);
-    drawing.join();
-    ASSERT_TRUE(context->makeCurrent());
-    EXPECT_GT(frames.load(), 0);
+    // At least one frame drew while the flips came.
+    for (int wait = 0; wait < 500 && drawn.isEmpty(); ++wait) QTest::qWait(10);
+    preview.pause();
+    kytest::drainRenderThread(preview);
+    EXPECT_GT(drawn.count(), 0);
     // Fifteen rounds each: the media clip flipped vertically and turned
     // left, the sticker flipped horizontally and turned right.
     KYEdit::KYZURenderTrack& media = *modelOf<AssetTrackItemModel>(TrackContentMedia).track();

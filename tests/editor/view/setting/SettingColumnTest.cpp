@@ -6,10 +6,13 @@
 
 #include "editor/app/MainWidget.h"
 #include "editor/model/AudioTrackItemModel.h"
+#include "editor/model/StickerTrackItemModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/view/AudioEditSettingPanel.h"
 #include "editor/view/AudioSettingPanel.h"
 #include "editor/view/EachGroupWidget.h"
+#include "editor/view/EditorControllerObject.h"
+#include "editor/view/EditorGraphicsView.h"
 #include "editor/view/EffectSettingPanel.h"
 #include "editor/view/FilterSettingPanel.h"
 #include "editor/view/StickerEditSettingPanel.h"
@@ -76,9 +79,12 @@ TEST_F(SettingColumn, AStickerPageEditRedrawsOncePausesOnceAndRefreshesTheCanvas
     StickerSettingPanel* container = shown<StickerSettingPanel>();
     ASSERT_NE(container, nullptr);
     QSlider* opacity = kytest::slidersOf(*container->editPage()).at(2);
+    ASSERT_EQ(canvas().editMode(), 1) << "the sticker's frame shows on the canvas";
+    const QRectF stale =
+        moveBehindCanvas(modelOf<StickerTrackItemModel>(TrackContentSticker), QPointF(40, 30));
     kytest::StandInCalls::clear();
     opacity->setValue(55);
     EXPECT_EQ(redraws(), 1);
     EXPECT_EQ(pauses(), 1);
-    EXPECT_EQ(kytest::StandInCalls::count(QStringLiteral("EditorGraphicsView::refreshEditor")), 1);
+    EXPECT_NE(canvas().controllerObject()->boundingRect(), stale) << "the canvas's frame was read again";
 }

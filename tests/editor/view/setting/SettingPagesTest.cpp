@@ -93,9 +93,10 @@ TEST_F(SettingPages, APageActsOnItsOwnKindOnlyAndARefreshOnlyShows) {
             const std::string what = std::string(page.name) + " with selection kind " + std::to_string(kind);
             selectKind(kind);
             const QString engineBefore = engine();
+            const QString canvasBefore = canvasState();
             kytest::changeEveryControl(*widget);
             EXPECT_EQ(engine(), engineBefore) << what;
-            EXPECT_EQ(canvasCalls(), 0) << what;
+            EXPECT_EQ(canvasState(), canvasBefore) << what;
             const QString shown = kytest::controlsState(*widget);
             widget->updateParamToModel();
             EXPECT_EQ(kytest::controlsState(*widget), shown) << what;
@@ -105,12 +106,13 @@ TEST_F(SettingPages, APageActsOnItsOwnKindOnlyAndARefreshOnlyShows) {
 
         selectKind(page.kind);
         const QString engineBefore = engine();
+        const QString canvasBefore = canvasState();
         widget->updateParamToModel();
         EXPECT_EQ(engine(), engineBefore) << page.name;
         const QString shown = kytest::controlsState(*widget);
         widget->updateParamToModel();
         EXPECT_EQ(kytest::controlsState(*widget), shown) << page.name;
         EXPECT_EQ(changes.count(), 0) << page.name;
-        EXPECT_EQ(canvasCalls(), 0) << page.name;
+        EXPECT_EQ(canvasState(), canvasBefore) << page.name;
     }
 }

@@ -1,2 +1,3 @@
-# The setting pages edit clips of a real engine, on the EGL test context.
-ky_gl_tests(${KY_TEST_TARGET})
+# The setting pages edit clips of a real engine, drawn by the project
+# model's preview player, which needs a display.
+ky_xvfb_tests(${KY_TEST_TARGET} "-screen 0 1920x1080x24")
