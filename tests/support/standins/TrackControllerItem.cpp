@@ -1,8 +1,9 @@
 // Test stand-in of the timeline clip item: a clip bar of a kind, a name, a
 // path and a geometry that owns the clip model of its kind, made from the
 // drop (or copied for a clone) as its owner describes, and that hands the
-// model its row's engine group. The timeline issue deletes this file when
-// it builds the class.
+// model its row's engine group. Laid out from its model, it takes the
+// model's start and length at 4 pixels a frame (no source-width limit).
+// The timeline issue deletes this file when it builds the class.
 #include "editor/view/TrackControllerItem.h"
 
 #include <QUuid>
@@ -19,6 +20,7 @@
 #include "editor/view/TrackControllerManager.h"
 #include "editor/view/TrackControllerObject.h"
 #include "editor/view/TrackItemData.h"
+#include "tests/support/editor/StandInCalls.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -155,6 +157,20 @@ void TrackControllerItem::setWidth(int width) {
     width = qMax(0, width);
     if (mSourceWidth > 0 && mSourceWidth < width) width = mSourceWidth;
     mWidth = width;
+}
+
+void TrackControllerItem::updateSourceWidth(bool fromInPoint) {
+    kytest::StandInCalls::record(
+        QStringLiteral("TrackControllerItem::updateSourceWidth(%1)").arg(fromInPoint ? "true" : "false"));
+    mSourceWidth = 0;
+}
+
+void TrackControllerItem::updateFromModel() {
+    kytest::StandInCalls::record(QStringLiteral("TrackControllerItem::updateFromModel"));
+    if (!mModel) return;
+    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
+    setItemPos(QPointF(timeline->frameToX(mModel->startFrame()), mPos.y()));
+    setWidth(timeline->frameToPosition(mModel->durationFrames()));
 }
 
 void TrackControllerItem::setTrackObject(TrackControllerObject* row) {
