@@ -68,6 +68,8 @@ public:
     void selectItem(const QString& uuid);
     void selectTransition(TrackTransitionItem* transition);
     void selectKeyFrame(TrackKeyFrameItem* keyFrame);
+    TrackTransitionItem* currentTransition() const;
+    TrackKeyFrameItem* currentKeyFrame() const;
 
     int groupIndexFor(int kind, const QString& refRowUuid, int below) const;
     void addRowOnTop(TrackControllerObject* row);

@@ -4,9 +4,10 @@
 // pointer, converts frames at the ruler's first scale (4 pixels a frame),
 // answers isTimePointerInCurrentItem as its owner describes it, and records
 // every other call the editor makes. Its key frame at the time pointer,
-// its transition removal and its covering of media clips by the filter and
-// effect rows do what their owner describes (without markers or transition
-// blocks). The timeline issue deletes this file when it builds the class.
+// its transitions (each with its block, which it owns, and the current
+// one), the current key frame and its covering of media clips by the filter
+// and effect rows do what their owner describes (without a scene). The timeline issue deletes this file when
+// it builds the class.
 #include "editor/view/TrackControllerManager.h"
 
 #include <QRectF>
@@ -18,6 +19,7 @@
 #include "editor/model/TrackContentType.h"
 #include "editor/view/TrackControllerItem.h"
 #include "editor/view/TrackControllerObject.h"
+#include "editor/view/TrackTransitionItem.h"
 #include "tests/support/editor/StandInCalls.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -130,6 +132,33 @@ void TrackControllerManager::selectItem(const QString& uuid) {
     if (TrackControllerItem* previous = currentItem()) previous->setCurrent(false);
     mCurrentUuid = mItemsByUuid.count(uuid) ? uuid : QString();
     if (TrackControllerItem* current = currentItem()) current->setCurrent(true);
+    mCurrentTransition = nullptr;
+}
+
+void TrackControllerManager::selectTransition(TrackTransitionItem* transition) {
+    record("selectTransition");
+    mCurrentTransition = transition;
+    ProjectModel::instance()->showSettingPanel(13);
+}
+
+void TrackControllerManager::selectKeyFrame(TrackKeyFrameItem* keyFrame) {
+    record("selectKeyFrame");
+    if (keyFrame == mCurrentKeyFrame) return;
+    mCurrentKeyFrame = keyFrame;
+    if (keyFrame) ProjectModel::instance()->showSettingPanel(14);
+}
+
+TrackTransitionItem* TrackControllerManager::currentTransition() const {
+    return mCurrentTransition;
+}
+
+TrackKeyFrameItem* TrackControllerManager::currentKeyFrame() const {
+    return mCurrentKeyFrame;
+}
+
+TrackTransitionItem* TrackControllerManager::transitionItemOf(TrackControllerItem* item) const {
+    const auto found = mTransitionItems.find(item);
+    return found == mTransitionItems.end() ? nullptr : found->second;
 }
 
 void TrackControllerManager::relayoutItems() {
@@ -168,11 +197,26 @@ void TrackControllerManager::freezeFrameAtCurrentTime() {
     record("freezeFrameAtCurrentTime");
 }
 
+void TrackControllerManager::attachTransition(TrackControllerItem* item, const QString& path) {
+    record("attachTransition");
+    auto* media = item ? dynamic_cast<AssetTrackItemModel*>(item->itemModel()) : nullptr;
+    if (!media) return;
+    media->setTransition(path);
+    if (media->hasTransition() && !transitionItemOf(item)) {
+        mTransitionItems.emplace(item, new TrackTransitionItem(item));
+    }
+}
+
 void TrackControllerManager::removeTransitionOf(TrackControllerItem* item) {
     record("removeTransitionOf");
     if (auto* media = item ? dynamic_cast<AssetTrackItemModel*>(item->itemModel()) : nullptr) {
         media->setTransition(QString());
     }
+    const auto found = mTransitionItems.find(item);
+    if (found == mTransitionItems.end()) return;
+    if (mCurrentTransition == found->second) mCurrentTransition = nullptr;
+    delete found->second;
+    mTransitionItems.erase(found);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "editor/model/EditManagerLock.h"
+#include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/view/TrackControllerItem.h"
@@ -110,6 +111,18 @@ void TrackControllerObject::clearItems() {
         ProjectModel::instance()->trackControllerManager()->itemMap().erase(id);
         delete item;
     }
+}
+
+TrackControllerItem* TrackControllerObject::nextItem(const QString& itemUuid) const {
+    const auto self = mItems.find(itemUuid);
+    if (self == mItems.end() || !self->second || !self->second->itemModel()) return nullptr;
+    const double start = self->second->itemModel()->startTime();
+    TrackControllerItem* next = nullptr;
+    for (const auto& [id, item] : mItems) {
+        if (!item || !item->itemModel() || item->itemModel()->startTime() <= start) continue;
+        if (!next || item->itemModel()->startTime() < next->itemModel()->startTime()) next = item;
+    }
+    return next;
 }
 
 QRectF TrackControllerObject::boundingRect() const {

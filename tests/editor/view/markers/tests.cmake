@@ -1,0 +1,3 @@
+# The transition page edits clips over a real engine, on the EGL test
+# context.
+ky_gl_tests(${KY_TEST_TARGET})
