@@ -2,7 +2,7 @@
 # Tests scripts/check-layering.sh on the small trees under tests/data/layering:
 # a clean tree passes; the same tree with one upward include added (the graph
 # from Render/Core, the project's group from the tracks, the project from an
-# exported header) fails, naming the file, the line and the rule; a tree of
+# exported header, a track's workings from an example) fails, naming the file, the line and the rule; a tree of
 # broken includes gives exactly the lines of broken.expected.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -35,6 +35,7 @@ cases=(
     'Render/Core/Clock.cpp|Render/Graph/RenderLayer.h|Render/Core may include only Render/log'
     'Render/Edit/tracks/KYRenderTrackImpl.h|Render/Edit/project/KYTrackGroupImpl.h|Render/Edit/tracks may include only '
     'Render/Edit/KYZUEditManager.h|Render/Edit/project/KYEditManagerInternal.h|Render/Edit may include nothing outside itself'
+    'examples/first.cpp|Render/Edit/tracks/KYRenderTrackImpl.h|examples may include only Render/Edit/KYZU*'
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r file include rule <<<"$entry"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks that the folders of the engine and the editor form a ladder: every
-# #include of Render/, Plugins/ and editor/ that names one of their folders
+# Checks that the folders of the engine and its hosts form a ladder: every
+# #include of Render/, Plugins/, editor/ and examples/ that names one of their folders
 # goes to its own folder or to a folder that its row below allows. Prints one
 # line per broken include (file:line: the include: the rule) and fails when
 # there is any.
@@ -75,11 +75,12 @@ Render/Edit/project
                 Render/Edit Render/Edit/export Render/Edit/tracks Render/Edit/effects Render/Edit/packages Render/Edit/values
                 Render/Template Render/Graph Render/Media Render/GL Render/Core Render/log
 editor          Render/Edit:KYZU
+examples        Render/Edit:KYZU
 EOF
 )
 
 files=()
-for top in Render Plugins editor; do
+for top in Render Plugins editor examples; do
     [[ -d "$top" ]] || continue
     while IFS= read -r f; do files+=("$f"); done < <(
         find "$top" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.inl' \) |

@@ -10,9 +10,15 @@ ky_gl_tests(${KY_TEST_TARGET})
 if(KY_SANITIZE STREQUAL "address")
     list(APPEND KY_TEST_ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::max_allocation_size_mb=2048")
 endif()
-# The editor's readers of outside input (its file helpers, settings and the
-# recorder's WAV header), built into the harness on their own with Qt.
+# The editor's readers of outside input (its file helpers and settings, its
+# media probes, the downloader's header reading and the recorder's WAV
+# header), built into the harness on their own with Qt.
 target_sources(${KY_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/editor/helper/JsonFiles.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/Settings.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/helper/FileUtilities.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/helper/MediaInput.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/helper/GlobalVideo.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/helper/GlobalAudio.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/helper/DownloadPlan.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/view/WavHeader.cpp)
-target_link_libraries(${KY_TEST_TARGET} PRIVATE Qt5::Core Qt5::Multimedia)
+target_link_libraries(${KY_TEST_TARGET} PRIVATE Qt5::Gui Qt5::Network Qt5::Multimedia)

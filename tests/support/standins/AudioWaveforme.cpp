@@ -1,7 +1,7 @@
 // Test stand-in of the waveform view: it decodes nothing. It records every
 // call, and renders the background colour at the size asked for, with a
-// line through its points when it holds some. The preview issue
-// deletes this file when it builds the class.
+// line through the points the image cache holds for the file. The preview
+// issue deletes this file when it builds the class.
 #include "editor/view/AudioWaveforme.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "editor/helper/ImageCache.h"
 #include "tests/support/editor/StandInCalls.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -34,6 +35,7 @@ QPixmap AudioWaveforme::renderWaveform(const QString& path, const QSize& size) {
                                      .arg(size.width())
                                      .arg(size.height()));
     setFixedSize(size);
+    mSamples = ImageCache::instance()->waveformData(path);
     QPixmap picture(size);
     if (picture.isNull()) return picture;
     picture.fill(mBackgroundColor);

@@ -2,12 +2,13 @@
 // clips a test registers in itemMap(), the rows a test gives it
 // (addRowOnTop; it owns and deletes them), the current clip and the time
 // pointer, converts frames at the ruler's first scale (4 pixels a frame),
-// answers isTimePointerInCurrentItem as its owner describes it, and records
-// every other call the editor makes. Its key frame at the time pointer,
-// its transitions (each with its block, which it owns, and the current
-// one), the current key frame and its covering of media clips by the filter
-// and effect rows do what their owner describes (without a scene). The timeline issue deletes this file when
-// it builds the class.
+// answers the zoom level kytest::StandInTimeline holds (9 unless a test
+// changes it) and isTimePointerInCurrentItem as its owner describes it, and
+// records every other call the editor makes. Its key frame at the time
+// pointer, its transitions (each with its block, which it owns, and the
+// current one), the current key frame and its covering of media clips by
+// the filter and effect rows do what their owner describes (without a
+// scene). The timeline issue deletes this file when it builds the class.
 #include "editor/view/TrackControllerManager.h"
 
 #include <QRectF>
@@ -21,6 +22,7 @@
 #include "editor/view/TrackControllerObject.h"
 #include "editor/view/TrackTransitionItem.h"
 #include "tests/support/editor/StandInCalls.h"
+#include "tests/support/editor/StandInTimeline.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -94,7 +96,7 @@ void TrackControllerManager::setTimePointerX(int x) {
 }
 
 int TrackControllerManager::zoomLevel() const {
-    return 9;
+    return kytest::StandInTimeline::zoomLevel();
 }
 
 int TrackControllerManager::frameToX(int frame) const {

@@ -1,0 +1,3 @@
+#include <cstdio>
+
+#include "Render/Edit/KYZUEditManager.h"
