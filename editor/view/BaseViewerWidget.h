@@ -17,10 +17,13 @@ class BaseViewerWidget : public QWidget {
 
 public:
     explicit BaseViewerWidget(QWidget* parent = nullptr);
+    // Takes its player back from the project model.
+    ~BaseViewerWidget() override;
 
     EditorGraphicsView* editorView() const;
     GLVideoPlayer* videoPlayer() const;
-    // Player and canvas at the project size fitted into the widget.
+    // Player and canvas at the project size fitted into the widget, 10
+    // pixels kept free below; nothing while either size is empty.
     void fitToProjectSize();
 
 protected:

@@ -50,6 +50,8 @@ private slots:
     void updateFrame(long frame);
 
 private:
+    void makeConnections();
+
     QVBoxLayout* mMainLayout = nullptr;
     BaseViewerWidget* mViewer = nullptr;
     QHBoxLayout* mControlRow = nullptr;

@@ -12,7 +12,8 @@ if(KY_SANITIZE STREQUAL "address")
 endif()
 # The editor's readers of outside input (its file helpers and settings, its
 # media probes, the downloader's header reading and the recorder's WAV
-# header), built into the harness on their own with Qt.
+# header, the library entries' package lengths), built into the harness on
+# their own with Qt.
 target_sources(${KY_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/editor/helper/JsonFiles.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/Settings.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/FileUtilities.cpp
@@ -20,5 +21,6 @@ target_sources(${KY_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/editor/helper/Jso
                                          ${PROJECT_SOURCE_DIR}/editor/helper/GlobalVideo.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/GlobalAudio.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/DownloadPlan.cpp
-                                         ${PROJECT_SOURCE_DIR}/editor/view/WavHeader.cpp)
+                                         ${PROJECT_SOURCE_DIR}/editor/view/WavHeader.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/widgets/PackageFrames.cpp)
 target_link_libraries(${KY_TEST_TARGET} PRIVATE Qt5::Gui Qt5::Network Qt5::Multimedia)

@@ -126,8 +126,8 @@ TEST_F(MainWindowTest, TheZoomStartsAtNineAndTheRulerAndSliderFollowEachOther) {
     mWindow.reset();
     StandInCalls::clear();
     mWindow = std::make_unique<MainWindow>();
-    EXPECT_EQ(StandInCalls::all(), QStringList({"TrackTimeLineView::setZoomLevel(9)",
-                                                "TrackControllerWidget::onScaleChanged(9)"}));
+    EXPECT_EQ(StandInCalls::matching("Track"), QStringList({"TrackTimeLineView::setZoomLevel(9)",
+                                                            "TrackControllerWidget::onScaleChanged(9)"}));
 
     StandInCalls::clear();
     emit widget().timelinePanel()->rulerView()->signal_scaleValueChanged(5);

@@ -1,9 +1,10 @@
 // Test stand-in of the timeline's clip controller manager. It keeps the
 // clips a test registers in itemMap(), the rows a test gives it
-// (addRowOnTop; it owns and deletes them), the current clip and the time
-// pointer, converts frames at the ruler's first scale (4 pixels a frame),
-// answers the zoom level kytest::StandInTimeline holds (9 unless a test
-// changes it) and isTimePointerInCurrentItem as its owner describes it, and
+// (addRowOnTop; it owns and deletes them), the current clip, the time
+// pointer and the kind being dragged, converts frames at the ruler's first
+// scale (4 pixels a frame), answers the zoom level kytest::StandInTimeline
+// holds (9 unless a test changes it) and isTimePointerInCurrentItem as its
+// owner describes it, and
 // records every other call the editor makes. Its key frame at the time
 // pointer, its transitions (each with its block, which it owns, and the
 // current one), the current key frame and its covering of media clips by
@@ -161,6 +162,15 @@ TrackKeyFrameItem* TrackControllerManager::currentKeyFrame() const {
 TrackTransitionItem* TrackControllerManager::transitionItemOf(TrackControllerItem* item) const {
     const auto found = mTransitionItems.find(item);
     return found == mTransitionItems.end() ? nullptr : found->second;
+}
+
+int TrackControllerManager::draggingType() const {
+    return mDraggingType;
+}
+
+void TrackControllerManager::setDraggingType(int kind) {
+    StandInCalls::record(QStringLiteral("TrackControllerManager::setDraggingType(%1)").arg(kind));
+    mDraggingType = kind;
 }
 
 void TrackControllerManager::relayoutItems() {

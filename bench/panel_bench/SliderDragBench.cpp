@@ -1,0 +1,177 @@
+// The setting pages' cost on the GUI thread per step of a slider drag: a
+// drag of 100 mouse moves across the sticker edit page's opacity slider and
+// across a slider of the media clip's colour page, each move writing the
+// clip's engine track (a real engine on the headless context) and asking
+// for a redraw, beside the same drag over a bare QSlider. The redraws are
+// counted where the panel host would ask the preview for them, the render
+// itself (the preview's own thread) is left out. The aim: under 1 ms a step.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QStyle>
+#include <QTest>
+
+#include "bench/support/RatioReporter.h"
+#include "bench/support/RawGLFrame.h"
+#include "bench/support/editor/EditorBench.h"
+#include "editor/app/MainWindow.h"
+#include "editor/model/ProjectModel.h"
+#include "editor/model/TrackContentType.h"
+#include "editor/view/AssetColorSettingPanel.h"
+#include "editor/view/GLVideoPlayer.h"
+#include "editor/view/StickerEditSettingPanel.h"
+#include "editor/view/TrackControllerItem.h"
+#include "editor/view/TrackControllerManager.h"
+#include "editor/view/TrackControllerObject.h"
+#include "editor/view/TrackItemData.h"
+#include "tests/editor/model/ClipPackages.h"
+#include "tests/support/LogCapture.h"
+
+using namespace KYZUVideoEngine::Cutbench;
+
+namespace {
+
+constexpr int kSteps = 100;
+
+// A project of a real engine at 320 x 180 with one clip of the kind
+// selected; everything goes again at the end.
+class BenchProject {
+public:
+    explicit BenchProject(int kind) {
+        ProjectModel* model = ProjectModel::instance();
+        model->setEditSize(QSize(320, 180));
+        mWindow = std::make_unique<MainWindow>();
+        mPlayer = std::make_unique<GLVideoPlayer>();
+        model->setPlayer(mPlayer.get());
+        mPlayer->reset();
+        mPlayer->requestRedraw();
+        TrackControllerManager* timeline = model->trackControllerManager();
+        auto* row = new TrackControllerObject(-1, kind);
+        timeline->addRowOnTop(row);
+        TrackItemData data;
+        data.kind = kind;
+        data.width = 1000;
+        data.durationFrames = 250;
+        data.path = kind == TrackContentSticker ? mPackages.sticker()
+                                                : QString::fromUtf8(KY_FIXTURE_DIR) + "/clip_video_10s.mp4";
+        auto* clip = new TrackControllerItem(data);
+        row->addItem(clip);
+        timeline->selectItem(clip->uuid());
+    }
+    ~BenchProject() {
+        ProjectModel* model = ProjectModel::instance();
+        model->trackControllerManager()->selectItem(QString());
+        model->trackControllerManager()->removeAllRows();
+        model->setPlayer(nullptr);
+        mPlayer.reset();
+        mWindow.reset();
+    }
+    bool hasEngine() const { return ProjectModel::instance()->editManager() != nullptr; }
+
+private:
+    kytest::ClipPackages mPackages;
+    std::unique_ptr<MainWindow> mWindow;
+    std::unique_ptr<GLVideoPlayer> mPlayer;
+};
+
+// The handle's centre at the slider's value.
+QPoint handleAt(QSlider& slider, int value) {
+    const int length = slider.style()->pixelMetric(QStyle::PM_SliderLength, nullptr, &slider);
+    const int span = slider.width() - length;
+    const int x =
+        QStyle::sliderPositionFromValue(slider.minimum(), slider.maximum(), value, span) + length / 2;
+    return QPoint(x, slider.height() / 2);
+}
+
+// Presses the handle where it is, at one end, moves it to the other end in
+// kSteps moves and lets go.
+void drag(QSlider& slider) {
+    const bool forward = slider.value() == slider.minimum();
+    const QPoint from = handleAt(slider, slider.value());
+    const QPoint to = handleAt(slider, forward ? slider.maximum() : slider.minimum());
+    QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= kSteps; ++step) {
+        // QTest's own move carries no held button to a widget.
+        const QPoint at = from + (to - from) * step / kSteps;
+        QMouseEvent move(QEvent::MouseMove, at, slider.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&slider, &move);
+    }
+    QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// Drags the slider as long as the state runs, reporting the steps (each a
+// value change) and, when a page is given, the redraws it asked for.
+void runDrags(benchmark::State& state, QSlider& slider, ScrollSettingPanel* page) {
+    int changes = 0;
+    int redraws = 0;
+    QObject::connect(&slider, &QAbstractSlider::valueChanged, [&changes] { ++changes; });
+    if (page) {
+        // What the host does on a change, the render left to the preview.
+        QObject::connect(page, &ScrollSettingPanel::signal_ValueChangged, [&redraws] {
+            ++redraws;
+            ProjectModel::instance()->updateCanvasEditor();
+        });
+    }
+    if (slider.value() != slider.maximum()) slider.setValue(slider.minimum());
+    for (auto _ : state) drag(slider);
+    const double drags = static_cast<double>(state.iterations());
+    state.counters["value_changes_per_drag"] = changes / drags;
+    state.counters["redraws_per_drag"] = redraws / drags;
+    state.counters["us_per_step"] =
+        benchmark::Counter(drags * kSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <class Page>
+void dragPageSlider(benchmark::State& state, int kind, int sliderIndex) {
+    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
+    kytest::LogCapture quiet;
+    BenchProject project(kind);
+    if (!project.hasEngine()) return state.SkipWithError("no engine");
+    Page page;
+    page.resize(600, 900);
+    page.show();
+    page.updateParamToModel();
+    QSlider* slider = page.template findChildren<QSlider*>().at(sliderIndex);
+    runDrags(state, *slider, &page);
+}
+
+void BM_StickerOpacityDrag(benchmark::State& state) {
+    dragPageSlider<StickerEditSettingPanel>(state, TrackContentSticker, 2);
+}
+
+void BM_ColourPageDrag(benchmark::State& state) {
+    dragPageSlider<AssetColorSettingPanel>(state, TrackContentMedia, 0);
+}
+
+// The same gesture over a slider that nothing listens to, as wide as the
+// pages' sliders.
+void BM_BareSliderDrag(benchmark::State& state) {
+    QSlider slider(Qt::Horizontal);
+    slider.setRange(0, 100);
+    StickerEditSettingPanel widthOf;
+    widthOf.resize(600, 900);
+    widthOf.show();
+    slider.resize(widthOf.findChildren<QSlider*>().at(2)->size());
+    slider.show();
+    runDrags(state, slider, nullptr);
+}
+
+const bool kRatios = [] {
+    kybench::RatioReporter::addRatio("sticker opacity drag / bare slider", "BM_StickerOpacityDrag",
+                                     "BM_BareSliderDrag");
+    kybench::RatioReporter::addRatio("colour page drag / bare slider", "BM_ColourPageDrag",
+                                     "BM_BareSliderDrag");
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK(BM_StickerOpacityDrag)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourPageDrag)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSliderDrag)->Unit(benchmark::kMillisecond);
+
