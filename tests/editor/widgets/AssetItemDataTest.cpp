@@ -124,3 +124,11 @@ TEST(AssetItemData, AVariantKeepsEveryField) {
     EXPECT_TRUE(other.path.isEmpty());
     EXPECT_TRUE(other.thumbnail.isNull());
 }
+
+TEST(AssetItemData, ATextPackageWithoutConfigurationLastsNothingButKeepsItsPicture) {
+    kytest::TempDir dir;
+    const AssetItemData item(packageFolder(dir, "qipao3", "", {".png"}), 3);
+    EXPECT_EQ(item.kind, 3);
+    EXPECT_EQ(item.durationFrames, 0);
+    EXPECT_EQ(item.thumbnail.size(), QSize(40, 20));
+}

@@ -20,6 +20,8 @@
 #include "editor/widgets/CInputTextEdit.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CateSelectorWidget.h"
+#include "editor/widgets/ListWidget.h"
+#include "editor/widgets/ListWidgetItem.h"
 #include "tests/support/TempDir.h"
 
 namespace kytest {
@@ -86,9 +88,24 @@ inline QString controlsState(QWidget& page) {
     return out.join(QLatin1Char('\n'));
 }
 
+// The tile widget of a tile list's row.
+inline KYZUVideoEngine::Cutbench::ListWidgetItem* tileOf(KYZUVideoEngine::Cutbench::ListWidget& list,
+                                                         int row) {
+    return qobject_cast<KYZUVideoEngine::Cutbench::ListWidgetItem*>(list.itemWidget(list.item(row)));
+}
+inline bool isAddTile(KYZUVideoEngine::Cutbench::ListWidget& list, int row) {
+    return tileOf(list, row)->picturePath().endsWith(QStringLiteral("/add.png"));
+}
+// A click on a tile as the list's view reports it, also on a list its
+// stack hides.
+inline void clickTile(KYZUVideoEngine::Cutbench::ListWidget& list, int row) {
+    emit list.itemClicked(list.item(row));
+}
+
 // What a user may do to each control once: a step of every slider and spin
 // box, a click on every button and check box, the next entry of every
-// combo box, a typed letter committed with Enter.
+// combo box, a click on every tile but the add tile, a typed letter
+// committed with Enter.
 inline void changeEveryControl(QWidget& page) {
     for (QSlider* slider : slidersOf(page)) {
         QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
@@ -98,6 +115,12 @@ inline void changeEveryControl(QWidget& page) {
         QTest::mouseClick(button, Qt::LeftButton);
     }
     for (QComboBox* box : page.findChildren<QComboBox*>()) QTest::keyClick(box, Qt::Key_Down);
+    for (KYZUVideoEngine::Cutbench::ListWidget* list :
+         page.findChildren<KYZUVideoEngine::Cutbench::ListWidget*>()) {
+        for (int row = 0; row < list->count(); ++row) {
+            if (!isAddTile(*list, row)) clickTile(*list, row);
+        }
+    }
     for (KYZUVideoEngine::Cutbench::CInputTextEdit* edit :
          page.findChildren<KYZUVideoEngine::Cutbench::CInputTextEdit*>()) {
         QTest::keyClicks(edit, QStringLiteral("x"));

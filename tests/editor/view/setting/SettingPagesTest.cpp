@@ -8,13 +8,16 @@
 #include <QSignalSpy>
 
 #include "editor/model/AssetTrackItemModel.h"
+#include "editor/view/AssetAnimationSettingPanel.h"
 #include "editor/view/AssetColorSettingPanel.h"
 #include "editor/view/AssetEditSettingPanel.h"
 #include "editor/view/AssetMaskSettingPanel.h"
 #include "editor/view/AudioEditSettingPanel.h"
 #include "editor/view/EffectEditSettingPanel.h"
 #include "editor/view/FilterEditSettingPanel.h"
+#include "editor/view/StickerAnimationSettingPanel.h"
 #include "editor/view/StickerEditSettingPanel.h"
+#include "editor/view/TextAnimationSettingPanel.h"
 #include "editor/view/TextEditSettingPanel.h"
 #include "tests/editor/view/setting/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
@@ -44,6 +47,9 @@ const PageCase kPages[] = {
      [](const FontDataCache* fonts) { return new TextEditSettingPanel(nullptr, fonts); }},
     pageOf<AssetColorSettingPanel>("media colour", TrackContentMedia),
     pageOf<AssetMaskSettingPanel>("media mask", TrackContentMedia),
+    pageOf<AssetAnimationSettingPanel>("media animation", TrackContentMedia),
+    pageOf<StickerAnimationSettingPanel>("sticker animation", TrackContentSticker),
+    pageOf<TextAnimationSettingPanel>("text animation", TrackContentText),
 };
 
 const int kSelections[] = {0,

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include <QStringList>
+
+class QFileDialog;
+
+namespace KYZUVideoEngine::Cutbench {
+
+// Runs a file dialog that its caller has set up: the chosen files, none
+// when the user cancels. The import dialogs of the library go through it,
+// so that tests can answer in the dialog's place. GUI thread.
+class FileChooser {
+public:
+    using Answer = std::function<QStringList(QFileDialog& dialog)>;
+
+    // The dialog run modally, or the test's answer when one is set.
+    static QStringList run(QFileDialog& dialog);
+    // An empty function restores the modal dialog.
+    static void setAnswer(Answer answer);
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

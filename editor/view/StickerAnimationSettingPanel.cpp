@@ -1,0 +1,29 @@
+#include "editor/view/StickerAnimationSettingPanel.h"
+
+#include "editor/model/StickerTrackItemModel.h"
+#include "editor/model/TrackContentType.h"
+#include "editor/view/SelectedClip.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+StickerAnimationSettingPanel::StickerAnimationSettingPanel(QWidget* parent)
+    : AnimationPresetSettingPanel({QSize(95, 95), 6, AssetFolder::StickerEntrance, AssetFolder::StickerExit,
+                                   AssetFolder::StickerLoop},
+                                  parent) {}
+
+StickerAnimationSettingPanel::~StickerAnimationSettingPanel() = default;
+
+bool StickerAnimationSettingPanel::setSelectedAnimation(int role, const QString& file) {
+    StickerTrackItemModel* model = selectedClipModel<StickerTrackItemModel>(TrackContentSticker);
+    if (!model) return false;
+    if (role == 0) {
+        model->setEntranceAnimation(file);
+    } else if (role == 1) {
+        model->setExitAnimation(file);
+    } else {
+        model->setLoopAnimation(file);
+    }
+    return true;
+}
+
+}  // namespace KYZUVideoEngine::Cutbench
