@@ -17,9 +17,11 @@
 
 #include "editor/helper/FontDataCache.h"
 #include "editor/view/ColorDialog.h"
+#include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/CInputTextEdit.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CateSelectorWidget.h"
+#include "editor/widgets/DragListView.h"
 #include "editor/widgets/ListWidget.h"
 #include "editor/widgets/ListWidgetItem.h"
 #include "tests/support/TempDir.h"
@@ -102,9 +104,19 @@ inline void clickTile(KYZUVideoEngine::Cutbench::ListWidget& list, int row) {
     emit list.itemClicked(list.item(row));
 }
 
+// A release of the left button over a drag list's row, as its view reports
+// it.
+inline void clickRow(KYZUVideoEngine::Cutbench::DragListView& list, int row) {
+    QModelIndex index = list.model()->index(row, 0);
+    emit list.signal_selectedItem(index);
+}
+inline bool isAddRow(KYZUVideoEngine::Cutbench::DragListView& list, int row) {
+    return list.itemData(list.model()->index(row, 0)).fileName == QString::fromUtf8("添加素材");
+}
+
 // What a user may do to each control once: a step of every slider and spin
 // box, a click on every button and check box, the next entry of every
-// combo box, a click on every tile but the add tile, a typed letter
+// combo box, a click on every tile and row but the add tiles, a typed letter
 // committed with Enter.
 inline void changeEveryControl(QWidget& page) {
     for (QSlider* slider : slidersOf(page)) {
@@ -115,6 +127,12 @@ inline void changeEveryControl(QWidget& page) {
         QTest::mouseClick(button, Qt::LeftButton);
     }
     for (QComboBox* box : page.findChildren<QComboBox*>()) QTest::keyClick(box, Qt::Key_Down);
+    for (KYZUVideoEngine::Cutbench::DragListView* list :
+         page.findChildren<KYZUVideoEngine::Cutbench::DragListView*>()) {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (!isAddRow(*list, row)) clickRow(*list, row);
+        }
+    }
     for (KYZUVideoEngine::Cutbench::ListWidget* list :
          page.findChildren<KYZUVideoEngine::Cutbench::ListWidget*>()) {
         for (int row = 0; row < list->count(); ++row) {

@@ -11,13 +11,18 @@
 #include "editor/view/AssetAnimationSettingPanel.h"
 #include "editor/view/AssetColorSettingPanel.h"
 #include "editor/view/AssetEditSettingPanel.h"
+#include "editor/view/AssetEffectSettingPanel.h"
+#include "editor/view/AssetFilterSettingPanel.h"
 #include "editor/view/AssetMaskSettingPanel.h"
 #include "editor/view/AudioEditSettingPanel.h"
+#include "editor/view/EffectChangedSettingPanel.h"
 #include "editor/view/EffectEditSettingPanel.h"
+#include "editor/view/FilterChangedSettingPanel.h"
 #include "editor/view/FilterEditSettingPanel.h"
 #include "editor/view/StickerAnimationSettingPanel.h"
 #include "editor/view/StickerEditSettingPanel.h"
 #include "editor/view/TextAnimationSettingPanel.h"
+#include "editor/view/TextBubbleSettingPanel.h"
 #include "editor/view/TextEditSettingPanel.h"
 #include "tests/editor/view/setting/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
@@ -50,6 +55,11 @@ const PageCase kPages[] = {
     pageOf<AssetAnimationSettingPanel>("media animation", TrackContentMedia),
     pageOf<StickerAnimationSettingPanel>("sticker animation", TrackContentSticker),
     pageOf<TextAnimationSettingPanel>("text animation", TrackContentText),
+    pageOf<AssetFilterSettingPanel>("media filter", TrackContentMedia),
+    pageOf<AssetEffectSettingPanel>("media effect", TrackContentMedia),
+    pageOf<FilterChangedSettingPanel>("filter change", TrackContentFilter),
+    pageOf<EffectChangedSettingPanel>("effect change", TrackContentEffect),
+    pageOf<TextBubbleSettingPanel>("text bubble", TrackContentText),
 };
 
 const int kSelections[] = {0,
