@@ -174,4 +174,3 @@ const bool kRatios = [] {
 BENCHMARK(BM_StickerOpacityDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourPageDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSliderDrag)->Unit(benchmark::kMillisecond);
-
