@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/TrackContentType.h"
@@ -24,6 +25,7 @@
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CateSelectorWidget.h"
 #include "tests/editor/model/ProjectModelFixture.h"
+#include "tests/support/GLPixels.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 using kytest::StandInCalls;
@@ -160,6 +162,39 @@ TEST_F(SpeedPage, TheSliderWritesAConstantSpeedAndRedrawsOnce) {
         EXPECT_EQ(locks(), unlocks());
     }
     expectNoPanelSignal();
+}
+
+// The preview paused at frame 19 of a clip that is red for a second, then
+// blue, the clip alone in the project: at 2x that frame comes from the blue
+// second.
+using SpeedPreview = kytest::ProjectModelFixture;
+
+TEST_F(SpeedPreview, APausedPreviewRedrawsItsFrameAtTheNewSpeed) {
+    model().setEditSize(QSize(64, 36));  // the clip's own size: it fills the frame
+    player(true);
+    AssetSpeedSettingPanel page;
+    TrackControllerObject* row = addRow(TrackContentMedia);
+    TrackControllerItem* clip = dropClip(*row, fixture("speed_red_then_blue.mp4"), 0, 50);
+    model().trackControllerManager()->selectItem(clip->uuid());
+    const auto centre = [this] {
+        KYEdit::KYZUEditManager& engine = *model().editManager();
+        engine.beginReadContent();
+        const std::vector<uint8_t> pixels = kytest::readPixels(engine.width(), engine.height());
+        engine.endReadContent();
+        const size_t at = (size_t(engine.height() / 2) * engine.width() + engine.width() / 2) * 4;
+        return QColor(pixels[at], pixels[at + 1], pixels[at + 2]);
+    };
+    model().seekToFrame(19);
+    const QColor before = centre();
+    EXPECT_GT(before.red(), 200) << before.name().toStdString();
+    EXPECT_LT(before.blue(), 60) << before.name().toStdString();
+    StandInCalls::clear();
+    page.generalSpeedPage()->speedSlider()->setValue(20);
+    EXPECT_EQ(StandInCalls::matching("GLVideoPlayer::seekAndRedraw"),
+              QStringList{"GLVideoPlayer::seekAndRedraw(19)"});
+    const QColor after = centre();
+    EXPECT_GT(after.blue(), 200) << after.name().toStdString();
+    EXPECT_LT(after.red(), 60) << after.name().toStdString();
 }
 
 TEST_F(SpeedPage, EverySliderPositionReadsBackAsItself) {
