@@ -32,6 +32,8 @@ public:
     void setCurrentPage(int index);
     void updateParamToModel();
     int currentPage() const;
+    // The pages in tab order, the order they are refreshed in.
+    const std::vector<ScrollSettingPanel*>& pages() const { return mPages; }
 
 signals:
     void signal_ValueChangged();

@@ -4,12 +4,26 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStackedLayout>
 #include <QTest>
 
 #include "editor/model/AudioTrackItemModel.h"
 #include "editor/view/AudioEditSettingPanel.h"
 #include "editor/view/AudioSettingPanel.h"
+#include "editor/view/EffectChangedSettingPanel.h"
+#include "editor/view/EffectEditSettingPanel.h"
+#include "editor/view/EffectSettingPanel.h"
+#include "editor/view/FilterChangedSettingPanel.h"
+#include "editor/view/FilterEditSettingPanel.h"
+#include "editor/view/FilterSettingPanel.h"
 #include "editor/view/LayerTopWidget.h"
+#include "editor/view/StickerAnimationSettingPanel.h"
+#include "editor/view/StickerEditSettingPanel.h"
+#include "editor/view/StickerSettingPanel.h"
+#include "editor/view/TextAnimationSettingPanel.h"
+#include "editor/view/TextBubbleSettingPanel.h"
+#include "editor/view/TextEditSettingPanel.h"
+#include "editor/view/TextSettingPanel.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/ImgButtonCateWidget.h"
@@ -61,4 +75,65 @@ TEST_F(ClipSettingContainers, TheAudioContainerHasOneEditTabAndPassesEachChangeO
     container.setCurrentPage(3);
     EXPECT_EQ(container.currentPage(), 0);
     EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(ClipSettingContainers, EachContainerShowsItsTabsOverItsPagesAndPassesEveryPageChangeOnOnce) {
+    const kytest::PageFonts fonts;
+    EffectSettingPanel effect;
+    FilterSettingPanel filter;
+    StickerSettingPanel sticker;
+    TextSettingPanel text(nullptr, fonts.table());
+    struct Expected {
+        ClipSettingContainer* container;
+        QStringList titles;
+        std::vector<ScrollSettingPanel*> pages;
+    };
+    const auto utf8 = [](const char* text) { return QString::fromUtf8(text); };
+    const Expected expected[] = {
+        {&effect, {utf8("编辑"), utf8("更换特效")}, {effect.editPage(), effect.changePage()}},
+        {&filter, {utf8("编辑"), utf8("更换滤镜")}, {filter.editPage(), filter.changePage()}},
+        {&sticker, {utf8("编辑"), utf8("动画")}, {sticker.editPage(), sticker.animationPage()}},
+        {&text,
+         {utf8("编辑"), utf8("气泡"), utf8("动画")},
+         {text.editPage(), text.bubblePage(), text.animationPage()}},
+    };
+    for (const Expected& each : expected) {
+        ClipSettingContainer& container = *each.container;
+        const std::string name = each.titles.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(tabTitles(container), each.titles) << name;
+        EXPECT_EQ(container.pages(), each.pages) << name;
+        EXPECT_EQ(container.currentPage(), 0) << name;
+        QSignalSpy changes(&container, &ClipSettingContainer::signal_ValueChangged);
+        for (int tab = 0; tab < static_cast<int>(each.pages.size()); ++tab) {
+            ScrollSettingPanel* page = each.pages[tab];
+            EXPECT_EQ(page->parentWidget(), &container) << name;
+            clickTab(container, tab);
+            EXPECT_EQ(container.currentPage(), tab) << name << " tab " << tab;
+            for (ScrollSettingPanel* other : each.pages) {
+                EXPECT_EQ(other->isVisibleTo(&container), other == page) << name << " tab " << tab;
+            }
+            emit page->signal_ValueChangged();
+            EXPECT_EQ(changes.count(), tab + 1) << name << " tab " << tab;
+        }
+    }
+}
+
+TEST_F(ClipSettingContainers, TheChosenTabStaysWhenAnotherClipOfTheKindIsShown) {
+    StickerSettingPanel container;
+    TrackControllerItem* first = clip(TrackContentSticker);
+    TrackControllerItem* second = addClip(TrackContentSticker, 0, 250);
+    select(first);
+    container.updateParamToModel();
+    QSlider* opacity = kytest::slidersOf(*container.editPage()).at(2);
+    opacity->setValue(55);
+    clickTab(container, 1);
+
+    select(second);
+    container.updateParamToModel();
+    EXPECT_EQ(container.currentPage(), 1);
+    EXPECT_EQ(opacity->value(), 100);
+    select(first);
+    container.updateParamToModel();
+    EXPECT_EQ(container.currentPage(), 1);
+    EXPECT_EQ(opacity->value(), 55);
 }
