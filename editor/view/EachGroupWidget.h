@@ -30,7 +30,8 @@ class TransitionSettingPanel;
 // time out of fifteen, the seven library panels and the eight setting
 // panels. Page indices: 0 to 6 the library panels, 7 media, 8 sticker,
 // 9 audio, 10 text, 11 filter, 12 effect, 13 transition, 14 key-frame
-// settings, 15 back to the checked library tab. GUI thread only.
+// settings, 15 back to the checked library tab. A page index names no
+// stack index: setting panels are shown by widget. GUI thread only.
 class EachGroupWidget : public QWidget {
     Q_OBJECT
 
@@ -43,6 +44,10 @@ public:
     void refreshCurrentPanel();
     // The checked category tab, -1 when none.
     int currentLibraryIndex() const;
+    // The page index last given to setCurrentPanel, 0 at first.
+    int currentPageIndex() const { return mCurrentPageIndex; }
+    ImgButtonCateWidget* categoryBar() const { return mCateBar; }
+    QStackedWidget* stack() const { return mStack; }
     // A setting page changed its clip: redraw and refresh the canvas editor.
     void onPanelValueChanged();
     CImgButton* createCateButton(const QString& title, const QString& icon, const QString& activeIcon);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/view/EachGroupWidget.h"
+
 #include <cstdio>
 
 #include <QSize>
@@ -141,30 +143,34 @@ TEST_F(ProjectModelTest, AResizeWithoutAnEngineStoresTheSizeForTheEngineToCome) 
 TEST_F(ProjectModelTest, EachClipKindShowsItsSettingPageAndCanvasEditor) {
     struct Case {
         int kind;
-        QStringList calls;
+        int page;
+        bool clears;
     };
-    const QString clear = "EditorGraphicsView::clearEditorObject";
-    auto page = [](int index) { return QStringLiteral("EachGroupWidget::setCurrentPanel(%1)").arg(index); };
+    const QStringList clear = {"EditorGraphicsView::clearEditorObject"};
+    EachGroupWidget* column = mWindow->mainWidget()->resourceColumn();
+    ASSERT_NE(column, nullptr);
     // The clip stand-ins have no model: a media, text or sticker clip's
     // transform editor then only clears the canvas.
-    const Case cases[] = {{0, {page(15)}},        {1, {clear, page(7)}},  {2, {page(9), clear}},
-                          {3, {page(10), clear}}, {4, {page(11), clear}}, {5, {page(12), clear}},
-                          {6, {page(12), clear}}, {7, {page(8), clear}},  {8, {page(15)}},
-                          {-1, {page(15)}}};
+    const Case cases[] = {{0, 15, false}, {1, 7, true},  {2, 9, true}, {3, 10, true},  {4, 11, true},
+                          {5, 12, true},  {6, 12, true}, {7, 8, true}, {8, 15, false}, {-1, 15, false}};
     for (const Case& c : cases) {
         StandInCalls::clear();
+        column->setCurrentPanel(-1);
         model().showSettingPanelForType(c.kind);
-        EXPECT_EQ(StandInCalls::all(), c.calls) << "kind " << c.kind;
+        EXPECT_EQ(column->currentPageIndex(), c.page) << "kind " << c.kind;
+        EXPECT_EQ(StandInCalls::all(), c.clears ? clear : QStringList()) << "kind " << c.kind;
     }
 
     StandInCalls::clear();
+    column->setCurrentPanel(-1);
     model().selectionChanged(true);
     EXPECT_TRUE(StandInCalls::all().isEmpty());
+    EXPECT_EQ(column->currentPageIndex(), -1);
     model().selectionChanged(false);
-    EXPECT_EQ(StandInCalls::all(), QStringList({clear, page(15)}));
+    EXPECT_EQ(StandInCalls::all(), clear);
+    EXPECT_EQ(column->currentPageIndex(), 15);
     StandInCalls::clear();
     model().refreshSettingPanel();
     model().updateCanvasEditor();
-    EXPECT_EQ(StandInCalls::all(),
-              QStringList({"EachGroupWidget::refreshCurrentPanel", "EditorGraphicsView::refreshEditor"}));
+    EXPECT_EQ(StandInCalls::all(), QStringList({"EditorGraphicsView::refreshEditor"}));
 }

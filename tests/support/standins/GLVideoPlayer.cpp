@@ -117,10 +117,14 @@ KYEdit::KYZUEditManager* GLVideoPlayer::currentEditManager() const {
 }
 
 void GLVideoPlayer::setBackgroundColor(const QColor& color) {
+    StandInCalls::record(QStringLiteral("GLVideoPlayer::setBackgroundColor(%1)").arg(color.name()));
     mBackgroundColor = color;
+    pause();
 }
 
-void GLVideoPlayer::setBackgroundImage(const QString& /*path*/) {}
+void GLVideoPlayer::setBackgroundImage(const QString& path) {
+    StandInCalls::record(QStringLiteral("GLVideoPlayer::setBackgroundImage(%1)").arg(path));
+}
 
 void GLVideoPlayer::setFrameHandler(GLVideoPlayerRendererFrameHandler* handler) {
     mRenderer->setFrameHandler(handler);

@@ -1,0 +1,106 @@
+#include "editor/view/EachGroupWidget.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+
+#include "editor/model/ProjectModel.h"
+#include "editor/view/AssetPanel.h"
+#include "editor/view/BackgroundPanel.h"
+#include "editor/view/EffectPanel.h"
+#include "editor/view/FilterPanel.h"
+#include "editor/view/StickerPanel.h"
+#include "editor/view/TextPanel.h"
+#include "editor/view/TransitionPanel.h"
+#include "editor/widgets/CImgButton.h"
+#include "editor/widgets/ImgButtonCateWidget.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+namespace {
+
+constexpr int kLibraryPanels = 7;
+constexpr int kBackToLibrary = 15;
+
+struct Category {
+    const char* title;
+    const char* icon;
+};
+
+constexpr Category kCategories[kLibraryPanels] = {
+    {"素材", "asset"},  {"文字", "text"},       {"贴纸", "sticker"},    {"滤镜", "filter"},
+    {"特效", "effect"}, {"转场", "transition"}, {"背景", "background"},
+};
+
+}  // namespace
+
+EachGroupWidget::EachGroupWidget(QWidget* parent) : QWidget(parent) {
+    mCateBar = new ImgButtonCateWidget(2, QSize(100, 40));
+    mLayout = new QHBoxLayout(this);
+    mStack = new QStackedWidget;
+    setMinimumWidth(550);
+    setMaximumWidth(800);
+    for (const Category& category : kCategories) {
+        const QString icon = QStringLiteral(":eachGroup/eachGroup/%1").arg(QLatin1String(category.icon));
+        mCateBar->addButton(createCateButton(QString::fromUtf8(category.title), icon + QStringLiteral(".png"),
+                                             icon + QStringLiteral("_active.png")));
+    }
+    mCateBar->setCurrentCate(0, true);
+    mCateBar->setFrameVisible(false);
+    mCateBar->setMargin(0);
+    mCateBar->setSpacing(0);
+    mCateBar->addStretch();
+    mLayout->addWidget(mCateBar, 0);
+    mLayout->addWidget(mStack, 0);
+    mLayout->setContentsMargins(0, 0, 0, 0);
+    mLayout->setSpacing(0);
+
+    mAssetPanel = new AssetPanel;
+    mTextPanel = new TextPanel;
+    mStickerPanel = new StickerPanel;
+    mFilterPanel = new FilterPanel;
+    mEffectPanel = new EffectPanel;
+    mTransitionPanel = new TransitionPanel;
+    mBackgroundPanel = new BackgroundPanel;
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{mAssetPanel, mTextPanel, mStickerPanel, mFilterPanel, mEffectPanel,
+                                         mTransitionPanel, mBackgroundPanel})
+        mStack->addWidget(panel);
+    mStack->setCurrentWidget(mAssetPanel);
+
+    connect(mCateBar, &ImgButtonCateWidget::currentCateChanged, mStack, &QStackedWidget::setCurrentIndex);
+}
+
+void EachGroupWidget::setCurrentPanel(int index) {
+    mCurrentPageIndex = index;
+    if (index >= 0 && index < kLibraryPanels) {
+        mStack->setCurrentIndex(index);
+    } else if (index == kBackToLibrary) {
+        const int library = currentLibraryIndex();
+        if (library >= 0) mStack->setCurrentIndex(library);
+    }
+}
+
+void EachGroupWidget::refreshCurrentPanel() {}
+
+int EachGroupWidget::currentLibraryIndex() const {
+    return mCateBar->currentCate();
+}
+
+void EachGroupWidget::onPanelValueChanged() {
+    ProjectModel* model = ProjectModel::instance();
+    model->refreshCurrentFrame();
+    model->updateCanvasEditor();
+}
+
+CImgButton* EachGroupWidget::createCateButton(const QString& title, const QString& icon,
+                                              const QString& activeIcon) {
+    auto* button = new CImgButton(1);
+    button->setTextPixelSize(14);
+    button->setSpacing(15);
+    button->setShadeEnabled(false);
+    button->addStatus(icon, title, QColor(255, 255, 255, 100));
+    button->addStatus(activeIcon, title, QColor(255, 255, 255, 255));
+    return button;
+}
+
+}  // namespace KYZUVideoEngine::Cutbench
