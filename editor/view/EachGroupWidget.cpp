@@ -5,12 +5,15 @@
 
 #include "editor/model/ProjectModel.h"
 #include "editor/view/AssetPanel.h"
+#include "editor/view/AssetSettingPanel.h"
 #include "editor/view/BackgroundPanel.h"
 #include "editor/view/EffectPanel.h"
 #include "editor/view/FilterPanel.h"
+#include "editor/view/KeyFrameSettingPanel.h"
 #include "editor/view/StickerPanel.h"
 #include "editor/view/TextPanel.h"
 #include "editor/view/TransitionPanel.h"
+#include "editor/view/TransitionSettingPanel.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/ImgButtonCateWidget.h"
 
@@ -19,7 +22,16 @@ namespace KYZUVideoEngine::Cutbench {
 namespace {
 
 constexpr int kLibraryPanels = 7;
+constexpr int kMediaSettingPage = 7;
+constexpr int kTransitionSettingPage = 13;
+constexpr int kKeyFrameSettingPage = 14;
 constexpr int kBackToLibrary = 15;
+
+// Where the media, transition and key-frame panels stand among the
+// fifteen; the other setting panels fill the places between them.
+constexpr int kMediaSettingStackIndex = 7;
+constexpr int kTransitionSettingStackIndex = 11;
+constexpr int kKeyFrameSettingStackIndex = 14;
 
 struct Category {
     const char* title;
@@ -65,9 +77,23 @@ EachGroupWidget::EachGroupWidget(QWidget* parent) : QWidget(parent) {
          std::initializer_list<QWidget*>{mAssetPanel, mTextPanel, mStickerPanel, mFilterPanel, mEffectPanel,
                                          mTransitionPanel, mBackgroundPanel})
         mStack->addWidget(panel);
+    insertSettingPanels();
     mStack->setCurrentWidget(mAssetPanel);
 
     connect(mCateBar, &ImgButtonCateWidget::currentCateChanged, mStack, &QStackedWidget::setCurrentIndex);
+    connect(mAssetSettingPanel, &AssetSettingPanel::signal_ValueChangged, this,
+            &EachGroupWidget::onPanelValueChanged);
+}
+
+// The transition and key-frame pages redraw on their own and are not
+// connected.
+void EachGroupWidget::insertSettingPanels() {
+    mAssetSettingPanel = new AssetSettingPanel;
+    mTransitionSettingPanel = new TransitionSettingPanel;
+    mKeyFrameSettingPanel = new KeyFrameSettingPanel;
+    mStack->insertWidget(kMediaSettingStackIndex, mAssetSettingPanel);
+    mStack->insertWidget(kTransitionSettingStackIndex, mTransitionSettingPanel);
+    mStack->insertWidget(kKeyFrameSettingStackIndex, mKeyFrameSettingPanel);
 }
 
 void EachGroupWidget::setCurrentPanel(int index) {
@@ -77,10 +103,23 @@ void EachGroupWidget::setCurrentPanel(int index) {
     } else if (index == kBackToLibrary) {
         const int library = currentLibraryIndex();
         if (library >= 0) mStack->setCurrentIndex(library);
+    } else if (index == kMediaSettingPage) {
+        mStack->setCurrentWidget(mAssetSettingPanel);
+        mAssetSettingPanel->updateParamToModel();
+        mAssetSettingPanel->updateCanvasEditor();
+    } else if (index == kTransitionSettingPage) {
+        mStack->setCurrentWidget(mTransitionSettingPanel);
+        mTransitionSettingPanel->updateParamToModel();
+    } else if (index == kKeyFrameSettingPage) {
+        mStack->setCurrentWidget(mKeyFrameSettingPanel);
+        mKeyFrameSettingPanel->updateParamToModel();
     }
 }
 
-void EachGroupWidget::refreshCurrentPanel() {}
+// The canvas editor is left as it is: the canvas asked for the refresh.
+void EachGroupWidget::refreshCurrentPanel() {
+    if (mCurrentPageIndex == kMediaSettingPage) mAssetSettingPanel->updateParamToModel();
+}
 
 int EachGroupWidget::currentLibraryIndex() const {
     return mCateBar->currentCate();

@@ -53,6 +53,8 @@ public:
     CImgButton* createCateButton(const QString& title, const QString& icon, const QString& activeIcon);
 
 private:
+    void insertSettingPanels();
+
     ImgButtonCateWidget* mCateBar = nullptr;
     QHBoxLayout* mLayout = nullptr;
     QStackedWidget* mStack = nullptr;

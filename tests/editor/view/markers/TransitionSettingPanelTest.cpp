@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QTest>
 
+#include "editor/app/MainWidget.h"
+#include "editor/app/MainWindow.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/TrackContentType.h"
+#include "editor/view/EachGroupWidget.h"
 #include "editor/view/TrackTransitionItem.h"
 #include "editor/view/TransitionSettingPanel.h"
 #include "editor/widgets/CPushButton.h"
@@ -147,6 +150,8 @@ TEST_F(TransitionPage, WithoutACurrentTransitionAMoveChangesOnlyTheLabel) {
     TrackControllerItem* owner = clipAt(0.0, 4.0);
     clipAt(4.0, 3.0);
     model().trackControllerManager()->attachTransition(owner, mPackages.transition());
+    EachGroupWidget* column = model().mainWindow()->mainWidget()->resourceColumn();
+    column->setCurrentPanel(13);
     StandInCalls::clear();
     slider()->setValue(15);
     EXPECT_EQ(label(), "1.5s");
@@ -156,7 +161,7 @@ TEST_F(TransitionPage, WithoutACurrentTransitionAMoveChangesOnlyTheLabel) {
     mPage->updateParamToModel();
     EXPECT_EQ(slider()->maximum(), 99);
     EXPECT_EQ(redraws(), 0);
-    EXPECT_TRUE(StandInCalls::matching("EachGroupWidget::").isEmpty());
+    EXPECT_EQ(column->currentPageIndex(), 13);
 }
 
 TEST_F(TransitionPage, DeleteRemovesTransitionAndBlockAndShowsTheLibrary) {
@@ -171,8 +176,7 @@ TEST_F(TransitionPage, DeleteRemovesTransitionAndBlockAndShowsTheLibrary) {
     EXPECT_NEAR(model(owner)->duration(), 4.0, 1e-3) << "the clip's own length again";
     EXPECT_EQ(timeline->transitionItemOf(owner), nullptr) << "the block is gone";
     EXPECT_EQ(timeline->currentTransition(), nullptr);
-    EXPECT_EQ(StandInCalls::matching("EachGroupWidget::"),
-              QStringList{"EachGroupWidget::setCurrentPanel(15)"});
+    EXPECT_EQ(model().mainWindow()->mainWidget()->resourceColumn()->currentPageIndex(), 15);
     EXPECT_EQ(redraws(), 1);
 
     // A second refresh finds nothing and leaves the controls.
