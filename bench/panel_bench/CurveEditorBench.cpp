@@ -60,6 +60,16 @@ void BM_CurvePointAtCursor(benchmark::State& state) {
     state.counters["calls"] = xs.size();
 }
 
+// The cursor line alone moved to the same places: each move repaints the
+// scene (curve, points, line), which the point lookup above pays too.
+void BM_CursorMoves(benchmark::State& state) {
+    BesselCurveSettingView& view = curveView();
+    const QList<int> xs = cursors();
+    for (auto _ : state) {
+        for (int x : xs) view.setCursorX(x);
+    }
+}
+
 void BM_CurveSegments(benchmark::State& state) {
     BesselCurveSettingView& view = curveView();
     for (auto _ : state) benchmark::DoNotOptimize(view.curveSegments());
@@ -96,6 +106,7 @@ void BM_PointAtPercentWalk(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CurvePointAtCursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorMoves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CurveSegments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PointAtPercentWalk)->Unit(benchmark::kMicrosecond);
 

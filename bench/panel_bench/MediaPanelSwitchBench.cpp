@@ -1,7 +1,7 @@
-// A switch to the media clip's setting panel as the panel host makes it:
-// the panel brought to the front of a stack, its seven pages refreshed from
-// the selected media clip of a real engine and the canvas editor chosen,
-// then back to a library page; beside the same two switches of a bare
+// A switch of the resource column to the media clip's setting panel (page
+// 7): the panel brought to the front, its seven pages refreshed from the
+// selected media clip of a real engine and the canvas editor chosen, then
+// back to the library (page 15); beside the same two switches of a bare
 // QStackedWidget between two empty widgets. Figures per switch to the panel
 // and back, in milliseconds. The aim: under 16 ms.
 #include <benchmark/benchmark.h>
@@ -15,7 +15,7 @@
 #include "editor/app/MainWindow.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
-#include "editor/view/AssetSettingPanel.h"
+#include "editor/view/EachGroupWidget.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/TrackControllerItem.h"
 #include "editor/view/TrackControllerManager.h"
@@ -75,18 +75,12 @@ void BM_MediaPanelSwitch(benchmark::State& state) {
         state.SkipWithError("no engine on the headless context");
         return;
     }
-    QStackedWidget stack;
-    auto* library = new QWidget;
-    auto* panel = new AssetSettingPanel;
-    stack.addWidget(library);
-    stack.addWidget(panel);
-    stack.resize(550, 800);
-    stack.show();
+    EachGroupWidget column;
+    column.resize(700, 800);
+    column.show();
     for (auto _ : state) {
-        stack.setCurrentWidget(panel);
-        panel->updateParamToModel();
-        panel->updateCanvasEditor();
-        stack.setCurrentWidget(library);
+        column.setCurrentPanel(7);
+        column.setCurrentPanel(15);
     }
 }
 
