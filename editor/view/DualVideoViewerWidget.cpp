@@ -107,6 +107,14 @@ DualVideoViewerWidget::DualVideoViewerWidget(QWidget* parent) : QWidget(parent) 
     setLayout(mMainLayout);
 }
 
+// The player pauses once more while the panel's children go, when the panel
+// itself is no longer whole: nothing of it may answer then.
+DualVideoViewerWidget::~DualVideoViewerWidget() {
+    GLVideoPlayer* player = mViewer->videoPlayer();
+    disconnect(player, nullptr, this, nullptr);
+    disconnect(mPlayButton, nullptr, this, nullptr);
+}
+
 void DualVideoViewerWidget::makeConnections() {
     GLVideoPlayer* player = mViewer->videoPlayer();
     connect(mPlayButton, &CPushButton::signal_currentStatus, this, &DualVideoViewerWidget::playBtnEvent);

@@ -20,6 +20,7 @@ class DualVideoViewerWidget : public QWidget {
 
 public:
     explicit DualVideoViewerWidget(QWidget* parent = nullptr);
+    ~DualVideoViewerWidget() override;
 
     BaseViewerWidget* viewerWidget() const;
     // Whether the pointer lies over the panel.
