@@ -81,7 +81,12 @@ void GLVideoPlayer::seek(int frame, bool immediate) {
 void GLVideoPlayer::seekAndRedraw(int frame) {
     StandInCalls::record(QStringLiteral("GLVideoPlayer::seekAndRedraw(%1)").arg(frame));
     if (!mHandler) return;
-    seek(mHandler->totalFrames() > 0 ? frame : 0, true);
+    // Counting the frames sets the project's length, a time change: under
+    // the render mutex, as a frame may be drawing.
+    mRenderer->lock();
+    const bool hasFrames = mHandler->totalFrames() > 0;
+    mRenderer->unlock();
+    seek(hasFrames ? frame : 0, true);
     requestRedraw();
 }
 
