@@ -85,7 +85,7 @@ void BM_MediaPanelSwitch(benchmark::State& state) {
 }
 
 // The peer: the same two switches of a bare stack.
-void BM_BareStackSwitch(benchmark::State& state) {
+void BM_BareStackBackAndForth(benchmark::State& state) {
     QStackedWidget stack;
     auto* library = new QWidget;
     auto* other = new QWidget;
@@ -100,11 +100,11 @@ void BM_BareStackSwitch(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MediaPanelSwitch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareStackSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareStackBackAndForth)->Unit(benchmark::kMillisecond);
 
 const bool kRatiosRegistered = [] {
     kybench::RatioReporter::addRatio("media clip panel switch / bare stack switch", "BM_MediaPanelSwitch",
-                                     "BM_BareStackSwitch");
+                                     "BM_BareStackBackAndForth");
     return true;
 }();
 

@@ -5,6 +5,9 @@
 // for a redraw, beside the same drag over a bare QSlider. The redraws are
 // counted where the panel host would ask the preview for them, the render
 // itself (the preview's own thread) is left out. The aim: under 1 ms a step.
+// Then the switch between clip containers through the resource column (its
+// pages 8, 10 and 9 in turn, each refreshed and painted; aim under 16 ms a
+// switch) beside a bare QStackedWidget switching between empty widgets.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,16 +15,19 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
 
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
 #include "bench/support/editor/EditorBench.h"
+#include "editor/app/MainWidget.h"
 #include "editor/app/MainWindow.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/view/AssetColorSettingPanel.h"
+#include "editor/view/EachGroupWidget.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/StickerEditSettingPanel.h"
 #include "editor/view/TrackControllerItem.h"
@@ -30,6 +36,7 @@
 #include "editor/view/TrackItemData.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/editor/QtMessages.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -71,6 +78,7 @@ public:
         mWindow.reset();
     }
     bool hasEngine() const { return ProjectModel::instance()->editManager() != nullptr; }
+    MainWindow& window() const { return *mWindow; }
 
 private:
     kytest::ClipPackages mPackages;
@@ -161,11 +169,53 @@ void BM_BareSliderDrag(benchmark::State& state) {
     runDrags(state, slider, nullptr);
 }
 
+// Shows each page in turn and paints the column; reports the time per
+// switch.
+template <class Show>
+void runSwitches(benchmark::State& state, QWidget& column, int pages, Show show) {
+    if (column.isWindow()) column.resize(700, 900);
+    column.window()->show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        for (int page = 0; page < pages; ++page) {
+            show(page);
+            column.repaint();
+        }
+    }
+    state.counters["ms_per_switch"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * pages,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The host's pages 8, 10 and 9 (sticker, text, audio), each refreshed, with
+// a sticker clip selected.
+void BM_ContainerSwitch(benchmark::State& state) {
+    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
+    kytest::LogCapture quiet;
+    // The kit's style sheets are read as the containers are built.
+    kytest::QtMessages styleWarnings;
+    BenchProject project(TrackContentSticker);
+    if (!project.hasEngine()) return state.SkipWithError("no engine");
+    project.window().resize(1400, 900);
+    EachGroupWidget& host = *project.window().mainWidget()->resourceColumn();
+    constexpr int kPages[] = {8, 10, 9};
+    runSwitches(state, host, 3, [&host, &kPages](int page) { host.setCurrentPanel(kPages[page]); });
+}
+
+// The same number of switches between empty widgets of a bare stack.
+void BM_BareStackSwitch(benchmark::State& state) {
+    QStackedWidget stack;
+    for (int index = 0; index < 3; ++index) stack.addWidget(new QWidget);
+    runSwitches(state, stack, 3, [&stack](int page) { stack.setCurrentIndex(page); });
+}
+
 const bool kRatios = [] {
     kybench::RatioReporter::addRatio("sticker opacity drag / bare slider", "BM_StickerOpacityDrag",
                                      "BM_BareSliderDrag");
     kybench::RatioReporter::addRatio("colour page drag / bare slider", "BM_ColourPageDrag",
                                      "BM_BareSliderDrag");
+    kybench::RatioReporter::addRatio("container switch / bare stack switch", "BM_ContainerSwitch",
+                                     "BM_BareStackSwitch");
     return true;
 }();
 
@@ -174,3 +224,5 @@ const bool kRatios = [] {
 BENCHMARK(BM_StickerOpacityDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourPageDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSliderDrag)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainerSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareStackSwitch)->Unit(benchmark::kMillisecond);

@@ -6,12 +6,17 @@
 #include "editor/model/ProjectModel.h"
 #include "editor/view/AssetPanel.h"
 #include "editor/view/AssetSettingPanel.h"
+#include "editor/view/AudioSettingPanel.h"
 #include "editor/view/BackgroundPanel.h"
 #include "editor/view/EffectPanel.h"
+#include "editor/view/EffectSettingPanel.h"
 #include "editor/view/FilterPanel.h"
+#include "editor/view/FilterSettingPanel.h"
 #include "editor/view/KeyFrameSettingPanel.h"
 #include "editor/view/StickerPanel.h"
+#include "editor/view/StickerSettingPanel.h"
 #include "editor/view/TextPanel.h"
+#include "editor/view/TextSettingPanel.h"
 #include "editor/view/TransitionPanel.h"
 #include "editor/view/TransitionSettingPanel.h"
 #include "editor/widgets/CImgButton.h"
@@ -23,6 +28,11 @@ namespace {
 
 constexpr int kLibraryPanels = 7;
 constexpr int kMediaSettingPage = 7;
+constexpr int kStickerPage = 8;
+constexpr int kAudioPage = 9;
+constexpr int kTextPage = 10;
+constexpr int kFilterPage = 11;
+constexpr int kEffectPage = 12;
 constexpr int kTransitionSettingPage = 13;
 constexpr int kKeyFrameSettingPage = 14;
 constexpr int kBackToLibrary = 15;
@@ -77,15 +87,32 @@ EachGroupWidget::EachGroupWidget(QWidget* parent) : QWidget(parent) {
          std::initializer_list<QWidget*>{mAssetPanel, mTextPanel, mStickerPanel, mFilterPanel, mEffectPanel,
                                          mTransitionPanel, mBackgroundPanel})
         mStack->addWidget(panel);
+    mStickerSettingPanel = new StickerSettingPanel;
+    mTextSettingPanel = new TextSettingPanel;
+    mFilterSettingPanel = new FilterSettingPanel;
+    mAudioSettingPanel = new AudioSettingPanel;
+    mEffectSettingPanel = new EffectSettingPanel;
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{mStickerSettingPanel, mTextSettingPanel, mFilterSettingPanel,
+                                         mAudioSettingPanel, mEffectSettingPanel})
+        mStack->addWidget(panel);
     insertSettingPanels();
     mStack->setCurrentWidget(mAssetPanel);
 
     connect(mCateBar, &ImgButtonCateWidget::currentCateChanged, mStack, &QStackedWidget::setCurrentIndex);
     connect(mAssetSettingPanel, &AssetSettingPanel::signal_ValueChangged, this,
             &EachGroupWidget::onPanelValueChanged);
+    for (ClipSettingContainer* container : std::initializer_list<ClipSettingContainer*>{
+             mStickerSettingPanel, mTextSettingPanel, mFilterSettingPanel, mAudioSettingPanel,
+             mEffectSettingPanel}) {
+        connect(container, &ClipSettingContainer::signal_ValueChangged, this,
+                &EachGroupWidget::onPanelValueChanged);
+    }
 }
 
-// The transition and key-frame pages redraw on their own and are not
+// The media clip panel, the transition page and the key-frame page go
+// between the containers, at their places among the fifteen. The
+// transition and key-frame pages redraw on their own and are not
 // connected.
 void EachGroupWidget::insertSettingPanels() {
     mAssetSettingPanel = new AssetSettingPanel;
@@ -94,6 +121,23 @@ void EachGroupWidget::insertSettingPanels() {
     mStack->insertWidget(kMediaSettingStackIndex, mAssetSettingPanel);
     mStack->insertWidget(kTransitionSettingStackIndex, mTransitionSettingPanel);
     mStack->insertWidget(kKeyFrameSettingStackIndex, mKeyFrameSettingPanel);
+}
+
+ClipSettingContainer* EachGroupWidget::clipContainerOf(int index) const {
+    switch (index) {
+        case kStickerPage:
+            return mStickerSettingPanel;
+        case kAudioPage:
+            return mAudioSettingPanel;
+        case kTextPage:
+            return mTextSettingPanel;
+        case kFilterPage:
+            return mFilterSettingPanel;
+        case kEffectPage:
+            return mEffectSettingPanel;
+        default:
+            return nullptr;
+    }
 }
 
 void EachGroupWidget::setCurrentPanel(int index) {
@@ -107,6 +151,9 @@ void EachGroupWidget::setCurrentPanel(int index) {
         mStack->setCurrentWidget(mAssetSettingPanel);
         mAssetSettingPanel->updateParamToModel();
         mAssetSettingPanel->updateCanvasEditor();
+    } else if (ClipSettingContainer* container = clipContainerOf(index)) {
+        mStack->setCurrentWidget(container);
+        container->updateParamToModel();
     } else if (index == kTransitionSettingPage) {
         mStack->setCurrentWidget(mTransitionSettingPanel);
         mTransitionSettingPanel->updateParamToModel();
@@ -116,9 +163,15 @@ void EachGroupWidget::setCurrentPanel(int index) {
     }
 }
 
-// The canvas editor is left as it is: the canvas asked for the refresh.
+// The canvas editor is left as it is: the canvas asked for the refresh. The
+// filter and effect containers have nothing the canvas can change.
 void EachGroupWidget::refreshCurrentPanel() {
-    if (mCurrentPageIndex == kMediaSettingPage) mAssetSettingPanel->updateParamToModel();
+    if (mCurrentPageIndex == kMediaSettingPage) {
+        mAssetSettingPanel->updateParamToModel();
+    } else if (mCurrentPageIndex == kStickerPage || mCurrentPageIndex == kAudioPage ||
+               mCurrentPageIndex == kTextPage) {
+        clipContainerOf(mCurrentPageIndex)->updateParamToModel();
+    }
 }
 
 int EachGroupWidget::currentLibraryIndex() const {

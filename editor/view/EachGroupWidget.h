@@ -13,6 +13,7 @@ class AssetSettingPanel;
 class AudioSettingPanel;
 class BackgroundPanel;
 class CImgButton;
+class ClipSettingContainer;
 class EffectPanel;
 class EffectSettingPanel;
 class FilterPanel;
@@ -53,6 +54,8 @@ public:
     CImgButton* createCateButton(const QString& title, const QString& icon, const QString& activeIcon);
 
 private:
+    // The container of a clip's page index (8 to 12), null for any other.
+    ClipSettingContainer* clipContainerOf(int index) const;
     void insertSettingPanels();
 
     ImgButtonCateWidget* mCateBar = nullptr;

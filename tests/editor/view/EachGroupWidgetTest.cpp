@@ -33,7 +33,7 @@ TEST(EachGroupWidget, TheCategoryBarAndThePageIndicesChooseTheLibraryPanels) {
     EXPECT_TRUE(shows<AssetPanel>(host));
     EXPECT_EQ(host.currentLibraryIndex(), 0);
     EXPECT_EQ(host.currentPageIndex(), 0);
-    ASSERT_GE(host.stack()->count(), 7);
+    ASSERT_EQ(host.stack()->count(), 15);
     EXPECT_TRUE(dynamic_cast<TextPanel*>(host.stack()->widget(1)));
     EXPECT_TRUE(dynamic_cast<StickerPanel*>(host.stack()->widget(2)));
     EXPECT_TRUE(dynamic_cast<EffectPanel*>(host.stack()->widget(4)));

@@ -55,8 +55,8 @@ protected:
 TEST_F(HostSettingPanels, EachPageShowsItsPanelRefreshedAndTheMediaPanelChoosesTheCanvasEditor) {
     QStackedWidget* stack = mHost->stack();
     EXPECT_EQ(stack->indexOf(mMediaPanel), 7);
-    EXPECT_LT(stack->indexOf(mMediaPanel), stack->indexOf(mTransitionPanel));
-    EXPECT_EQ(stack->indexOf(mKeyFramePanel), stack->count() - 1);
+    EXPECT_EQ(stack->indexOf(mTransitionPanel), 11);
+    EXPECT_EQ(stack->indexOf(mKeyFramePanel), 14);
     mMedia->setOpacity(0.3f);
     EXPECT_NE(opacity()->value(), 30) << "nothing is refreshed before it is shown";
     EXPECT_EQ(mTransitionPanel->durationSlider()->maximum(), 99);
