@@ -20,9 +20,9 @@ fi
 
 echo "Built: the engine library build/libKYEdit.so, the editor's classes so far (the editor"
 echo "services, the project model and the clip models, the start-up and style, the main window,"
-echo "top bar and tool bar, the viewer panel, the resource column with its library panels and the"
-echo "clips' setting containers),"
+echo "top bar and tool bar, the viewer panel, the resource column with its library panels and"
+echo "every setting panel),"
 echo "the tests (build/tests/*_tests) and the benchmarks (build/bench/*_bench)."
-echo "The editor program Reelwick is not there yet: its main window still lacks the preview,"
-echo "the timeline and the media clip, transition and key-frame panels, which the editor's tests stand in for."
+echo "The editor program Reelwick is not there yet: its main window still lacks the preview"
+echo "and the timeline, which the editor's tests stand in for."
 echo "Run ./test.sh to run the tests."
