@@ -112,6 +112,7 @@ DualVideoViewerWidget::DualVideoViewerWidget(QWidget* parent) : QWidget(parent) 
 // listening first.
 DualVideoViewerWidget::~DualVideoViewerWidget() {
     disconnect(mViewer->videoPlayer(), nullptr, this, nullptr);
+    disconnect(mPlayButton, nullptr, this, nullptr);
 }
 
 void DualVideoViewerWidget::makeConnections() {

@@ -5,17 +5,20 @@
 
 #include "editor/model/ProjectModel.h"
 #include "editor/view/AssetPanel.h"
+#include "editor/view/AssetSettingPanel.h"
 #include "editor/view/AudioSettingPanel.h"
 #include "editor/view/BackgroundPanel.h"
 #include "editor/view/EffectPanel.h"
 #include "editor/view/EffectSettingPanel.h"
 #include "editor/view/FilterPanel.h"
 #include "editor/view/FilterSettingPanel.h"
+#include "editor/view/KeyFrameSettingPanel.h"
 #include "editor/view/StickerPanel.h"
 #include "editor/view/StickerSettingPanel.h"
 #include "editor/view/TextPanel.h"
 #include "editor/view/TextSettingPanel.h"
 #include "editor/view/TransitionPanel.h"
+#include "editor/view/TransitionSettingPanel.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/ImgButtonCateWidget.h"
 
@@ -24,12 +27,21 @@ namespace KYZUVideoEngine::Cutbench {
 namespace {
 
 constexpr int kLibraryPanels = 7;
+constexpr int kMediaSettingPage = 7;
 constexpr int kStickerPage = 8;
 constexpr int kAudioPage = 9;
 constexpr int kTextPage = 10;
 constexpr int kFilterPage = 11;
 constexpr int kEffectPage = 12;
+constexpr int kTransitionSettingPage = 13;
+constexpr int kKeyFrameSettingPage = 14;
 constexpr int kBackToLibrary = 15;
+
+// Where the media, transition and key-frame panels stand among the
+// fifteen; the other setting panels fill the places between them.
+constexpr int kMediaSettingStackIndex = 7;
+constexpr int kTransitionSettingStackIndex = 11;
+constexpr int kKeyFrameSettingStackIndex = 14;
 
 struct Category {
     const char* title;
@@ -84,15 +96,31 @@ EachGroupWidget::EachGroupWidget(QWidget* parent) : QWidget(parent) {
          std::initializer_list<QWidget*>{mStickerSettingPanel, mTextSettingPanel, mFilterSettingPanel,
                                          mAudioSettingPanel, mEffectSettingPanel})
         mStack->addWidget(panel);
+    insertSettingPanels();
     mStack->setCurrentWidget(mAssetPanel);
 
     connect(mCateBar, &ImgButtonCateWidget::currentCateChanged, mStack, &QStackedWidget::setCurrentIndex);
+    connect(mAssetSettingPanel, &AssetSettingPanel::signal_ValueChangged, this,
+            &EachGroupWidget::onPanelValueChanged);
     for (ClipSettingContainer* container : std::initializer_list<ClipSettingContainer*>{
              mStickerSettingPanel, mTextSettingPanel, mFilterSettingPanel, mAudioSettingPanel,
              mEffectSettingPanel}) {
         connect(container, &ClipSettingContainer::signal_ValueChangged, this,
                 &EachGroupWidget::onPanelValueChanged);
     }
+}
+
+// The media clip panel, the transition page and the key-frame page go
+// between the containers, at their places among the fifteen. The
+// transition and key-frame pages redraw on their own and are not
+// connected.
+void EachGroupWidget::insertSettingPanels() {
+    mAssetSettingPanel = new AssetSettingPanel;
+    mTransitionSettingPanel = new TransitionSettingPanel;
+    mKeyFrameSettingPanel = new KeyFrameSettingPanel;
+    mStack->insertWidget(kMediaSettingStackIndex, mAssetSettingPanel);
+    mStack->insertWidget(kTransitionSettingStackIndex, mTransitionSettingPanel);
+    mStack->insertWidget(kKeyFrameSettingStackIndex, mKeyFrameSettingPanel);
 }
 
 ClipSettingContainer* EachGroupWidget::clipContainerOf(int index) const {
@@ -119,17 +147,31 @@ void EachGroupWidget::setCurrentPanel(int index) {
     } else if (index == kBackToLibrary) {
         const int library = currentLibraryIndex();
         if (library >= 0) mStack->setCurrentIndex(library);
+    } else if (index == kMediaSettingPage) {
+        mStack->setCurrentWidget(mAssetSettingPanel);
+        mAssetSettingPanel->updateParamToModel();
+        mAssetSettingPanel->updateCanvasEditor();
     } else if (ClipSettingContainer* container = clipContainerOf(index)) {
         mStack->setCurrentWidget(container);
         container->updateParamToModel();
+    } else if (index == kTransitionSettingPage) {
+        mStack->setCurrentWidget(mTransitionSettingPanel);
+        mTransitionSettingPanel->updateParamToModel();
+    } else if (index == kKeyFrameSettingPage) {
+        mStack->setCurrentWidget(mKeyFrameSettingPanel);
+        mKeyFrameSettingPanel->updateParamToModel();
     }
 }
 
+// The canvas editor is left as it is: the canvas asked for the refresh. The
+// filter and effect containers have nothing the canvas can change.
 void EachGroupWidget::refreshCurrentPanel() {
-    // The filter and effect containers have nothing the canvas can change.
-    if (mCurrentPageIndex == kStickerPage || mCurrentPageIndex == kAudioPage ||
-        mCurrentPageIndex == kTextPage)
+    if (mCurrentPageIndex == kMediaSettingPage) {
+        mAssetSettingPanel->updateParamToModel();
+    } else if (mCurrentPageIndex == kStickerPage || mCurrentPageIndex == kAudioPage ||
+               mCurrentPageIndex == kTextPage) {
         clipContainerOf(mCurrentPageIndex)->updateParamToModel();
+    }
 }
 
 int EachGroupWidget::currentLibraryIndex() const {

@@ -56,6 +56,7 @@ public:
 private:
     // The container of a clip's page index (8 to 12), null for any other.
     ClipSettingContainer* clipContainerOf(int index) const;
+    void insertSettingPanels();
 
     ImgButtonCateWidget* mCateBar = nullptr;
     QHBoxLayout* mLayout = nullptr;

@@ -33,7 +33,7 @@ TEST(EachGroupWidget, TheCategoryBarAndThePageIndicesChooseTheLibraryPanels) {
     EXPECT_TRUE(shows<AssetPanel>(host));
     EXPECT_EQ(host.currentLibraryIndex(), 0);
     EXPECT_EQ(host.currentPageIndex(), 0);
-    ASSERT_EQ(host.stack()->count(), 12);
+    ASSERT_EQ(host.stack()->count(), 15);
     EXPECT_TRUE(dynamic_cast<TextPanel*>(host.stack()->widget(1)));
     EXPECT_TRUE(dynamic_cast<StickerPanel*>(host.stack()->widget(2)));
     EXPECT_TRUE(dynamic_cast<EffectPanel*>(host.stack()->widget(4)));
@@ -53,7 +53,7 @@ TEST(EachGroupWidget, TheCategoryBarAndThePageIndicesChooseTheLibraryPanels) {
     EXPECT_EQ(host.currentLibraryIndex(), 3) << "the bar keeps its tab";
     host.setCurrentPanel(15);
     EXPECT_TRUE(shows<FilterPanel>(host));
-    for (int index : {16, -1, 7, 14}) {
+    for (int index : {16, -1}) {
         host.setCurrentPanel(index);
         EXPECT_TRUE(shows<FilterPanel>(host)) << index;
         EXPECT_EQ(host.currentPageIndex(), index);

@@ -90,14 +90,16 @@ protected:
     KYZUVideoEngine::Cutbench::EditorGraphicsView& canvas() {
         return *mWindow->mainWidget()->previewPanel()->viewerWidget()->editorView();
     }
-    // What the canvas shows: its edit mode, the clip of its frame and the
-    // frame's rectangle as the canvas last read it from the clip.
+    // What the canvas shows: its edit mode, its editor object and that
+    // object's clip, and the frame's rectangle as the canvas last read it
+    // from the clip.
     QString canvasState() {
         const KYZUVideoEngine::Cutbench::EditorControllerObject& controller = *canvas().controllerObject();
         const KYZUVideoEngine::Cutbench::EditorObject* shown = controller.editorObject();
         const QRectF frame = controller.boundingRect();
-        return QStringLiteral("mode %1 clip %2 frame %3,%4 %5x%6")
+        return QStringLiteral("mode %1 editor %2 clip %3 frame %4,%5 %6x%7")
             .arg(canvas().editMode())
+            .arg(reinterpret_cast<quintptr>(shown))
             .arg(reinterpret_cast<quintptr>(shown ? shown->model() : nullptr))
             .arg(frame.x())
             .arg(frame.y())
@@ -108,6 +110,12 @@ protected:
     // read while the clip stands unturned) and returns the frame's stale
     // rectangle: once the canvas reloads its editor from the clip, the frame
     // has another.
+    // The clip whose frame the canvas shows in the mode (1 transform, 2
+    // mask), null when it shows none or another mode.
+    const KYZUVideoEngine::Cutbench::ItemModel* canvasClip(int mode) {
+        const KYZUVideoEngine::Cutbench::EditorObject* shown = canvas().controllerObject()->editorObject();
+        return shown && canvas().editMode() == mode ? shown->model() : nullptr;
+    }
     QRectF moveBehindCanvas(KYZUVideoEngine::Cutbench::TrackItemModel& visual, QPointF topLeft) {
         visual.setPosition(topLeft);
         return canvas().controllerObject()->boundingRect();

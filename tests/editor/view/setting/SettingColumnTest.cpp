@@ -33,12 +33,12 @@ protected:
 };
 
 TEST_F(SettingColumn, TheClipPagesShowTheirContainersAfterTheLibraryPanels) {
-    ASSERT_EQ(host().stack()->count(), 12);
-    EXPECT_TRUE(dynamic_cast<StickerSettingPanel*>(host().stack()->widget(7)));
-    EXPECT_TRUE(dynamic_cast<TextSettingPanel*>(host().stack()->widget(8)));
-    EXPECT_TRUE(dynamic_cast<FilterSettingPanel*>(host().stack()->widget(9)));
-    EXPECT_TRUE(dynamic_cast<AudioSettingPanel*>(host().stack()->widget(10)));
-    EXPECT_TRUE(dynamic_cast<EffectSettingPanel*>(host().stack()->widget(11)));
+    ASSERT_EQ(host().stack()->count(), 15);
+    EXPECT_TRUE(dynamic_cast<StickerSettingPanel*>(host().stack()->widget(8)));
+    EXPECT_TRUE(dynamic_cast<TextSettingPanel*>(host().stack()->widget(9)));
+    EXPECT_TRUE(dynamic_cast<FilterSettingPanel*>(host().stack()->widget(10)));
+    EXPECT_TRUE(dynamic_cast<AudioSettingPanel*>(host().stack()->widget(12)));
+    EXPECT_TRUE(dynamic_cast<EffectSettingPanel*>(host().stack()->widget(13)));
     host().setCurrentPanel(8);
     EXPECT_NE(shown<StickerSettingPanel>(), nullptr);
     host().setCurrentPanel(10);

@@ -226,5 +226,3 @@ BENCHMARK(BM_ColourPageDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSliderDrag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainerSwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareStackSwitch)->Unit(benchmark::kMillisecond);
-
-KY_EDITOR_BENCHMARK_MAIN();
