@@ -130,7 +130,10 @@ int ProjectModel::currentFrame() const {
 int64_t ProjectModel::totalFrames() const {
     GLVideoPlayer* player = mPlayer.load();
     if (!player || !player->currentEditManager() || !player->handler()) return 0;
-    return static_cast<int64_t>(player->handler()->totalFrames());
+    // Counting moves the engine's duration, a time change: under the render
+    // mutex, which the engine lock's holder has already.
+    if (holdsEditManagerLock()) return static_cast<int64_t>(player->handler()->totalFrames());
+    return static_cast<int64_t>(player->lockedTotalFrames());
 }
 
 KYEdit::KYZUEditManager* ProjectModel::lockEditManager() {

@@ -63,7 +63,7 @@ public:
     int editHeight() const;
     int currentFrame() const;
     // The project's length in frames (moving the engine's duration to the
-    // content); 0 without an engine.
+    // content, under the render mutex); 0 without an engine.
     int64_t totalFrames() const;
 
     // Locks the render mutex and returns the engine, null while there is

@@ -53,9 +53,10 @@ QSize projectSizeOf(int aspectIndex) {
     }
 }
 
-// The project's length in frames, held to the int range.
+// The project's length in frames, held to the int range; counted under the
+// render mutex, as a frame may be drawing.
 int totalFramesOf(GLVideoPlayer* player) {
-    return static_cast<int>(std::min<uint64_t>(player->handler()->totalFrames(), INT_MAX));
+    return static_cast<int>(std::min<uint64_t>(player->lockedTotalFrames(), INT_MAX));
 }
 
 CPushButton* jumpButton(const char* picture) {

@@ -67,6 +67,10 @@ public:
     // Seeks at once (to 0 for an empty project) and redraws when not playing.
     void seekAndRedraw(int frame);
     void requestRedraw();
+    // The handler's total of frames, which moves the engine's duration to the
+    // content's end, taken under the render mutex, as a frame may be drawing;
+    // 0 without a handler. The caller must not hold the mutex. Any thread.
+    uint64_t lockedTotalFrames();
     bool isTimerRunning() const;
     // The frame timer's base interval in milliseconds.
     int frameInterval() const;
@@ -148,7 +152,6 @@ private:
     void prepareGLResources();
     void makeConnections();
     void playStep();
-    uint64_t lockedTotalFrames();
     PlayerTexture* textureToDraw();
     void drawTexture(PlayerTexture* texture);
     PlayerNotifier& notifier();

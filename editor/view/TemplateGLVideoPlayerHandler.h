@@ -36,7 +36,8 @@ public:
     double fps() override;
     uint64_t currentFrame() override;
     // Moves the engine's duration to the content's end (0.01 s at least) and
-    // returns the content in whole frames.
+    // returns the content in whole frames. A time change: callers hold the
+    // render mutex (GLVideoPlayer::lockedTotalFrames takes it).
     uint64_t totalFrames() override;
     uint64_t audioFrame() override;
 

@@ -3,8 +3,10 @@
 // canvas while the render thread draws and the audio thread reads the mix.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,6 +18,8 @@
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioManager.h"
 #include "editor/view/EditorGraphicsView.h"
+#include "editor/view/GLVideoPlayerHandler.h"
+#include "editor/view/GLVideoPlayerRenderer.h"
 #include "tests/editor/viewgl/PreviewFixture.h"
 #include "tests/support/editor/MemoryAudioSink.h"
 
@@ -88,4 +92,33 @@ TEST_F(PreviewThreads, PlayPauseSeekEditAndSoundTogether) {
     EXPECT_GT(sound->taken().size(), 0);
     EXPECT_NEAR(clip.position().x(), 100, 1.0) << "the moves went one way and back";
     canvas.clearEditorObject();
+}
+
+// The timeline, the ruler and the viewer ask the project's length on the GUI
+// thread; the answer brings the engine's duration to the content's end, a
+// time change, which the renderer makes too, under the render mutex, before
+// every frame. A thread of the test's own stands for the renderer here: the
+// thread sanitizer follows it, where the render thread's start goes through
+// Qt.
+TEST_F(PreviewThreads, TheProjectsLengthIsAskedWhileTheRendererCountsFrames) {
+    startEngine();
+    addStill(2.0);
+    std::atomic<bool> done{false};
+    std::atomic<int> counted{0};
+    std::thread renderer([this, &done, &counted] {
+        while (!done.load()) {
+            player().renderer()->lock();
+            player().handler()->totalFrames();
+            player().renderer()->unlock();
+            counted.fetch_add(1);
+        }
+    });
+    while (counted.load() == 0) std::this_thread::yield();
+    for (int round = 0; round < 2000; ++round) {
+        EXPECT_EQ(model().totalFrames(), 50) << round;
+        if (HasFailure()) break;
+    }
+    done.store(true);
+    renderer.join();
+    EXPECT_GT(counted.load(), 0);
 }
