@@ -66,6 +66,14 @@ void redrawAndWait(GLVideoPlayer& player) {
     drainRenderThread(player);
 }
 
+bool playOn(GLVideoPlayer& player) {
+    if (!player.play()) return false;
+    player.renderer()->lock();
+    player.renderer()->unlock();
+    emit player.renderRequested(0);
+    return true;
+}
+
 QSize outputTextureSize(GLVideoPlayer& player) {
     KYZUVideoEngine::Cutbench::PlayerTexture* texture = player.renderer()->takeTexture();
     if (!texture) return QSize();

@@ -36,6 +36,11 @@ bool showPlayer(KYZUVideoEngine::Cutbench::GLVideoPlayer& player, QSize size = Q
 void drainRenderThread(KYZUVideoEngine::Cutbench::GLVideoPlayer& player);
 // A redraw, waited for.
 void redrawAndWait(KYZUVideoEngine::Cutbench::GLVideoPlayer& player);
+// Plays on, a frame asked at once: the render mutex changes hands first, so
+// that what the render thread does next (the frame timer's ticks among it)
+// follows what this thread did before, for a thread sanitizer too, which
+// sees the render mutex but not Qt's event queues. False without a handler.
+bool playOn(KYZUVideoEngine::Cutbench::GLVideoPlayer& player);
 // The size of the renderer's output texture, (0, 0) without one.
 QSize outputTextureSize(KYZUVideoEngine::Cutbench::GLVideoPlayer& player);
 

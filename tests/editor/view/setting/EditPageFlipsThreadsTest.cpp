@@ -49,7 +49,7 @@ TEST_F(EditPageFlipsThreads, FlipsClickedWhileThePreviewPlays) {
         select(clip(round % 2 ? TrackContentSticker : TrackContentMedia));
         // A selection may stop the preview at its frame: it plays again.
         if (!preview.isPlaying()) {
-            ASSERT_TRUE(preview.play());
+            ASSERT_TRUE(kytest::playOn(preview));
         }
         const QList<CPushButton*> buttons = rotateButtons(page);
         QTest::mouseClick(buttons[2 + round % 2], Qt::LeftButton);

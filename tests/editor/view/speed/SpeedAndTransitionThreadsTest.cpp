@@ -61,19 +61,15 @@ TEST_F(SpeedAndTransitionThreads, SlidersMovedWhileThePreviewPlays) {
     TransitionSettingPanel transitionPage;
     TrackControllerManager* timeline = model().trackControllerManager();
     GLVideoPlayer& preview = *mPlayer;
-    // Each write redraws the paused frame: the preview plays again, and a
-    // frame is asked of the render thread as the write comes.
-    const auto playOn = [&preview] {
-        ASSERT_TRUE(preview.play());
-        emit preview.renderRequested(0);
-    };
+    // Each write redraws the paused frame: the preview plays on, a frame
+    // asked of the render thread as the write comes.
     kytest::StandInCalls::clear();
     for (int round = 0; round < kRounds; ++round) {
-        playOn();
+        ASSERT_TRUE(kytest::playOn(preview));
         timeline->selectItem(mNext->uuid());
         speedPage.updateParamToModel();
         speedPage.generalSpeedPage()->speedSlider()->setValue(5 + round % 20);
-        playOn();
+        ASSERT_TRUE(kytest::playOn(preview));
         timeline->selectTransition(timeline->transitionItemOf(mOwner));
         transitionPage.updateParamToModel();
         transitionPage.durationSlider()->setValue(round % 6);
