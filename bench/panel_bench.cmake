@@ -1,6 +1,5 @@
 # The setting panels' benchmarks over a real engine: the editor's objects,
-# the test stand-ins of its classes still to come, the tests' packages and
-# fixtures.
+# the tests' packages and fixtures.
 if(TARGET ky_editor_test_support)
     target_sources(${KY_BENCH_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/editor/EditorBench.cpp)
     target_link_libraries(${KY_BENCH_TARGET} PRIVATE reelwick_editor ky_editor_test_support ky_test_support)

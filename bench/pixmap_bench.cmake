@@ -1,5 +1,5 @@
-# An editor benchmark: the editor's objects and the test stand-ins of its
-# classes still to come, the media fixtures of the tests.
+# An editor benchmark: the editor's objects and the tests' editor
+# helpers, the media fixtures of the tests.
 if(TARGET ky_editor_test_support)
     target_sources(${KY_BENCH_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/editor/EditorBench.cpp)
     target_link_libraries(${KY_BENCH_TARGET} PRIVATE reelwick_editor ky_editor_test_support ky_test_support)

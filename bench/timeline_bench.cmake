@@ -1,6 +1,6 @@
-# The timeline's benchmark: the editor's objects, the test stand-ins of its
-# classes still to come and the tests' player harness (the real preview
-# player on a display), and the media fixtures of the tests.
+# The timeline's benchmark: the editor's objects and the tests' editor
+# helpers (the player harness: the real preview player on a display), and
+# the media fixtures of the tests.
 if(TARGET ky_editor_test_support)
     target_sources(${KY_BENCH_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/editor/EditorBench.cpp)
     target_link_libraries(${KY_BENCH_TARGET} PRIVATE reelwick_editor ky_editor_test_support ky_test_support)

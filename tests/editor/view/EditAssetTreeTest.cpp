@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStackedWidget>
 
@@ -14,8 +15,9 @@
 
 using namespace KYZUVideoEngine::Cutbench;
 
-// The asset library the build lays beside the tests: folders 1 and 2 of
-// every preset list are packages the engine takes, with their pictures.
+// The asset libraries the build lays beside the tests and beside the
+// program: folders 1 and 2 of every preset list are packages the engine
+// takes, with their pictures.
 TEST(EditAssetTree, TheFirstTwoFoldersOfEveryListAreValidPackagesWithPictures) {
     const struct {
         AssetFolder folder;
@@ -36,15 +38,24 @@ TEST(EditAssetTree, TheFirstTwoFoldersOfEveryListAreValidPackagesWithPictures) {
         {AssetFolder::TextExit, KYEdit::KYZUResourceTypeTextAnimation},
         {AssetFolder::TextLoop, KYEdit::KYZUResourceTypeTextAnimation},
     };
-    for (const auto& list : lists) {
-        const QStringList folders = assetFolders(list.folder);
-        for (int i = 0; i < 2; ++i) {
-            SCOPED_TRACE(folders[i].toStdString());
-            EXPECT_TRUE(KYEdit::KYZUResource(list.type, folders[i].toStdString()).isValid());
-            EXPECT_FALSE(AssetItemData(folders[i], 4).thumbnail.isNull());
+    // The folders are named beside the running binary; the program's tree
+    // is the same tree under the program's folder.
+    const QString here = QCoreApplication::applicationDirPath();
+    for (const QString& root : {here, QString::fromUtf8(KY_PROGRAM_DIR)}) {
+        SCOPED_TRACE(root.toStdString());
+        const auto under = [&](QString path) { return path.replace(0, here.size(), root); };
+        for (const auto& list : lists) {
+            const QStringList folders = assetFolders(list.folder);
+            for (int i = 0; i < 2; ++i) {
+                const QString folder = under(folders[i]);
+                SCOPED_TRACE(folder.toStdString());
+                EXPECT_TRUE(KYEdit::KYZUResource(list.type, folder.toStdString()).isValid());
+                EXPECT_FALSE(AssetItemData(folder, 4).thumbnail.isNull());
+            }
         }
+        for (const QString& file : demoMediaFiles())
+            EXPECT_TRUE(QFile::exists(under(file))) << under(file).toStdString();
     }
-    for (const QString& file : demoMediaFiles()) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     StickerPanel stickers;
     EXPECT_EQ(stickers.list()->itemData(stickers.list()->model()->index(1, 0)).durationFrames, 50);
 }

@@ -1,8 +1,8 @@
 // Lays out an asset library: the demo stills of the media library (the
 // first solid red) and, for every preset list, folders 1 and 2 as valid
 // packages of the list's type with their own-name picture, written by the
-// package writers of the tests. The video and sound of the demo media are
-// ffmpeg's (see edit_asset.cmake). Usage: make-edit-asset <folder>; the
+// package writers the tests share. The video and sound of the demo media
+// are ffmpeg's (see tools/CMakeLists.txt). Usage: make-edit-asset <folder>; the
 // tree goes to <folder>/EditAsset, replacing what was there.
 #include <cstdio>
 #include <filesystem>
