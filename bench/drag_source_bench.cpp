@@ -14,16 +14,15 @@
 #include <vector>
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/editor/BenchPhotos.h"
 #include "bench/support/editor/EditorBench.h"
 #include "editor/helper/ImageCache.h"
 #include "editor/widgets/AssetItemData.h"
@@ -41,19 +40,6 @@ constexpr int kRows = 200;
 constexpr int kColumns = 20;
 const QSize kTile(156, 130);
 constexpr int kWholePhotos = 5;
-
-QImage photo(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(20240611);
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), QColor(90, 140, 200));
-    for (int i = 0; i < 400; ++i) {
-        const QRect box(random.bounded(size.width()), random.bounded(size.height()),
-                        random.bounded(size.width() / 4) + 4, random.bounded(size.height() / 4) + 4);
-        painter.fillRect(box, QColor::fromRgb(random.generate() | 0xff000000u));
-    }
-    return image;
-}
 
 struct Files {
     QTemporaryDir folder;
@@ -76,18 +62,12 @@ struct Files {
                    (ffmpeg + "-f lavfi -i sine=frequency=440:sample_rate=8000:duration=3600 -c:a pcm_u8 " +
                     audio)
                        .toStdString()) >= 0 &&
-               photo({6000, 4000}).save(jpeg, "JPG", 90);
+               kybench::busyPhoto({6000, 4000}).save(jpeg, "JPG", 90);
     }
 
     // count distinct paths of the one photo: the image cache keys by path.
     QStringList photos(const QString& prefix, int count) const {
-        QStringList paths;
-        for (int i = 0; i < count; ++i) {
-            const QString path = folder.filePath(QStringLiteral("%1-%2.jpg").arg(prefix).arg(i));
-            if (!QFile::exists(path)) QFile::link(jpeg, path);
-            paths << path;
-        }
-        return paths;
+        return kybench::linkedPhotoPaths(folder, jpeg, prefix, count);
     }
 };
 

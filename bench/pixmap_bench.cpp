@@ -15,14 +15,12 @@
 #include <string>
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/editor/BenchPhotos.h"
 #include "bench/support/editor/EditorBench.h"
 #include "editor/helper/ImageCache.h"
 #include "editor/helper/PixmapUtilities.h"
@@ -32,20 +30,6 @@ using namespace KYZUVideoEngine::Cutbench;
 namespace {
 
 constexpr int kPeerPhotos = 10;
-
-// A picture with detail everywhere, so that neither side can skip work.
-QImage photo(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(20240611);
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), QColor(90, 140, 200));
-    for (int i = 0; i < 400; ++i) {
-        const QRect box(random.bounded(size.width()), random.bounded(size.height()),
-                        random.bounded(size.width() / 4) + 4, random.bounded(size.height() / 4) + 4);
-        painter.fillRect(box, QColor::fromRgb(random.generate() | 0xff000000u));
-    }
-    return image;
-}
 
 struct Files {
     QTemporaryDir folder;
@@ -57,20 +41,14 @@ struct Files {
         picture1080 = folder.filePath("picture1080.png");
         picture160 = folder.filePath("picture160.png");
         jpeg = folder.filePath("photo.jpg");
-        photo({1920, 1080}).save(picture1080);
-        photo({160, 90}).save(picture160);
-        photo({4000, 3000}).save(jpeg, "JPG", 90);
+        kybench::busyPhoto({1920, 1080}).save(picture1080);
+        kybench::busyPhoto({160, 90}).save(picture160);
+        kybench::busyPhoto({4000, 3000}).save(jpeg, "JPG", 90);
     }
 
-    // count distinct paths of the one photo (the cache keys by path).
+    // count distinct paths of the one photo: the image cache keys by path.
     QStringList photos(const QString& prefix, int count) const {
-        QStringList paths;
-        for (int i = 0; i < count; ++i) {
-            const QString path = folder.filePath(QStringLiteral("%1-%2.jpg").arg(prefix).arg(i));
-            if (!QFile::exists(path)) QFile::link(jpeg, path);
-            paths << path;
-        }
-        return paths;
+        return kybench::linkedPhotoPaths(folder, jpeg, prefix, count);
     }
 };
 

@@ -6,73 +6,27 @@
 // and back, in milliseconds. The aim: under 16 ms.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 #include <QStackedWidget>
 
+#include "bench/panel_bench/BenchProject.h"
 #include "bench/support/RatioReporter.h"
-#include "bench/support/RawGLFrame.h"
-#include "editor/app/MainWindow.h"
-#include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/view/EachGroupWidget.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/TrackControllerItem.h"
 #include "editor/view/TrackControllerManager.h"
-#include "editor/view/TrackControllerObject.h"
-#include "editor/view/TrackItemData.h"
 #include "tests/support/LogCapture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
 namespace {
 
-// A real engine at 320 x 180 with a 10 s video clip selected and the time
-// pointer inside it; everything goes again at the end.
-class MediaClipProject {
-public:
-    MediaClipProject() {
-        ProjectModel* model = ProjectModel::instance();
-        model->setEditSize(QSize(320, 180));
-        mWindow = std::make_unique<MainWindow>();
-        mPlayer = std::make_unique<GLVideoPlayer>();
-        model->setPlayer(mPlayer.get());
-        mPlayer->reset();
-        mPlayer->requestRedraw();
-        TrackControllerManager* timeline = model->trackControllerManager();
-        auto* row = new TrackControllerObject(-1, TrackContentMedia);
-        timeline->addRowOnTop(row);
-        TrackItemData data;
-        data.kind = TrackContentMedia;
-        data.width = 1000;
-        data.durationFrames = 250;
-        data.path = QString::fromUtf8(KY_FIXTURE_DIR) + "/clip_video_10s.mp4";
-        auto* clip = new TrackControllerItem(data);
-        row->addItem(clip);
-        timeline->selectItem(clip->uuid());
-        timeline->setTimePointerX(80);
-    }
-    ~MediaClipProject() {
-        ProjectModel* model = ProjectModel::instance();
-        model->trackControllerManager()->selectItem(QString());
-        model->trackControllerManager()->removeAllRows();
-        model->setPlayer(nullptr);
-        mPlayer.reset();
-        mWindow.reset();
-    }
-    bool hasEngine() const { return ProjectModel::instance()->editManager() != nullptr; }
-
-private:
-    std::unique_ptr<MainWindow> mWindow;
-    std::unique_ptr<GLVideoPlayer> mPlayer;
-};
-
 void BM_MediaPanelSwitch(benchmark::State& state) {
-    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     kytest::LogCapture quiet;
-    MediaClipProject project;
+    // The time pointer inside the clip, so that the canvas editor is chosen.
+    kybench::BenchProject project(TrackContentMedia);
+    project.timeline()->setTimePointerX(80);
     if (!project.hasEngine()) {
-        state.SkipWithError("no engine on the headless context");
+        state.SkipWithError("no engine: the preview needs a display");
         return;
     }
     EachGroupWidget column;

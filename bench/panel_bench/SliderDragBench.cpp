@@ -19,8 +19,8 @@
 #include <QStyle>
 #include <QTest>
 
+#include "bench/panel_bench/BenchProject.h"
 #include "bench/support/RatioReporter.h"
-#include "bench/support/RawGLFrame.h"
 #include "bench/support/editor/EditorBench.h"
 #include "editor/app/MainWidget.h"
 #include "editor/app/MainWindow.h"
@@ -28,63 +28,17 @@
 #include "editor/model/TrackContentType.h"
 #include "editor/view/AssetColorSettingPanel.h"
 #include "editor/view/EachGroupWidget.h"
-#include "editor/view/GLVideoPlayer.h"
 #include "editor/view/StickerEditSettingPanel.h"
-#include "editor/view/TrackControllerItem.h"
-#include "editor/view/TrackControllerManager.h"
-#include "editor/view/TrackControllerObject.h"
-#include "editor/view/TrackItemData.h"
-#include "tests/editor/model/ClipPackages.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/editor/QtMessages.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
+using kybench::BenchProject;
+
 namespace {
 
 constexpr int kSteps = 100;
-
-// A project of a real engine at 320 x 180 with one clip of the kind
-// selected; everything goes again at the end.
-class BenchProject {
-public:
-    explicit BenchProject(int kind) {
-        ProjectModel* model = ProjectModel::instance();
-        model->setEditSize(QSize(320, 180));
-        mWindow = std::make_unique<MainWindow>();
-        mPlayer = std::make_unique<GLVideoPlayer>();
-        model->setPlayer(mPlayer.get());
-        mPlayer->reset();
-        mPlayer->requestRedraw();
-        TrackControllerManager* timeline = model->trackControllerManager();
-        auto* row = new TrackControllerObject(-1, kind);
-        timeline->addRowOnTop(row);
-        TrackItemData data;
-        data.kind = kind;
-        data.width = 1000;
-        data.durationFrames = 250;
-        data.path = kind == TrackContentSticker ? mPackages.sticker()
-                                                : QString::fromUtf8(KY_FIXTURE_DIR) + "/clip_video_10s.mp4";
-        auto* clip = new TrackControllerItem(data);
-        row->addItem(clip);
-        timeline->selectItem(clip->uuid());
-    }
-    ~BenchProject() {
-        ProjectModel* model = ProjectModel::instance();
-        model->trackControllerManager()->selectItem(QString());
-        model->trackControllerManager()->removeAllRows();
-        model->setPlayer(nullptr);
-        mPlayer.reset();
-        mWindow.reset();
-    }
-    bool hasEngine() const { return ProjectModel::instance()->editManager() != nullptr; }
-    MainWindow& window() const { return *mWindow; }
-
-private:
-    kytest::ClipPackages mPackages;
-    std::unique_ptr<MainWindow> mWindow;
-    std::unique_ptr<GLVideoPlayer> mPlayer;
-};
 
 // The handle's centre at the slider's value.
 QPoint handleAt(QSlider& slider, int value) {
@@ -136,10 +90,9 @@ void runDrags(benchmark::State& state, QSlider& slider, ScrollSettingPanel* page
 
 template <class Page>
 void dragPageSlider(benchmark::State& state, int kind, int sliderIndex) {
-    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     kytest::LogCapture quiet;
     BenchProject project(kind);
-    if (!project.hasEngine()) return state.SkipWithError("no engine");
+    if (!project.hasEngine()) return state.SkipWithError("no engine: the preview needs a display");
     Page page;
     page.resize(600, 900);
     page.show();
@@ -190,12 +143,11 @@ void runSwitches(benchmark::State& state, QWidget& column, int pages, Show show)
 // The host's pages 8, 10 and 9 (sticker, text, audio), each refreshed, with
 // a sticker clip selected.
 void BM_ContainerSwitch(benchmark::State& state) {
-    if (!kybench::ensureHeadlessContext()) return state.SkipWithError("no headless GL context");
     kytest::LogCapture quiet;
     // The kit's style sheets are read as the containers are built.
     kytest::QtMessages styleWarnings;
     BenchProject project(TrackContentSticker);
-    if (!project.hasEngine()) return state.SkipWithError("no engine");
+    if (!project.hasEngine()) return state.SkipWithError("no engine: the preview needs a display");
     project.window().resize(1400, 900);
     EachGroupWidget& host = *project.window().mainWidget()->resourceColumn();
     constexpr int kPages[] = {8, 10, 9};
