@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The program tried as a new user would: a first start with an empty
+# configuration on a virtual display, driven by real pointer and key events.
+#   e2e-test.sh <Reelwick> <output folder>
+# Each step names itself; a failing step leaves its screenshot and the
+# program's log in the output folder and says which step it was.
+set -euo pipefail
+program="$(realpath "$1")"
+out="$2"
+if [[ -z "${KY_PROGRAM_ON_DISPLAY:-}" ]]; then
+    export KY_PROGRAM_ON_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/*.log
+work="$(mktemp -d)"
+pid=
+cleanup() {
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A new user's first start: nothing configured, nothing in the data folders.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
+export XDG_CACHE_HOME="$work/home/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb QT_NO_GLIB=1
+export ASAN_OPTIONS="${ASAN_OPTIONS:-strict_string_checks=0}"
+
+step=""
+window=""
+begin() {
+    step="$1"
+    echo "step: $step"
+}
+fail() {
+    local name="${step// /-}"
+    import -window root "$out/$name.png" 2>/dev/null || true
+    cp "$work/log" "$out/$name.log" 2>/dev/null || true
+    echo "FAIL in step \"$step\": $*" >&2
+    echo "  screenshot $out/$name.png, log $out/$name.log" >&2
+    exit 1
+}
+
+# Polls a condition (a command) until it holds, for at most $1 seconds.
+within() {
+    local seconds="$1"
+    shift
+    local end=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep 0.2
+    done
+}
+
+# The colour of the screen at window coordinates x y, as "r g b" (0-255).
+shot() { import -window root "$work/screen.png"; }
+pixel() {
+    convert "$work/screen.png" -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
+        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+# Whether the pixel at x y is the colour r g b within 16 per channel.
+near() {
+    local got
+    read -r -a got <<<"$(pixel "$1" "$2")"
+    ((${#got[@]} == 3)) || return 1
+    local i want=("$3" "$4" "$5")
+    for i in 0 1 2; do
+        local d=$((got[i] - want[i]))
+        ((d < 0)) && d=$((-d))
+        ((d <= 16)) || return 1
+    done
+}
+shows() { shot && near "$@"; }
+click() { xdotool mousemove --sync "$((wx + $1))" "$((wy + $2))" click 1; }
+# A drag with the pointer moving in steps, as a hand does, so that the
+# toolkit sees the drag start and the drop target see it enter.
+drag() {
+    local x0=$((wx + $1)) y0=$((wy + $2)) x1=$((wx + $3)) y1=$((wy + $4)) i
+    xdotool mousemove --sync "$x0" "$y0" mousedown 1
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove --sync $((x0 + (x1 - x0) * i / 10)) $((y0 + (y1 - y0) * i / 10))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+}
+
+# A 2 s clip with a tone and four coloured quadrants, in a folder whose name
+# holds a blank and a Chinese character.
+media="$work/media/my 视频"
+mkdir -p "$media"
+clip="$media/quadrants.mp4"
+ffmpeg -v error -y \
+    -f lavfi -i "color=red:s=960x540:d=2:r=25[a];color=0x00ff00:s=960x540:d=2:r=25[b];color=blue:s=960x540:d=2:r=25[c];color=yellow:s=960x540:d=2:r=25[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack" \
+    -f lavfi -i "sine=frequency=440:duration=2:sample_rate=48000" \
+    -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "$clip"
+
+begin "start and first screen"
+(cd "$media" && exec "$program") >"$work/log" 2>&1 &
+pid=$!
+window="$(timeout 10 xdotool search --sync --onlyvisible --class '^Reelwick$')" ||
+    fail "no main window within 10 s"
+window="${window%%$'\n'*}"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y
+echo "  main window at $wx,$wy, ${WIDTH}x$HEIGHT"
+((WIDTH == 1100 && HEIGHT == 720)) || fail "the main window is ${WIDTH}x$HEIGHT, not 1100x720"
+# The library's first category, its first tile: the first-run library's red picture.
+within 10 shows 188 150 255 0 0 || fail "no first tile in the library's first category"
+
+begin "import through upload"
+click 518 72
+timeout 10 xdotool search --sync --onlyvisible --name '^图片视频或音频' >/dev/null || fail "no file dialog"
+# The dialog opens in the program's working folder on a first start, here
+# the clip's: typed text reaches the dialog reliably only in Latin letters
+# (xdotool types other characters by remapping a key for each).
+sleep 0.5
+xdotool type --delay 20 "quadrants.mp4"
+xdotool key Return
+within 10 bash -c '! xdotool search --onlyvisible --name "^图片视频或音频" >/dev/null' ||
+    fail "the file dialog stays open"
+# The video category: the first-run library's video, then the imported clip.
+click 174 72
+within 10 shows 300 130 255 0 0 && near 410 130 0 255 0 && near 300 170 0 0 255 && near 410 170 255 255 0 ||
+    fail "no tile of the imported clip"
+
+begin "drag to the timeline"
+drag 357 150 205 490
+# The clip's first frame fills the preview's 16:9 picture: its four colours
+# at the centres of its quadrants.
+within 10 shows 704 132 255 0 0 || fail "the preview does not show the clip"
+near 950 132 0 255 0 && near 704 270 0 0 255 && near 950 270 255 255 0 ||
+    fail "the preview does not show the four colours at frame 0"
+
+echo "PASS"
