@@ -75,6 +75,23 @@ near() {
     done
 }
 shows() { shot && near "$@"; }
+lacks() { shot && ! near "$@"; }
+# Saves the screen's rectangle x y w h (window coordinates) as $5.png.
+region() {
+    convert "$work/screen.png" -crop "${3}x$4+$((wx + $1))+$((wy + $2))" +repage "$work/$5.png"
+}
+# Whether two saved rectangles differ in more than a few pixels.
+differ() {
+    local pixels
+    pixels="$(compare -metric AE -fuzz 6% "$work/$1.png" "$work/$2.png" null: 2>&1 || true)"
+    pixels="${pixels%% *}"
+    ((${pixels%%.*} > 20))
+}
+# Whether the screen's text area now differs from the saved rectangle $1,
+# saving it as $2.
+text_changed() {
+    shot && region "${text_area[@]}" "$2" && differ "$1" "$2"
+}
 click() { xdotool mousemove --sync "$((wx + $1))" "$((wy + $2))" click 1; }
 # A drag with the pointer moving in steps, as a hand does, so that the
 # toolkit sees the drag start and the drop target see it enter.
@@ -135,5 +152,36 @@ drag 357 150 205 490
 within 10 shows 704 132 255 0 0 || fail "the preview does not show the clip"
 near 950 132 0 255 0 && near 704 270 0 0 255 && near 950 270 255 255 0 ||
     fail "the preview does not show the four colours at frame 0"
+
+begin "text and filter"
+# The preview's middle, where the default text shows.
+text_area=(781 190 92 24)
+region "${text_area[@]}" without-text
+click 78 112
+# The text category: its default text, a bubble text below it.
+within 10 shows 357 270 64 128 255 || fail "no text tiles"
+drag 357 163 205 475
+# A text track above the clip's, the text clip at its start.
+within 10 shows 215 527 105 97 57 || fail "no text clip at the timeline's start"
+within 10 text_changed without-text default-text || fail "the preview shows no text"
+click 78 192
+within 10 shows 357 150 160 80 200 || fail "no filter tiles"
+drag 357 150 205 480
+# A filter track between the two, the filter clip at its start; the preview
+# no longer shows the clip's plain colours.
+within 10 shows 215 572 12 59 105 || fail "no filter clip at the timeline's start"
+within 10 lacks 704 270 0 0 255 ||
+    fail "the filter does not change the preview"
+# Selected, the text shows its handles; the preview's text area as it is
+# then is what the typed word must change.
+click 220 527
+sleep 1
+shot
+region "${text_area[@]}" selected-text
+click 275 150
+xdotool key ctrl+a
+xdotool type --delay 20 "Hello"
+xdotool key Return
+within 10 text_changed selected-text typed-text || fail "the preview does not show the typed word"
 
 echo "PASS"
