@@ -40,6 +40,7 @@ fail() {
     local name="${step// /-}"
     import -window root "$out/$name.png" 2>/dev/null || true
     cp "$work/log" "$out/$name.log" 2>/dev/null || true
+    [[ -n "${KY_E2E_DEBUG:-}" ]] && cp "$work"/*.png "$out/"
     echo "FAIL in step \"$step\": $*" >&2
     echo "  screenshot $out/$name.png, log $out/$name.log" >&2
     exit 1
@@ -87,10 +88,10 @@ differ() {
     pixels="${pixels%% *}"
     ((${pixels%%.*} > 20))
 }
-# Whether the screen's text area now differs from the saved rectangle $1,
-# saving it as $2.
-text_changed() {
-    shot && region "${text_area[@]}" "$2" && differ "$1" "$2"
+# Whether the screen's rectangle x y w h now differs from the one saved as
+# $5, saving it as $6.
+changed() {
+    shot && region "$1" "$2" "$3" "$4" "$6" && differ "$5" "$6"
 }
 click() { xdotool mousemove --sync "$((wx + $1))" "$((wy + $2))" click 1; }
 # A drag with the pointer moving in steps, as a hand does, so that the
@@ -163,7 +164,7 @@ within 10 shows 357 270 64 128 255 || fail "no text tiles"
 drag 357 163 205 475
 # A text track above the clip's, the text clip at its start.
 within 10 shows 215 527 105 97 57 || fail "no text clip at the timeline's start"
-within 10 text_changed without-text default-text || fail "the preview shows no text"
+within 10 changed "${text_area[@]}" without-text default-text || fail "the preview shows no text"
 click 78 192
 within 10 shows 357 150 160 80 200 || fail "no filter tiles"
 drag 357 150 205 480
@@ -182,6 +183,27 @@ click 275 150
 xdotool key ctrl+a
 xdotool type --delay 20 "Hello"
 xdotool key Return
-within 10 text_changed selected-text typed-text || fail "the preview does not show the typed word"
+within 10 changed "${text_area[@]}" selected-text typed-text || fail "the preview does not show the typed word"
+
+begin "play and pause"
+# The time shown under the preview, and the timeline's pointer near its start.
+time_area=(559 355 140 14)
+pointer_area=(195 680 80 20)
+shot
+region "${time_area[@]}" time-before
+region "${pointer_area[@]}" pointer-before
+click 860 362
+within 5 changed "${time_area[@]}" time-before time-playing || fail "the time does not move"
+within 5 changed "${pointer_area[@]}" pointer-before pointer-playing || fail "the time pointer does not move"
+# Past the clip's 2 s the filtered picture gives way to the black behind it.
+within 5 lacks 704 270 255 0 0 || fail "the preview's picture does not change"
+click 860 362
+sleep 0.3
+shot
+region "${time_area[@]}" time-paused
+region "${pointer_area[@]}" pointer-paused
+sleep 1
+! changed "${time_area[@]}" time-paused time-later || fail "the time moves on after the pause"
+! changed "${pointer_area[@]}" pointer-paused pointer-later || fail "the time pointer moves on after the pause"
 
 echo "PASS"
