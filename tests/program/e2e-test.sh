@@ -206,4 +206,38 @@ sleep 1
 ! changed "${time_area[@]}" time-paused time-later || fail "the time moves on after the pause"
 ! changed "${pointer_area[@]}" pointer-paused pointer-later || fail "the time pointer moves on after the pause"
 
+begin "export"
+exported="$work/export"
+mkdir -p "$exported"
+click 1050 25
+timeout 10 xdotool search --sync --onlyvisible --name '^选择导出的文件夹' >/dev/null || fail "no folder dialog"
+sleep 0.5
+xdotool type --delay 20 "$exported"
+xdotool key Return
+within 10 bash -c '! xdotool search --onlyvisible --name "^选择导出的文件夹" >/dev/null' ||
+    fail "the folder dialog stays open"
+# The progress shows in a window of its own until the export ends.
+within 10 bash -c '(( $(xdotool search --onlyvisible --class "^Reelwick$" | wc -l) > 1 ))' ||
+    fail "no progress shown"
+within 120 bash -c '(( $(xdotool search --onlyvisible --class "^Reelwick$" | wc -l) == 1 ))' ||
+    fail "the progress stays open"
+movies=("$exported"/*)
+((${#movies[@]} == 1)) || fail "the export folder holds ${#movies[@]} files"
+movie="${movies[0]}"
+[[ "$(basename "$movie")" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{2}\.mp4$ ]] ||
+    fail "the movie is called $(basename "$movie")"
+probe() { ffprobe -v error -select_streams "$1" -show_entries "stream=$2" -of default=nw=1:nk=1 "$movie"; }
+[[ "$(probe v codec_name)" == h264 ]] || fail "the pictures are not H.264"
+[[ "$(probe v width),$(probe v height)" == 1920,1080 ]] || fail "the pictures are not 1920 by 1080"
+[[ "$(probe v r_frame_rate)" == 25/1 ]] || fail "the frame rate is $(probe v r_frame_rate)"
+# The project ends with the text, at 5 s: 125 frames.
+[[ "$(probe v nb_frames)" == 125 ]] || fail "the movie has $(probe v nb_frames) frames, not 125"
+[[ "$(probe a codec_name)" == aac ]] || fail "no AAC sound"
+# Past the clip's end: black but for the word in the middle.
+ffmpeg -v error -y -ss 3 -i "$movie" -frames:v 1 "$work/past-clip.png"
+corner="$(convert "$work/past-clip.png" -crop 200x200+0+0 -format '%[fx:int(255*maxima)]' info:)"
+((corner <= 16)) || fail "a frame past the clip is not black ($corner in a corner)"
+word="$(convert "$work/past-clip.png" -crop 400x120+760+480 -threshold 60% -format '%[fx:mean>0.002]' info:)"
+((word == 1)) || fail "a frame past the clip does not show the word"
+
 echo "PASS"
