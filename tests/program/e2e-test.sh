@@ -216,10 +216,18 @@ xdotool type --delay 20 "$exported"
 xdotool key Return
 within 10 bash -c '! xdotool search --onlyvisible --name "^选择导出的文件夹" >/dev/null' ||
     fail "the folder dialog stays open"
-# The progress shows in a window of its own until the export ends.
-within 10 bash -c '(( $(xdotool search --onlyvisible --class "^Reelwick$" | wc -l) > 1 ))' ||
-    fail "no progress shown"
-within 120 bash -c '(( $(xdotool search --onlyvisible --class "^Reelwick$" | wc -l) == 1 ))' ||
+# The progress shows in a window of its own, named as the program (tool
+# tips and menus have no name), until the export ends.
+progress_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --class '^Reelwick$'); do
+        [[ "$id" != "$window" && "$(xdotool getwindowname "$id" 2>/dev/null)" == Reelwick ]] && return 0
+    done
+    return 1
+}
+within 10 progress_shown || fail "no progress shown"
+progress_gone() { ! progress_shown 2>/dev/null; }
+within 120 progress_gone ||
     fail "the progress stays open"
 movies=("$exported"/*)
 ((${#movies[@]} == 1)) || fail "the export folder holds ${#movies[@]} files"
@@ -227,7 +235,7 @@ movie="${movies[0]}"
 [[ "$(basename "$movie")" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{2}\.mp4$ ]] ||
     fail "the movie is called $(basename "$movie")"
 probe() { ffprobe -v error -select_streams "$1" -show_entries "stream=$2" -of default=nw=1:nk=1 "$movie"; }
-[[ "$(probe v codec_name)" == h264 ]] || fail "the pictures are not H.264"
+[[ "$(probe v codec_name)" == h264 ]] || { ls -la "$exported" >&2; ffprobe "$movie" >&2 || true; fail "the pictures are not H.264"; }
 [[ "$(probe v width),$(probe v height)" == 1920,1080 ]] || fail "the pictures are not 1920 by 1080"
 [[ "$(probe v r_frame_rate)" == 25/1 ]] || fail "the frame rate is $(probe v r_frame_rate)"
 # The project ends with the text, at 5 s: 125 frames.
@@ -239,5 +247,17 @@ corner="$(convert "$work/past-clip.png" -crop 200x200+0+0 -format '%[fx:int(255*
 ((corner <= 16)) || fail "a frame past the clip is not black ($corner in a corner)"
 word="$(convert "$work/past-clip.png" -crop 400x120+760+480 -threshold 60% -format '%[fx:mean>0.002]' info:)"
 ((word == 1)) || fail "a frame past the clip does not show the word"
+
+begin "quit"
+python3 "$(dirname "$0")/close-window.py" "$window"
+for ((i = 0; i < 25; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs 5 s after its window was closed"
+status=0
+wait "$pid" || status=$?
+pid=
+((status == 0)) || fail "the program exited with $status"
 
 echo "PASS"
