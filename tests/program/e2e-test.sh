@@ -14,6 +14,11 @@ fi
 
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.log
+# KY_E2E_TRACE=1 traces every command with the run's second.
+if [[ -n "${KY_E2E_TRACE:-}" ]]; then
+    PS4='+ ${SECONDS}s '
+    set -x
+fi
 work="$(mktemp -d)"
 pid=
 cleanup() {
@@ -32,15 +37,21 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-strict_string_checks=0}"
 
 step=""
 window=""
+wx=0 wy=0
 begin() {
     step="$1"
-    echo "step: $step"
+    echo "step: $step ($SECONDS s)"
+    # For working on a step by hand: the run holds before it, the program open.
+    if [[ "${KY_E2E_HOLD_AT:-}" == "$step" ]]; then
+        echo "  held (pid $pid, window $window at $wx,$wy on $DISPLAY)"
+        sleep infinity
+    fi
 }
 fail() {
     local name="${step// /-}"
     import -window root "$out/$name.png" 2>/dev/null || true
     cp "$work/log" "$out/$name.log" 2>/dev/null || true
-    [[ -n "${KY_E2E_DEBUG:-}" ]] && cp "$work"/*.png "$out/"
+    [[ -n "${KY_E2E_DEBUG:-}" ]] && cp "$work"/*.png "$work"/export*/*.mp4 "$clip" "$out/" 2>/dev/null || true
     echo "FAIL in step \"$step\": $*" >&2
     echo "  screenshot $out/$name.png, log $out/$name.log" >&2
     exit 1
@@ -57,18 +68,21 @@ within() {
     done
 }
 
-# The colour of the screen at window coordinates x y, as "r g b" (0-255).
 shot() { import -window root "$work/screen.png"; }
-pixel() {
-    convert "$work/screen.png" -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
+# The colour of the picture $1 at x y, as "r g b" (0-255).
+pixel_in() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
         sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
 }
-# Whether the pixel at x y is the colour r g b within 16 per channel.
-near() {
+# Whether the pixel of the screen at window coordinates x y is the colour
+# r g b within 16 per channel.
+near() { near_in "$work/screen.png" "$((wx + $1))" "$((wy + $2))" "$3" "$4" "$5"; }
+# The same for the picture $1 at x y.
+near_in() {
     local got
-    read -r -a got <<<"$(pixel "$1" "$2")"
+    read -r -a got <<<"$(pixel_in "$1" "$2" "$3")"
     ((${#got[@]} == 3)) || return 1
-    local i want=("$3" "$4" "$5")
+    local i want=("$4" "$5" "$6")
     for i in 0 1 2; do
         local d=$((got[i] - want[i]))
         ((d < 0)) && d=$((-d))
@@ -85,15 +99,22 @@ region() {
 differ() {
     local pixels
     pixels="$(compare -metric AE -fuzz 6% "$work/$1.png" "$work/$2.png" null: 2>&1 || true)"
-    pixels="${pixels%% *}"
-    ((${pixels%%.*} > 20))
+    # The count may come as 1.03e+06.
+    awk -v n="${pixels%% *}" 'BEGIN { exit !(n + 0 > 20) }'
 }
 # Whether the screen's rectangle x y w h now differs from the one saved as
 # $5, saving it as $6.
 changed() {
     shot && region "$1" "$2" "$3" "$4" "$6" && differ "$5" "$6"
 }
-click() { xdotool mousemove --sync "$((wx + $1))" "$((wy + $2))" click 1; }
+# A move with --sync to where the pointer already is waits for a motion
+# that never comes (xdotool gives up after 15 s): click in place then.
+click() {
+    local x=$((wx + $1)) y=$((wy + $2)) X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    ((X == x && Y == y)) || xdotool mousemove --sync "$x" "$y"
+    xdotool click 1
+}
 # A drag with the pointer moving in steps, as a hand does, so that the
 # toolkit sees the drag start and the drop target see it enter.
 drag() {
@@ -173,6 +194,14 @@ drag 357 150 205 480
 within 10 shows 215 572 12 59 105 || fail "no filter clip at the timeline's start"
 within 10 lacks 704 270 0 0 255 ||
     fail "the filter does not change the preview"
+# Zoomed in to 50 px a second, the filter's 5 s are wide enough to take it
+# by its right edge (selected first) and trim it to the clip's first second.
+for i in 1 2 3 4 5 6; do click 1060 399; done
+within 5 shows 445 572 12 59 105 || fail "the zoomed timeline does not show the filter 5 s long"
+click 225 572
+drag 449 572 250 572
+within 5 lacks 300 572 12 59 105 && lacks 300 572 30 144 255 ||
+    fail "the filter is not trimmed to 1 s"
 # Selected, the text shows its handles; the preview's text area as it is
 # then is what the typed word must change.
 click 220 527
@@ -188,7 +217,7 @@ within 10 changed "${text_area[@]}" selected-text typed-text || fail "the previe
 begin "play and pause"
 # The time shown under the preview, and the timeline's pointer near its start.
 time_area=(559 355 140 14)
-pointer_area=(195 680 80 20)
+pointer_area=(195 680 300 20)
 shot
 region "${time_area[@]}" time-before
 region "${pointer_area[@]}" pointer-before
@@ -206,47 +235,114 @@ sleep 1
 ! changed "${time_area[@]}" time-paused time-later || fail "the time moves on after the pause"
 ! changed "${pointer_area[@]}" pointer-paused pointer-later || fail "the time pointer moves on after the pause"
 
-begin "export"
-exported="$work/export"
-mkdir -p "$exported"
-click 1050 25
-timeout 10 xdotool search --sync --onlyvisible --name '^选择导出的文件夹' >/dev/null || fail "no folder dialog"
-sleep 0.5
-xdotool type --delay 20 "$exported"
-xdotool key Return
-within 10 bash -c '! xdotool search --onlyvisible --name "^选择导出的文件夹" >/dev/null' ||
-    fail "the folder dialog stays open"
+# Exports the project through the top bar into the folder $1; sets movie.
+export_into() {
+    local folder="$1"
+    mkdir -p "$folder"
+    click 1050 25
+    timeout 10 xdotool search --sync --onlyvisible --name '^选择导出的文件夹' >/dev/null || fail "no folder dialog"
+    sleep 0.5
+    xdotool type --delay 20 "$folder"
+    xdotool key Return
+    within 10 bash -c '! xdotool search --onlyvisible --name "^选择导出的文件夹" >/dev/null' ||
+        fail "the folder dialog stays open"
+    within 10 progress_shown || fail "no progress shown"
+    within 120 progress_gone || fail "the progress stays open"
+    local movies=("$folder"/*)
+    ((${#movies[@]} == 1)) || fail "the export folder holds ${#movies[@]} files"
+    movie="${movies[0]}"
+    [[ "$(basename "$movie")" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{2}\.mp4$ ]] ||
+        fail "the movie is called $(basename "$movie")"
+}
 # The progress shows in a window of its own, named as the program (tool
 # tips and menus have no name), until the export ends.
-progress_shown() {
-    local id
-    for id in $(xdotool search --onlyvisible --class '^Reelwick$'); do
+# A window that closes while xdotool walks the window tree makes it stop with
+# an X error: then nothing is known (2), and the poll asks again.
+progress_state() {
+    local id ids
+    ids="$(xdotool search --onlyvisible --class '^Reelwick$' 2>"$work/xdotool.err")"
+    grep -q "X Error" "$work/xdotool.err" && return 2
+    for id in $ids; do
         [[ "$id" != "$window" && "$(xdotool getwindowname "$id" 2>/dev/null)" == Reelwick ]] && return 0
     done
     return 1
 }
-within 10 progress_shown || fail "no progress shown"
-progress_gone() { ! progress_shown 2>/dev/null; }
-within 120 progress_gone ||
-    fail "the progress stays open"
-movies=("$exported"/*)
-((${#movies[@]} == 1)) || fail "the export folder holds ${#movies[@]} files"
-movie="${movies[0]}"
-[[ "$(basename "$movie")" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{2}-[0-9]{2}\.mp4$ ]] ||
-    fail "the movie is called $(basename "$movie")"
+progress_shown() { progress_state; }
+progress_gone() {
+    local state=0
+    progress_state || state=$?
+    ((state == 1))
+}
 probe() { ffprobe -v error -select_streams "$1" -show_entries "stream=$2" -of default=nw=1:nk=1 "$movie"; }
-[[ "$(probe v codec_name)" == h264 ]] || { ls -la "$exported" >&2; ffprobe "$movie" >&2 || true; fail "the pictures are not H.264"; }
+# The movie's frame at $1 seconds as $2.png.
+frame_at() { ffmpeg -v error -y -ss "$1" -i "$movie" -frames:v 1 "$work/$2.png"; }
+# Whether the frame $1 shows the clip's four colours at its quadrants' centres
+# (the clip fills the 1920x1080 picture).
+four_colours() {
+    local x y want i=0
+    local -a wants=("255 0 0" "0 255 0" "0 0 255" "255 255 0")
+    for y in 270 810; do
+        for x in 480 1440; do
+            want=(${wants[i]})
+            i=$((i + 1))
+            near_in "$work/$1.png" "$x" "$y" "${want[@]}" || return 1
+        done
+    done
+}
+# The RMS level in dB of the movie's sound from $1 for $2 seconds, after the
+# filter $3 (or none).
+level() {
+    ffmpeg -v info -ss "$1" -t "$2" -i "$movie" -vn -af "${3:+$3,}astats=measure_perchannel=none" -f null - 2>&1 |
+        sed -n 's/.*RMS level dB: *\([-0-9.a-z]*\).*/\1/p' | tail -1
+}
+# Whether the number $1 lies within $3 of $2.
+close_to() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !(a - b <= d && b - a <= d) }'; }
+
+begin "export"
+export_into "$work/export"
+with_filter="$movie"
+[[ "$(probe v codec_name)" == h264 ]] || { ffprobe "$movie" >&2 || true; fail "the pictures are not H.264"; }
 [[ "$(probe v width),$(probe v height)" == 1920,1080 ]] || fail "the pictures are not 1920 by 1080"
 [[ "$(probe v r_frame_rate)" == 25/1 ]] || fail "the frame rate is $(probe v r_frame_rate)"
 # The project ends with the text, at 5 s: 125 frames.
 [[ "$(probe v nb_frames)" == 125 ]] || fail "the movie has $(probe v nb_frames) frames, not 125"
 [[ "$(probe a codec_name)" == aac ]] || fail "no AAC sound"
+# The sound lasts as long as the pictures, to within one AAC block.
+video_length="$(probe v duration)" audio_length="$(probe a duration)" rate="$(probe a sample_rate)"
+close_to "$audio_length" "$video_length" "$(awk -v r="$rate" 'BEGIN { print 1024 / r }')" ||
+    fail "the sound lasts $audio_length s, the pictures $video_length s"
+# Past the filter's second the clip shows as it is.
+frame_at 1.5 past-filter
+four_colours past-filter || fail "a frame past the filter does not show the four colours"
 # Past the clip's end: black but for the word in the middle.
-ffmpeg -v error -y -ss 3 -i "$movie" -frames:v 1 "$work/past-clip.png"
+frame_at 3 past-clip
 corner="$(convert "$work/past-clip.png" -crop 200x200+0+0 -format '%[fx:int(255*maxima)]' info:)"
 ((corner <= 16)) || fail "a frame past the clip is not black ($corner in a corner)"
 word="$(convert "$work/past-clip.png" -crop 400x120+760+480 -threshold 60% -format '%[fx:mean>0.002]' info:)"
 ((word == 1)) || fail "a frame past the clip does not show the word"
+# The clip's tone while the clip plays, at its level times the volume a new
+# clip takes from its row's header (50 of 100): the whole level within 1 dB,
+# and all of it near 440 Hz; silence after the clip.
+want_level="$(awk -v l="$(movie="$clip" level 0.2 1.6)" 'BEGIN { print l + 20 * log(0.5) / log(10) }')"
+got_level="$(level 0.2 1.6)"
+close_to "$got_level" "$want_level" 1 || fail "the sound is at $got_level dB, not at $want_level dB"
+tone_level="$(level 0.2 1.6 bandpass=f=440:width_type=q:w=8)"
+close_to "$tone_level" "$want_level" 1 || fail "the sound is not the clip's tone ($tone_level dB near 440 Hz)"
+after="$(level 2.5 2)"
+[[ "$after" == -inf ]] || close_to "$after" -200 130 || fail "the sound after the clip is at $after dB"
+
+begin "second export without the filter"
+# The filter clip, selected, goes through the timeline's delete command; its
+# track goes with it, the clip's moves up.
+click 225 572
+click 30 399
+within 5 shows 225 572 104 0 0 || fail "the filter clip is still on the timeline"
+export_into "$work/export-2"
+frame_at 0 without-filter-0
+four_colours without-filter-0 || fail "frame 0 does not show the four colours"
+movie="$with_filter"
+frame_at 0 with-filter-0
+differ with-filter-0 without-filter-0 || fail "the filter's span looks the same without the filter"
 
 begin "quit"
 python3 "$(dirname "$0")/close-window.py" "$window"
