@@ -1,9 +1,10 @@
 // Lays out an asset library: the demo stills of the media library (the
 // first solid red) and, for every preset list, folders 1 and 2 as valid
 // packages of the list's type with their own-name picture, written by the
-// package writers the tests share. The video and sound of the demo media
-// are ffmpeg's (see tools/CMakeLists.txt). Usage: make-edit-asset <folder>; the
-// tree goes to <folder>/EditAsset, replacing what was there.
+// package writers the tests share; the two filters are colour looks. The
+// video and sound of the demo media are ffmpeg's (see tools/CMakeLists.txt).
+// Usage: make-edit-asset <folder>; the tree goes to <folder>/EditAsset,
+// replacing what was there.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -78,8 +79,15 @@ int main(int argc, char** argv) {
                              kytest::textBubblePackage(d, folder);
                          });
     ok = ok && writeList(dir, "EditAsset/sticker/tz", QColor(255, 160, 0), config(stickerConfig()));
-    ok = ok &&
-         writeList(dir, "EditAsset/filter/f", QColor(160, 80, 200), config(kytest::packageConfigJson(2)));
+    // Two looks that change the colours of the clip below and keep it
+    // recognisable: folder 1 warm, folder 2 black and white.
+    ok = ok && writeList(dir, "EditAsset/filter/f", QColor(160, 80, 200),
+                         [](const kytest::TempDir& d, const std::string& folder) {
+                             const bool first = folder.back() == '1';
+                             d.write(folder + "/config.json",
+                                     kytest::filterConfigJson(first ? kytest::FilterLook::warm()
+                                                                    : kytest::FilterLook::blackAndWhite()));
+                         });
     ok = ok &&
          writeList(dir, "EditAsset/videoEffect/v", QColor(0, 180, 120), motion(kytest::kVideoEffectModType));
     ok = ok && writeList(dir, "EditAsset/videoTransition/tr", QColor(200, 60, 60),

@@ -4,6 +4,10 @@
 // and the manager's list and size changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -285,4 +289,108 @@ TEST_F(FilterEffects, ACopyHasTheStrengthAndATemplateOfItsOwn) {
     EXPECT_EQ(read.uuid(), copy->uuid());
     ASSERT_NE(read.resource(), nullptr);
     EXPECT_EQ(read.resource()->resourcePath(), source->resource()->resourcePath());
+}
+
+namespace {
+
+// The mean colour of each quadrant of a picture, in the order bottom left,
+// bottom right, top left, top right, leaving a band of two pixels along the
+// quadrants' edges.
+std::array<std::array<double, 3>, 4> quadrantMeans(const std::vector<uint8_t>& rgba, int width, int height) {
+    std::array<std::array<double, 3>, 4> means{};
+    std::array<int, 4> counts{};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (std::abs(2 * x + 1 - width) < 4 || std::abs(2 * y + 1 - height) < 4) continue;
+            const int q = (y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0);
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            for (int c = 0; c < 3; ++c) means[q][c] += rgba[at + c];
+            ++counts[q];
+        }
+    }
+    for (int q = 0; q < 4; ++q)
+        for (int c = 0; c < 3; ++c) means[q][c] /= counts[q];
+    return means;
+}
+
+double largestChannelDifference(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    double most = 0.0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a[c] - b[c]));
+    return most;
+}
+
+double brightness(const std::array<double, 3>& rgb) {
+    return 0.2125 * rgb[0] + 0.7154 * rgb[1] + 0.0721 * rgb[2];
+}
+
+}  // namespace
+
+// A colour filter changes the look of the picture below it and keeps it
+// recognisable: four quadrants of red, green, blue and yellow stay four
+// distinct colours, in their places and in their order of brightness, at
+// any strength.
+TEST(ColourFilters, ChangeThePictureBelowAndKeepItRecognisable) {
+    if (!kytest::GLTestEnvironment::context()) GTEST_SKIP() << "no GL context";
+    const kytest::FilterLook bigger = [] {
+        kytest::FilterLook look = kytest::FilterLook::blackAndWhite();
+        look.width = 1280;
+        look.height = 720;
+        return look;
+    }();
+    const struct {
+        const char* what;
+        kytest::FilterLook look;
+        float strength;
+    } cases[] = {{"warm", kytest::FilterLook::warm(), 1.0f},
+                 {"black and white", kytest::FilterLook::blackAndWhite(), 1.0f},
+                 {"black and white, a template larger than the track", bigger, 1.0f},
+                 {"black and white at half strength", kytest::FilterLook::blackAndWhite(), 0.5f}};
+    std::vector<uint8_t> quadrants(static_cast<size_t>(kWidth) * kHeight * 4);
+    const Rgba colours[] = {kytest::kRed, kytest::kGreen, kytest::kBlue, Rgba{255, 255, 0, 255}};
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba& colour = colours[(y >= kHeight / 2 ? 2 : 0) + (x >= kWidth / 2 ? 1 : 0)];
+            std::copy(colour.begin(), colour.end(), quadrants.begin() + (y * kWidth + x) * 4);
+        }
+    }
+    kytest::EffectPackages packages;
+    for (const auto& c : cases) {
+        EditTestProject project(kWidth, kHeight);
+        const uint32_t texture = kytest::createTexture(kWidth, kHeight, quadrants);
+        KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+        KYZUMediaTrack* track =
+            project.manager().createMediaTrack(KYZUResource(texture, kWidth, kHeight, false), 10.0, &error);
+        ASSERT_NE(track, nullptr) << c.what;
+        ASSERT_TRUE(project.manager().addGroupAtIndex(0)->addTrackById(track->uuid(), 0.0)) << c.what;
+        project.drawAt(1.0);
+        const auto before = quadrantMeans(project.pixels(), kWidth, kHeight);
+        for (int q = 0; q < 4; ++q) {
+            for (int ch = 0; ch < 3; ++ch) ASSERT_NEAR(before[q][ch], colours[q][ch], 2.0) << c.what;
+        }
+
+        KYFilterEffectImpl* filter =
+            dynamic_cast<KYRenderTrackImpl*>(track)->filterEffectManager()->addEffect(
+                KYZUResource(KYZUResourceTypeFilter, packages.filter(c.look)), -1);
+        ASSERT_NE(filter, nullptr) << c.what;
+        filter->setDuration(10.0);
+        filter->setAlpha(c.strength);
+        // Past the template's own two seconds too.
+        project.drawAt(7.3);
+        const auto after = quadrantMeans(project.pixels(), kWidth, kHeight);
+        double changed = 0.0;
+        for (int q = 0; q < 4; ++q)
+            changed = std::max(changed, largestChannelDifference(before[q], after[q]));
+        EXPECT_GT(changed, 32.0) << c.what;
+        for (int a = 0; a < 4; ++a) {
+            for (int b = a + 1; b < 4; ++b) {
+                EXPECT_GT(largestChannelDifference(after[a], after[b]), 24.0)
+                    << c.what << ": " << a << ", " << b;
+                EXPECT_EQ(brightness(after[a]) < brightness(after[b]),
+                          brightness(before[a]) < brightness(before[b]))
+                    << c.what << ": " << a << ", " << b;
+            }
+        }
+        kytest::deleteTexture(texture);
+    }
 }

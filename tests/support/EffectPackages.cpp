@@ -46,6 +46,29 @@ std::string packageConfigJson(int modType, const PackageTemplate& layout) {
                         assets);
 }
 
+FilterLook FilterLook::warm() {
+    FilterLook look;
+    look.effect = "ADBE Tint";
+    look.data = "[0.16, 0.06, 0, 1, 1, 0.86, 0.62, 1, 0.5]";
+    return look;
+}
+
+FilterLook FilterLook::blackAndWhite() {
+    FilterLook look;
+    look.effect = "ZU_Hue_And_Saturation";
+    look.data = "[0, 0]";
+    return look;
+}
+
+std::string filterConfigJson(const FilterLook& look) {
+    // No source: the adjustment layer takes the composition's size.
+    const std::string layer = "{\"type\": 513, \"uuid\": \"look\", \"range\": [0, 0, " +
+                              std::to_string(look.frames) + "], \"effects\": [{\"name\": \"" + look.effect +
+                              "\", \"data\": " + look.data + "}]}";
+    return templateJson(EffectPackages::kFilterModType, "main", look.width, look.height, look.frames,
+                        look.fps, layer, "");
+}
+
 std::string brokenPackageConfigJson(int modType, BrokenPackage kind) {
     const PackageTemplate layout;
     switch (kind) {

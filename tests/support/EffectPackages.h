@@ -36,6 +36,26 @@ std::string brokenPackageConfigJson(int modType, BrokenPackage kind);
 // and each broken one, for seeds.
 std::vector<std::string> packageConfigSeeds(int modType);
 
+// A filter package ("mod_type" 2) that changes the colours of the picture it
+// lies over: its main composition holds one adjustment layer, over the
+// whole template and all its frames, with one colour effect.
+struct FilterLook {
+    int width = 64;
+    int height = 36;
+    int frames = 50;
+    int fps = 25;
+    std::string effect;
+    // The JSON value of the effect's "data".
+    std::string data;
+
+    // Warm: the picture half tinted from a dark brown to a cream white.
+    static FilterLook warm();
+    // Black and white: no saturation left.
+    static FilterLook blackAndWhite();
+};
+
+std::string filterConfigJson(const FilterLook& look);
+
 // Package folders written at test time under a temporary folder of their
 // own, removed with it.
 class EffectPackages {
@@ -46,6 +66,7 @@ public:
     std::string package(int modType, const PackageTemplate& layout = {});
     std::string broken(int modType, BrokenPackage kind);
     std::string filter(const PackageTemplate& layout = {}) { return package(kFilterModType, layout); }
+    std::string filter(const FilterLook& look) { return folder(filterConfigJson(look)); }
     std::string brokenFilter(BrokenPackage kind) { return broken(kFilterModType, kind); }
     const TempDir& dir() const { return mDir; }
 
