@@ -5,8 +5,10 @@
 //   render thread) stepped frame after frame as fast as it shows them: each
 //   play step is asked for once the widget has painted the one before, so
 //   the rate is what drawing and painting reach when not held to the clock.
-//   Counted: the render thread's draw (engine draw and GL finish) and the
-//   delay from a frame drawn to the widget painting it.
+//   Counted, per frame: the wait from the step asked to the draw begun, the
+//   render thread's draw (engine draw and GL finish), the delay from the
+//   frame drawn to the widget's paint, and the paint with the window's
+//   composition and swap (until the event loop is back).
 // - The engine alone on a headless EGL context in a thread of its own, into
 //   an offscreen 1920x1080 texture: the same calls the render thread makes
 //   per frame (set the frame, draw, finish, step), the same frames.
