@@ -472,7 +472,13 @@ void GLVideoPlayer::paintGL() {
     glClearColor(static_cast<float>(mBackgroundColor.redF()), static_cast<float>(mBackgroundColor.greenF()),
                  static_cast<float>(mBackgroundColor.blueF()), static_cast<float>(mBackgroundColor.alphaF()));
     glClear(GL_COLOR_BUFFER_BIT);
-    if (mProgram && mHandler && mHandler->editManager() && texture) drawTexture(texture);
+    if (mProgram && mHandler && mHandler->editManager() && texture) {
+        drawTexture(texture);
+        // One line when the window first shows a frame the engine drew: the
+        // mark of a finished start in the program's log.
+        if (!mFirstFrameShown) qInfo("preview: first frame shown");
+        mFirstFrameShown = true;
+    }
 }
 
 PlayerTexture* GLVideoPlayer::textureToDraw() {

@@ -182,6 +182,7 @@ private:
     // The frame shown when an export began, drawn again after it.
     int mFrameBeforeExport = 0;
     std::atomic<uint64_t> mDroppedTicks{0};
+    bool mFirstFrameShown = false;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -301,3 +301,17 @@ TEST_F(GLVideoPlayerTest, AResetMakesAFreshEngineAndTheWidgetStillPaints) {
     kytest::drainRenderThread(player());
     EXPECT_EQ(grab(), first) << "an empty project shows its background as the last one did";
 }
+
+TEST_F(GLVideoPlayerTest, TheFirstFrameOfTheEngineShownIsLoggedOnce) {
+    const QString shown = QStringLiteral("preview: first frame shown");
+    kytest::QtMessages messages;
+    grab();
+    EXPECT_FALSE(messages.lines(QtInfoMsg).contains(shown)) << "the background alone is no frame";
+    startEngine();
+    kytest::drainRenderThread(player());
+    grab();
+    addStill(1.0);
+    kytest::redrawAndWait(player());
+    grab();
+    EXPECT_EQ(messages.lines(QtInfoMsg).count(shown), 1);
+}

@@ -1,0 +1,20 @@
+# The program end to end: the delivered Reelwick started beside the engine,
+# and the preview on a generated 1080p clip over the editor's objects and the
+# tests' editor helpers.
+if(TARGET ky_editor_test_support AND TARGET Reelwick)
+    target_sources(${KY_BENCH_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/editor/EditorBench.cpp)
+    target_link_libraries(${KY_BENCH_TARGET} PRIVATE reelwick_editor ky_editor_test_support ky_test_support)
+    # 12 s of 1920x1080 at 25 frames a second, a key frame a second.
+    set(clip ${CMAKE_CURRENT_BINARY_DIR}/editor_bench_1080.mp4)
+    add_custom_command(OUTPUT ${clip}
+        COMMAND ${KY_FFMPEG} -nostdin -hide_banner -loglevel error -y -f lavfi
+                -i testsrc2=s=1920x1080:r=25:d=12 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 25 ${clip}
+        COMMENT "Generating the editor benchmark's 1080p clip"
+        VERBATIM)
+    add_custom_target(ky_editor_bench_clip DEPENDS ${clip})
+    add_dependencies(${KY_BENCH_TARGET} ky_editor_bench_clip Reelwick)
+    target_compile_definitions(${KY_BENCH_TARGET} PRIVATE KY_EDITOR_BENCH_CLIP="${clip}"
+                                                          KY_REELWICK="$<TARGET_FILE:Reelwick>")
+else()
+    set_target_properties(${KY_BENCH_TARGET} PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()

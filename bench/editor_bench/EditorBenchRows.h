@@ -1,0 +1,17 @@
+#pragma once
+
+namespace kybench {
+
+// The program's start beside the engine's own first frame (StartBench.cpp).
+void registerStartBenchmarks(const char* self);
+// The engine alone making its first frame, the peer of the start: what the
+// benchmark runs when started with kEngineFirstFrameFlag. Returns the exit
+// status.
+int engineFirstFrame();
+inline constexpr const char* kEngineFirstFrameFlag = "--engine-first-frame";
+
+// The preview's frame rate on a 1080p clip beside the engine's own draw of
+// the same frames (FrameRateBench.cpp).
+void registerFrameRateBenchmarks();
+
+}  // namespace kybench
