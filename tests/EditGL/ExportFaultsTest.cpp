@@ -3,18 +3,22 @@
 // word naming the file and the reason for every file it cannot use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Media/FFErrorText.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ExportTestProject.h"
 #include "tests/support/FFProbe.h"
+#include "tests/support/FFTestAudioDecoder.h"
 #include "tests/support/FFTestDecoder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MixReading.h"
 #include "tests/support/TempDir.h"
 
 extern "C" {
@@ -108,6 +112,82 @@ TEST_F(ExportFaults, TheSoundLastsAsLongAsThePicturesAndTheEndComesAtOnce) {
 
         EXPECT_FALSE(project.manager().exportVideo(mFolder.file("cancelled.mp4"), 0.25f));
         EXPECT_LT(Clock::now() - cancelled, 100ms);
+    }
+}
+
+// A project that goes on after its sound ends keeps a sound stream as long
+// as its pictures, silent after the last sound; so does one whose sound
+// starts late. The movie's sound starts at the project's start, also after
+// a preview played part of the mix and paused, leaving it further on; the
+// preview finds the mix where it left it.
+TEST_F(ExportFaults, TheSoundStartsAtTheStartAndLastsToTheEndOfThePictures) {
+    const struct {
+        const char* what;
+        std::string path;
+        bool media;
+        double start;
+        double duration;
+        // Blocks of 1024 samples a preview read before the export.
+        int played;
+        // Where the sound is heard, in seconds of the movie.
+        double soundFrom;
+        double soundTo;
+    } cases[] = {
+        {"a clip's sound ends first", fixture("export_short_clip_48k.mp4"), true, 0.0, 3.0, 0, 0.0, 2.0},
+        {"a clip's sound ends first, after a preview", fixture("export_short_clip_48k.mp4"), true, 0.0, 3.0,
+         43, 0.0, 2.0},
+        {"a tone ends first", fixture("export_tone.wav"), false, 0.0, 3.2, 0, 0.0, 2.0},
+        {"a tone starts late, after a preview", fixture("export_tone.wav"), false, 0.6, 2.0, 43, 0.6, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportTestProject project(64, 36, false, true, true);
+        project.manager().setDuration(c.duration);
+        KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+        KYZUTrack* track = nullptr;
+        if (c.media) {
+            track =
+                project.manager().createMediaTrack(KYZUResource(KYZUResourceTypeMediaFile, c.path), &error);
+        } else {
+            track =
+                project.manager().createAudioTrack(KYZUResource(KYZUResourceTypeAudioFile, c.path), &error);
+        }
+        ASSERT_NE(track, nullptr);
+        ASSERT_TRUE(project.manager().addGroupAtIndex(-1)->addTrack(track, c.start));
+        if (c.played > 0) {
+            KYZUAudioManager& mix = *project.manager().audioManager();
+            mix.prepare(1024);
+            mix.setCurrentTime(0.0);
+            kytest::readLeft(mix, c.played);
+        }
+        const std::string path = mFolder.file(std::string(c.what) + ".mp4");
+
+        ASSERT_TRUE(project.manager().exportVideo(path, 0.25f));
+
+        EXPECT_NEAR(project.manager().audioManager()->currentPosition(), c.played * 1024, 1);
+        const kytest::FFProbe probe(path);
+        ASSERT_NE(probe.first("video"), nullptr);
+        ASSERT_NE(probe.first("audio"), nullptr);
+        EXPECT_NEAR(probe.first("video")->duration, c.duration, 1.0 / 25.0);
+        EXPECT_NEAR(probe.first("audio")->duration, probe.first("video")->duration, 1024.0 / 44100.0);
+        const kytest::FFTestAudio sound = kytest::FFTestAudio::decode(path);
+        ASSERT_GT(sound.sampleRate, 0);
+        const auto peak = [&](double from, double to) {
+            float most = 0.0f;
+            const auto first = static_cast<size_t>(from * sound.sampleRate);
+            const auto last = std::min(sound.samples.size(), static_cast<size_t>(to * sound.sampleRate));
+            for (size_t i = first; i < last; ++i) most = std::max(most, std::fabs(sound.samples[i]));
+            return most;
+        };
+        // A tenth of a second on either side of each edge is left to the
+        // encoder's frames and the fades.
+        EXPECT_GT(peak(c.soundFrom + 0.1, c.soundTo - 0.1), 0.1f);
+        if (c.soundFrom > 0.0) {
+            EXPECT_LT(peak(0.0, c.soundFrom - 0.1), 1e-3f);
+        }
+        if (c.soundTo < c.duration) {
+            EXPECT_LT(peak(c.soundTo + 0.1, c.duration), 1e-3f);
+        }
     }
 }
 

@@ -5,6 +5,9 @@ ky_media_fixture(export_tone.wav -f lavfi -i sine=frequency=441:sample_rate=4410
     -c:a pcm_f32le)
 ky_media_fixture(export_av_clip.mp4 -f lavfi -i testsrc=s=320x180:r=25:d=4 -f lavfi
     -i sine=frequency=440:sample_rate=44100:duration=4 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest)
+# A short clip whose sound is AAC at 48 kHz, as phones and cameras write it.
+ky_media_fixture(export_short_clip_48k.mp4 -f lavfi -i testsrc=s=64x36:r=25:d=2 -f lavfi
+    -i sine=frequency=440:sample_rate=48000:duration=2 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest)
 # HD as cameras write it: BT.709, tagged.
 ky_media_fixture(export_hd_clip.mp4 -f lavfi -i testsrc2=s=1920x1080:r=25:d=0.4 -c:v libx264 -preset ultrafast
     -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv)

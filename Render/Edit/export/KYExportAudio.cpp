@@ -37,8 +37,10 @@ bool KYExportAudio::start(FFMediaWriter& writer, double duration) {
         logError("KYVideoExporter: adding the audio stream failed");
         return false;
     }
+    mHostTime = mManager.currentTime();
     mManager.setDuration(duration);
     mManager.prepare(kBlockSamples);
+    mManager.setCurrentTime(0.0);
     mReading = true;
     mFrame.reset(av_frame_alloc());
     if (!mFrame) {
@@ -86,6 +88,7 @@ void KYExportAudio::stop() {
     if (!mReading) return;
     mReading = false;
     mManager.stopReading();
+    mManager.setCurrentTime(mHostTime);
 }
 
 }  // namespace KYEdit

@@ -28,14 +28,16 @@ public:
     static bool wanted(KYZUAudioManager* manager);
 
     explicit KYExportAudio(KYZUAudioManager& manager);
-    // Frees the frame and stops the manager's reading when start() ran.
+    // As stop() when start() ran.
     ~KYExportAudio();
     KYExportAudio(const KYExportAudio&) = delete;
     KYExportAudio& operator=(const KYExportAudio&) = delete;
 
-    // Adds the writer's audio stream, sets the mix's length to the project's
-    // and prepares it for blocks, and makes the planar frame the blocks go
-    // through; false (logged) when the stream or the frame cannot be made.
+    // Adds the writer's audio stream, sets the mix's length to the project's,
+    // prepares it for blocks and seeks it to the project's start (a paused
+    // preview leaves it where its last block ended), and makes the planar
+    // frame the blocks go through; false (logged) when the stream or the
+    // frame cannot be made.
     bool start(KYVideoEngine::Core::FFMediaWriter& writer, double duration);
     // The blocks due before time seconds: while the mix is not finished and
     // at least a whole block lies between the samples written and the time;
@@ -43,7 +45,8 @@ public:
     std::vector<KYExportAudioBlock> blocksUntil(double seconds, bool last);
     // The frame the encoder fills with each block's arrays.
     AVFrame* frame() const { return mFrame.get(); }
-    // Frees the frame and stops the manager's reading; idempotent.
+    // Frees the frame, stops the manager's reading and puts the mix back at
+    // the position it had before start(); idempotent.
     void stop();
 
 private:
@@ -56,6 +59,7 @@ private:
     double mSampleRate = 0;
     int mChannels = 0;
     int64_t mWritten = 0;
+    double mHostTime = 0;
     bool mReading = false;
 };
 

@@ -27,8 +27,9 @@ class KYExportFrameOutput;
 // The frames are drawn at t = 0, step, 2 step, ... (step = 1 / fps, summed)
 // until the next time reaches the duration; each is read back and encoded
 // with the owner's current frame as its presentation index, after the sound
-// blocks due before the next frame's time (whole blocks of 1024 samples, so
-// up to 1023 samples at the end are not written). Encoding runs on a worker
+// blocks due before the next frame's time (whole blocks of 1024 samples from
+// the project's start, and after the last frame the rest as one shorter
+// block, so the sound lasts as long as the pictures). Encoding runs on a worker
 // thread fed through a small pool of read-back buffers, in exactly that
 // order, while the next frame is drawn.
 //
