@@ -34,6 +34,15 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb QT_NO_GLIB=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-strict_string_checks=0}"
+# Under AddressSanitizer: Mesa unloads its driver when the program's display
+# closes, before the leak check, and what the driver's own globals still
+# held then looks leaked. Loaded from the start, the driver stays to the end
+# (the sanitizer's runtime must still come first).
+preload=""
+asan_runtime="$(ldd "$program" | awk '/libasan/ { print $3 }')"
+if [[ -n "$asan_runtime" ]]; then
+    preload="$asan_runtime $(find /usr/lib/x86_64-linux-gnu/dri -name swrast_dri.so -print -quit)"
+fi
 
 step=""
 window=""
@@ -139,7 +148,7 @@ ffmpeg -v error -y \
     -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "$clip"
 
 begin "start and first screen"
-(cd "$media" && exec "$program") >"$work/log" 2>&1 &
+(cd "$media" && exec env ${preload:+LD_PRELOAD="$preload"} "$program") >"$work/log" 2>&1 &
 pid=$!
 window="$(timeout 10 xdotool search --sync --onlyvisible --class '^Reelwick$')" ||
     fail "no main window within 10 s"
