@@ -9,6 +9,7 @@
 
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUAudioTrack.h"
+#include "editor/model/AudioBlock.h"
 #include "editor/model/AudioBlockWriter.h"
 #include "editor/model/AudioManager.h"
 #include "editor/model/AudioPlayer.h"
@@ -66,7 +67,13 @@ TEST_F(AudioManagerTest, WhileThePreviewPlaysTheSoundReachesTheOutputAndAPausedT
     audio.waitForAudioThread();
     const int64_t paused = mixPosition();
     EXPECT_GT(memory->taken().size(), 0);
-    EXPECT_EQ((paused - before) * 4, memory->taken().size()) << "every byte read was written";
+    // A tick that saw the preview playing just before the pause has read its
+    // block, and the output, which writes only while the preview plays, then
+    // refuses it: at most that one block is read and not written.
+    const int64_t unwritten = (paused - before) * 4 - memory->taken().size();
+    EXPECT_GE(unwritten, 0) << "nothing was written that was not read";
+    EXPECT_TRUE(unwritten == 0 || unwritten == kAudioBlockBytes)
+        << "every byte read was written: " << unwritten;
 
     QTest::qWait(150);
     audio.waitForAudioThread();
