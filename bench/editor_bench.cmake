@@ -4,11 +4,13 @@
 if(TARGET ky_editor_test_support AND TARGET Reelwick)
     target_sources(${KY_BENCH_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/editor/EditorBench.cpp)
     target_link_libraries(${KY_BENCH_TARGET} PRIVATE reelwick_editor ky_editor_test_support ky_test_support)
-    # 12 s of 1920x1080 at 25 frames a second, a key frame a second.
+    # 12 s of 1920x1080 at 25 frames a second, a key frame a second, with a
+    # tone, so that the preview plays a clip's sound as it does a user's.
     set(clip ${CMAKE_CURRENT_BINARY_DIR}/editor_bench_1080.mp4)
     add_custom_command(OUTPUT ${clip}
         COMMAND ${KY_FFMPEG} -nostdin -hide_banner -loglevel error -y -f lavfi
-                -i testsrc2=s=1920x1080:r=25:d=12 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 25 ${clip}
+                -i testsrc2=s=1920x1080:r=25:d=12 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=12
+                -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 25 -c:a aac -shortest ${clip}
         COMMENT "Generating the editor benchmark's 1080p clip"
         VERBATIM)
     add_custom_target(ky_editor_bench_clip DEPENDS ${clip})

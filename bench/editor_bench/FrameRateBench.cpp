@@ -42,6 +42,7 @@
 #include "editor/model/ProjectModel.h"
 #include "editor/view/GLVideoPlayer.h"
 #include "editor/view/GLVideoPlayerRendererFrameHandler.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/editor/PlayerHarness.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -212,6 +213,8 @@ private:
 };
 
 void BM_PreviewStepped1080p(benchmark::State& state) {
+    // The engine's log lines stay out of the table.
+    const kytest::LogCapture quiet;
     ShownPreview preview;
     if (!preview.error().empty()) return state.SkipWithError(preview.error().c_str());
     for (auto _ : state) {
@@ -230,6 +233,8 @@ void BM_PreviewStepped1080p(benchmark::State& state) {
 }
 
 void BM_EngineAlone1080p(benchmark::State& state) {
+    // The engine's log lines stay out of the table.
+    const kytest::LogCapture quiet;
     HeadlessGLThread thread;
     if (!thread.ready()) return state.SkipWithError("no headless GL context");
     KYVideoEngine::Core::OpenGLSuite* gl = nullptr;
@@ -275,6 +280,8 @@ void BM_EngineAlone1080p(benchmark::State& state) {
 }
 
 void BM_PreviewPlays1080p(benchmark::State& state) {
+    // The engine's log lines stay out of the table.
+    const kytest::LogCapture quiet;
     ShownPreview preview;
     if (!preview.error().empty()) return state.SkipWithError(preview.error().c_str());
     GLVideoPlayer& player = preview.player();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include "bench/editor_bench/EditorBenchRows.h"
@@ -25,5 +26,7 @@ int main(int argc, char** argv) {
     kybench::registerStartBenchmarks(argv[0]);
     kybench::registerFrameRateBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    // The preview's own start line is for the program's log, not this table.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.info=false"));
     return kybench::runEditorBenchmarks(argc, argv);
 }
