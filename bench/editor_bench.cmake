@@ -1,9 +1,8 @@
 # The program end to end: the delivered Reelwick started beside the engine,
 # and the preview on a generated 1080p clip over the editor's objects and the
 # tests' editor helpers.
-if(TARGET ky_editor_test_support AND TARGET Reelwick)
-    target_sources(${KY_BENCH_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/editor/EditorBench.cpp)
-    target_link_libraries(${KY_BENCH_TARGET} PRIVATE reelwick_editor ky_editor_test_support ky_test_support)
+ky_editor_bench(${KY_BENCH_TARGET})
+if(KY_EDITOR_BENCH AND TARGET Reelwick)
     # 12 s of 1920x1080 at 25 frames a second, a key frame a second, with a
     # tone, so that the preview plays a clip's sound as it does a user's.
     set(clip ${CMAKE_CURRENT_BINARY_DIR}/editor_bench_1080.mp4)

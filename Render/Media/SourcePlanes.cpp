@@ -1,6 +1,7 @@
 #include "Render/Media/SourcePlanes.h"
 
 #include "Render/GL/EmptyTexture.h"
+#include "Render/GL/GLBindingKeeper.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/YuvUnpackPass.h"
@@ -8,26 +9,6 @@
 
 namespace KYVideoEngine::Core {
 namespace {
-
-// Keeps the framebuffer binding and the viewport of the caller.
-class BindingKeeper {
-public:
-    explicit BindingKeeper(OpenGLSuite* gl) : mGl(gl) {
-        mGl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &mFramebuffer);
-        mGl->glGetIntegerv(GL_VIEWPORT, mViewport);
-    }
-    ~BindingKeeper() {
-        mGl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mFramebuffer));
-        mGl->glViewport(mViewport[0], mViewport[1], mViewport[2], mViewport[3]);
-    }
-    BindingKeeper(const BindingKeeper&) = delete;
-    BindingKeeper& operator=(const BindingKeeper&) = delete;
-
-private:
-    OpenGLSuite* mGl;
-    GLint mFramebuffer = 0;
-    GLint mViewport[4] = {0, 0, 0, 0};
-};
 
 uint32_t makeTexture(OpenGLSuite* gl, int width, int height, GLint filter) {
     return createEmptyTexture(gl, width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, filter);
@@ -97,7 +78,7 @@ void SourcePlanes::convertPending(GLTexture rgba) {
 void SourcePlanes::convert(GLTexture rgba) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || rgba.id() == 0) return;
-    const BindingKeeper keep(gl);
+    const GLBindingKeeper keep(gl);
     if (!mTarget || mTarget->texture(false).id() != rgba.id())
         mTarget = std::make_unique<GLRenderDestination>(mLayout.width, mLayout.height,
                                                         static_cast<int>(rgba.id()), false, -1);

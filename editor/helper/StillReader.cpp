@@ -22,4 +22,19 @@ QImage readStill(const QString& path, int longestSide, QSize* originalSize) {
     return image;
 }
 
+QImage readStillWithin(const QString& path, const QSize& box) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize shown = turned ? stored.transposed() : stored;
+        if (shown.width() > box.width() || shown.height() > box.height()) {
+            const QSize fitted = shown.scaled(box, Qt::KeepAspectRatio).expandedTo({1, 1});
+            reader.setScaledSize(turned ? fitted.transposed() : fitted);
+        }
+    }
+    return reader.read();
+}
+
 }  // namespace KYZUVideoEngine::Cutbench

@@ -13,6 +13,9 @@ namespace KYZUVideoEngine::Cutbench {
 // 384 picture instead of 48 MB. Null when the file is no readable picture.
 // The file's own size (oriented) goes to originalSize when it is given.
 QImage readStill(const QString& path, int longestSide, QSize* originalSize = nullptr);
+// The same, decoded at most box, its aspect kept and never enlarged; a
+// picture turned by its orientation tag fits the box as shown.
+QImage readStillWithin(const QString& path, const QSize& box);
 
 // The longer side every picture the editor keeps of a file is read at, at
 // most.

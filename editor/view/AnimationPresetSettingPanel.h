@@ -53,6 +53,21 @@ protected:
     // selected.
     virtual bool setSelectedAnimation(int role, const QString& file) = 0;
 
+    // The setter of the role on a clip model with the three animation
+    // setters; false for no model.
+    template <class Model>
+    static bool setAnimationOf(Model* model, int role, const QString& file) {
+        if (!model) return false;
+        if (role == 0) {
+            model->setEntranceAnimation(file);
+        } else if (role == 1) {
+            model->setExitAnimation(file);
+        } else {
+            model->setLoopAnimation(file);
+        }
+        return true;
+    }
+
 private:
     ListWidget* mEntranceList = nullptr;
     ListWidget* mLoopList = nullptr;

@@ -14,16 +14,7 @@ AssetAnimationSettingPanel::AssetAnimationSettingPanel(QWidget* parent)
 AssetAnimationSettingPanel::~AssetAnimationSettingPanel() = default;
 
 bool AssetAnimationSettingPanel::setSelectedAnimation(int role, const QString& file) {
-    AssetTrackItemModel* model = selectedClipModel<AssetTrackItemModel>(TrackContentMedia);
-    if (!model) return false;
-    if (role == 0) {
-        model->setEntranceAnimation(file);
-    } else if (role == 1) {
-        model->setExitAnimation(file);
-    } else {
-        model->setLoopAnimation(file);
-    }
-    return true;
+    return setAnimationOf(selectedClipModel<AssetTrackItemModel>(TrackContentMedia), role, file);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -14,16 +14,7 @@ StickerAnimationSettingPanel::StickerAnimationSettingPanel(QWidget* parent)
 StickerAnimationSettingPanel::~StickerAnimationSettingPanel() = default;
 
 bool StickerAnimationSettingPanel::setSelectedAnimation(int role, const QString& file) {
-    StickerTrackItemModel* model = selectedClipModel<StickerTrackItemModel>(TrackContentSticker);
-    if (!model) return false;
-    if (role == 0) {
-        model->setEntranceAnimation(file);
-    } else if (role == 1) {
-        model->setExitAnimation(file);
-    } else {
-        model->setLoopAnimation(file);
-    }
-    return true;
+    return setAnimationOf(selectedClipModel<StickerTrackItemModel>(TrackContentSticker), role, file);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

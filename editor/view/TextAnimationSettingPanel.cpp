@@ -14,16 +14,7 @@ TextAnimationSettingPanel::TextAnimationSettingPanel(QWidget* parent)
 TextAnimationSettingPanel::~TextAnimationSettingPanel() = default;
 
 bool TextAnimationSettingPanel::setSelectedAnimation(int role, const QString& file) {
-    TextTrackItemModel* model = selectedClipModel<TextTrackItemModel>(TrackContentText);
-    if (!model) return false;
-    if (role == 0) {
-        model->setEntranceAnimation(file);
-    } else if (role == 1) {
-        model->setExitAnimation(file);
-    } else {
-        model->setLoopAnimation(file);
-    }
-    return true;
+    return setAnimationOf(selectedClipModel<TextTrackItemModel>(TrackContentText), role, file);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -1,13 +1,13 @@
 #include "editor/widgets/AssetItemData.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include "editor/helper/FileTypes.h"
 #include "editor/helper/FileUtilities.h"
 #include "editor/helper/GlobalAudio.h"
 #include "editor/helper/GlobalVideo.h"
 #include "editor/helper/ImageCache.h"
+#include "editor/helper/StillReader.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/widgets/PackageFrames.h"
@@ -25,22 +25,8 @@ constexpr int kImageSeconds = 6;
 constexpr int kPackageSeconds = 5;
 constexpr int kIconRadius = 16;
 
-// The picture read at most the thumbnail's box, its aspect kept, never
-// enlarged; a picture turned by its orientation tag fits the box as shown.
 QPixmap readThumbnail(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (stored.isValid()) {
-        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-        const QSize shown = turned ? stored.transposed() : stored;
-        if (shown.width() > kThumbnailWidth || shown.height() > kThumbnailHeight) {
-            const QSize fitted =
-                shown.scaled(kThumbnailWidth, kThumbnailHeight, Qt::KeepAspectRatio).expandedTo({1, 1});
-            reader.setScaledSize(turned ? fitted.transposed() : fitted);
-        }
-    }
-    return QPixmap::fromImage(reader.read());
+    return QPixmap::fromImage(readStillWithin(path, QSize(kThumbnailWidth, kThumbnailHeight)));
 }
 
 // The picture bearing the folder's own name: its GIF (first frame) when

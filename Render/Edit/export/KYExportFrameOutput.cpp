@@ -2,6 +2,7 @@
 
 #include "Render/Core/TimeUnit.h"
 #include "Render/GL/FullScreenRenderPass.h"
+#include "Render/GL/GLBindingKeeper.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/PixelReadback.h"
@@ -18,26 +19,6 @@ namespace {
 // begins; the read-back buffers hold every frame in flight.
 constexpr int kTargets = 2;
 constexpr int kReadsInFlight = static_cast<int>(KYExportFrameOutput::kInFlight);
-
-// Keeps the framebuffer binding and the viewport of the caller.
-class BindingKeeper {
-public:
-    explicit BindingKeeper(OpenGLSuite* gl) : mGl(gl) {
-        mGl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &mFramebuffer);
-        mGl->glGetIntegerv(GL_VIEWPORT, mViewport);
-    }
-    ~BindingKeeper() {
-        mGl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(mFramebuffer));
-        mGl->glViewport(mViewport[0], mViewport[1], mViewport[2], mViewport[3]);
-    }
-    BindingKeeper(const BindingKeeper&) = delete;
-    BindingKeeper& operator=(const BindingKeeper&) = delete;
-
-private:
-    OpenGLSuite* mGl;
-    GLint mFramebuffer = 0;
-    GLint mViewport[4] = {0, 0, 0, 0};
-};
 
 // Black in limited-range Y'CbCr: luma rows of 16, chroma rows of 128.
 void clearToBlack(OpenGLSuite* gl, const Yuv420Layout& layout) {
@@ -116,7 +97,7 @@ void KYExportFrameOutput::drawFrame(GLTexture picture, int width, int height, co
         mFrameDrawn = true;
         return;
     }
-    const BindingKeeper keep(gl);
+    const GLBindingKeeper keep(gl);
     if (mConvertOnGpu) {
         bindNext(Form::Yuv);
         if (!mPack) mPack = std::make_unique<YuvPackPass>();
@@ -137,7 +118,7 @@ bool KYExportFrameOutput::drawPlanes(GLTexture planes, const Yuv420Layout& layou
                                      const YuvColorSpace& colour) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || !isValid() || planes.id() == 0 || !(layout == mLayout) || !(colour == mColour)) return false;
-    const BindingKeeper keep(gl);
+    const GLBindingKeeper keep(gl);
     GLRenderDestination* target = bindNext(Form::Yuv);
     // The samples as they are (both run from the top row in memory): a
     // copy, which a driver does without shading a pixel.
@@ -160,7 +141,7 @@ void KYExportFrameOutput::endFrame() {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || !isValid()) return;
     if (!mFrameDrawn) {
-        const BindingKeeper keep(gl);
+        const GLBindingKeeper keep(gl);
         bindNext(Form::Yuv);
         clearToBlack(gl, mLayout);
         mFrameForm = Form::Yuv;
@@ -187,7 +168,7 @@ bool KYExportFrameOutput::readNext() {
     const Drawn oldest = mDrawn.front();
     Ring& r = ring(oldest.form);
     if (r.readback->isFull()) return false;
-    const BindingKeeper keep(gl);
+    const GLBindingKeeper keep(gl);
     r.targets[oldest.target]->bind();
     const bool begun = r.readback->begin();
     mDrawn.pop_front();
@@ -206,7 +187,7 @@ bool KYExportFrameOutput::readAsItIs() {
     OpenGLSuite* gl = readyOpenGLSuite();
     Ring& r = ring(Form::Rgba);
     if (!gl || r.readback->isFull()) return false;
-    const BindingKeeper keep(gl);
+    const GLBindingKeeper keep(gl);
     if (!mPictureSource)
         mPictureSource = std::make_unique<GLRenderDestination>(mLayout.width, mLayout.height, 0, false, -1);
     mPictureSource->setTexture(mFramePicture.id(), false, false);
@@ -222,7 +203,7 @@ bool KYExportFrameOutput::endFrameInto(const std::function<uint8_t*()>& memory, 
     if (!gl || !isValid() || !mFrameAsItIs || inFlight() != 0) return false;
     uint8_t* bytes = memory();
     if (!bytes) return false;
-    const BindingKeeper keep(gl);
+    const GLBindingKeeper keep(gl);
     if (!mPictureSource)
         mPictureSource = std::make_unique<GLRenderDestination>(mLayout.width, mLayout.height, 0, false, -1);
     mPictureSource->setTexture(mFramePicture.id(), false, false);
