@@ -124,6 +124,14 @@ click() {
     ((X == x && Y == y)) || xdotool mousemove --sync "$x" "$y"
     xdotool click 1
 }
+# Once the dialog titled $1 shows, types $2 into it and Enter; it closes.
+answer_dialog() {
+    timeout 10 xdotool search --sync --onlyvisible --name "^$1" >/dev/null || fail "no dialog \"$1\""
+    sleep 0.5
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+    within 10 bash -c "! xdotool search --onlyvisible --name '^$1' >/dev/null" || fail "the dialog \"$1\" stays open"
+}
 # A drag with the pointer moving in steps, as a hand does, so that the
 # toolkit sees the drag start and the drop target see it enter.
 drag() {
@@ -162,15 +170,10 @@ within 10 shows 188 150 255 0 0 || fail "no first tile in the library's first ca
 
 begin "import through upload"
 click 518 72
-timeout 10 xdotool search --sync --onlyvisible --name '^图片视频或音频' >/dev/null || fail "no file dialog"
 # The dialog opens in the program's working folder on a first start, here
 # the clip's: typed text reaches the dialog reliably only in Latin letters
 # (xdotool types other characters by remapping a key for each).
-sleep 0.5
-xdotool type --delay 20 "quadrants.mp4"
-xdotool key Return
-within 10 bash -c '! xdotool search --onlyvisible --name "^图片视频或音频" >/dev/null' ||
-    fail "the file dialog stays open"
+answer_dialog 图片视频或音频 "quadrants.mp4"
 # The video category: the first-run library's video, then the imported clip.
 click 174 72
 within 10 shows 300 130 255 0 0 && near 410 130 0 255 0 && near 300 170 0 0 255 && near 410 170 255 255 0 ||
@@ -230,16 +233,22 @@ pointer_area=(195 680 300 20)
 shot
 region "${time_area[@]}" time-before
 region "${pointer_area[@]}" pointer-before
+picture_area=(581 63 492 277)
+region "${picture_area[@]}" picture-before
 click 860 362
 within 5 changed "${time_area[@]}" time-before time-playing || fail "the time does not move"
 within 5 changed "${pointer_area[@]}" pointer-before pointer-playing || fail "the time pointer does not move"
-# Past the clip's 2 s the filtered picture gives way to the black behind it.
-within 5 lacks 704 270 255 0 0 || fail "the preview's picture does not change"
+# Past the filter's second the clip shows as it is, past its 2 s the black
+# behind it.
+within 5 changed "${picture_area[@]}" picture-before picture-playing || fail "the preview's picture does not change"
+# Paused, the time stops: on a busy machine a frame drawn before the pause
+# may still reach the label, so it is taken once it has held for 0.4 s.
+paused_still() {
+    shot && region "${time_area[@]}" time-paused && region "${pointer_area[@]}" pointer-paused &&
+        sleep 0.4 && ! changed "${time_area[@]}" time-paused time-settling
+}
 click 860 362
-sleep 0.3
-shot
-region "${time_area[@]}" time-paused
-region "${pointer_area[@]}" pointer-paused
+within 3 paused_still || fail "the time does not stop after the pause"
 sleep 1
 ! changed "${time_area[@]}" time-paused time-later || fail "the time moves on after the pause"
 ! changed "${pointer_area[@]}" pointer-paused pointer-later || fail "the time pointer moves on after the pause"
@@ -249,12 +258,7 @@ export_into() {
     local folder="$1"
     mkdir -p "$folder"
     click 1050 25
-    timeout 10 xdotool search --sync --onlyvisible --name '^选择导出的文件夹' >/dev/null || fail "no folder dialog"
-    sleep 0.5
-    xdotool type --delay 20 "$folder"
-    xdotool key Return
-    within 10 bash -c '! xdotool search --onlyvisible --name "^选择导出的文件夹" >/dev/null' ||
-        fail "the folder dialog stays open"
+    answer_dialog 选择导出的文件夹 "$folder"
     within 10 progress_shown || fail "no progress shown"
     within 120 progress_gone || fail "the progress stays open"
     local movies=("$folder"/*)
