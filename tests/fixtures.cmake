@@ -3,6 +3,11 @@
 #   ky_media_fixture(<file> <ffmpeg arguments before the output file>...)
 #   ky_fixture(<file> [DEPENDS <fixture files>...] COMMAND <command>...)
 # Tests find them through the KY_FIXTURE_DIR compile definition.
+# x264 and FFmpeg's MPEG encoders write other bytes for each count of their
+# threads, which is by default the machine's cores: a fixture whose bytes a
+# test relies on (a copy cut at a share of its size, a fuzzer's seed) is
+# encoded with -threads 1, or the test finds what it needs from the file's
+# structure.
 find_program(KY_FFMPEG ffmpeg REQUIRED)
 set(KY_FIXTURE_DIR ${PROJECT_BINARY_DIR}/fixtures)
 file(MAKE_DIRECTORY ${KY_FIXTURE_DIR})

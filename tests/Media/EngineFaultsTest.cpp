@@ -27,6 +27,7 @@
 #include "tests/support/ParsedJson.h"
 #include "tests/support/RgbaImage.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TransportStreamCuts.h"
 
 using namespace KYVideoEngine::Core;
 
@@ -51,33 +52,33 @@ bool holds(const std::vector<kytest::RgbaImage>& pictures, const kytest::RgbaIma
     return false;
 }
 
-// A transport stream cut off at a share of its bytes: every frame it
-// announces, sought from afar, shows a picture of the whole file (never one
-// the cut broke), and its last one the last picture that decodes.
-void expectCutStreamSeeksShowWholePictures(const kytest::TempDir& dir, double share) {
-    const std::string whole = fixture("table_h264.ts");
-    const std::string cut = dir.file("cut" + std::to_string(share) + ".ts");
-    {
-        std::ifstream in(whole, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::ofstream(cut, std::ios::binary) << bytes.substr(0, static_cast<size_t>(bytes.size() * share));
-    }
-    SCOPED_TRACE(share);
+// A transport stream cut off at one of the cut points of its packets: every
+// frame it announces, sought from afar, shows a picture of the whole file
+// (never one the cut broke), and its last one the last picture that decodes.
+void expectCutStreamSeeksShowWholePictures(const std::string& whole) {
+    SCOPED_TRACE(whole);
+    const kytest::TransportStreamCuts cuts(whole);
+    ASSERT_TRUE(cuts.ok());
     const std::vector<kytest::RgbaImage> wholePictures = decodedPictures(whole);
-    const std::vector<kytest::RgbaImage> cutPictures = decodedPictures(cut);
-    ASSERT_FALSE(cutPictures.empty());
-    FFVideoReader probe(cut, 2);
-    const int64_t announced = probe.metadata().mFrameCount;
-    const double fps = probe.metadata().mFrameRate;
-    ASSERT_GT(announced, 1);
-    for (int64_t frame = 0; frame < announced; ++frame) {
-        FFVideoReader reader(cut, 2);
-        reader.seekTo(TimeUnit(static_cast<double>(frame) / fps, 90000.0));
-        ASSERT_TRUE(reader.current()->mHasFrame) << frame;
-        const kytest::RgbaImage shown = kytest::RgbaImage::fromFrame(reader.convertedFrame());
-        EXPECT_TRUE(holds(wholePictures, shown)) << "frame " << frame;
-        if (frame == announced - 1) {
-            EXPECT_EQ(shown.meanAbsDiff(cutPictures.back()), 0.0);
+    kytest::TempDir dir;
+    for (const kytest::TransportStreamCuts::Cut& cut : cuts.cuts()) {
+        SCOPED_TRACE(cut.mName);
+        const std::string path = cuts.write(cut, dir.file("cut.ts"));
+        const std::vector<kytest::RgbaImage> cutPictures = decodedPictures(path);
+        ASSERT_FALSE(cutPictures.empty());
+        FFVideoReader probe(path, 2);
+        const int64_t announced = probe.metadata().mFrameCount;
+        const double fps = probe.metadata().mFrameRate;
+        ASSERT_GT(announced, 1);
+        for (int64_t frame = 0; frame < announced; ++frame) {
+            FFVideoReader reader(path, 2);
+            reader.seekTo(TimeUnit(static_cast<double>(frame) / fps, 90000.0));
+            ASSERT_TRUE(reader.current()->mHasFrame) << frame;
+            const kytest::RgbaImage shown = kytest::RgbaImage::fromFrame(reader.convertedFrame());
+            EXPECT_TRUE(holds(wholePictures, shown)) << "frame " << frame;
+            if (frame == announced - 1) {
+                EXPECT_EQ(shown.meanAbsDiff(cutPictures.back()), 0.0);
+            }
         }
     }
 }
@@ -100,10 +101,10 @@ const Case kCases[] = {
      }},
     {"a transport stream cut off shows no broken picture after a seek",
      [] {
-         kytest::TempDir dir;
-         // At half the cut breaks a B-frame off; a little later a keyframe.
-         expectCutStreamSeeksShowWholePictures(dir, 0.5);
-         expectCutStreamSeeksShowWholePictures(dir, 0.55);
+         // The cuts fall inside a picture of the middle and inside the
+         // keyframe after it, wherever x264 on one thread or on four put them.
+         for (const char* file : {"table_h264.ts", "table_h264_threads4.ts"})
+             expectCutStreamSeeksShowWholePictures(fixture(file));
      }},
     {"a directional blur's length from a file is bounded, with one warning",
      [] {

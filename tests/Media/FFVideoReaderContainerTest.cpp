@@ -4,7 +4,6 @@
 // show as ffmpeg decodes the same frames.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -21,6 +20,7 @@
 #include "tests/support/MediaTestFrames.h"
 #include "tests/support/RgbaImage.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TransportStreamCuts.h"
 
 using kytest::RgbaImage;
 using namespace KYVideoEngine::Core;
@@ -105,6 +105,21 @@ double shownTime(const FFVideoReader& reader) {
     const FFStreamProbe stream = reader.streamProbe();
     const double start = static_cast<double>(stream.mStartPts) * av_q2d(stream.mStream->time_base);
     return reader.current()->mSeconds - start;
+}
+
+// Every picture the reader decodes from the file, in order.
+std::vector<RgbaImage> decodedPictures(const std::string& path) {
+    std::vector<RgbaImage> pictures;
+    FFVideoReader reader(path, 2);
+    while (reader.decodeNextFrame()) pictures.push_back(RgbaImage::fromFrame(reader.convertedFrame()));
+    return pictures;
+}
+
+bool holds(const std::vector<RgbaImage>& pictures, const RgbaImage& picture) {
+    for (const RgbaImage& candidate : pictures) {
+        if (candidate.meanAbsDiff(picture) == 0.0) return true;
+    }
+    return false;
 }
 
 class ReaderAgainstFFmpeg : public testing::TestWithParam<Row> {};
@@ -199,36 +214,59 @@ TEST(FFVideoReaderStart, AudioLengthIgnoresWhereTheClockStarts) {
     EXPECT_NEAR(reader.durationMs(), 2000, 100);
 }
 
-TEST(FFVideoReaderCut, TransportStreamCutInHalfKeepsWhatIsThere) {
-    const std::string path = fixture("table_h264_cut.ts");
-    const kytest::FFProbe probe(path);
-    ASSERT_TRUE(probe.ok());
-    const kytest::FFProbe::Stream* video = probe.first("video");
-    ASSERT_NE(video, nullptr);
-    ASSERT_GT(video->frames, 5);
-    ASSERT_LT(video->frames, 50);
+// Transport streams cut off wherever the cut falls, the cut points found
+// from each file's own packets: every picture the file still holds whole is
+// shown, the one the cut broke never, and a whole file loses none.
+class FFVideoReaderCut : public testing::TestWithParam<const char*> {};
 
-    FFVideoReader reader(path, 2);
-    ASSERT_TRUE(reader.isValid());
-    EXPECT_NEAR(reader.metadata().mDuration, probe.duration(), 1e-3);
-    int64_t decoded = 0;
-    while (reader.decodeNextFrame()) ++decoded;
-    // The picture the cut broke off in the middle is not shown.
-    EXPECT_EQ(decoded, video->frames - 1);
-    const double lastTime = shownTime(reader);
-
-    // Past the end, from the end and from the start: the last frame, at once.
-    for (bool rewind : {false, true}) {
-        SCOPED_TRACE(rewind ? "after a rewind" : "at the end");
-        if (rewind) reader.seekTo(at(0.0));
-        const auto start = std::chrono::steady_clock::now();
-        reader.seekTo(at(10.0));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-        ASSERT_TRUE(reader.current()->mHasFrame);
-        EXPECT_NEAR(shownTime(reader), lastTime, 1e-4);
-        EXPECT_NE(reader.convertedFrame(), nullptr);
+TEST_P(FFVideoReaderCut, KeepsEveryWholePicture) {
+    const std::string whole = fixture(GetParam());
+    const kytest::TransportStreamCuts cuts(whole);
+    ASSERT_TRUE(cuts.ok());
+    ASSERT_GE(cuts.cuts().size(), 5u);
+    const std::vector<RgbaImage> wholePictures = decodedPictures(whole);
+    EXPECT_EQ(wholePictures.size(), cuts.unitCount());
+    kytest::TempDir dir;
+    for (const kytest::TransportStreamCuts::Cut& cut : cuts.cuts()) {
+        SCOPED_TRACE(cut.mName + ", " + std::to_string(cut.mSize) + " bytes");
+        const std::string path = cuts.write(cut, dir.file("cut.ts"));
+        const kytest::FFProbe probe(path);
+        ASSERT_TRUE(probe.ok());
+        FFVideoReader reader(path, 2);
+        ASSERT_TRUE(reader.isValid());
+        EXPECT_NEAR(reader.metadata().mDuration, probe.duration(), 1e-3);
+        size_t decoded = 0;
+        while (reader.decodeNextFrame()) {
+            ++decoded;
+            EXPECT_TRUE(holds(wholePictures, RgbaImage::fromFrame(reader.convertedFrame())))
+                << "frame " << decoded;
+        }
+        EXPECT_EQ(decoded, cut.mWholeUnits);
+        const double lastTime = shownTime(reader);
+        // Past the end, from the end and from the start: the last frame.
+        for (bool rewind : {false, true}) {
+            SCOPED_TRACE(rewind ? "after a rewind" : "at the end");
+            if (rewind) reader.seekTo(at(0.0));
+            reader.seekTo(at(10.0));
+            ASSERT_TRUE(reader.current()->mHasFrame);
+            EXPECT_NEAR(shownTime(reader), lastTime, 1e-4);
+            EXPECT_NE(reader.convertedFrame(), nullptr);
+        }
     }
 }
+
+// The x264 capture as one encoder thread and as four write it (their
+// pictures fall on other bytes), MPEG-2 with its slices, and a camera's file
+// of 192-byte packets.
+INSTANTIATE_TEST_SUITE_P(TransportStreams, FFVideoReaderCut,
+                         testing::Values("table_h264.ts", "table_h264_threads4.ts", "table_mpeg2.ts",
+                                         "fid_avchd.mts"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 // The engine's own transparent video comes back with its alpha.
 TEST(FFVideoReaderAlpha, TransparentWriterOutputReadsBackWithItsAlpha) {

@@ -9,8 +9,13 @@ ky_media_fixture(table_h264.mp4 -f lavfi -i ${KY_TABLE_SRC} ${KY_TABLE_H264} -bf
 ky_media_fixture(table_h264_bframes.mp4 -f lavfi -i ${KY_TABLE_SRC} ${KY_TABLE_H264} -bf 3)
 ky_media_fixture(table_h264.mkv -f lavfi -i ${KY_TABLE_SRC} ${KY_TABLE_H264} -bf 2)
 # Transport streams seek by decode time; their clock starts near 1.4 s.
-ky_media_fixture(table_h264.ts -f lavfi -i ${KY_TABLE_SRC} ${KY_TABLE_H264} -bf 3 -f mpegts)
-ky_media_fixture(table_mpeg2.ts -f lavfi -i ${KY_TABLE_SRC} -c:v mpeg2video -g 12 -bf 2 -q:v 3 -f mpegts)
+# x264 writes other bytes for each count of its threads (by default the
+# machine's cores): the capture comes from one thread, so that it is the same
+# on every machine, and from four, for the tests that cut it.
+ky_media_fixture(table_h264.ts -f lavfi -i ${KY_TABLE_SRC} ${KY_TABLE_H264} -bf 3 -threads 1 -f mpegts)
+ky_media_fixture(table_h264_threads4.ts -f lavfi -i ${KY_TABLE_SRC} ${KY_TABLE_H264} -bf 3 -threads 4 -f mpegts)
+# The MPEG-2 encoder too writes other bytes for each count of its threads.
+ky_media_fixture(table_mpeg2.ts -f lavfi -i ${KY_TABLE_SRC} -c:v mpeg2video -g 12 -bf 2 -q:v 3 -threads 1 -f mpegts)
 # First picture at 3.5 s (an edit list), and a broadcast clock at 11.4 s.
 ky_media_fixture(table_start35.mp4 -f lavfi -i ${KY_TABLE_SRC} ${KY_TABLE_H264} -bf 2 -output_ts_offset 3.5)
 ky_media_fixture(table_start114.ts -f lavfi -i ${KY_TABLE_SRC} ${KY_TABLE_H264} -bf 2 -output_ts_offset 10
@@ -34,9 +39,6 @@ ky_media_fixture(table_mjpeg.avi -f lavfi -i ${KY_TABLE_SRC} -c:v mjpeg -pix_fmt
 # Variable frame rate: ten frames at 25 fps, then every third one.
 ky_media_fixture(table_vfr.mp4 -f lavfi -i "${KY_TABLE_SRC},select='lt(n\\,10)+not(mod(n\\,3))'"
     -fps_mode vfr ${KY_TABLE_H264} -bf 2)
-# A capture cut off at half its length.
-ky_fixture(table_h264_cut.ts DEPENDS table_h264.ts
-    COMMAND sh -c "head -c $(( $(stat -c %s table_h264.ts) / 2 )) table_h264.ts > table_h264_cut.ts")
 
 # The decode benchmark's 4:4:4 and transport-stream sources: 1080p 4:4:4
 # H.264, and the long-GOP 1080p clip in a transport stream.

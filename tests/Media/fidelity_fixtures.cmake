@@ -32,11 +32,12 @@ ky_media_fixture(fid_hevc_2020_10_full.mp4 -f lavfi -i ${KY_FID_SRC} -c:v libx26
 ky_media_fixture(fid_vp9_709_full.webm -f lavfi -i ${KY_FID_SRC} -c:v libvpx-vp9 -pix_fmt yuv420p ${KY_FID_709}
     -color_range pc -b:v 300k)
 # Broadcast and camera captures: interlaced 4:2:2 MPEG-2 in a transport
-# stream, interlaced H.264 in AVCHD's M2TS.
+# stream, interlaced H.264 in AVCHD's M2TS (from one encoder thread: the
+# transport-stream cut tests cut it too).
 ky_media_fixture(fid_mpeg2_422i.ts -f lavfi -i ${KY_FID_SRC} -c:v mpeg2video -pix_fmt yuv422p
     -flags +ildct+ilme -top 1 ${KY_FID_709} -q:v 2 -f mpegts)
 ky_media_fixture(fid_avchd.mts -f lavfi -i ${KY_FID_SRC} -c:v libx264 -pix_fmt yuv420p -flags +ildct+ilme
-    -x264opts tff=1 ${KY_FID_709} -f mpegts -mpegts_m2ts_mode 1)
+    -x264opts tff=1 ${KY_FID_709} -threads 1 -f mpegts -mpegts_m2ts_mode 1)
 # A broadcast capture whose matrix changes half-way: BT.601, then BT.709.
 ky_media_fixture(fid_change_601.ts -f lavfi -i ${KY_FID_SRC} -c:v libx264 -pix_fmt yuv420p ${KY_FID_601} -f mpegts)
 ky_media_fixture(fid_change_709.ts -f lavfi -i ${KY_FID_SRC} -c:v libx264 -pix_fmt yuv420p ${KY_FID_709}

@@ -5,9 +5,11 @@
 set(KY_TESTSRC320 "testsrc2=s=320x240:r=25:d=4,drawbox=x=0:y=0:w=48:h=48:color=red:t=fill")
 
 # 4 s of 25 fps H.264 with a keyframe every second; a red square marks the
-# top-left corner so that turned pictures show their direction.
+# top-left corner so that turned pictures show their direction. From one
+# encoder thread, so that the copies cut at a share of its bytes below are
+# the same on every machine.
 ky_media_fixture(clip320.mp4 -f lavfi -i ${KY_TESTSRC320}
-    -c:v libx264 -pix_fmt yuv420p -g 25 -bf 2)
+    -c:v libx264 -pix_fmt yuv420p -g 25 -bf 2 -threads 1)
 ky_fixture(clip320_faststart.mp4 DEPENDS clip320.mp4
     COMMAND ${KY_FFMPEG} -nostdin -loglevel error -y -i clip320.mp4 -c copy -movflags +faststart clip320_faststart.mp4)
 # ffmpeg 5.1 turns the rotate tag into a display matrix.

@@ -1,8 +1,9 @@
 # Seeds of the fuzz harness's media loaders: tiny files, so that each
-# mutated copy opens and decodes in milliseconds.
+# mutated copy opens and decodes in milliseconds. The clip comes from one
+# encoder thread, so that every machine mutates the same bytes.
 set(KY_FUZZ_VIDEO "testsrc2=s=32x24:r=10:d=0.5")
 ky_media_fixture(fuzz_clip.mp4 -f lavfi -i ${KY_FUZZ_VIDEO} -f lavfi -i sine=frequency=440:duration=0.5
-    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 3 -c:a aac -b:a 24k -shortest)
+    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 3 -threads 1 -c:a aac -b:a 24k -shortest)
 ky_fixture(fuzz_clip.mkv DEPENDS fuzz_clip.mp4
     COMMAND ${KY_FFMPEG} -nostdin -loglevel error -y -i fuzz_clip.mp4 -c copy fuzz_clip.mkv)
 ky_fixture(fuzz_clip.ts DEPENDS fuzz_clip.mp4
