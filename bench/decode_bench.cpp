@@ -10,8 +10,10 @@
 // upload, beside the reader's decode alone. The colour rows: the same 1080p
 // clip tagged BT.709 and 2 s of 1080p 10-bit HEVC, each beside ffmpeg's
 // conversion by the file's tags. And the playback audio reader on 60 s of
-// AAC: a read after a seek (pre-roll decoded and dropped) beside a straight
-// read of the same block size.
+// AAC and of AC-3 in a transport stream: a read after a seek (pre-roll
+// decoded and dropped) beside a straight read of the same block size, and a
+// read back at the start after a read elsewhere, which starts a fresh
+// decoder, beside the fresh decoder alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +30,8 @@
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
+#include "Render/Media/FFAudioDecoder.h"
+#include "Render/Media/FFDeleter.h"
 #include "Render/Media/FFVideoReader.h"
 #include "Render/Template/Config.h"
 #include "bench/support/PeerCommand.h"
@@ -44,6 +48,7 @@ const std::string kClip444 = std::string(KY_FIXTURE_DIR) + "/bench444_1080p.mp4"
 const std::string kClip709 = std::string(KY_FIXTURE_DIR) + "/bt709_1080p.mp4";
 const std::string kClipHevc10 = std::string(KY_FIXTURE_DIR) + "/hevc10_1080p.mp4";
 const std::string kAac60s = std::string(KY_FIXTURE_DIR) + "/audio_bench_44100_330.m4a";
+const std::string kAc360s = std::string(KY_FIXTURE_DIR) + "/audio_bench_48000_330_ac3.ts";
 constexpr int kThreads = 4;  // the reader's decoder threads
 constexpr int kSeeks = 30;
 
@@ -253,10 +258,10 @@ BENCHMARK(BM_AacStraightRead)->UseManualTime()->Iterations(2000)->Unit(benchmark
 
 // Each block after a seek to a random time: the reader seeks ahead of it,
 // decodes the pre-roll and drops it.
-void BM_AacSeekThenRead(benchmark::State& state) {
-    KYVideoEngine::Audio::AudioFFmpegReader reader(kAac60s.c_str());
+void seekThenRead(benchmark::State& state, const std::string& path) {
+    KYVideoEngine::Audio::AudioFFmpegReader reader(path.c_str());
     if (!reader.isValid()) {
-        state.SkipWithError("fixture audio_bench_44100_330.m4a missing");
+        state.SkipWithError(("fixture missing: " + path).c_str());
         return;
     }
     KYVideoEngine::Audio::AudioBuffer<float> buffer(2, kAudioBlock);
@@ -269,7 +274,76 @@ void BM_AacSeekThenRead(benchmark::State& state) {
         state.SetIterationTime(secondsSince(start));
     }
 }
+void BM_AacSeekThenRead(benchmark::State& state) {
+    seekThenRead(state, kAac60s);
+}
 BENCHMARK(BM_AacSeekThenRead)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+void BM_Ac3SeekThenRead(benchmark::State& state) {
+    seekThenRead(state, kAc360s);
+}
+BENCHMARK(BM_Ac3SeekThenRead)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// A block at the start after one at 1.25 s (not timed), as a preview that
+// goes back to the start reads it: the seek there starts a fresh decoder.
+void readAtStart(benchmark::State& state, const std::string& path) {
+    KYVideoEngine::Audio::AudioFFmpegReader reader(path.c_str());
+    if (!reader.isValid()) {
+        state.SkipWithError(("fixture missing: " + path).c_str());
+        return;
+    }
+    KYVideoEngine::Audio::AudioBuffer<float> buffer(2, kAudioBlock);
+    const auto elsewhere = static_cast<int64_t>(reader.sampleRate() * 1.25);
+    for (auto _ : state) {
+        readAudioBlock(reader, buffer, elsewhere);
+        const auto start = std::chrono::steady_clock::now();
+        readAudioBlock(reader, buffer, 0);
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+void BM_AacReadAtStart(benchmark::State& state) {
+    readAtStart(state, kAac60s);
+}
+BENCHMARK(BM_AacReadAtStart)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+void BM_Ac3ReadAtStart(benchmark::State& state) {
+    readAtStart(state, kAc360s);
+}
+BENCHMARK(BM_Ac3ReadAtStart)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The fresh decoder alone: made and opened for the file's audio stream, and
+// freed, as the reader frees the one it replaces.
+void freshDecoder(benchmark::State& state, const std::string& path) {
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) {
+        state.SkipWithError(("fixture missing: " + path).c_str());
+        return;
+    }
+    const AVInputFormatContextPtr format(opened);
+    const AVCodec* codec = nullptr;
+    const int index = avformat_find_stream_info(format.get(), nullptr) < 0
+                          ? -1
+                          : av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (index < 0 || !codec) {
+        state.SkipWithError(("no audio stream in " + path).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = openAudioDecoder(format->streams[index], codec).context != nullptr;
+        state.SetIterationTime(secondsSince(start));
+        if (!opened) {
+            state.SkipWithError("the decoder does not open");
+            return;
+        }
+    }
+}
+void BM_AacFreshDecoder(benchmark::State& state) {
+    freshDecoder(state, kAac60s);
+}
+BENCHMARK(BM_AacFreshDecoder)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+void BM_Ac3FreshDecoder(benchmark::State& state) {
+    freshDecoder(state, kAc360s);
+}
+BENCHMARK(BM_Ac3FreshDecoder)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // Every frame of the clip in order, as a layer plays it: the source seeks
 // (decoding forward), converts and uploads; glFinish makes the upload count.
@@ -323,6 +397,21 @@ const bool kRatios = [] {
     kybench::RatioReporter::addRatio("AAC block after a seek / straight block (time per block)",
                                      "BM_AacSeekThenRead/iterations:300/manual_time",
                                      "BM_AacStraightRead/iterations:2000/manual_time");
+    kybench::RatioReporter::addRatio("AC-3 (TS) block after a seek / AAC block after a seek",
+                                     "BM_Ac3SeekThenRead/iterations:300/manual_time",
+                                     "BM_AacSeekThenRead/iterations:300/manual_time");
+    kybench::RatioReporter::addRatio("AAC block at the start after one elsewhere / after a seek",
+                                     "BM_AacReadAtStart/iterations:300/manual_time",
+                                     "BM_AacSeekThenRead/iterations:300/manual_time");
+    kybench::RatioReporter::addRatio("AC-3 (TS) block at the start after one elsewhere / after a seek",
+                                     "BM_Ac3ReadAtStart/iterations:300/manual_time",
+                                     "BM_Ac3SeekThenRead/iterations:300/manual_time");
+    kybench::RatioReporter::addRatio("fresh decoder / block at the start, AAC",
+                                     "BM_AacFreshDecoder/iterations:300/manual_time",
+                                     "BM_AacReadAtStart/iterations:300/manual_time");
+    kybench::RatioReporter::addRatio("fresh decoder / block at the start, AC-3 (TS)",
+                                     "BM_Ac3FreshDecoder/iterations:300/manual_time",
+                                     "BM_Ac3ReadAtStart/iterations:300/manual_time");
     kybench::RatioReporter::addRatio("TS decode+RGBA 1080p frames/s (reader / ffmpeg)",
                                      "BM_ReaderDecodeRgbaTs1080p/iterations:3/manual_time",
                                      "BM_FFmpegDecodeRgbaTs1080p/iterations:3/manual_time", "frames/s");

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "Render/Audio/ReaderMessages.h"
+#include "Render/Media/FFAudioDecoder.h"
 #include "Render/Media/FFAudioSeek.h"
 #include "Render/Media/FFErrorText.h"
+#include "Render/Media/FFSoundLength.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -98,25 +100,35 @@ bool AudioFFmpegReader::openDecoder() {
         return false;
     }
     mStreamIndex = index;
-    mCodec.reset(avcodec_alloc_context3(decoder));
-    if (!mCodec) {
-        readerMessage("Could not allocate a decoding context");
-        return false;
+    Core::AudioDecoder made = Core::openAudioDecoder(mFormat->streams[index], decoder);
+    switch (made.failedAt) {
+        case Core::AudioDecoderStep::Allocate:
+            readerMessage("Could not allocate a decoding context");
+            return false;
+        case Core::AudioDecoderStep::Parameters:
+            readerMessage("Could not initialize the stream parameters with demuxer information");
+            return false;
+        case Core::AudioDecoderStep::Open:
+            readerMessage("Could not open input codec for '%s' (error '%s')", mPath.c_str(),
+                          Core::ffErrorText(made.code).c_str());
+            return false;
+        case Core::AudioDecoderStep::Done:
+            break;
     }
-    if (avcodec_parameters_to_context(mCodec.get(), mFormat->streams[index]->codecpar) < 0) {
-        readerMessage("Could not initialize the stream parameters with demuxer information");
-        return false;
-    }
-    // With the packets' time base the decoder keeps frame times right where
-    // it trims samples (an MP4's encoder priming), which seeks align by.
-    mCodec->pkt_timebase = mFormat->streams[index]->time_base;
-    const int code = avcodec_open2(mCodec.get(), decoder, nullptr);
-    if (code < 0) {
-        readerMessage("Could not open input codec for '%s' (error '%s')", mPath.c_str(),
-                      Core::ffErrorText(code).c_str());
-        return false;
-    }
+    mCodec = std::move(made.context);
     return true;
+}
+
+void AudioFFmpegReader::restartDecoder() {
+    Core::AudioDecoder made = Core::openAudioDecoder(mFormat->streams[mStreamIndex], mCodec->codec);
+    if (made.context) {
+        mCodec = std::move(made.context);
+        return;
+    }
+    // The decoder opened once: this is not expected. The flushed one goes on.
+    readerMessage("Could not open input codec for '%s' again (error '%s')", mPath.c_str(),
+                  Core::ffErrorText(made.code).c_str());
+    avcodec_flush_buffers(mCodec.get());
 }
 
 void AudioFFmpegReader::measureLength() {
@@ -124,20 +136,18 @@ void AudioFFmpegReader::measureLength() {
     if (mFormat->nb_streams == 1 && stream->codecpar->codec_id == AV_CODEC_ID_AAC) {
         const int64_t frames = countAdtsFrames();
         if (frames > 0) {
-            mSampleCount = int64_t(std::max(1, stream->codecpar->frame_size)) * frames;
+            // Less the priming frame that decodeFrame drops.
+            mSampleCount = std::max<int64_t>(
+                int64_t(std::max(1, stream->codecpar->frame_size)) * frames - mLeadingPriming, 0);
             return;
         }
     }
-    int64_t microseconds = 0;
-    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-        // The stream's duration is its length already, wherever its clock
-        // starts (a transport stream's near 1.4 s).
-        microseconds = av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000000});
-    } else if (mFormat->duration != AV_NOPTS_VALUE && mFormat->duration > 0) {
-        // No stream length (some raw and Ogg streams): the container's.
-        microseconds = av_rescale_q(mFormat->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, 1000000});
-    }
-    mSampleCount = static_cast<int64_t>(double(microseconds) * mSampleRate / 1000000.0);
+    bool moved = false;
+    const int64_t sound = Core::soundLengthSamples(mFormat.get(), stream, moved);
+    // The priming frame that decodeFrame drops is no sound either.
+    mSampleCount = std::max<int64_t>(sound - mLeadingPriming, 0);
+    // Back to the first sample, as a seek there goes.
+    if (moved) seekTo(0);
 }
 
 int64_t AudioFFmpegReader::countAdtsFrames() {
@@ -326,14 +336,20 @@ bool AudioFFmpegReader::fillBuffer() {
 void AudioFFmpegReader::seekTo(int64_t fileStart) {
     mValidCount = -1;
     mBufferIndex = 0;
-    avcodec_flush_buffers(mCodec.get());
-    mDraining = false;
-    const AVStream* stream = mFormat->streams[mStreamIndex];
     // The decoder starts ahead of the wanted sample to build up what its
     // first frames need (takeFrame drops what lies before it). Near the
     // start that is before the first sample: the packets there (an MP4's
-    // priming) are what the first frame needs too.
+    // priming) are what the first frame needs too, and the decoder starts
+    // afresh, as it did at the first read (a flushed one keeps state of
+    // what it decoded last, FFAudioDecoder).
     const int64_t from = fileStart - mPrerollSamples;
+    if (from <= 0) {
+        restartDecoder();
+    } else {
+        avcodec_flush_buffers(mCodec.get());
+    }
+    mDraining = false;
+    const AVStream* stream = mFormat->streams[mStreamIndex];
     const auto microseconds = static_cast<int64_t>(double(from) / mSampleRate * 1000000.0);
     const int64_t target = av_rescale_q(microseconds, AVRational{1, 1000000}, stream->time_base) +
                            static_cast<int64_t>(mStartOffset);

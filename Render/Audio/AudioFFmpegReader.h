@@ -18,8 +18,9 @@ namespace KYVideoEngine::Audio {
 // the destination is stereo). Consecutive reads continue the decoder; any
 // other read seeks, sample-exactly where the container gives time stamps,
 // decoding from far enough before the wanted sample that the read equals a
-// straight one.
-// Past the end it delivers silence. Failures are told through
+// straight one (from a fresh decoder where that reaches the first packet).
+// Its length is that of the sound that decodes (FFSoundLength). Past the
+// end it delivers silence. Failures are told through
 // readerMessage (standard output), not the engine log.
 class AudioFFmpegReader : public AudioReader {
 public:
@@ -49,6 +50,10 @@ private:
 
     bool open(const char* path);
     bool openDecoder();
+    // A fresh decoder in place of the one in use.
+    void restartDecoder();
+    // The length of the sound that decodes (FFSoundLength), less the
+    // priming frame that decodeFrame drops.
     void measureLength();
     // The number of ADTS frames that make up the whole file, 0 when it is not
     // all ADTS. Rewinds the file afterwards.

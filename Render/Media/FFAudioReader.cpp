@@ -7,10 +7,12 @@ extern "C" {
 #include <algorithm>
 
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Media/FFAudioDecoder.h"
 #include "Render/Media/FFAudioSeek.h"
 #include "Render/Media/FFContainerLength.h"
 #include "Render/Media/FFErrorText.h"
 #include "Render/Media/FFOpenDeadline.h"
+#include "Render/Media/FFSoundLength.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -78,24 +80,21 @@ bool FFAudioReader::openAudioCodec() {
         logWarn("Could not find %s stream in file", type);
         return false;
     }
-    mCodec.reset(avcodec_alloc_context3(decoder));
-    if (!mCodec) {
-        logWarn("Failed to allocate the %s codec context", type);
-        return false;
+    AudioDecoder made = openAudioDecoder(mFormat->streams[index], decoder);
+    switch (made.failedAt) {
+        case AudioDecoderStep::Allocate:
+            logWarn("Failed to allocate the %s codec context", type);
+            return false;
+        case AudioDecoderStep::Parameters:
+            logWarn("Failed to copy %s codec parameters to decoder context", type);
+            return false;
+        case AudioDecoderStep::Open:
+            logWarn("Failed to open %s codec", type);
+            return false;
+        case AudioDecoderStep::Done:
+            break;
     }
-    if (avcodec_parameters_to_context(mCodec.get(), mFormat->streams[index]->codecpar) < 0) {
-        logWarn("Failed to copy %s codec parameters to decoder context", type);
-        mCodec.reset();
-        return false;
-    }
-    // With the packets' time base the decoder keeps frame times right where
-    // it trims samples (an MP4's encoder priming).
-    mCodec->pkt_timebase = mFormat->streams[index]->time_base;
-    if (avcodec_open2(mCodec.get(), decoder, nullptr) < 0) {
-        logWarn("Failed to open %s codec", type);
-        mCodec.reset();
-        return false;
-    }
+    mCodec = std::move(made.context);
     mStreamIndex = index;
     return true;
 }
@@ -104,9 +103,26 @@ AVCodecID FFAudioReader::codecId() const {
     return mCodec ? mCodec->codec_id : AV_CODEC_ID_FIRST_UNKNOWN;
 }
 
-int64_t FFAudioReader::containerDurationMs() const {
-    // The container's duration is the length already, whenever its clock starts.
+int64_t FFAudioReader::containerDurationMs() {
+    // The length of the sound that decodes: the container's, put right where
+    // it is not that (FFSoundLength).
+    bool moved = false;
+    const int64_t samples = soundLengthSamples(mFormat.get(), mStream, moved);
+    if (moved) seekMs(0);
+    if (samples > 0) return av_rescale(samples, 1000, mSampleRate);
     return microsecondsToMs(containerLengthMicros(mFormat.get()));
+}
+
+void FFAudioReader::restartDecoder() {
+    AudioDecoder made = openAudioDecoder(mStream, mCodec->codec);
+    if (made.context) {
+        mCodec = std::move(made.context);
+        return;
+    }
+    // The decoder opened once: this is not expected. The flushed one goes on.
+    logWarn("Failed to open %s codec again for %s: %s", av_get_media_type_string(AVMEDIA_TYPE_AUDIO),
+            mPath.c_str(), ffErrorText(made.code).c_str());
+    avcodec_flush_buffers(mCodec.get());
 }
 
 int64_t FFAudioReader::adtsDurationMs() {
@@ -173,8 +189,15 @@ bool FFAudioReader::seekMs(int64_t ms) {
         logWarn("Failed to seek next audio frame");
         return false;
     }
-    // Frames of the old position must not come out after the seek.
-    avcodec_flush_buffers(mCodec.get());
+    // Frames of the old position must not come out after the seek. Where
+    // the pre-roll reaches the first packet the decoder starts afresh, as at
+    // the first read: a flushed one keeps state of what it decoded last
+    // (FFAudioDecoder), which nothing before the first packet decodes away.
+    if (from <= mStartPts) {
+        restartDecoder();
+    } else {
+        avcodec_flush_buffers(mCodec.get());
+    }
     mDraining = false;
     mSeekTarget = targetSample;
     return true;

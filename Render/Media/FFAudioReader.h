@@ -10,10 +10,12 @@
 namespace KYVideoEngine::Core {
 
 // Opens one audio file (or the audio stream of a video file), describes its
-// format, measures its duration and decodes it frame by frame between a clip
-// start and a clip end. Positions count from the stream's first sample;
-// after a seek the first frame starts at the position and holds what a
-// straight read gives there. One thread at a time.
+// format, measures its duration (the sound that decodes, FFSoundLength; raw
+// ADTS by its frames) and decodes it frame by frame between a clip start and
+// a clip end. Positions count from the stream's first sample; after a seek
+// the first frame starts at the position and holds what a straight read
+// gives there (from a fresh decoder where the seek reaches the first
+// packet). One thread at a time.
 class FFAudioReader {
 public:
     explicit FFAudioReader(const std::string& path);
@@ -71,7 +73,11 @@ private:
     // the target; the one that holds it is cut to start there.
     bool reachesSeekTarget(AVFrame* frame);
     int64_t ticksFromStart(int64_t pts) const;
-    int64_t containerDurationMs() const;
+    // A fresh decoder in place of the one in use.
+    void restartDecoder();
+    // The length of the sound that decodes (FFSoundLength), the
+    // container's where that does not tell. Leaves the reader at the start.
+    int64_t containerDurationMs();
     int64_t adtsDurationMs();
     // The length of the ADTS frame at the offset, 0 when there is none.
     int64_t adtsFrameLength(int64_t offset);

@@ -1,6 +1,7 @@
 #include "editor/view/WaveformDecoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,9 @@ private:
     CodecContextPtr mCodec;
     ResamplerPtr mResampler;
     int mStream = -1;
+    // The stream's first frame is AAC's priming, which the engine's reader
+    // drops where no MP4 edit list drops it: a clip's sound starts after it.
+    bool mDropsPriming = false;
     int mChannels = 0;
     std::vector<int16_t> mValues;
     int mConverted = 0;
@@ -83,6 +87,9 @@ bool AudioStreamReader::open(const QString& path) {
     if (result < 0) return fail("the stream's parameters do not fit its decoder:", result);
     result = avcodec_open2(mCodec.get(), decoder, nullptr);
     if (result < 0) return fail("the decoder does not open for", result);
+    const AVStream* stream = mFormat->streams[mStream];
+    mDropsPriming = mCodec->codec_id == AV_CODEC_ID_AAC && !std::strstr(mFormat->iformat->name, "mp4") &&
+                    (stream->start_time == AV_NOPTS_VALUE || stream->start_time <= 0);
     mChannels = mCodec->ch_layout.nb_channels;
     if (mChannels <= 0 || mCodec->sample_rate <= 0)
         return fail("no channels or rate in", AVERROR_INVALIDDATA);
@@ -128,6 +135,10 @@ bool AudioStreamReader::drain(AVFrame* frame, Take& take) {
         // A broken packet (a cut-off file's last one) gives nothing, as in a player.
         if (result == AVERROR_INVALIDDATA) return true;
         if (result < 0) return fail("decoding failed in", result);
+        if (mDropsPriming && frame->pts == 0) {
+            av_frame_unref(frame);
+            continue;
+        }
         const bool ok = convert(frame);
         av_frame_unref(frame);
         if (!ok) return false;

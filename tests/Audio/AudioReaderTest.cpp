@@ -104,12 +104,13 @@ TEST(AudioFFmpegReader, RawAdtsCountsItsFramesAndMp4TakesTheStreamLength) {
     AudioFFmpegReader adts(audioFixture("audio_tone.aac").c_str());
     ASSERT_TRUE(adts.isValid());
     // Every frame of raw AAC holds 1024 samples; count them as ffprobe does.
+    // The first is the encoder's priming, which the reader drops: no sound.
     const kytest::FFProbe probe(audioFixture("audio_tone.aac"));
     ASSERT_TRUE(probe.ok());
     const kytest::FFProbe::Stream* stream = probe.first("audio");
     ASSERT_NE(stream, nullptr);
     ASSERT_GT(stream->frames, 0);
-    EXPECT_EQ(adts.sampleCount(), 1024 * stream->frames);
+    EXPECT_EQ(adts.sampleCount(), 1024 * (stream->frames - 1));
 
     AudioFFmpegReader mp4(audioFixture("audio_tone.m4a").c_str());
     ASSERT_TRUE(mp4.isValid());

@@ -210,7 +210,11 @@ TEST(FFVideoReaderStart, AudioLengthIgnoresWhereTheClockStarts) {
     ASSERT_GT(probe.startTime(), 1.0);
     FFAudioReader reader(path);
     ASSERT_TRUE(reader.isValid());
-    EXPECT_NEAR(reader.durationMs(), probe.duration() * 1000.0, 1.0);
+    // As long as the sound ffmpeg decodes (the container's length stops at
+    // the last time stamp FFmpeg found without splitting packets into frames).
+    const std::string mono = kytest::commandOutput("ffmpeg -nostdin -loglevel error -i " +
+                                                   kytest::shellQuote(path) + " -ac 1 -f f32le -");
+    EXPECT_NEAR(reader.durationMs(), 1000.0 * static_cast<double>(mono.size() / 4) / 44100.0, 1.0);
     EXPECT_NEAR(reader.durationMs(), 2000, 100);
 }
 
