@@ -40,8 +40,8 @@
 #include "bench/support/RawGLFrame.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/GLVideoPlayerRendererFrameHandler.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/preview/GLVideoPlayerRendererFrameHandler.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/editor/PlayerHarness.h"
 

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 
 #include "editor/model/ProjectModel.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CSlider.h"

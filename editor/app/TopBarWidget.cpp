@@ -10,7 +10,7 @@
 #include "editor/app/Theme.h"
 #include "editor/helper/TimeStamps.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
+#include "editor/preview/GLVideoPlayer.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/CPushButton.h"
 

@@ -12,8 +12,8 @@
 #include "editor/helper/Settings.h"
 #include "editor/helper/StillReader.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/AudioWaveforme.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/sound/AudioWaveforme.h"
+#include "editor/timeline/TrackControllerManager.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -16,7 +16,7 @@
 #include "editor/model/AudioPlayer.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
+#include "editor/preview/GLVideoPlayer.h"
 #include "editor/widgets/CTimer.h"
 
 namespace KYZUVideoEngine::Cutbench {

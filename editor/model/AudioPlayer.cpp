@@ -5,7 +5,7 @@
 #include "editor/model/PacedNullSink.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/QAudioOutputSink.h"
-#include "editor/view/GLVideoPlayer.h"
+#include "editor/preview/GLVideoPlayer.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

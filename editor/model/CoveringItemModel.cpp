@@ -11,9 +11,9 @@
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/model/TrackItemModel.h"
-#include "editor/view/TrackControllerItem.h"
-#include "editor/view/TrackControllerManager.h"
-#include "editor/view/TrackControllerObject.h"
+#include "editor/timeline/TrackControllerItem.h"
+#include "editor/timeline/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerObject.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

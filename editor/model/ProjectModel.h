@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QSize>
 
-#include "editor/view/GLVideoPlayerRendererFrameHandler.h"
+#include "editor/preview/GLVideoPlayerRendererFrameHandler.h"
 
 namespace KYEdit {
 class KYZUEditManager;

@@ -10,7 +10,7 @@
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerManager.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

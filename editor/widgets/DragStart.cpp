@@ -11,7 +11,7 @@
 #include "editor/helper/PixmapUtilities.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackContentType.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/DragData.h"
 #include "editor/widgets/DragThumbnailWidget.h"

@@ -10,7 +10,7 @@
 #include "editor/helper/PixmapUtilities.h"
 #include "editor/helper/Settings.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/StandInCalls.h"
 #include "tests/support/editor/TimelineRuler.h"

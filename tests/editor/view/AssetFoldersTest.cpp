@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "editor/view/AssetFolders.h"
+#include "editor/library/AssetFolders.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

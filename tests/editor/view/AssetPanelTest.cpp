@@ -11,11 +11,11 @@
 
 #include "editor/helper/FileTypes.h"
 #include "editor/helper/Settings.h"
-#include "editor/view/AssetList.h"
-#include "editor/view/AssetPanel.h"
-#include "editor/view/AudioWaveforme.h"
-#include "editor/view/FileChooser.h"
-#include "editor/view/RecordMicrophoneWidget.h"
+#include "editor/library/AssetList.h"
+#include "editor/library/AssetPanel.h"
+#include "editor/library/FileChooser.h"
+#include "editor/sound/AudioWaveforme.h"
+#include "editor/sound/RecordMicrophoneWidget.h"
 #include "editor/widgets/AssetItemData.h"
 #include "tests/editor/widgets/WidgetFixtures.h"
 

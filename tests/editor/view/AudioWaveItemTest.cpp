@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QtEndian>
 
-#include "editor/view/AudioDataSource.h"
-#include "editor/view/AudioWaveItem.h"
+#include "editor/sound/AudioDataSource.h"
+#include "editor/sound/AudioWaveItem.h"
 #include "tests/support/editor/FakeAudioDevices.h"
 #include "tests/support/editor/WidgetTestFont.h"
 

@@ -10,9 +10,9 @@
 #include <QtEndian>
 
 #include "editor/helper/ImageCache.h"
-#include "editor/view/AudioWaveforme.h"
-#include "editor/view/WaveformDecoder.h"
-#include "editor/view/WaveformPoints.h"
+#include "editor/sound/AudioWaveforme.h"
+#include "editor/sound/WaveformDecoder.h"
+#include "editor/sound/WaveformPoints.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYZUVideoEngine::Cutbench;

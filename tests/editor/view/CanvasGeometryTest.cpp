@@ -5,9 +5,9 @@
 #include <QMatrix>
 #include <QRectF>
 
-#include "editor/view/EditorControllerObject.h"
-#include "editor/view/EditorObject.h"
-#include "editor/view/TransformMatrix.h"
+#include "editor/canvas/EditorControllerObject.h"
+#include "editor/canvas/EditorObject.h"
+#include "editor/canvas/TransformMatrix.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

@@ -3,14 +3,14 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "editor/view/AssetPanel.h"
-#include "editor/view/BackgroundPanel.h"
-#include "editor/view/EachGroupWidget.h"
-#include "editor/view/EffectPanel.h"
-#include "editor/view/FilterPanel.h"
-#include "editor/view/StickerPanel.h"
-#include "editor/view/TextPanel.h"
-#include "editor/view/TransitionPanel.h"
+#include "editor/library/AssetPanel.h"
+#include "editor/library/BackgroundPanel.h"
+#include "editor/library/EachGroupWidget.h"
+#include "editor/library/EffectPanel.h"
+#include "editor/library/FilterPanel.h"
+#include "editor/library/StickerPanel.h"
+#include "editor/library/TextPanel.h"
+#include "editor/library/TransitionPanel.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/ImgButtonCateWidget.h"

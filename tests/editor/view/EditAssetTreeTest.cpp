@@ -5,12 +5,12 @@
 #include <QStackedWidget>
 
 #include "Render/Edit/KYZUResource.h"
-#include "editor/view/AssetFolders.h"
-#include "editor/view/AssetList.h"
-#include "editor/view/AssetPanel.h"
-#include "editor/view/EachGroupWidget.h"
-#include "editor/view/StickerList.h"
-#include "editor/view/StickerPanel.h"
+#include "editor/library/AssetFolders.h"
+#include "editor/library/AssetList.h"
+#include "editor/library/AssetPanel.h"
+#include "editor/library/EachGroupWidget.h"
+#include "editor/library/StickerList.h"
+#include "editor/library/StickerPanel.h"
 #include "editor/widgets/AssetItemData.h"
 
 using namespace KYZUVideoEngine::Cutbench;

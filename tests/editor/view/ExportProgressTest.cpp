@@ -3,7 +3,7 @@
 #include <atomic>
 #include <vector>
 
-#include "editor/view/ExportProgress.h"
+#include "editor/preview/ExportProgress.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

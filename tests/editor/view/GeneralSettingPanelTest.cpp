@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "editor/view/BaseGeneralSettingPanel.h"
-#include "editor/view/GeneralSettingPanel.h"
-#include "editor/view/GeneralSettingPanelGroup.h"
+#include "editor/settings/BaseGeneralSettingPanel.h"
+#include "editor/settings/GeneralSettingPanel.h"
+#include "editor/settings/GeneralSettingPanelGroup.h"
 #include "tests/support/editor/WidgetTestFont.h"
 
 using namespace KYZUVideoEngine::Cutbench;

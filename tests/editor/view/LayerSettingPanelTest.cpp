@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "editor/helper/TextMeasures.h"
-#include "editor/view/LayerSettingPanel.h"
-#include "editor/view/LayerTopWidget.h"
+#include "editor/settings/LayerSettingPanel.h"
+#include "editor/settings/LayerTopWidget.h"
 #include "editor/widgets/CDoubleSpinBox.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/CLabel.h"

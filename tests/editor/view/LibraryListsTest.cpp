@@ -5,10 +5,10 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
-#include "editor/view/AssetList.h"
-#include "editor/view/FilterList.h"
-#include "editor/view/StickerList.h"
-#include "editor/view/TextList.h"
+#include "editor/library/AssetList.h"
+#include "editor/library/FilterList.h"
+#include "editor/library/StickerList.h"
+#include "editor/library/TextList.h"
 #include "editor/widgets/AssetItemData.h"
 #include "tests/editor/widgets/PaintRecorder.h"
 #include "tests/editor/widgets/WidgetFixtures.h"

@@ -11,7 +11,7 @@
 
 #include "editor/helper/Clock.h"
 #include "editor/helper/Settings.h"
-#include "editor/view/RecordMicrophoneWidget.h"
+#include "editor/sound/RecordMicrophoneWidget.h"
 #include "editor/widgets/CPushButton.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/FakeAudioDevices.h"

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "editor/view/ColorDialog.h"
-#include "editor/view/LayerTopWidget.h"
-#include "editor/view/ScrollSettingPanel.h"
+#include "editor/settings/ColorDialog.h"
+#include "editor/settings/LayerTopWidget.h"
+#include "editor/settings/ScrollSettingPanel.h"
 #include "editor/widgets/CDoubleSpinBox.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CScrollAreaWidget.h"

@@ -8,7 +8,7 @@
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
-#include "editor/view/TemplateGLVideoPlayerHandler.h"
+#include "editor/preview/TemplateGLVideoPlayerHandler.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/editor/QtMessages.h"
 

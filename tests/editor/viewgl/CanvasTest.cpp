@@ -11,12 +11,12 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "editor/canvas/EditorControllerObject.h"
+#include "editor/canvas/EditorGraphicsView.h"
+#include "editor/canvas/EditorMaskObject.h"
+#include "editor/canvas/EditorTransformObject.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemMaskModel.h"
-#include "editor/view/EditorControllerObject.h"
-#include "editor/view/EditorGraphicsView.h"
-#include "editor/view/EditorMaskObject.h"
-#include "editor/view/EditorTransformObject.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

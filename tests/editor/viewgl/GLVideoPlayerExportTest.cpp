@@ -15,8 +15,8 @@
 #include <QTest>
 
 #include "editor/model/AudioManager.h"
-#include "editor/view/GLVideoPlayerRenderer.h"
-#include "editor/view/PlayerNotifier.h"
+#include "editor/preview/GLVideoPlayerRenderer.h"
+#include "editor/preview/PlayerNotifier.h"
 #include "tests/editor/viewgl/PreviewFixture.h"
 #include "tests/support/FFProbe.h"
 #include "tests/support/TempDir.h"

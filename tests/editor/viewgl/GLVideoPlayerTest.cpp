@@ -14,14 +14,14 @@
 #include <QSignalSpy>
 
 #include "Render/Edit/KYZUAudioManager.h"
-#include "editor/view/GLVideoPlayerRenderer.h"
-#include "editor/view/GLVideoPlayerRendererFrameHandler.h"
-#include "editor/view/PlayerTexture.h"
-#include "editor/view/TrackControllerWidget.h"
-#include "editor/view/TrackGraphicsView.h"
-#include "editor/view/TrackPainterTimeLine.h"
-#include "editor/view/TrackTimeAxisLine.h"
-#include "editor/view/TrackTimeLineView.h"
+#include "editor/preview/GLVideoPlayerRenderer.h"
+#include "editor/preview/GLVideoPlayerRendererFrameHandler.h"
+#include "editor/preview/PlayerTexture.h"
+#include "editor/timeline/TrackControllerWidget.h"
+#include "editor/timeline/TrackGraphicsView.h"
+#include "editor/timeline/TrackPainterTimeLine.h"
+#include "editor/timeline/TrackTimeAxisLine.h"
+#include "editor/timeline/TrackTimeLineView.h"
 #include "tests/editor/viewgl/PreviewFixture.h"
 #include "tests/support/editor/QtMessages.h"
 

@@ -15,7 +15,7 @@
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
+#include "editor/preview/GLVideoPlayer.h"
 #include "tests/support/editor/PlayerHarness.h"
 #include "tests/support/editor/StandInCalls.h"
 

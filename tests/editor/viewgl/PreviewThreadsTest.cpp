@@ -15,11 +15,11 @@
 
 #include "Render/Edit/KYZUAudioTrack.h"
 #include "Render/Edit/KYZUTextTrack.h"
+#include "editor/canvas/EditorGraphicsView.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioManager.h"
-#include "editor/view/EditorGraphicsView.h"
-#include "editor/view/GLVideoPlayerHandler.h"
-#include "editor/view/GLVideoPlayerRenderer.h"
+#include "editor/preview/GLVideoPlayerHandler.h"
+#include "editor/preview/GLVideoPlayerRenderer.h"
 #include "tests/editor/viewgl/PreviewFixture.h"
 #include "tests/support/editor/MemoryAudioSink.h"
 

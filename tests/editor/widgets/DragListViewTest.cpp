@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "editor/model/ProjectModel.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "editor/widgets/DragData.h"
 #include "tests/editor/widgets/AssetLists.h"
 #include "tests/editor/widgets/FolderPrompt.h"

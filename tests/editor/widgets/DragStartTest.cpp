@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "editor/model/ProjectModel.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/DragData.h"
 #include "editor/widgets/DragStart.h"

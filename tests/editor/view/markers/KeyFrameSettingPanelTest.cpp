@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "editor/model/TrackContentType.h"
-#include "editor/view/KeyFrameListWidget.h"
-#include "editor/view/KeyFrameSettingPanel.h"
+#include "editor/settings/KeyFrameListWidget.h"
+#include "editor/settings/KeyFrameSettingPanel.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/CPushButton.h"
 #include "tests/editor/model/ProjectModelFixture.h"

@@ -11,9 +11,9 @@
 
 #include "editor/model/TrackContentType.h"
 #include "editor/model/TrackItemModel.h"
-#include "editor/view/AssetAnimationSettingPanel.h"
-#include "editor/view/StickerAnimationSettingPanel.h"
-#include "editor/view/TextAnimationSettingPanel.h"
+#include "editor/settings/AssetAnimationSettingPanel.h"
+#include "editor/settings/StickerAnimationSettingPanel.h"
+#include "editor/settings/TextAnimationSettingPanel.h"
 #include "tests/editor/view/setting/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "Render/Edit/KYZUGenericEffect.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/view/AssetColorSettingPanel.h"
+#include "editor/settings/AssetColorSettingPanel.h"
 #include "tests/editor/view/setting/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 

@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "Render/Edit/KYZUMediaTrack.h"
+#include "editor/canvas/EditorControllerObject.h"
+#include "editor/canvas/EditorObject.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemMaskModel.h"
-#include "editor/view/AssetMaskSettingPanel.h"
-#include "editor/view/EditorControllerObject.h"
-#include "editor/view/EditorObject.h"
+#include "editor/settings/AssetMaskSettingPanel.h"
 #include "editor/widgets/CPushButton.h"
 #include "tests/editor/view/setting/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"

@@ -9,9 +9,9 @@
 
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/StickerTrackItemModel.h"
-#include "editor/view/AssetEditSettingPanel.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/StickerEditSettingPanel.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/settings/AssetEditSettingPanel.h"
+#include "editor/settings/StickerEditSettingPanel.h"
 #include "editor/widgets/CPushButton.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 #include "tests/support/editor/PlayerHarness.h"

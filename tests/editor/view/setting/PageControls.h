@@ -16,7 +16,7 @@
 #include <QTest>
 
 #include "editor/helper/FontDataCache.h"
-#include "editor/view/ColorDialog.h"
+#include "editor/settings/ColorDialog.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/CInputTextEdit.h"
 #include "editor/widgets/CPushButton.h"

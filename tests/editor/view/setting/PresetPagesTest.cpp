@@ -6,14 +6,14 @@
 
 #include <QSignalSpy>
 
+#include "editor/library/FilterList.h"
+#include "editor/library/TextList.h"
 #include "editor/model/TrackContentType.h"
-#include "editor/view/AssetEffectSettingPanel.h"
-#include "editor/view/AssetFilterSettingPanel.h"
-#include "editor/view/EffectChangedSettingPanel.h"
-#include "editor/view/FilterChangedSettingPanel.h"
-#include "editor/view/FilterList.h"
-#include "editor/view/TextBubbleSettingPanel.h"
-#include "editor/view/TextList.h"
+#include "editor/settings/AssetEffectSettingPanel.h"
+#include "editor/settings/AssetFilterSettingPanel.h"
+#include "editor/settings/EffectChangedSettingPanel.h"
+#include "editor/settings/FilterChangedSettingPanel.h"
+#include "editor/settings/TextBubbleSettingPanel.h"
 #include "tests/editor/view/setting/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 

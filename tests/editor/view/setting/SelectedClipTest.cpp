@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/view/SelectedClip.h"
+#include "editor/settings/SelectedClip.h"
 
 using KYZUVideoEngine::Cutbench::truncatedToInt;
 

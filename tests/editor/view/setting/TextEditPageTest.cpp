@@ -8,7 +8,7 @@
 
 #include "Render/Edit/KYZUTextTrack.h"
 #include "editor/model/TextTrackItemModel.h"
-#include "editor/view/TextEditSettingPanel.h"
+#include "editor/settings/TextEditSettingPanel.h"
 #include "editor/widgets/CFontComboBox.h"
 #include "editor/widgets/CInputTextEdit.h"
 #include "editor/widgets/CPushButton.h"

@@ -9,9 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "editor/view/BesselCurveSettingObject.h"
-#include "editor/view/BesselCurveSettingView.h"
-#include "editor/view/BesselCurveSettingWidget.h"
+#include "editor/settings/BesselCurveSettingObject.h"
+#include "editor/settings/BesselCurveSettingView.h"
+#include "editor/settings/BesselCurveSettingWidget.h"
 #include "editor/widgets/CLabel.h"
 
 using namespace KYZUVideoEngine::Cutbench;

@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "editor/view/BesselCurveSettingView.h"
-#include "editor/view/BesselCurveSettingWidget.h"
+#include "editor/settings/BesselCurveSettingView.h"
+#include "editor/settings/BesselCurveSettingWidget.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

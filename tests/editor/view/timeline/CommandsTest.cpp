@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/view/TrackKeyFrameItem.h"
+#include "editor/timeline/TrackKeyFrameItem.h"
 #include "tests/editor/view/timeline/TimelineFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

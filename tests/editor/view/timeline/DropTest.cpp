@@ -8,9 +8,9 @@
 #include <QUrl>
 
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/view/TrackCenterLine.h"
-#include "editor/view/TrackSettingListWidget.h"
-#include "editor/view/TrackTransition.h"
+#include "editor/timeline/TrackCenterLine.h"
+#include "editor/timeline/TrackSettingListWidget.h"
+#include "editor/timeline/TrackTransition.h"
 #include "editor/widgets/DragData.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/view/timeline/TimelineFixture.h"

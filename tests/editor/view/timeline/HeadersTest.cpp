@@ -10,8 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "editor/view/TrackSettingListWidget.h"
-#include "editor/view/TrackSettingWidgetItem.h"
+#include "editor/timeline/TrackSettingListWidget.h"
+#include "editor/timeline/TrackSettingWidgetItem.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CSlider.h"
 

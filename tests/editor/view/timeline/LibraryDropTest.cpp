@@ -4,12 +4,12 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 
+#include "editor/library/FilterList.h"
+#include "editor/library/FilterPanel.h"
+#include "editor/library/TransitionList.h"
+#include "editor/library/TransitionPanel.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/view/FilterList.h"
-#include "editor/view/FilterPanel.h"
-#include "editor/view/TrackTransition.h"
-#include "editor/view/TransitionList.h"
-#include "editor/view/TransitionPanel.h"
+#include "editor/timeline/TrackTransition.h"
 #include "editor/widgets/DragData.h"
 #include "editor/widgets/DragStart.h"
 #include "editor/widgets/ListWidgetItem.h"

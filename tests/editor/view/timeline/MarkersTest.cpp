@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/view/TrackKeyFrameItem.h"
-#include "editor/view/TrackTransition.h"
-#include "editor/view/TrackTransitionItem.h"
+#include "editor/timeline/TrackKeyFrameItem.h"
+#include "editor/timeline/TrackTransition.h"
+#include "editor/timeline/TrackTransitionItem.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/view/timeline/TimelineFixture.h"
 

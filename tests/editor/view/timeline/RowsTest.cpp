@@ -4,9 +4,9 @@
 
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioTrackItemModel.h"
-#include "editor/view/TrackCenterLine.h"
-#include "editor/view/TrackSettingListWidget.h"
-#include "editor/view/TrackSettingWidgetItem.h"
+#include "editor/timeline/TrackCenterLine.h"
+#include "editor/timeline/TrackSettingListWidget.h"
+#include "editor/timeline/TrackSettingWidgetItem.h"
 #include "editor/widgets/CSlider.h"
 #include "tests/editor/view/timeline/TimelineFixture.h"
 

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "editor/view/TrackPainterTimeLine.h"
-#include "editor/view/TrackTimeAxisLine.h"
-#include "editor/view/TrackTimeLineView.h"
+#include "editor/timeline/TrackPainterTimeLine.h"
+#include "editor/timeline/TrackTimeAxisLine.h"
+#include "editor/timeline/TrackTimeLineView.h"
 #include "tests/editor/view/timeline/TimelineFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

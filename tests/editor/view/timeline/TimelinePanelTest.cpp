@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "editor/app/MainWidget.h"
-#include "editor/view/BaseViewerWidget.h"
-#include "editor/view/DualVideoViewerWidget.h"
-#include "editor/view/EditorGraphicsView.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/TrackSettingListWidget.h"
+#include "editor/canvas/EditorGraphicsView.h"
+#include "editor/preview/BaseViewerWidget.h"
+#include "editor/preview/DualVideoViewerWidget.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/timeline/TrackSettingListWidget.h"
 #include "tests/editor/view/timeline/TimelineFixture.h"
 #include "tests/support/editor/WidgetTestFont.h"
 
