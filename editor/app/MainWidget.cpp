@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "editor/app/CenterBarWidget.h"
-#include "editor/app/Theme.h"
 #include "editor/app/TopBarWidget.h"
+#include "editor/helper/Theme.h"
 #include "editor/library/EachGroupWidget.h"
 #include "editor/preview/DualVideoViewerWidget.h"
 #include "editor/timeline/TrackControllerWidget.h"

@@ -7,7 +7,7 @@
 #include <QPixmap>
 
 #include "editor/app/FolderDialog.h"
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/helper/TimeStamps.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/preview/GLVideoPlayer.h"

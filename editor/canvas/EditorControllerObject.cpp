@@ -12,10 +12,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "editor/app/Theme.h"
 #include "editor/canvas/EditorGraphicsView.h"
 #include "editor/canvas/EditorObject.h"
 #include "editor/helper/Geometry.h"
+#include "editor/helper/Theme.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemMaskModel.h"
 #include "editor/model/TrackContentType.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "editor/app/Theme.h"
 #include "editor/helper/Geometry.h"
+#include "editor/helper/Theme.h"
 #include "editor/library/BackgroundItemData.h"
 
 namespace KYZUVideoEngine::Cutbench {

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPen>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/settings/BesselCurveSettingView.h"
 
 namespace KYZUVideoEngine::Cutbench {

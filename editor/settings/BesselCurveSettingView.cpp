@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QPen>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/settings/BesselCurveSettingObject.h"
 
 namespace KYZUVideoEngine::Cutbench {

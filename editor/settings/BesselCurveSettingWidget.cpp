@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/settings/BesselCurveSettingObject.h"
 #include "editor/settings/BesselCurveSettingView.h"
 #include "editor/widgets/CLabel.h"

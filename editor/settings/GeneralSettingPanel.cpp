@@ -8,7 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 #include <QSize>
 
-#include "editor/app/Theme.h"
 #include "editor/helper/TextMeasures.h"
+#include "editor/helper/Theme.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/CateSelectorWidget.h"
 #include "editor/widgets/ImgButtonCateWidget.h"

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/helper/ValueUtilities.h"
 #include "editor/settings/SystemColorDialog.h"
 #include "editor/widgets/CDoubleSpinBox.h"

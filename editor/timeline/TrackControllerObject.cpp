@@ -6,7 +6,7 @@
 
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUTrackGroup.h"
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioTrackItemModel.h"
 #include "editor/model/EditManagerLock.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerManager.h"

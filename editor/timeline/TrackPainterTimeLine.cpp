@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "editor/app/Theme.h"
 #include "editor/helper/TextMeasures.h"
+#include "editor/helper/Theme.h"
 #include "editor/helper/TimeText.h"
 #include "editor/model/ProjectModel.h"
 

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/widgets/DragData.h"
 

@@ -4,9 +4,9 @@
 #include <QPainterPath>
 #include <QTextOption>
 
-#include "editor/app/Theme.h"
 #include "editor/helper/Geometry.h"
 #include "editor/helper/TextMeasures.h"
+#include "editor/helper/Theme.h"
 #include "editor/helper/TimeText.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/widgets/AssetItemData.h"

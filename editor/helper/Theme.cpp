@@ -1,4 +1,4 @@
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
