@@ -12,7 +12,7 @@
 #include "editor/canvas/EditorControllerObject.h"
 #include "editor/canvas/EditorMaskObject.h"
 #include "editor/canvas/EditorTransformObject.h"
-#include "editor/canvas/TransformMatrix.h"
+#include "editor/helper/TransformMatrix.h"
 #include "editor/model/ProjectModel.h"
 
 namespace KYZUVideoEngine::Cutbench {

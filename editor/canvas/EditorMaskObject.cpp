@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/canvas/TransformMatrix.h"
+#include "editor/helper/TransformMatrix.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemMaskModel.h"
 

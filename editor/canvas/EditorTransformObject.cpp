@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/canvas/TransformMatrix.h"
+#include "editor/helper/TransformMatrix.h"
 #include "editor/model/TrackItemModel.h"
 
 namespace KYZUVideoEngine::Cutbench {

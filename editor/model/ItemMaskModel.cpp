@@ -11,7 +11,7 @@
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUShape.h"
-#include "editor/canvas/TransformMatrix.h"
+#include "editor/helper/TransformMatrix.h"
 #include "editor/model/ProjectModel.h"
 
 namespace KYZUVideoEngine::Cutbench {

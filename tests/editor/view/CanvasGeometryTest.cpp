@@ -7,7 +7,7 @@
 
 #include "editor/canvas/EditorControllerObject.h"
 #include "editor/canvas/EditorObject.h"
-#include "editor/canvas/TransformMatrix.h"
+#include "editor/helper/TransformMatrix.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

@@ -1,4 +1,4 @@
-#include "editor/canvas/TransformMatrix.h"
+#include "editor/helper/TransformMatrix.h"
 
 #include <cmath>
 
