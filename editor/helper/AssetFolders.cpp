@@ -1,4 +1,4 @@
-#include "editor/library/AssetFolders.h"
+#include "editor/helper/AssetFolders.h"
 
 #include <QCoreApplication>
 

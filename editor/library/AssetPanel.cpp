@@ -7,9 +7,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "editor/helper/AssetFolders.h"
 #include "editor/helper/FileTypes.h"
 #include "editor/helper/Settings.h"
-#include "editor/library/AssetFolders.h"
 #include "editor/library/AssetList.h"
 #include "editor/library/FileChooser.h"
 #include "editor/sound/AudioWaveforme.h"

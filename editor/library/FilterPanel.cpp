@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "editor/helper/AssetFolders.h"
 #include "editor/helper/ValueUtilities.h"
-#include "editor/library/AssetFolders.h"
 #include "editor/library/FilterList.h"
 
 namespace KYZUVideoEngine::Cutbench {

@@ -2,7 +2,7 @@
 
 #include <QSize>
 
-#include "editor/library/AssetFolders.h"
+#include "editor/helper/AssetFolders.h"
 #include "editor/settings/ScrollSettingPanel.h"
 
 class QStackedLayout;

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "editor/library/AssetFolders.h"
+#include "editor/helper/AssetFolders.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/TrackContentType.h"
 #include "editor/settings/SelectedClip.h"

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "editor/library/AssetFolders.h"
+#include "editor/helper/AssetFolders.h"
 #include "editor/library/FilterList.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/TrackContentType.h"

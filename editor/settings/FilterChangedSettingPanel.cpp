@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "editor/library/AssetFolders.h"
+#include "editor/helper/AssetFolders.h"
 #include "editor/library/FilterList.h"
 #include "editor/model/FilterTrackItemModel.h"
 #include "editor/model/TrackContentType.h"

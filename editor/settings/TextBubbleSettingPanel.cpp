@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "editor/library/AssetFolders.h"
+#include "editor/helper/AssetFolders.h"
 #include "editor/library/TextList.h"
 #include "editor/model/TextTrackItemModel.h"
 #include "editor/model/TrackContentType.h"

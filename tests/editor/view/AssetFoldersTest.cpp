@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "editor/library/AssetFolders.h"
+#include "editor/helper/AssetFolders.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

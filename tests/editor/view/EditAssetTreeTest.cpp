@@ -5,7 +5,7 @@
 #include <QStackedWidget>
 
 #include "Render/Edit/KYZUResource.h"
-#include "editor/library/AssetFolders.h"
+#include "editor/helper/AssetFolders.h"
 #include "editor/library/AssetList.h"
 #include "editor/library/AssetPanel.h"
 #include "editor/library/EachGroupWidget.h"
