@@ -12,12 +12,12 @@
 
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "editor/helper/CTimer.h"
 #include "editor/model/AudioBlock.h"
 #include "editor/model/AudioPlayer.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/preview/GLVideoPlayer.h"
-#include "editor/widgets/CTimer.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -14,6 +14,7 @@
 
 #include "Render/Edit/KYZUColor.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "editor/helper/CTimer.h"
 #include "editor/helper/FileUtilities.h"
 #include "editor/model/AudioManager.h"
 #include "editor/model/ProjectModel.h"
@@ -24,7 +25,6 @@
 #include "editor/preview/PlayerTexture.h"
 #include "editor/preview/TemplateGLVideoPlayerHandler.h"
 #include "editor/timeline/TrackControllerManager.h"
-#include "editor/widgets/CTimer.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -1,4 +1,4 @@
-#include "editor/widgets/CTimer.h"
+#include "editor/helper/CTimer.h"
 
 #include <QTimer>
 
