@@ -1,8 +1,8 @@
 #include "bench/panel_bench/BenchProject.h"
 
 #include "editor/app/MainWindow.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/preview/GLVideoPlayer.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerManager.h"

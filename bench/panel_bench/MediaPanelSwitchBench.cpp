@@ -10,8 +10,8 @@
 
 #include "bench/panel_bench/BenchProject.h"
 #include "bench/support/RatioReporter.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/library/EachGroupWidget.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/timeline/TrackControllerManager.h"
 #include "tests/support/LogCapture.h"
 

@@ -16,9 +16,9 @@
 #include "editor/canvas/EditorObject.h"
 #include "editor/helper/Geometry.h"
 #include "editor/helper/Theme.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemMaskModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/model/TrackItemModel.h"
 
 namespace KYZUVideoEngine::Cutbench {

@@ -3,9 +3,9 @@
 #include <QVBoxLayout>
 
 #include "editor/helper/AssetFolders.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/helper/ValueUtilities.h"
 #include "editor/library/EffectList.h"
-#include "editor/model/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -2,9 +2,9 @@
 
 #include <QStandardItemModel>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/library/LibraryRows.h"
 #include "editor/library/StickerListDelegate.h"
-#include "editor/model/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

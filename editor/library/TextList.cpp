@@ -2,10 +2,10 @@
 
 #include <QStandardItemModel>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/library/LibraryRows.h"
 #include "editor/library/TextListDelegate.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

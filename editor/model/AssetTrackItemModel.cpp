@@ -8,10 +8,10 @@
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUSegmentPath.h"
 #include "editor/helper/FileTypes.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ItemMaskModel.h"
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/timeline/TrackControllerManager.h"
 
 namespace KYZUVideoEngine::Cutbench {

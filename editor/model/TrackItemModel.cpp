@@ -7,9 +7,9 @@
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/KYZUVariant.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/timeline/TrackControllerManager.h"
 
 namespace KYZUVideoEngine::Cutbench {

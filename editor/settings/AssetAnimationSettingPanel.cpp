@@ -1,7 +1,7 @@
 #include "editor/settings/AssetAnimationSettingPanel.h"
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/SelectedClip.h"
 
 namespace KYZUVideoEngine::Cutbench {

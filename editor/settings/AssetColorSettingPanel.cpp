@@ -3,8 +3,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/SelectedClip.h"
 
 namespace KYZUVideoEngine::Cutbench {

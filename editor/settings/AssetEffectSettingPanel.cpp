@@ -3,8 +3,8 @@
 #include <QVBoxLayout>
 
 #include "editor/helper/AssetFolders.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/SelectedClip.h"
 #include "editor/widgets/ListWidget.h"
 

@@ -7,10 +7,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemMaskModel.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/SelectedClip.h"
 #include "editor/widgets/CDoubleSpinBox.h"
 #include "editor/widgets/CPushButton.h"

@@ -3,10 +3,10 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/helper/ValueUtilities.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/AssetAnimationSettingPanel.h"
 #include "editor/settings/AssetColorSettingPanel.h"
 #include "editor/settings/AssetEditSettingPanel.h"

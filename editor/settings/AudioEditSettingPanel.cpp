@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "editor/helper/Geometry.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AudioTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/SelectedClip.h"
 
 namespace KYZUVideoEngine::Cutbench {

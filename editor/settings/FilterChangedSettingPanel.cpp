@@ -3,9 +3,9 @@
 #include <QVBoxLayout>
 
 #include "editor/helper/AssetFolders.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/library/FilterList.h"
 #include "editor/model/FilterTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/SelectedClip.h"
 #include "editor/widgets/AssetItemData.h"
 

@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/helper/ValueUtilities.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/KeyFrameListWidget.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerManager.h"

@@ -1,6 +1,6 @@
 #include "editor/settings/StickerEditSettingPanel.h"
 
-#include "editor/model/TrackContentType.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/TrackItemModel.h"
 
 namespace KYZUVideoEngine::Cutbench {

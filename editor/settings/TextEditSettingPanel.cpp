@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "editor/helper/FontDataCache.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/TextTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/SelectedClip.h"
 #include "editor/widgets/CFontComboBox.h"
 #include "editor/widgets/CInputTextEdit.h"

@@ -7,10 +7,10 @@
 
 #include "Render/Edit/KYZURenderTrack.h"
 #include "editor/helper/FileTypes.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/CoveringItemModel.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/model/TrackItemModel.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerManager.h"

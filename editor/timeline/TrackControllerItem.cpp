@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "editor/helper/FileTypes.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioTrackItemModel.h"
 #include "editor/model/EffectTrackItemModel.h"
@@ -14,7 +15,6 @@
 #include "editor/model/ProjectModel.h"
 #include "editor/model/StickerTrackItemModel.h"
 #include "editor/model/TextTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/preview/GLVideoPlayer.h"
 #include "editor/timeline/TrackControllerManager.h"
 #include "editor/timeline/TrackControllerObject.h"

@@ -10,9 +10,9 @@
 
 #include "editor/helper/ImageCache.h"
 #include "editor/helper/TextMeasures.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerManager.h"
 #include "editor/timeline/TrackControllerObject.h"

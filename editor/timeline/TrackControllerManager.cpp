@@ -7,10 +7,10 @@
 #include <QRect>
 #include <QScrollBar>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/timeline/TrackCenterLine.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerObject.h"

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "editor/model/TrackContentType.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CSlider.h"
 

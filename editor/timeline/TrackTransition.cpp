@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerManager.h"
 #include "editor/timeline/TrackControllerObject.h"

@@ -8,8 +8,8 @@
 #include "editor/helper/GlobalVideo.h"
 #include "editor/helper/ImageCache.h"
 #include "editor/helper/StillReader.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/widgets/PackageFrames.h"
 
 namespace KYZUVideoEngine::Cutbench {

@@ -9,8 +9,8 @@
 
 #include "editor/helper/ImageCache.h"
 #include "editor/helper/PixmapUtilities.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/timeline/TrackControllerManager.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/DragData.h"

@@ -14,6 +14,7 @@
 
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioTrackItemModel.h"
 #include "editor/model/EditManagerLock.h"
@@ -22,7 +23,6 @@
 #include "editor/model/ItemMaskModel.h"
 #include "editor/model/StickerTrackItemModel.h"
 #include "editor/model/TextTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 

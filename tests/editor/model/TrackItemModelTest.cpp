@@ -4,8 +4,8 @@
 
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

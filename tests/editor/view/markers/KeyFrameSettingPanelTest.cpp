@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "editor/model/TrackContentType.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/settings/KeyFrameListWidget.h"
 #include "editor/settings/KeyFrameSettingPanel.h"
 #include "editor/widgets/CLabel.h"

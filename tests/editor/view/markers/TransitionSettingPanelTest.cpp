@@ -9,9 +9,9 @@
 
 #include "editor/app/MainWidget.h"
 #include "editor/app/MainWindow.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/library/EachGroupWidget.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/TransitionSettingPanel.h"
 #include "editor/timeline/TrackTransitionItem.h"
 #include "editor/widgets/CPushButton.h"

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QStackedLayout>
 
-#include "editor/model/TrackContentType.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/TrackItemModel.h"
 #include "editor/settings/AssetAnimationSettingPanel.h"
 #include "editor/settings/StickerAnimationSettingPanel.h"

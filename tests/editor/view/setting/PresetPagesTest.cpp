@@ -6,9 +6,9 @@
 
 #include <QSignalSpy>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/library/FilterList.h"
 #include "editor/library/TextList.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/AssetEffectSettingPanel.h"
 #include "editor/settings/AssetFilterSettingPanel.h"
 #include "editor/settings/EffectChangedSettingPanel.h"

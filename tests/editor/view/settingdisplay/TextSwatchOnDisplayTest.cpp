@@ -11,8 +11,8 @@
 
 #include "editor/app/AppStyle.h"
 #include "editor/helper/FontDataCache.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/ColorDialog.h"
 #include "editor/settings/TextEditSettingPanel.h"
 #include "editor/timeline/TrackControllerItem.h"

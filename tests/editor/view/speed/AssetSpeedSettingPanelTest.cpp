@@ -15,8 +15,8 @@
 
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUMediaTrack.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/settings/AssetCurvesSpeedWidget.h"
 #include "editor/settings/AssetGeneralSpeedWidget.h"
 #include "editor/settings/AssetSpeedSettingPanel.h"

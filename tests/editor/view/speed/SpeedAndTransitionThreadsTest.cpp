@@ -5,8 +5,8 @@
 
 #include <QAbstractSlider>
 
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/preview/GLVideoPlayer.h"
 #include "editor/settings/AssetGeneralSpeedWidget.h"
 #include "editor/settings/AssetSpeedSettingPanel.h"

@@ -2,9 +2,10 @@
 
 namespace KYZUVideoEngine::Cutbench {
 
-// The kind of a timeline clip, shared by the timeline, the setting pages and
-// the clip models. 6 marks a transition: it occurs in library entries and
-// drags only and never becomes a clip.
+// The kind of a timeline clip, shared by the timeline, the setting pages,
+// the clip models and the library's entries and drags. 6 marks a
+// transition: it occurs in library entries and drags only and never becomes
+// a clip.
 enum TrackContentType : int {
     TrackContentMedia = 1,
     TrackContentAudio = 2,
