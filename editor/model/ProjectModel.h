@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QSize>
 
-#include "editor/preview/GLVideoPlayerRendererFrameHandler.h"
+#include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 
 namespace KYEdit {
 class KYZUEditManager;

@@ -9,10 +9,10 @@
 
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/preview/GLVideoPlayer.h"
 #include "editor/preview/GLVideoPlayerHandler.h"
-#include "editor/preview/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/preview/PlayerTexture.h"
 
 namespace KYZUVideoEngine::Cutbench {

@@ -14,8 +14,8 @@
 #include <QSignalSpy>
 
 #include "Render/Edit/KYZUAudioManager.h"
+#include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/preview/GLVideoPlayerRenderer.h"
-#include "editor/preview/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/preview/PlayerTexture.h"
 #include "editor/timeline/TrackControllerWidget.h"
 #include "editor/timeline/TrackGraphicsView.h"
