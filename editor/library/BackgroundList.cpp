@@ -11,7 +11,7 @@
 #include "editor/library/BackgroundListDelegate.h"
 #include "editor/library/FileChooser.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/preview/GLVideoPlayer.h"
+#include "editor/model/ProjectPreview.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -20,7 +20,7 @@ namespace {
 const char* const kUploadFolderKey = "asset/uploadFile";
 
 void showBackgroundImage(const QString& path) {
-    if (GLVideoPlayer* player = ProjectModel::instance()->player()) player->setBackgroundImage(path);
+    if (ProjectPreview* player = ProjectModel::instance()->player()) player->setBackgroundImage(path);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "editor/helper/ValueUtilities.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/preview/GLVideoPlayer.h"
+#include "editor/model/ProjectPreview.h"
 #include "editor/settings/SystemColorDialog.h"
 #include "editor/widgets/CPushButton.h"
 
@@ -40,7 +40,7 @@ void BackgroundPanel::chooseBackgroundColor() {
     const QColor color = dialog->chooseColor();
     if (!color.isValid()) return;
     mSwatch->setBackgroundColor(color);
-    if (GLVideoPlayer* player = ProjectModel::instance()->player()) player->setBackgroundColor(color);
+    if (ProjectPreview* player = ProjectModel::instance()->player()) player->setBackgroundColor(color);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -16,10 +16,9 @@
 #include "editor/model/AudioManager.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/EditResizer.h"
+#include "editor/model/ProjectPreview.h"
 #include "editor/preview/BaseViewerWidget.h"
 #include "editor/preview/DualVideoViewerWidget.h"
-#include "editor/preview/GLVideoPlayer.h"
-#include "editor/preview/GLVideoPlayerHandler.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerManager.h"
 
@@ -53,7 +52,7 @@ public:
     bool resetEditSize(KYEdit::KYZUEditManager& manager, int width, int height, bool force) override {
         bool resized = false;
         auto resize = [&] { resized = manager.resetEditSize(width, height, force); };
-        if (GLVideoPlayer* player = ProjectModel::instance()->player()) {
+        if (ProjectPreview* player = ProjectModel::instance()->player()) {
             player->runOnRenderThread(resize);
         } else {
             resize();
@@ -90,12 +89,12 @@ TrackSettingListWidget* ProjectModel::trackSettingListWidget() const {
     return mTrackSettingListWidget;
 }
 
-void ProjectModel::setPlayer(GLVideoPlayer* player) {
+void ProjectModel::setPlayer(ProjectPreview* player) {
     mPlayer.store(player);
     if (player) player->setFrameHandler(this);
 }
 
-GLVideoPlayer* ProjectModel::player() const {
+ProjectPreview* ProjectModel::player() const {
     return mPlayer.load();
 }
 
@@ -128,16 +127,16 @@ int ProjectModel::currentFrame() const {
 }
 
 int64_t ProjectModel::totalFrames() const {
-    GLVideoPlayer* player = mPlayer.load();
-    if (!player || !player->currentEditManager() || !player->handler()) return 0;
+    ProjectPreview* player = mPlayer.load();
+    if (!player || !player->currentEditManager()) return 0;
     // Counting moves the engine's duration, a time change: under the render
     // mutex, which the engine lock's holder has already.
-    if (holdsEditManagerLock()) return static_cast<int64_t>(player->handler()->totalFrames());
+    if (holdsEditManagerLock()) return static_cast<int64_t>(player->totalFrames());
     return static_cast<int64_t>(player->lockedTotalFrames());
 }
 
 KYEdit::KYZUEditManager* ProjectModel::lockEditManager() {
-    GLVideoPlayer* player = mPlayer.load();
+    ProjectPreview* player = mPlayer.load();
     if (!player) return nullptr;
     if (holdsEditManagerLock()) {
         qCritical(
@@ -163,13 +162,13 @@ void ProjectModel::unlockEditManager() {
         return;
     }
     if (--mLockDepth > 0) return;
-    GLVideoPlayer* player = std::exchange(mLockedPlayer, nullptr);
+    ProjectPreview* player = std::exchange(mLockedPlayer, nullptr);
     mLockHolder.store(std::thread::id(), std::memory_order_release);
     player->unlockEditManager();
 }
 
 KYEdit::KYZUEditManager* ProjectModel::editManager() const {
-    GLVideoPlayer* player = mPlayer.load();
+    ProjectPreview* player = mPlayer.load();
     return player ? player->currentEditManager() : nullptr;
 }
 
@@ -186,7 +185,7 @@ bool ProjectModel::refusedWhileLocked(const char* operation) const {
 void ProjectModel::seekToFrame(int frame) {
     mCurrentFrame.store(frame);
     if (refusedWhileLocked("seekToFrame")) return;
-    GLVideoPlayer* player = mPlayer.load();
+    ProjectPreview* player = mPlayer.load();
     if (!player || !player->currentEditManager()) return;
     player->seekAndRedraw(frame);
     player->pause();
@@ -220,7 +219,7 @@ void ProjectModel::setEditSize(QSize size) {
         mEditHeight.store(previous.height());
         qWarning("ProjectModel::setEditSize: the project could not be rebuilt at %dx%d; it stays %dx%d",
                  size.width(), size.height(), previous.width(), previous.height());
-    } else if (GLVideoPlayer* player = mPlayer.load()) {
+    } else if (ProjectPreview* player = mPlayer.load()) {
         player->updateOutputTexture();
         refreshCurrentFrame();
     }

@@ -20,9 +20,9 @@ class CenterBarWidget;
 class EachGroupWidget;
 class EditResizer;
 class EditorGraphicsView;
-class GLVideoPlayer;
 class ItemModel;
 class MainWindow;
+class ProjectPreview;
 class TrackControllerManager;
 class TrackSettingListWidget;
 
@@ -51,9 +51,9 @@ public:
     MainWindow* mainWindow() const;
     void setTrackSettingListWidget(TrackSettingListWidget* list);
     TrackSettingListWidget* trackSettingListWidget() const;
-    // Stores the player (not owned) and becomes its frame handler.
-    void setPlayer(GLVideoPlayer* player);
-    GLVideoPlayer* player() const;
+    // Stores the preview (not owned) and becomes its frame handler.
+    void setPlayer(ProjectPreview* player);
+    ProjectPreview* player() const;
     TrackControllerManager* trackControllerManager() const;
     AudioManager* audioManager() const;
 
@@ -120,7 +120,7 @@ private:
     MainWindow* mMainWindow = nullptr;
     TrackSettingListWidget* mTrackSettingListWidget = nullptr;
     TrackControllerManager* mTrackControllerManager = nullptr;
-    std::atomic<GLVideoPlayer*> mPlayer{nullptr};
+    std::atomic<ProjectPreview*> mPlayer{nullptr};
     AudioManager* mAudioManager = nullptr;
     std::atomic<int> mCurrentFrame{0};
     std::atomic<int> mFps{25};
@@ -131,7 +131,7 @@ private:
     // change only on that thread, while it holds the lock.
     std::atomic<std::thread::id> mLockHolder{};
     int mLockDepth = 0;
-    GLVideoPlayer* mLockedPlayer = nullptr;
+    ProjectPreview* mLockedPlayer = nullptr;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

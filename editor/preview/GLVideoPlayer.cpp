@@ -241,9 +241,13 @@ void GLVideoPlayer::seekAndRedraw(int frame) {
 
 uint64_t GLVideoPlayer::lockedTotalFrames() {
     mRenderer->lock();
-    const uint64_t total = mHandler ? mHandler->totalFrames() : 0;
+    const uint64_t total = totalFrames();
     mRenderer->unlock();
     return total;
+}
+
+uint64_t GLVideoPlayer::totalFrames() {
+    return mHandler ? mHandler->totalFrames() : 0;
 }
 
 void GLVideoPlayer::requestRedraw() {

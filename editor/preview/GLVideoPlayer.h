@@ -10,6 +10,8 @@
 #include <QSemaphore>
 #include <QString>
 
+#include "editor/model/ProjectPreview.h"
+
 class QOffscreenSurface;
 class QOpenGLBuffer;
 class QOpenGLShaderProgram;
@@ -25,7 +27,6 @@ namespace KYZUVideoEngine::Cutbench {
 class CTimer;
 class GLVideoPlayerHandler;
 class GLVideoPlayerRenderer;
-class GLVideoPlayerRendererFrameHandler;
 class PlayerNotifier;
 class PlayerTexture;
 
@@ -39,8 +40,9 @@ class PlayerTexture;
 //
 // The engine's GL objects live in the renderer's context: the engine is
 // made, resized, given a new output texture and deleted on the render
-// thread, with that context current (runOnRenderThread).
-class GLVideoPlayer : public QOpenGLWidget, protected QOpenGLFunctions {
+// thread, with that context current (runOnRenderThread). It is the
+// project model's ProjectPreview.
+class GLVideoPlayer : public QOpenGLWidget, public ProjectPreview, protected QOpenGLFunctions {
     Q_OBJECT
 
 public:
@@ -61,16 +63,18 @@ public:
     // rate.
     bool play();
     // Stops the timer and waits for a frame being drawn.
-    void pause();
+    void pause() override;
     void restart();
     void seek(int frame, bool immediate);
     // Seeks at once (to 0 for an empty project) and redraws when not playing.
-    void seekAndRedraw(int frame);
+    void seekAndRedraw(int frame) override;
     void requestRedraw();
     // The handler's total of frames, which moves the engine's duration to the
     // content's end, taken under the render mutex, as a frame may be drawing;
     // 0 without a handler. The caller must not hold the mutex. Any thread.
-    uint64_t lockedTotalFrames();
+    uint64_t lockedTotalFrames() override;
+    // The same for a caller that holds the render mutex.
+    uint64_t totalFrames() override;
     bool isTimerRunning() const;
     // The frame timer's base interval in milliseconds.
     int frameInterval() const;
@@ -78,32 +82,32 @@ public:
     // player was made.
     uint64_t droppedTicks() const { return mDroppedTicks.load(); }
     // Any thread.
-    bool isPlaying() const;
+    bool isPlaying() const override;
     GLVideoPlayerHandler* handler() const;
 
     // Locks the render mutex, then returns the engine, or null without one;
     // the caller always calls unlockEditManager afterwards. Any thread.
-    KYEdit::KYZUEditManager* lockEditManager();
-    void unlockEditManager();
+    KYEdit::KYZUEditManager* lockEditManager() override;
+    void unlockEditManager() override;
     // The engine without locking; null without a handler or an engine.
-    KYEdit::KYZUEditManager* currentEditManager() const;
+    KYEdit::KYZUEditManager* currentEditManager() const override;
     // Runs work on the render thread with the renderer's context current and
     // returns once it ran; the caller holds the render mutex (through
     // lockEditManager), and keeps holding it. Without a context yet the work
     // runs on the calling thread.
-    void runOnRenderThread(const std::function<void()>& work);
+    void runOnRenderThread(const std::function<void()>& work) override;
 
-    void setBackgroundColor(const QColor& color);
-    void setBackgroundImage(const QString& path);
-    void setFrameHandler(GLVideoPlayerRendererFrameHandler* handler);
+    void setBackgroundColor(const QColor& color) override;
+    void setBackgroundImage(const QString& path) override;
+    void setFrameHandler(GLVideoPlayerRendererFrameHandler* handler) override;
     // A new output texture at the project model's edit size, given to the
     // engine under the engine lock.
-    void updateOutputTexture();
+    void updateOutputTexture() override;
     // Exports the project to the path on the render thread behind a modal
     // progress dialog; an empty project gets an information box instead.
     // Playback pauses and the sound stops first; afterwards the frame shown
     // before is drawn again.
-    void exportVideo(const QString& path);
+    void exportVideo(const QString& path) override;
     void setScreenIndex(int index);
 
     void lendRenderContext(QThread* thread);

@@ -13,9 +13,9 @@
 #include "editor/model/EffectTrackItemModel.h"
 #include "editor/model/FilterTrackItemModel.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/model/ProjectPreview.h"
 #include "editor/model/StickerTrackItemModel.h"
 #include "editor/model/TextTrackItemModel.h"
-#include "editor/preview/GLVideoPlayer.h"
 #include "editor/timeline/TrackControllerManager.h"
 #include "editor/timeline/TrackControllerObject.h"
 #include "editor/timeline/TrackGraphicsView.h"
@@ -461,7 +461,7 @@ void TrackControllerItem::releaseAcrossRows(const QPointF& point) {
 
 // An edge that ended on a snap point takes that point's exact time.
 void TrackControllerItem::releaseInRow() {
-    if (GLVideoPlayer* player = ProjectModel::instance()->player()) player->pause();
+    if (ProjectPreview* player = ProjectModel::instance()->player()) player->pause();
     const int x = static_cast<int>(mPos.x());
     double seconds = static_cast<double>(timeline().xToFrame(x)) / ProjectModel::instance()->fps();
     if (const auto snap = mSnapPoints.find(x); snap != mSnapPoints.end() && snap->first == mPos.x()) {

@@ -46,7 +46,7 @@ protected:
         mWindow = std::make_unique<KYZUVideoEngine::Cutbench::MainWindow>();
         // The viewer's own player, registered and started by its reset,
         // stays paused: a test plays what it means to.
-        if (KYZUVideoEngine::Cutbench::GLVideoPlayer* viewerPlayer = model().player()) viewerPlayer->pause();
+        if (KYZUVideoEngine::Cutbench::ProjectPreview* viewerPlayer = model().player()) viewerPlayer->pause();
         // 4 pixels a frame, whatever zoom level the main widget starts at.
         TimelineRuler::useFirstScale(*model().trackControllerManager()->rulerView()->ruler());
         StandInCalls::clear();

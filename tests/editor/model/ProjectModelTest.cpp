@@ -47,7 +47,7 @@ public:
         StandInCalls::record(QStringLiteral("resetEditSize(%1, %2, %3)").arg(width).arg(height).arg(force));
         if (!mSucceed) return false;
         bool resized = false;
-        GLVideoPlayer* player = ProjectModel::instance()->player();
+        ProjectPreview* player = ProjectModel::instance()->player();
         player->runOnRenderThread([&] {
             mOnRenderThread = QThread::currentThread() != QCoreApplication::instance()->thread();
             resized = manager.resetEditSize(width, height, force);
