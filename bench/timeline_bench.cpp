@@ -95,7 +95,7 @@ struct Timeline {
         ProjectModel::instance()->setPlayer(nullptr);
     }
 
-    TrackControllerManager& timeline() { return *ProjectModel::instance()->trackControllerManager(); }
+    TrackControllerManager& timeline() { return *TrackControllerManager::instance(); }
     TrackGraphicsView& tracks() { return *panel->tracksView(); }
 
     // Each row is made by a drop below the last row, its clips by drops on

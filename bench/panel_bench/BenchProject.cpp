@@ -54,7 +54,7 @@ bool BenchProject::hasEngine() const {
 }
 
 TrackControllerManager* BenchProject::timeline() const {
-    return ProjectModel::instance()->trackControllerManager();
+    return TrackControllerManager::instance();
 }
 
 }  // namespace kybench

@@ -22,7 +22,7 @@ constexpr int kZoomLevels = (static_cast<int>(kRulerScales.size()) - 1) * 3;
 const QString kIcons = QStringLiteral(":centerBarIcons/centerBarIcons/");
 
 TrackControllerManager* clips() {
-    return ProjectModel::instance()->trackControllerManager();
+    return TrackControllerManager::instance();
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ QPixmap ImageCache::clipStripPixmap(const QString& path, const QSize& size) {
 }
 
 QPixmap ImageCache::waveformPixmap(const QString& path) {
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     const int zoom = timeline->zoomLevel();
     if (const PictureStore::Entry* found = find(Table::Waveform, path, zoom)) return found->picture;
     QMutexLocker lock(&mWaveformMutex);

@@ -5,22 +5,15 @@
 #include <QDebug>
 
 #include "Render/Edit/KYZUEditManager.h"
-#include "editor/app/CenterBarWidget.h"
-#include "editor/app/MainWidget.h"
-#include "editor/app/MainWindow.h"
-#include "editor/canvas/EditorGraphicsView.h"
 #include "editor/helper/FileTypes.h"
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/EachGroupWidget.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioManager.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/EditResizer.h"
 #include "editor/model/ProjectPreview.h"
-#include "editor/preview/BaseViewerWidget.h"
-#include "editor/preview/DualVideoViewerWidget.h"
-#include "editor/timeline/TrackControllerItem.h"
-#include "editor/timeline/TrackControllerManager.h"
+#include "editor/model/ProjectTimeline.h"
+#include "editor/model/ProjectWindow.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -70,14 +63,13 @@ ProjectModel* ProjectModel::instance() {
     return model;
 }
 
-ProjectModel::ProjectModel()
-    : mTrackControllerManager(new TrackControllerManager()), mAudioManager(new AudioManager()) {}
+ProjectModel::ProjectModel() : mAudioManager(new AudioManager()) {}
 
-void ProjectModel::setMainWindow(MainWindow* window) {
+void ProjectModel::setMainWindow(ProjectWindow* window) {
     mMainWindow = window;
 }
 
-MainWindow* ProjectModel::mainWindow() const {
+ProjectWindow* ProjectModel::mainWindow() const {
     return mMainWindow;
 }
 
@@ -98,8 +90,12 @@ ProjectPreview* ProjectModel::player() const {
     return mPlayer.load();
 }
 
-TrackControllerManager* ProjectModel::trackControllerManager() const {
-    return mTrackControllerManager;
+void ProjectModel::setTimeline(ProjectTimeline* timeline) {
+    mTimeline = timeline;
+}
+
+ProjectTimeline* ProjectModel::timeline() const {
+    return mTimeline;
 }
 
 AudioManager* ProjectModel::audioManager() const {
@@ -223,33 +219,16 @@ void ProjectModel::setEditSize(QSize size) {
         player->updateOutputTexture();
         refreshCurrentFrame();
     }
-    ItemModel* visual = mTrackControllerManager->currentVisualModel();
-    if (visual && mTrackControllerManager->isTimePointerInCurrentItem(0)) showTransformEditor(visual);
+    ItemModel* visual = mTimeline ? mTimeline->currentVisualModel() : nullptr;
+    if (visual && mTimeline->isTimePointerInCurrentItem(0)) showTransformEditor(visual);
 }
 
 void ProjectModel::setEditResizer(EditResizer* resizer) {
     mEditResizer = resizer;
 }
 
-EditorGraphicsView* ProjectModel::canvasView() const {
-    MainWidget* widget = mMainWindow ? mMainWindow->mainWidget() : nullptr;
-    DualVideoViewerWidget* preview = widget ? widget->previewPanel() : nullptr;
-    BaseViewerWidget* viewer = preview ? preview->viewerWidget() : nullptr;
-    return viewer ? viewer->editorView() : nullptr;
-}
-
-EachGroupWidget* ProjectModel::settingColumn() const {
-    MainWidget* widget = mMainWindow ? mMainWindow->mainWidget() : nullptr;
-    return widget ? widget->resourceColumn() : nullptr;
-}
-
-CenterBarWidget* ProjectModel::toolBar() const {
-    MainWidget* widget = mMainWindow ? mMainWindow->mainWidget() : nullptr;
-    return widget ? widget->toolBar() : nullptr;
-}
-
 void ProjectModel::clearCanvasEditor() {
-    if (EditorGraphicsView* view = canvasView()) view->clearEditorObject();
+    if (mMainWindow) mMainWindow->clearCanvasEditor();
 }
 
 void ProjectModel::showTransformEditor(ItemModel* model) {
@@ -257,7 +236,7 @@ void ProjectModel::showTransformEditor(ItemModel* model) {
         clearCanvasEditor();
         return;
     }
-    if (EditorGraphicsView* view = canvasView()) view->showTransformEditor(model);
+    if (mMainWindow) mMainWindow->showTransformEditor(model);
 }
 
 void ProjectModel::showMaskEditor(ItemModel* model) {
@@ -265,19 +244,19 @@ void ProjectModel::showMaskEditor(ItemModel* model) {
         clearCanvasEditor();
         return;
     }
-    if (EditorGraphicsView* view = canvasView()) view->showMaskEditor(model);
+    if (mMainWindow) mMainWindow->showMaskEditor(model);
 }
 
 void ProjectModel::updateCanvasEditor() {
-    if (EditorGraphicsView* view = canvasView()) view->refreshEditor();
+    if (mMainWindow) mMainWindow->refreshCanvasEditor();
 }
 
 void ProjectModel::showSettingPanel(int index) {
-    if (EachGroupWidget* column = settingColumn()) column->setCurrentPanel(index);
+    if (mMainWindow) mMainWindow->showSettingPanel(index);
 }
 
 void ProjectModel::showSettingPanelForType(int contentType) {
-    ItemModel* visual = mTrackControllerManager->currentVisualModel();
+    ItemModel* visual = mTimeline ? mTimeline->currentVisualModel() : nullptr;
     switch (contentType) {
         case TrackContentMedia:
             showTransformEditor(visual);
@@ -311,7 +290,7 @@ void ProjectModel::showSettingPanelForType(int contentType) {
 }
 
 void ProjectModel::refreshSettingPanel() {
-    if (EachGroupWidget* column = settingColumn()) column->refreshCurrentPanel();
+    if (mMainWindow) mMainWindow->refreshSettingPanel();
 }
 
 void ProjectModel::selectionChanged(bool selected) {
@@ -321,19 +300,19 @@ void ProjectModel::selectionChanged(bool selected) {
 }
 
 void ProjectModel::setToolButtonEnabled(int id, bool enabled) {
-    if (CenterBarWidget* bar = toolBar()) bar->setToolButtonEnabled(id, enabled);
+    if (mMainWindow) mMainWindow->setToolButtonEnabled(id, enabled);
 }
 
 void ProjectModel::updateToolButtons() {
-    TrackControllerItem* current = mTrackControllerManager->currentItem();
-    setToolButtonEnabled(kDeleteButton, current != nullptr);
-    setToolButtonEnabled(kCopyButton, current != nullptr);
-    const bool pointerInside = mTrackControllerManager->isTimePointerInCurrentItem(kToolMarginFrames);
+    const int kind = mTimeline ? mTimeline->currentClipKind() : 0;
+    setToolButtonEnabled(kDeleteButton, kind != 0);
+    setToolButtonEnabled(kCopyButton, kind != 0);
+    const bool pointerInside = kind != 0 && mTimeline->isTimePointerInCurrentItem(kToolMarginFrames);
     setToolButtonEnabled(kSplitButton, pointerInside);
     // Key frames and freeze frames belong to media clips that are not
     // frozen already; only a video can be frozen.
-    auto* media = pointerInside && current->contentType() == TrackContentMedia
-                      ? dynamic_cast<AssetTrackItemModel*>(current->itemModel())
+    auto* media = pointerInside && kind == TrackContentMedia
+                      ? dynamic_cast<AssetTrackItemModel*>(mTimeline->currentClipModel())
                       : nullptr;
     const bool unfrozen = media && !media->hasFreezeFrame();
     setToolButtonEnabled(kKeyFrameButton, unfrozen);

@@ -16,14 +16,11 @@ class KYZUEditManager;
 namespace KYZUVideoEngine::Cutbench {
 
 class AudioManager;
-class CenterBarWidget;
-class EachGroupWidget;
 class EditResizer;
-class EditorGraphicsView;
 class ItemModel;
-class MainWindow;
 class ProjectPreview;
-class TrackControllerManager;
+class ProjectTimeline;
+class ProjectWindow;
 class TrackSettingListWidget;
 
 // The editor's one edit model, where everything that changes the project
@@ -47,14 +44,18 @@ public:
     // Made on the first call, never destroyed.
     static ProjectModel* instance();
 
-    void setMainWindow(MainWindow* window);
-    MainWindow* mainWindow() const;
+    // The main window (not owned), which registers itself; null without one.
+    void setMainWindow(ProjectWindow* window);
+    ProjectWindow* mainWindow() const;
     void setTrackSettingListWidget(TrackSettingListWidget* list);
     TrackSettingListWidget* trackSettingListWidget() const;
     // Stores the preview (not owned) and becomes its frame handler.
     void setPlayer(ProjectPreview* player);
     ProjectPreview* player() const;
-    TrackControllerManager* trackControllerManager() const;
+    // The timeline (not owned), which registers itself when it is made;
+    // null before. GUI thread.
+    void setTimeline(ProjectTimeline* timeline);
+    ProjectTimeline* timeline() const;
     AudioManager* audioManager() const;
 
     int fps() const;
@@ -113,13 +114,9 @@ private:
 
     // True, with an error line, when the calling thread holds the engine lock.
     bool refusedWhileLocked(const char* operation) const;
-    EditorGraphicsView* canvasView() const;
-    EachGroupWidget* settingColumn() const;
-    CenterBarWidget* toolBar() const;
-
-    MainWindow* mMainWindow = nullptr;
+    ProjectWindow* mMainWindow = nullptr;
     TrackSettingListWidget* mTrackSettingListWidget = nullptr;
-    TrackControllerManager* mTrackControllerManager = nullptr;
+    ProjectTimeline* mTimeline = nullptr;
     std::atomic<ProjectPreview*> mPlayer{nullptr};
     AudioManager* mAudioManager = nullptr;
     std::atomic<int> mCurrentFrame{0};

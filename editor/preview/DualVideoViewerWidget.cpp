@@ -225,7 +225,7 @@ void DualVideoViewerWidget::updateFrame(long frame) {
     if (!end || !soundEnd) return;
     mPlayButton->setCurrentStatus(0);
     setTimeLabel(total, total, rate);
-    ProjectModel::instance()->trackControllerManager()->setCurrentFramePosition(total);
+    TrackControllerManager::instance()->setCurrentFramePosition(total);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -561,7 +561,7 @@ void GLVideoPlayer::contextCreated() {
 }
 
 void GLVideoPlayer::playbackMove(int frame) {
-    if (TrackControllerManager* clips = ProjectModel::instance()->trackControllerManager()) {
+    if (TrackControllerManager* clips = TrackControllerManager::instance()) {
         clips->setCurrentFramePosition(frame);
     }
 }

@@ -90,7 +90,7 @@ void AssetSettingPanel::updateCanvasEditor() {
         if (clip->hasMask()) project->showMaskEditor(clip);
         return;
     }
-    if (project->trackControllerManager()->isTimePointerInCurrentItem(0)) {
+    if (TrackControllerManager::instance()->isTimePointerInCurrentItem(0)) {
         project->showTransformEditor(clip);
     } else {
         project->clearCanvasEditor();

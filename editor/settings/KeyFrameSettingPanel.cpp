@@ -77,7 +77,7 @@ CPushButton* KeyFrameSettingPanel::createKeyFrameButton() {
 }
 
 void KeyFrameSettingPanel::onInterpolationChosen(KYZUProgressInterpolatorType /*type*/) {
-    TrackControllerItem* item = ProjectModel::instance()->trackControllerManager()->currentItem();
+    TrackControllerItem* item = TrackControllerManager::instance()->currentItem();
     ItemModel* model = item ? item->itemModel() : nullptr;
     if (!model) return;
     const int kind = model->type();

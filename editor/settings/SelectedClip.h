@@ -15,7 +15,7 @@ namespace KYZUVideoEngine::Cutbench {
 // and keep no pointer to it between calls. GUI thread.
 template <class Model>
 Model* selectedClipModel(int kind) {
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     TrackControllerItem* item = timeline ? timeline->currentItem() : nullptr;
     if (!item || item->contentType() != kind) return nullptr;
     return dynamic_cast<Model*>(item->itemModel());

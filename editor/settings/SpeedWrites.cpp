@@ -9,13 +9,13 @@
 namespace KYZUVideoEngine::Cutbench {
 
 AssetTrackItemModel* selectedMediaClip() {
-    TrackControllerItem* item = ProjectModel::instance()->trackControllerManager()->currentItem();
+    TrackControllerItem* item = TrackControllerManager::instance()->currentItem();
     if (!item || item->contentType() != TrackContentMedia) return nullptr;
     return dynamic_cast<AssetTrackItemModel*>(item->itemModel());
 }
 
 void relayoutSelectedClip() {
-    TrackControllerItem* item = ProjectModel::instance()->trackControllerManager()->currentItem();
+    TrackControllerItem* item = TrackControllerManager::instance()->currentItem();
     if (!item) return;
     item->updateSourceWidth(false);
     item->updateFromModel();

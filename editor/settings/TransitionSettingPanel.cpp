@@ -68,7 +68,7 @@ int TransitionSettingPanel::maximumTenths(double ownerSeconds, double nextSecond
 
 bool TransitionSettingPanel::currentTransitionClip(TrackControllerItem** owner,
                                                    AssetTrackItemModel** model) const {
-    TrackTransitionItem* transition = ProjectModel::instance()->trackControllerManager()->currentTransition();
+    TrackTransitionItem* transition = TrackControllerManager::instance()->currentTransition();
     TrackControllerItem* clip = transition ? transition->controllerItem() : nullptr;
     // Transitions sit on media clips only; anything else is refused.
     auto* media = clip ? dynamic_cast<AssetTrackItemModel*>(clip->itemModel()) : nullptr;
@@ -110,7 +110,7 @@ void TransitionSettingPanel::onDeleteClicked() {
     AssetTrackItemModel* model = nullptr;
     if (!currentTransitionClip(&owner, &model)) return;
     // The block is deleted here: nothing of it is used afterwards.
-    ProjectModel::instance()->trackControllerManager()->removeTransitionOf(owner);
+    TrackControllerManager::instance()->removeTransitionOf(owner);
     ProjectModel::instance()->showSettingPanel(kLibraryPage);
     ProjectModel::instance()->refreshCurrentFrame();
 }

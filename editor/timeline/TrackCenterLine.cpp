@@ -27,7 +27,7 @@ void TrackCenterLine::showAt(const QPoint& p, int kind) {
         return;
     }
     mStartMarker = p.x() == 0;
-    const TrackControllerManager& timeline = *ProjectModel::instance()->trackControllerManager();
+    const TrackControllerManager& timeline = *TrackControllerManager::instance();
     const std::vector<TrackControllerObject*>& rows = timeline.rowsOfType(kind);
     int rowsAbove = 0;
     for (int k : timeline.displayKindOrder()) {

@@ -180,19 +180,13 @@ void takeOff(CoveringItemModel& covering, AssetTrackItemModel& media) {
 
 }  // namespace
 
-void TrackControllerManager::applyFiltersToItem(ItemModel* mediaClip) {
+void TrackControllerManager::applyCoveringClipsTo(ItemModel* mediaClip) {
     forEachCoveringClip(*this, TrackContentFilter, mediaClip, reapply);
-}
-
-void TrackControllerManager::applyEffectsToItem(ItemModel* mediaClip) {
     forEachCoveringClip(*this, TrackContentEffect, mediaClip, reapply);
 }
 
-void TrackControllerManager::removeFiltersFromItem(ItemModel* mediaClip) {
+void TrackControllerManager::removeCoveringClipsFrom(ItemModel* mediaClip) {
     forEachCoveringClip(*this, TrackContentFilter, mediaClip, takeOff);
-}
-
-void TrackControllerManager::removeEffectsFromItem(ItemModel* mediaClip) {
     forEachCoveringClip(*this, TrackContentEffect, mediaClip, takeOff);
 }
 

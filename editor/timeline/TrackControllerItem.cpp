@@ -36,7 +36,7 @@ constexpr int kToolMarginFrames = 2;
 constexpr qreal kPressedZ = 40;
 
 TrackControllerManager& timeline() {
-    return *ProjectModel::instance()->trackControllerManager();
+    return *TrackControllerManager::instance();
 }
 
 ItemModel* modelOfDrop(const TrackItemData& data, QColor& barColor) {

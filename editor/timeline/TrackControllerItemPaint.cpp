@@ -25,7 +25,7 @@ constexpr qreal kCornerRadius = 6;
 constexpr int kNameMargin = 5;
 
 TrackControllerManager& timeline() {
-    return *ProjectModel::instance()->trackControllerManager();
+    return *TrackControllerManager::instance();
 }
 
 // A part of a picture drawn into the bar, showing only inside the bar's

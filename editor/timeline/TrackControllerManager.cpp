@@ -57,6 +57,15 @@ bool contains(const std::vector<TrackControllerObject*>& rows, TrackControllerOb
 
 }  // namespace
 
+TrackControllerManager* TrackControllerManager::instance() {
+    static TrackControllerManager* const timeline = [] {
+        auto* made = new TrackControllerManager();
+        ProjectModel::instance()->setTimeline(made);
+        return made;
+    }();
+    return timeline;
+}
+
 TrackControllerManager::TrackControllerManager() = default;
 
 // Rows are items of the tracks view's scene, which deletes them.
@@ -100,6 +109,26 @@ ItemModel* TrackControllerManager::currentVisualModel() const {
     const int kind = item->contentType();
     const bool visual = kind == TrackContentMedia || kind == TrackContentText || kind == TrackContentSticker;
     return visual ? item->itemModel() : nullptr;
+}
+
+int TrackControllerManager::currentClipKind() const {
+    TrackControllerItem* item = currentItem();
+    return item ? item->contentType() : 0;
+}
+
+ItemModel* TrackControllerManager::currentClipModel() const {
+    TrackControllerItem* item = currentItem();
+    return item ? item->itemModel() : nullptr;
+}
+
+std::vector<ItemModel*> TrackControllerManager::mediaClipModels() const {
+    std::vector<ItemModel*> models;
+    for (TrackControllerObject* row : rowsOfType(TrackContentMedia)) {
+        for (const auto& entry : row->items()) {
+            if (entry.second && entry.second->itemModel()) models.push_back(entry.second->itemModel());
+        }
+    }
+    return models;
 }
 
 std::map<QString, TrackControllerItem*>& TrackControllerManager::itemMap() {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "editor/model/ProjectTimeline.h"
+
 class QGraphicsScene;
 
 namespace KYZUVideoEngine::Cutbench {
@@ -21,17 +23,21 @@ class TrackKeyFrameItem;
 class TrackTimeLineView;
 class TrackTransitionItem;
 
-// The timeline's content model, one per process (the project model makes
-// and keeps it): the rows by kind, every clip by uuid, the current clip,
-// transition and key frame, the kind being dragged and the time pointer. It
-// converts between frames and timeline pixels through the ruler, keeps the
-// engine's group order in step with the rows, and carries the tool bar's
-// editing commands. GUI thread only; the render thread's playback move of
-// the pointer reaches setCurrentFramePosition queued.
-class TrackControllerManager : public QObject {
+// The timeline's content model, one per process (made on first use, it is
+// the project model's timeline): the rows by kind, every clip by uuid, the
+// current clip, transition and key frame, the kind being dragged and the
+// time pointer. It converts between frames and timeline pixels through the
+// ruler, keeps the engine's group order in step with the rows, and carries
+// the tool bar's editing commands. GUI thread only; the render thread's
+// playback move of the pointer reaches setCurrentFramePosition queued.
+class TrackControllerManager : public QObject, public ProjectTimeline {
     Q_OBJECT
 
 public:
+    // Made on the first call and registered with the project model as its
+    // timeline; never destroyed.
+    static TrackControllerManager* instance();
+
     TrackControllerManager();
     ~TrackControllerManager() override;
 
@@ -44,8 +50,11 @@ public:
 
     // Null when nothing is selected.
     TrackControllerItem* currentItem() const;
+    int currentClipKind() const override;
+    ItemModel* currentClipModel() const override;
     // The current clip's model for media, text and sticker clips, else null.
-    ItemModel* currentVisualModel() const;
+    ItemModel* currentVisualModel() const override;
+    std::vector<ItemModel*> mediaClipModels() const override;
     // Every clip placed in a row by uuid; rows add and remove the entries.
     std::map<QString, TrackControllerItem*>& itemMap();
     const std::map<QString, TrackControllerObject*>& rowMap() const;
@@ -67,7 +76,7 @@ public:
 
     // Whether the time pointer lies in the current clip, at least margin
     // frames from both of its edges; false without a current clip.
-    bool isTimePointerInCurrentItem(int marginFrames) const;
+    bool isTimePointerInCurrentItem(int marginFrames) const override;
     // The playback move: pointer and ruler marker follow without announcing
     // a user move.
     void setCurrentFramePosition(int frame);
@@ -106,17 +115,16 @@ public:
 
     // Editing commands of the tool bar; each acts on the current clip.
     // The key time in milliseconds, or -1 when nothing was added.
-    int addKeyFrameAtCurrentTime();
+    int addKeyFrameAtCurrentTime() override;
     void duplicateCurrentItem();
     void deleteCurrentItem();
     void splitCurrentItem();
     void freezeFrameAtCurrentTime();
     void attachTransition(TrackControllerItem* item, const QString& path);
     void removeTransitionOf(TrackControllerItem* item);
-    void removeEffectsFromItem(ItemModel* mediaClip);
-    void removeFiltersFromItem(ItemModel* mediaClip);
-    void applyEffectsToItem(ItemModel* mediaClip);
-    void applyFiltersToItem(ItemModel* mediaClip);
+    // Filters first, then effects.
+    void applyCoveringClipsTo(ItemModel* mediaClip) override;
+    void removeCoveringClipsFrom(ItemModel* mediaClip) override;
 
 private:
     QGraphicsScene* trackScene() const;

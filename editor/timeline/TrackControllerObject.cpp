@@ -30,7 +30,7 @@ constexpr int kDraggedGap = 20;
 constexpr int kLoneWidth = 100000;
 
 TrackControllerManager& timeline() {
-    return *ProjectModel::instance()->trackControllerManager();
+    return *TrackControllerManager::instance();
 }
 
 bool hasEngineGroup(int kind) {

@@ -70,7 +70,7 @@ TrackControllerWidget::TrackControllerWidget(QWidget* parent) : QWidget(parent) 
 // key-framed values at the new time.
 void TrackControllerWidget::onTimePointerMoved(int x) {
     ProjectModel* project = ProjectModel::instance();
-    TrackControllerManager* timeline = project->trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     project->seekToFrame(mRulerView->ruler()->xToFrame(x));
     TrackControllerItem* current = timeline->currentItem();
     const int kind = current ? current->contentType() : 0;
@@ -83,7 +83,7 @@ void TrackControllerWidget::onTimePointerMoved(int x) {
 }
 
 void TrackControllerWidget::onScaleChanged(int /*value*/) {
-    ProjectModel::instance()->trackControllerManager()->relayoutItems();
+    TrackControllerManager::instance()->relayoutItems();
 }
 
 TrackTimeLineView* TrackControllerWidget::rulerView() const {

@@ -36,7 +36,7 @@ constexpr int kTransitionKind = 6;
 constexpr int kDropOffset = 15;
 
 TrackControllerManager& timeline() {
-    return *ProjectModel::instance()->trackControllerManager();
+    return *TrackControllerManager::instance();
 }
 
 float scrolled(float excess, const QScrollBar& bar) {

@@ -43,12 +43,12 @@ QRectF TrackKeyFrameItem::markerRect() const {
     if (!mOwner) return QRectF();
     const QRectF bar = mOwner->itemRect();
     const int frames = static_cast<int>(mTimeMs / 1000.0 * ProjectModel::instance()->fps());
-    const qreal cx = bar.x() + ProjectModel::instance()->trackControllerManager()->frameToX(frames);
+    const qreal cx = bar.x() + TrackControllerManager::instance()->frameToX(frames);
     return QRectF(cx - mWidth / 2.0f, bar.y() + (bar.height() - mHeight) / 2.0f, mWidth, mHeight);
 }
 
 void TrackKeyFrameItem::pressAt(const QPointF& /*point*/) {
-    ProjectModel::instance()->trackControllerManager()->selectKeyFrame(this);
+    TrackControllerManager::instance()->selectKeyFrame(this);
 }
 
 QRectF TrackKeyFrameItem::boundingRect() const {

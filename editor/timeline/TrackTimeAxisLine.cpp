@@ -15,7 +15,7 @@ namespace {
 constexpr int kLineLength = 1000000;
 
 TrackControllerManager& timeline() {
-    return *ProjectModel::instance()->trackControllerManager();
+    return *TrackControllerManager::instance();
 }
 
 // The x of the content's end; 0 without an engine, which has no frames.

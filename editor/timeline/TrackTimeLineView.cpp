@@ -18,7 +18,7 @@ constexpr int kMinZoomLevel = 1;
 constexpr int kMaxZoomLevel = 18;
 
 TrackControllerManager& timeline() {
-    return *ProjectModel::instance()->trackControllerManager();
+    return *TrackControllerManager::instance();
 }
 
 // The offset a scroll bar stands for over a length that exceeds the view.

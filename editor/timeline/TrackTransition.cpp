@@ -38,7 +38,7 @@ bool TrackTransition::isActive() const {
 
 void TrackTransition::rebuildAnchors() {
     mAnchors.clear();
-    const TrackControllerManager& timeline = *ProjectModel::instance()->trackControllerManager();
+    const TrackControllerManager& timeline = *TrackControllerManager::instance();
     for (TrackControllerObject* row : timeline.rowsOfType(TrackContentMedia)) {
         for (TrackControllerItem* clip : row->joinedItems()) {
             const QRectF bar = clip->itemRect();

@@ -20,7 +20,7 @@ QRectF TrackTransitionItem::blockRect() const {
 }
 
 void TrackTransitionItem::pressAt(const QPointF& /*point*/) {
-    ProjectModel::instance()->trackControllerManager()->selectTransition(this);
+    TrackControllerManager::instance()->selectTransition(this);
 }
 
 TrackControllerItem* TrackTransitionItem::controllerItem() const {

@@ -65,7 +65,7 @@ public:
 
 private:
     static void set(int kind) {
-        if (TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager()) {
+        if (TrackControllerManager* timeline = TrackControllerManager::instance()) {
             timeline->setDraggingType(kind);
         }
     }
@@ -83,7 +83,7 @@ DragStyle DragStart::iconListStyle() {
 }
 
 int DragStart::clipWidth(const AssetItemData& item) {
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     return timeline ? timeline->frameToPosition(item.durationFrames) : 0;
 }
 

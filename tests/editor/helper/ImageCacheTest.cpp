@@ -121,7 +121,7 @@ TEST_F(ImageCacheTest, AStripIsKeptWhileItIsWideEnough) {
 
 TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     const QString tone = copyOf("helper_tone.mp3", "tone.mp3");
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     const int frames =
         static_cast<int>(GlobalAudio::getAudioMetaData(tone).duration * ProjectModel::instance()->fps());
     const int width = timeline->frameToPosition(frames);

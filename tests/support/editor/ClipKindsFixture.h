@@ -69,7 +69,8 @@ protected:
 
     // Makes the clip current (null: nothing selected); the record is cleared.
     void select(TrackControllerItem* item) {
-        model().trackControllerManager()->selectItem(item ? item->uuid() : QString());
+        KYZUVideoEngine::Cutbench::TrackControllerManager::instance()->selectItem(item ? item->uuid()
+                                                                                       : QString());
         StandInCalls::clear();
     }
     void selectKind(int kind) { select(kind ? clip(kind) : nullptr); }

@@ -50,7 +50,7 @@ protected:
     }
     // The clip's transition of the length, made the current one.
     void pickTransition(TrackControllerItem* owner, float seconds) {
-        TrackControllerManager* timeline = model().trackControllerManager();
+        TrackControllerManager* timeline = TrackControllerManager::instance();
         timeline->attachTransition(owner, mPackages.transition());
         ASSERT_TRUE(modelOf(owner)->hasTransition());
         modelOf(owner)->setTransitionDuration(seconds);
@@ -150,8 +150,8 @@ TEST_F(TransitionPage, TheSliderWritesTheLengthInTenthsAndRedrawsOnce) {
 TEST_F(TransitionPage, WithoutACurrentTransitionAMoveChangesOnlyTheLabel) {
     TrackControllerItem* owner = clipAt(0.0, 4.0);
     clipAt(4.0, 3.0);
-    model().trackControllerManager()->attachTransition(owner, mPackages.transition());
-    EachGroupWidget* column = model().mainWindow()->mainWidget()->resourceColumn();
+    TrackControllerManager::instance()->attachTransition(owner, mPackages.transition());
+    EachGroupWidget* column = mWindow->mainWidget()->resourceColumn();
     column->setCurrentPanel(13);
     StandInCalls::clear();
     slider()->setValue(15);
@@ -170,14 +170,14 @@ TEST_F(TransitionPage, DeleteRemovesTransitionAndBlockAndShowsTheLibrary) {
     clipAt(4.0, 3.0);
     pickTransition(owner, 1.5f);
     mPage->updateParamToModel();
-    TrackControllerManager* timeline = model().trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     mPage->deleteButton()->click();
     EXPECT_FALSE(model(owner)->hasTransition());
     EXPECT_FALSE(model(owner)->mediaTrack()->hasTransition());
     EXPECT_NEAR(model(owner)->duration(), 4.0, 1e-3) << "the clip's own length again";
     EXPECT_EQ(timeline->transitionItemOf(owner), nullptr) << "the block is gone";
     EXPECT_EQ(timeline->currentTransition(), nullptr);
-    EXPECT_EQ(model().mainWindow()->mainWidget()->resourceColumn()->currentPageIndex(), 15);
+    EXPECT_EQ(mWindow->mainWidget()->resourceColumn()->currentPageIndex(), 15);
     EXPECT_EQ(redraws(), 1);
 
     // A second refresh finds nothing and leaves the controls.

@@ -63,7 +63,9 @@ protected:
     }
     // The time pointer on a frame of the timeline (the media clip covers
     // frames 0 to 249).
-    void pointerAt(int frame) { model().trackControllerManager()->setTimePointerX(frame * kPixelsPerFrame); }
+    void pointerAt(int frame) {
+        TrackControllerManager::instance()->setTimePointerX(frame * kPixelsPerFrame);
+    }
 
     AssetSettingPanel mPanel;
     AssetTrackItemModel* mMedia = nullptr;

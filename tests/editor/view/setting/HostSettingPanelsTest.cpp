@@ -35,7 +35,7 @@ protected:
         kytest::ClipKindsFixture::SetUp();
         if (IsSkipped()) return;
         ASSERT_NE(model().mainWindow(), nullptr);
-        mHost = model().mainWindow()->mainWidget()->resourceColumn();
+        mHost = mWindow->mainWidget()->resourceColumn();
         ASSERT_NE(mHost, nullptr);
         mMediaPanel = mHost->findChild<AssetSettingPanel*>();
         mTransitionPanel = mHost->findChild<TransitionSettingPanel*>();
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(mMediaPanel && mTransitionPanel && mKeyFramePanel);
         mMedia = &modelOf<AssetTrackItemModel>(TrackContentMedia);
         select(clip(TrackContentMedia));
-        model().trackControllerManager()->setTimePointerX(20 * 4);
+        TrackControllerManager::instance()->setTimePointerX(20 * 4);
     }
     QAbstractSlider* opacity() { return kytest::slidersOf(*mMediaPanel->editPage()).at(2); }
     QWidget* shown() { return mHost->stack()->currentWidget(); }
@@ -78,7 +78,7 @@ TEST_F(HostSettingPanels, EachPageShowsItsPanelRefreshedAndTheMediaPanelChoosesT
         item->itemModel()->setStartTime(start);
         item->itemModel()->setDuration(seconds);
     }
-    TrackControllerManager* timeline = model().trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     timeline->attachTransition(owner, mPackages.transition());
     dynamic_cast<AssetTrackItemModel*>(owner->itemModel())->setTransitionDuration(1.0f);
     timeline->selectTransition(timeline->transitionItemOf(owner));

@@ -52,7 +52,7 @@ TEST(TextSwatchOnDisplay, TheChosenTextColourShowsOnItsSwatch) {
     data.width = 100;
     data.durationFrames = 25;
     auto clip = std::make_unique<TrackControllerItem>(data);
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     timeline->itemMap()[clip->uuid()] = clip.get();
     timeline->selectItem(clip->uuid());
 

@@ -178,7 +178,7 @@ TEST_F(SpeedPreview, APausedPreviewRedrawsItsFrameAtTheNewSpeed) {
     AssetSpeedSettingPanel page;
     TrackControllerObject* row = addRow(TrackContentMedia);
     TrackControllerItem* clip = dropClip(*row, fixture("speed_red_then_blue.mp4"), 0, 50);
-    model().trackControllerManager()->selectItem(clip->uuid());
+    TrackControllerManager::instance()->selectItem(clip->uuid());
     // The middle of the preview's picture, once the frame asked for is drawn.
     const auto centre = [this] {
         kytest::drainRenderThread(*mPlayer);

@@ -33,7 +33,7 @@ protected:
         TrackControllerObject* row = addRow(TrackContentMedia);
         mOwner = clipAt(*row, 0.0, 4.0);
         mNext = clipAt(*row, 4.0, 3.0);
-        TrackControllerManager* timeline = model().trackControllerManager();
+        TrackControllerManager* timeline = TrackControllerManager::instance();
         timeline->attachTransition(mOwner, mPackages.transition());
         modelOf(mOwner)->setTransitionDuration(1.0f);
     }
@@ -59,7 +59,7 @@ protected:
 TEST_F(SpeedAndTransitionThreads, SlidersMovedWhileThePreviewPlays) {
     AssetSpeedSettingPanel speedPage;
     TransitionSettingPanel transitionPage;
-    TrackControllerManager* timeline = model().trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     GLVideoPlayer& preview = *mPlayer;
     // Each write redraws the paused frame: the preview plays on, a frame
     // asked of the render thread as the write comes.

@@ -188,7 +188,7 @@ TEST_F(RulerTest, APressOnTheScrolledRulerLandsAtItsSceneXAndTheWheelZooms) {
 
 // Before a view registers, the timeline converts nothing.
 TEST(Timeline, ConversionsWithoutARulerGiveZero) {
-    TrackControllerManager& timeline = *ProjectModel::instance()->trackControllerManager();
+    TrackControllerManager& timeline = *TrackControllerManager::instance();
     ASSERT_EQ(timeline.rulerView(), nullptr);
     EXPECT_EQ(timeline.frameToX(250), 0);
     EXPECT_EQ(timeline.xToFrame(250), 0);

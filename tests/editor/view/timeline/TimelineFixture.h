@@ -31,7 +31,7 @@ protected:
     using Row = KYZUVideoEngine::Cutbench::TrackControllerObject;
 
     KYZUVideoEngine::Cutbench::TrackControllerManager& timeline() {
-        return *model().trackControllerManager();
+        return *KYZUVideoEngine::Cutbench::TrackControllerManager::instance();
     }
     KYZUVideoEngine::Cutbench::TrackControllerWidget& panel() {
         return *mWindow->mainWidget()->timelinePanel();

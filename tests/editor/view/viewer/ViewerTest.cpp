@@ -94,7 +94,7 @@ protected:
     }
 
     static ProjectModel& model() { return *ProjectModel::instance(); }
-    static TrackControllerManager& timeline() { return *model().trackControllerManager(); }
+    static TrackControllerManager& timeline() { return *TrackControllerManager::instance(); }
     DualVideoViewerWidget& panel() { return *mWindow->mainWidget()->previewPanel(); }
     GLVideoPlayer& player() { return *panel().viewerWidget()->videoPlayer(); }
     KYEdit::KYZUEditManager& engine() { return *player().currentEditManager(); }
