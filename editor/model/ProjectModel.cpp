@@ -63,7 +63,9 @@ ProjectModel* ProjectModel::instance() {
     return model;
 }
 
-ProjectModel::ProjectModel() : mAudioManager(new AudioManager()) {}
+ProjectModel::ProjectModel() : mAudioManager(new AudioManager()) {
+    ProjectFrameRate::setSource(this);
+}
 
 void ProjectModel::setMainWindow(ProjectWindow* window) {
     mMainWindow = window;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSize>
 
+#include "editor/helper/ProjectFrameRate.h"
 #include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 
 namespace KYEdit {
@@ -37,7 +38,7 @@ class TrackSettingListWidget;
 // skips such a call with an error line instead of deadlocking), and a
 // nested lock on the holder's thread gives null without a second hold.
 // Prefer EditManagerLock to the bare lock and unlock calls.
-class ProjectModel : public QObject, public GLVideoPlayerRendererFrameHandler {
+class ProjectModel : public QObject, public GLVideoPlayerRendererFrameHandler, public ProjectFrameRate {
     Q_OBJECT
 
 public:
@@ -58,7 +59,8 @@ public:
     ProjectTimeline* timeline() const;
     AudioManager* audioManager() const;
 
-    int fps() const;
+    // The source of ProjectFrameRate from the model's first use on.
+    int fps() const override;
     void setFps(int fps);
     int editWidth() const;
     int editHeight() const;
