@@ -13,6 +13,7 @@
 #include "editor/helper/TrackContentType.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/timeline/TimelineWaveform.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerManager.h"
 #include "editor/timeline/TrackControllerObject.h"
@@ -79,7 +80,7 @@ void TrackControllerItem::paintStrip(QPainter& painter) const {
 // narrower, then stretched), and scrolls with the in-point; its x is worked
 // in 64 bits and kept inside the picture.
 bool TrackControllerItem::paintWaveform(QPainter& painter) const {
-    const QPixmap wave = ImageCache::instance()->waveformPixmap(mPath);
+    const QPixmap wave = timelineWaveform(mPath);
     if (wave.isNull() || !mModel) return false;
     const int64_t sourceFrames = mModel->sourceDurationFrames();
     int64_t frames = mModel->sourceOffsetFrames();

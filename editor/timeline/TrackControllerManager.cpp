@@ -11,6 +11,7 @@
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/timeline/TimelineWaveform.h"
 #include "editor/timeline/TrackCenterLine.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerObject.h"
@@ -20,6 +21,7 @@
 #include "editor/timeline/TrackTimeAxisLine.h"
 #include "editor/timeline/TrackTimeLineView.h"
 #include "editor/timeline/TrackTransitionItem.h"
+#include "editor/widgets/DragStart.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -61,6 +63,7 @@ TrackControllerManager* TrackControllerManager::instance() {
     static TrackControllerManager* const timeline = [] {
         auto* made = new TrackControllerManager();
         ProjectModel::instance()->setTimeline(made);
+        DragStart::setTarget(made);
         return made;
     }();
     return timeline;
@@ -195,6 +198,14 @@ int TrackControllerManager::frameToX(int frame) const {
 
 int TrackControllerManager::frameToPosition(int frame) const {
     return frameToX(frame);
+}
+
+int TrackControllerManager::clipWidth(int frames) const {
+    return frameToPosition(frames);
+}
+
+QPixmap TrackControllerManager::waveformPicture(const QString& path) const {
+    return timelineWaveform(path);
 }
 
 int TrackControllerManager::xToFrame(int x) const {

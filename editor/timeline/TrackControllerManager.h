@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "editor/model/ProjectTimeline.h"
+#include "editor/widgets/DragTarget.h"
 
 class QGraphicsScene;
 
@@ -30,12 +31,12 @@ class TrackTransitionItem;
 // ruler, keeps the engine's group order in step with the rows, and carries
 // the tool bar's editing commands. GUI thread only; the render thread's
 // playback move of the pointer reaches setCurrentFramePosition queued.
-class TrackControllerManager : public QObject, public ProjectTimeline {
+class TrackControllerManager : public QObject, public ProjectTimeline, public DragTarget {
     Q_OBJECT
 
 public:
     // Made on the first call and registered with the project model as its
-    // timeline; never destroyed.
+    // timeline and with DragStart as the drags' target; never destroyed.
     static TrackControllerManager* instance();
 
     TrackControllerManager();
@@ -73,6 +74,10 @@ public:
     int frameToX(int frame) const;
     int frameToPosition(int frame) const;
     int xToFrame(int x) const;
+    // frameToPosition, for a dragged library entry.
+    int clipWidth(int frames) const override;
+    // timelineWaveform.
+    QPixmap waveformPicture(const QString& path) const override;
 
     // Whether the time pointer lies in the current clip, at least margin
     // frames from both of its edges; false without a current clip.
@@ -101,7 +106,7 @@ public:
     void removeAllRows();
     void rebuildRowLists();
     void relayoutRows(int kind);
-    void setDraggingType(int kind);
+    void setDraggingType(int kind) override;
 
     int contentHeight() const;
     void updateSceneRect();

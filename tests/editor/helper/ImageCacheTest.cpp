@@ -10,6 +10,7 @@
 #include "editor/helper/PixmapUtilities.h"
 #include "editor/helper/Settings.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/timeline/TimelineWaveform.h"
 #include "editor/timeline/TrackControllerManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/StandInCalls.h"
@@ -135,7 +136,7 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     EXPECT_TRUE(cache().waveformData(tone + "-unknown").isEmpty());
 
     kytest::StandInCalls::clear();
-    const QPixmap first = cache().waveformPixmap(tone);
+    const QPixmap first = timelineWaveform(tone);
     ASSERT_EQ(first.size(), QSize(width, 35));
     // The view found the samples while the cache held its waveform lock.
     const QImage drawn = first.toImage();
@@ -148,15 +149,15 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     mRuler.setZoomLevel(10);
     const int closer = timeline->frameToPosition(frames);
     EXPECT_GT(closer, width);
-    const QPixmap second = cache().waveformPixmap(tone);
+    const QPixmap second = timelineWaveform(tone);
     EXPECT_EQ(second.size(), QSize(closer, 35));
     EXPECT_NE(second.cacheKey(), first.cacheKey()) << "a new zoom level renders again";
     mRuler.setZoomLevel(9);
-    EXPECT_EQ(cache().waveformPixmap(tone).cacheKey(), first.cacheKey());
+    EXPECT_EQ(timelineWaveform(tone).cacheKey(), first.cacheKey());
 
     const QString unreadable = QString::fromStdString(mFolder.write("noise.mp3", "not a sound"));
-    EXPECT_TRUE(cache().waveformPixmap(unreadable).isNull());
-    EXPECT_TRUE(cache().waveformPixmap(unreadable).isNull());
+    EXPECT_TRUE(timelineWaveform(unreadable).isNull());
+    EXPECT_TRUE(timelineWaveform(unreadable).isNull());
 }
 
 TEST_F(ImageCacheTest, PicturesShareTheBudgetAndTheLeastRecentlyUsedGoFirst) {
