@@ -1,4 +1,4 @@
-#include "editor/view/Timeline.h"
+#include "editor/timeline/Timeline.h"
 
 #include <QGraphicsView>
 #include <Render/Graph/RenderLayer.h>
@@ -8,4 +8,6 @@
 #include "Render/Edit/packages/KYZUResourceData.h"
 #include "Render/Edit/extra/KYZUScale.h"
 #include "Render/Graph/RenderManager.h"
+#include "editor/model/Project.h"
+#include "editor/preview/Player.h"
 #include "timelineitem.h"
