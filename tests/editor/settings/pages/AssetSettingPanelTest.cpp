@@ -23,7 +23,7 @@
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/ImgButtonCateWidget.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

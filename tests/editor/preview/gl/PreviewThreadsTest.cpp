@@ -20,7 +20,7 @@
 #include "editor/model/AudioManager.h"
 #include "editor/preview/GLVideoPlayerHandler.h"
 #include "editor/preview/GLVideoPlayerRenderer.h"
-#include "tests/editor/viewgl/PreviewFixture.h"
+#include "tests/editor/preview/gl/PreviewFixture.h"
 #include "tests/support/editor/MemoryAudioSink.h"
 
 using namespace KYZUVideoEngine::Cutbench;

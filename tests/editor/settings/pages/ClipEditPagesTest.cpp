@@ -27,7 +27,7 @@
 #include "editor/settings/FilterEditSettingPanel.h"
 #include "editor/settings/StickerEditSettingPanel.h"
 #include "editor/widgets/CPushButton.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

@@ -14,7 +14,7 @@
 #include "editor/model/ItemMaskModel.h"
 #include "editor/settings/AssetMaskSettingPanel.h"
 #include "editor/widgets/CPushButton.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

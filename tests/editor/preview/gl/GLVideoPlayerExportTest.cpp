@@ -17,7 +17,7 @@
 #include "editor/model/AudioManager.h"
 #include "editor/preview/GLVideoPlayerRenderer.h"
 #include "editor/preview/PlayerNotifier.h"
-#include "tests/editor/viewgl/PreviewFixture.h"
+#include "tests/editor/preview/gl/PreviewFixture.h"
 #include "tests/support/FFProbe.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/MemoryAudioSink.h"

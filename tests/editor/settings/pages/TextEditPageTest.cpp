@@ -13,7 +13,7 @@
 #include "editor/widgets/CInputTextEdit.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CateSelectorWidget.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 #include "tests/support/editor/QtMessages.h"
 

@@ -8,7 +8,7 @@
 #include "editor/timeline/TrackSettingListWidget.h"
 #include "editor/timeline/TrackSettingWidgetItem.h"
 #include "editor/widgets/CSlider.h"
-#include "tests/editor/view/timeline/TimelineFixture.h"
+#include "tests/editor/timeline/TimelineFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

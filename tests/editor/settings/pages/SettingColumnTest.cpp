@@ -18,7 +18,7 @@
 #include "editor/settings/StickerEditSettingPanel.h"
 #include "editor/settings/StickerSettingPanel.h"
 #include "editor/settings/TextSettingPanel.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

@@ -24,7 +24,7 @@
 #include "editor/settings/TextAnimationSettingPanel.h"
 #include "editor/settings/TextBubbleSettingPanel.h"
 #include "editor/settings/TextEditSettingPanel.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

@@ -8,7 +8,7 @@
 #include "editor/timeline/TrackPainterTimeLine.h"
 #include "editor/timeline/TrackTimeAxisLine.h"
 #include "editor/timeline/TrackTimeLineView.h"
-#include "tests/editor/view/timeline/TimelineFixture.h"
+#include "tests/editor/timeline/TimelineFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

@@ -14,7 +14,7 @@
 #include "editor/settings/AssetAnimationSettingPanel.h"
 #include "editor/settings/StickerAnimationSettingPanel.h"
 #include "editor/settings/TextAnimationSettingPanel.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

@@ -13,7 +13,7 @@
 #include "editor/preview/DualVideoViewerWidget.h"
 #include "editor/preview/GLVideoPlayer.h"
 #include "editor/timeline/TrackSettingListWidget.h"
-#include "tests/editor/view/timeline/TimelineFixture.h"
+#include "tests/editor/timeline/TimelineFixture.h"
 #include "tests/support/editor/WidgetTestFont.h"
 
 using namespace KYZUVideoEngine::Cutbench;

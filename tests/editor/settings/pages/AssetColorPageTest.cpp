@@ -7,7 +7,7 @@
 #include "Render/Edit/KYZUGenericEffect.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/settings/AssetColorSettingPanel.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

@@ -13,7 +13,7 @@
 #include "editor/widgets/DragData.h"
 #include "editor/widgets/DragStart.h"
 #include "editor/widgets/ListWidgetItem.h"
-#include "tests/editor/view/timeline/TimelineFixture.h"
+#include "tests/editor/timeline/TimelineFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

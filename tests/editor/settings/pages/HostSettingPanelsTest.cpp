@@ -23,7 +23,7 @@
 #include "editor/settings/KeyFrameSettingPanel.h"
 #include "editor/settings/TransitionSettingPanel.h"
 #include "editor/timeline/TrackTransitionItem.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

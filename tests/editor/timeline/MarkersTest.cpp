@@ -5,7 +5,7 @@
 #include "editor/timeline/TrackTransition.h"
 #include "editor/timeline/TrackTransitionItem.h"
 #include "tests/editor/model/ClipPackages.h"
-#include "tests/editor/view/timeline/TimelineFixture.h"
+#include "tests/editor/timeline/TimelineFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

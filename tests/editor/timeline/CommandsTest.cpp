@@ -2,7 +2,7 @@
 
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/timeline/TrackKeyFrameItem.h"
-#include "tests/editor/view/timeline/TimelineFixture.h"
+#include "tests/editor/timeline/TimelineFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 using kytest::StandInCalls;

@@ -14,7 +14,7 @@
 #include "editor/settings/EffectChangedSettingPanel.h"
 #include "editor/settings/FilterChangedSettingPanel.h"
 #include "editor/settings/TextBubbleSettingPanel.h"
-#include "tests/editor/view/setting/PageControls.h"
+#include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

@@ -22,7 +22,7 @@
 #include "editor/timeline/TrackPainterTimeLine.h"
 #include "editor/timeline/TrackTimeAxisLine.h"
 #include "editor/timeline/TrackTimeLineView.h"
-#include "tests/editor/viewgl/PreviewFixture.h"
+#include "tests/editor/preview/gl/PreviewFixture.h"
 #include "tests/support/editor/QtMessages.h"
 
 using namespace KYZUVideoEngine::Cutbench;

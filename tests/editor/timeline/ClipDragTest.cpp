@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "tests/editor/view/timeline/TimelineFixture.h"
+#include "tests/editor/timeline/TimelineFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
