@@ -29,7 +29,10 @@ class TrackSettingListWidget;
 // column and the tool bar), the preview player that owns the engine, the
 // timeline's clip controller and header column, and the audio playback;
 // it holds the project's frame rate (25), edit size (1920 x 1080) and the
-// frame the editor last moved to.
+// frame the editor last moved to. It sees the window, the preview and the
+// timeline only through the interfaces they implement (ProjectWindow,
+// ProjectPreview, ProjectTimeline); the header column it only keeps for the
+// timeline's classes.
 //
 // Threads: the GUI thread uses it; the render thread reads the rate and the
 // size, the audio thread takes and releases the engine lock. Those values
