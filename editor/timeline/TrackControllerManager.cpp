@@ -39,11 +39,6 @@ ProjectModel& project() {
     return *ProjectModel::instance();
 }
 
-// Body plus normal gap of a row of the kind.
-int rowSpan(int kind) {
-    return kind == TrackContentMedia ? 60 : 45;
-}
-
 bool isClipKind(int kind) {
     return kind == TrackContentMedia || kind == TrackContentAudio || kind == TrackContentText ||
            kind == TrackContentFilter || kind == TrackContentEffect || kind == TrackContentSticker;
@@ -484,7 +479,7 @@ int TrackControllerManager::contentHeight() const {
     int height = kContentMargin;
     for (int kind : mDisplayKindOrder) {
         const int count = static_cast<int>(rowsOfType(kind).size());
-        height += count * rowSpan(kind);
+        height += count * TrackControllerObject::rowSpan(kind);
         if (kind == mDraggingType) height += count * 10;
     }
     return height;

@@ -38,11 +38,6 @@ bool hasEngineGroup(int kind) {
            kind == TrackContentSticker;
 }
 
-// Body plus normal gap of a row of the kind.
-int rowSpan(int kind) {
-    return kind == TrackContentMedia ? 60 : 45;
-}
-
 void setVolumeOf(ItemModel* model, int percent) {
     if (auto* media = dynamic_cast<AssetTrackItemModel*>(model)) {
         media->setVolume(percent);
@@ -84,6 +79,10 @@ TrackControllerObject::~TrackControllerObject() {
         mGroupUuid.clear();
     }
     delete mHeader;
+}
+
+int TrackControllerObject::rowSpan(int kind) {
+    return kind == TrackContentMedia ? 60 : 45;
 }
 
 int TrackControllerObject::kind() const {

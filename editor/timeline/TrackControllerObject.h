@@ -37,6 +37,10 @@ public:
     // header.
     ~TrackControllerObject() override;
 
+    // A row's body plus its normal gap, in pixels: 60 for media rows, 45
+    // for the others.
+    static int rowSpan(int kind);
+
     int kind() const;
     // The row's own id.
     QString uuid() const;
