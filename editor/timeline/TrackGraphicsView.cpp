@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "editor/helper/Geometry.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/timeline/TrackCenterLine.h"
@@ -37,11 +38,6 @@ constexpr int kDropOffset = 15;
 
 TrackControllerManager& timeline() {
     return *TrackControllerManager::instance();
-}
-
-float scrolled(float excess, const QScrollBar& bar) {
-    if (excess <= 0 || bar.maximum() <= 0) return 0;
-    return excess * (static_cast<float>(bar.value()) / static_cast<float>(bar.maximum()));
 }
 
 // The program's own payload; any other drag (files from outside, text) is
@@ -107,8 +103,8 @@ QPointF TrackGraphicsView::viewToScene(const QPointF& point) const {
     const QRectF rect = sceneRect();
     const int barHeight = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
     const int barWidth = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
-    const float y = point.y() + scrolled(rect.height() - height() + barHeight, *verticalScrollBar());
-    const float x = point.x() + scrolled(rect.width() - width() + barWidth, *horizontalScrollBar());
+    const float y = point.y() + scrolledPart(rect.height() - height() + barHeight, *verticalScrollBar());
+    const float x = point.x() + scrolledPart(rect.width() - width() + barWidth, *horizontalScrollBar());
     return QPointF(x, y);
 }
 

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "editor/helper/Geometry.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/timeline/TimeLineGraphicsScene.h"
 #include "editor/timeline/TrackControllerManager.h"
@@ -19,12 +20,6 @@ constexpr int kMaxZoomLevel = 18;
 
 TrackControllerManager& timeline() {
     return *TrackControllerManager::instance();
-}
-
-// The offset a scroll bar stands for over a length that exceeds the view.
-float scrolled(float excess, const QScrollBar& bar) {
-    if (excess <= 0 || bar.maximum() <= 0) return 0;
-    return excess * (static_cast<float>(bar.value()) / static_cast<float>(bar.maximum()));
 }
 
 }  // namespace
@@ -79,10 +74,10 @@ TrackPainterTimeLine* TrackTimeLineView::ruler() const {
 
 QPoint TrackTimeLineView::viewToScene(const QPoint& point) const {
     const QRectF rect = sceneRect();
-    const float x = point.x() + scrolled(rect.width() - viewport()->width(), *horizontalScrollBar());
+    const float x = point.x() + scrolledPart(rect.width() - viewport()->width(), *horizontalScrollBar());
     const int barHeight = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
     const float y =
-        point.y() + scrolled(rect.height() - viewport()->height() + barHeight, *verticalScrollBar());
+        point.y() + scrolledPart(rect.height() - viewport()->height() + barHeight, *verticalScrollBar());
     return QPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
