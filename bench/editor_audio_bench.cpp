@@ -24,7 +24,7 @@ extern "C" {
 #include "bench/support/RatioReporter.h"
 #include "bench/support/editor/EditorBench.h"
 #include "editor/model/AudioBlock.h"
-#include "editor/view/WaveformDecoder.h"
+#include "editor/sound/WaveformDecoder.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

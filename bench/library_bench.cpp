@@ -19,8 +19,8 @@
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/editor/EditorBench.h"
-#include "editor/view/AssetList.h"
-#include "editor/view/AssetPanel.h"
+#include "editor/library/AssetList.h"
+#include "editor/library/AssetPanel.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

@@ -17,6 +17,7 @@
 #include "editor/helper/GlobalAudio.h"
 #include "editor/helper/GlobalVideo.h"
 #include "editor/helper/ImageCache.h"
+#include "editor/timeline/TimelineWaveform.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -117,7 +118,7 @@ void BM_CacheHitThumbnail(benchmark::State& state) {
 }
 void BM_CacheHitWaveform(benchmark::State& state) {
     const QString file = QString::fromStdString(kTone);
-    cacheHit(state, [&] { return ImageCache::instance()->waveformPixmap(file); });
+    cacheHit(state, [&] { return timelineWaveform(file); });
 }
 
 const bool kRatios = [] {

@@ -27,10 +27,10 @@
 #include "bench/support/RatioReporter.h"
 #include "bench/support/editor/EditorBench.h"
 #include "editor/model/EditManagerLock.h"
+#include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/GLVideoPlayerRenderer.h"
-#include "editor/view/GLVideoPlayerRendererFrameHandler.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/preview/GLVideoPlayerRenderer.h"
 #include "tests/support/editor/PlayerHarness.h"
 
 using namespace KYZUVideoEngine::Cutbench;

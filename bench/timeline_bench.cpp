@@ -24,15 +24,15 @@
 #include "bench/support/RatioReporter.h"
 #include "bench/support/editor/EditorBench.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/TrackControllerItem.h"
-#include "editor/view/TrackControllerManager.h"
-#include "editor/view/TrackControllerObject.h"
-#include "editor/view/TrackControllerWidget.h"
-#include "editor/view/TrackGraphicsView.h"
-#include "editor/view/TrackItemData.h"
-#include "editor/view/TrackPainterTimeLine.h"
-#include "editor/view/TrackTimeLineView.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/timeline/TrackControllerItem.h"
+#include "editor/timeline/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerObject.h"
+#include "editor/timeline/TrackControllerWidget.h"
+#include "editor/timeline/TrackGraphicsView.h"
+#include "editor/timeline/TrackItemData.h"
+#include "editor/timeline/TrackPainterTimeLine.h"
+#include "editor/timeline/TrackTimeLineView.h"
 #include "tests/support/EffectPackages.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/editor/PlayerHarness.h"
@@ -95,7 +95,7 @@ struct Timeline {
         ProjectModel::instance()->setPlayer(nullptr);
     }
 
-    TrackControllerManager& timeline() { return *ProjectModel::instance()->trackControllerManager(); }
+    TrackControllerManager& timeline() { return *TrackControllerManager::instance(); }
     TrackGraphicsView& tracks() { return *panel->tracksView(); }
 
     // Each row is made by a drop below the last row, its clips by drops on

@@ -2,8 +2,11 @@
 # Tests scripts/check-layering.sh on the small trees under tests/data/layering:
 # a clean tree passes; the same tree with one upward include added (the graph
 # from Render/Core, the project's group from the tracks, the project from an
-# exported header, a track's workings from an example) fails, naming the file, the line and the rule; a tree of
-# broken includes gives exactly the lines of broken.expected.
+# exported header, a track's workings from an example, the preview from the
+# editor's model, the model from the widget kit, the setting pages from the
+# preview, a library list other than the two the pages show from a page)
+# fails, naming the file, the line and the rule; a tree of broken includes
+# gives exactly the lines of broken.expected.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 check="$here/check-layering.sh"
@@ -36,6 +39,10 @@ cases=(
     'Render/Edit/tracks/KYRenderTrackImpl.h|Render/Edit/project/KYTrackGroupImpl.h|Render/Edit/tracks may include only '
     'Render/Edit/KYZUEditManager.h|Render/Edit/project/KYEditManagerInternal.h|Render/Edit may include nothing outside itself'
     'examples/first.cpp|Render/Edit/tracks/KYRenderTrackImpl.h|examples may include only Render/Edit/KYZU*'
+    'editor/model/Project.cpp|editor/preview/GLVideoPlayer.h|editor/model may include only editor/helper, Render/Edit/KYZU*'
+    'editor/widgets/List.cpp|editor/model/ProjectModel.h|editor/widgets may include only editor/helper, Render/Edit/KYZU*'
+    'editor/preview/Player.cpp|editor/settings/ScrollSettingPanel.h|editor/preview may include only editor/timeline, '
+    'editor/settings/BubblePage.cpp|editor/library/StickerList.h|editor/settings may include only editor/preview, '
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r file include rule <<<"$entry"

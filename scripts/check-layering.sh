@@ -37,6 +37,11 @@ cd "$root"
 #   KYEditManagerInternal.h, KYCompositeImpl.h, ZuEditRender.h
 #                                      they live in a project: its render root,
 #                                      size, composites and deferred tasks
+#   editor/settings -> editor/library's TextList.h, FilterList.h
+#                                      the bubble and filter pages show the
+#                                      library's lists
+# The editor's folders see the engine only through its exported KYZU
+# headers; editor (main.cpp) stands at the top of them.
 rules=$(
     cat <<'EOF'
 Render/log      -
@@ -74,7 +79,21 @@ Render/Edit/export
 Render/Edit/project
                 Render/Edit Render/Edit/export Render/Edit/tracks Render/Edit/effects Render/Edit/packages Render/Edit/values
                 Render/Template Render/Graph Render/Media Render/GL Render/Core Render/log
-editor          Render/Edit:KYZU
+editor/helper   Render/Edit:KYZU
+editor/widgets  editor/helper Render/Edit:KYZU
+editor/model    editor/helper Render/Edit:KYZU
+editor/sound    editor/widgets editor/model editor/helper Render/Edit:KYZU
+editor/canvas   editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
+editor/timeline editor/canvas editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
+editor/preview  editor/timeline editor/canvas editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
+editor/settings editor/preview editor/timeline editor/canvas editor/sound editor/widgets editor/model editor/helper
+                Render/Edit:KYZU editor/library:TextList.h editor/library:FilterList.h
+editor/library  editor/settings editor/preview editor/timeline editor/canvas editor/sound editor/widgets
+                editor/model editor/helper Render/Edit:KYZU
+editor/app      editor/library editor/settings editor/preview editor/timeline editor/canvas editor/sound
+                editor/widgets editor/model editor/helper Render/Edit:KYZU
+editor          editor/app editor/library editor/settings editor/preview editor/timeline editor/canvas
+                editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
 examples        Render/Edit:KYZU
 EOF
 )
@@ -173,7 +192,7 @@ from != "" && /^[ \t]*#[ \t]*include[ \t]*["<]/ {
     if (to == "") {
         # The editor may include a header beside the file (and the ones Qt
         # generates there); engine includes always name their folder.
-        if (from == "editor" && index(path, "/") == 0) next
+        if ((from == "editor" || index(from, "editor/") == 1) && index(path, "/") == 0) next
         printf "%s:%d: includes %s: an include names its folder from the repository root\n", FILENAME, FNR, shown
         broken++
         next

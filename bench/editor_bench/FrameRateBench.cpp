@@ -39,9 +39,9 @@
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RawGLFrame.h"
 #include "editor/model/EditManagerLock.h"
+#include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/GLVideoPlayerRendererFrameHandler.h"
+#include "editor/preview/GLVideoPlayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/editor/PlayerHarness.h"
 

@@ -1,13 +1,13 @@
 #include "bench/panel_bench/BenchProject.h"
 
 #include "editor/app/MainWindow.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/TrackControllerItem.h"
-#include "editor/view/TrackControllerManager.h"
-#include "editor/view/TrackControllerObject.h"
-#include "editor/view/TrackItemData.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/timeline/TrackControllerItem.h"
+#include "editor/timeline/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerObject.h"
+#include "editor/timeline/TrackItemData.h"
 #include "tests/support/editor/PlayerHarness.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -54,7 +54,7 @@ bool BenchProject::hasEngine() const {
 }
 
 TrackControllerManager* BenchProject::timeline() const {
-    return ProjectModel::instance()->trackControllerManager();
+    return TrackControllerManager::instance();
 }
 
 }  // namespace kybench

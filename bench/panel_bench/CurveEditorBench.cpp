@@ -12,7 +12,7 @@
 #include <QPointF>
 
 #include "bench/support/RatioReporter.h"
-#include "editor/view/BesselCurveSettingView.h"
+#include "editor/settings/BesselCurveSettingView.h"
 
 using KYZUVideoEngine::Cutbench::BesselCurveSettingView;
 

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "editor/view/EachGroupWidget.h"
+#include "editor/library/EachGroupWidget.h"
 
 using KYZUVideoEngine::Cutbench::EachGroupWidget;
 

@@ -6,14 +6,13 @@
 // and back, in milliseconds. The aim: under 16 ms.
 #include <benchmark/benchmark.h>
 
-
 #include <QStackedWidget>
 
 #include "bench/panel_bench/BenchProject.h"
 #include "bench/support/RatioReporter.h"
-#include "editor/model/TrackContentType.h"
-#include "editor/view/EachGroupWidget.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/helper/TrackContentType.h"
+#include "editor/library/EachGroupWidget.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "tests/support/LogCapture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 
 #include "editor/model/ProjectModel.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CSlider.h"
@@ -22,7 +22,7 @@ constexpr int kZoomLevels = (static_cast<int>(kRulerScales.size()) - 1) * 3;
 const QString kIcons = QStringLiteral(":centerBarIcons/centerBarIcons/");
 
 TrackControllerManager* clips() {
-    return ProjectModel::instance()->trackControllerManager();
+    return TrackControllerManager::instance();
 }
 
 }  // namespace

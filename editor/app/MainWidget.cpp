@@ -4,12 +4,12 @@
 #include <QVBoxLayout>
 
 #include "editor/app/CenterBarWidget.h"
-#include "editor/app/Theme.h"
 #include "editor/app/TopBarWidget.h"
-#include "editor/view/DualVideoViewerWidget.h"
-#include "editor/view/EachGroupWidget.h"
-#include "editor/view/TrackControllerWidget.h"
-#include "editor/view/TrackTimeLineView.h"
+#include "editor/helper/Theme.h"
+#include "editor/library/EachGroupWidget.h"
+#include "editor/preview/DualVideoViewerWidget.h"
+#include "editor/timeline/TrackControllerWidget.h"
+#include "editor/timeline/TrackTimeLineView.h"
 #include "editor/widgets/CSlider.h"
 
 namespace KYZUVideoEngine::Cutbench {

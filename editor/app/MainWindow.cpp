@@ -1,7 +1,12 @@
 #include "editor/app/MainWindow.h"
 
+#include "editor/app/CenterBarWidget.h"
 #include "editor/app/MainWidget.h"
+#include "editor/canvas/EditorGraphicsView.h"
+#include "editor/library/EachGroupWidget.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/preview/BaseViewerWidget.h"
+#include "editor/preview/DualVideoViewerWidget.h"
 #include "editor/widgets/CStackedLayout.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -23,6 +28,48 @@ MainWindow::~MainWindow() {
 
 MainWidget* MainWindow::mainWidget() const {
     return mMainWidget;
+}
+
+EditorGraphicsView* MainWindow::canvasView() const {
+    DualVideoViewerWidget* preview = mMainWidget ? mMainWidget->previewPanel() : nullptr;
+    BaseViewerWidget* viewer = preview ? preview->viewerWidget() : nullptr;
+    return viewer ? viewer->editorView() : nullptr;
+}
+
+EachGroupWidget* MainWindow::settingColumn() const {
+    return mMainWidget ? mMainWidget->resourceColumn() : nullptr;
+}
+
+CenterBarWidget* MainWindow::toolBar() const {
+    return mMainWidget ? mMainWidget->toolBar() : nullptr;
+}
+
+void MainWindow::clearCanvasEditor() {
+    if (EditorGraphicsView* view = canvasView()) view->clearEditorObject();
+}
+
+void MainWindow::showTransformEditor(ItemModel* model) {
+    if (EditorGraphicsView* view = canvasView()) view->showTransformEditor(model);
+}
+
+void MainWindow::showMaskEditor(ItemModel* model) {
+    if (EditorGraphicsView* view = canvasView()) view->showMaskEditor(model);
+}
+
+void MainWindow::refreshCanvasEditor() {
+    if (EditorGraphicsView* view = canvasView()) view->refreshEditor();
+}
+
+void MainWindow::showSettingPanel(int index) {
+    if (EachGroupWidget* column = settingColumn()) column->setCurrentPanel(index);
+}
+
+void MainWindow::refreshSettingPanel() {
+    if (EachGroupWidget* column = settingColumn()) column->refreshCurrentPanel();
+}
+
+void MainWindow::setToolButtonEnabled(int id, bool enabled) {
+    if (CenterBarWidget* bar = toolBar()) bar->setToolButtonEnabled(id, enabled);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

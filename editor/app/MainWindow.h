@@ -2,14 +2,21 @@
 
 #include <QWidget>
 
+#include "editor/model/ProjectWindow.h"
+
 namespace KYZUVideoEngine::Cutbench {
 
 class CStackedLayout;
+class CenterBarWidget;
+class EachGroupWidget;
+class EditorGraphicsView;
 class MainWidget;
 
 // The editor's one top-level window: it registers itself with the project
-// model (the model's first use) and shows the main widget.
-class MainWindow : public QWidget {
+// model (the model's first use) as its ProjectWindow and shows the main
+// widget, whose canvas, resource column and tool bar it drives for the
+// model.
+class MainWindow : public QWidget, public ProjectWindow {
     Q_OBJECT
 
 public:
@@ -18,7 +25,19 @@ public:
 
     MainWidget* mainWidget() const;
 
+    void clearCanvasEditor() override;
+    void showTransformEditor(ItemModel* model) override;
+    void showMaskEditor(ItemModel* model) override;
+    void refreshCanvasEditor() override;
+    void showSettingPanel(int index) override;
+    void refreshSettingPanel() override;
+    void setToolButtonEnabled(int id, bool enabled) override;
+
 private:
+    EditorGraphicsView* canvasView() const;
+    EachGroupWidget* settingColumn() const;
+    CenterBarWidget* toolBar() const;
+
     CStackedLayout* mLayout = nullptr;
     MainWidget* mMainWidget = nullptr;
 };

@@ -7,10 +7,10 @@
 #include <QPixmap>
 
 #include "editor/app/FolderDialog.h"
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/helper/TimeStamps.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
+#include "editor/model/ProjectPreview.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/CPushButton.h"
 
@@ -72,7 +72,7 @@ void TopBarWidget::exportEvent() {
     const QStringList chosen = dialog.chooseFolder(QString::fromUtf8("选择导出的文件夹"));
     if (chosen.isEmpty()) return;
     const QString path = chosen.first() + QLatin1Char('/') + currentDateTimeText() + QStringLiteral(".mp4");
-    GLVideoPlayer* player = ProjectModel::instance()->player();
+    ProjectPreview* player = ProjectModel::instance()->player();
     if (!player) {
         qWarning() << "TopBarWidget::exportEvent: there is no preview player to export" << path;
         return;

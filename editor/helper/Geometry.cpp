@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QScrollBar>
 #include <QString>
 
 namespace KYZUVideoEngine::Cutbench {
@@ -106,6 +107,11 @@ MatrixDecomposition decomposeMatrix(const QMatrix& m) {
 
 float roundToDecimals(float value, int decimals) {
     return QString::number(double(value), 'f', decimals).toFloat();
+}
+
+float scrolledPart(float excess, const QScrollBar& bar) {
+    if (excess <= 0 || bar.maximum() <= 0) return 0;
+    return excess * (static_cast<float>(bar.value()) / static_cast<float>(bar.maximum()));
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QSize>
 
+class QScrollBar;
+
 namespace KYZUVideoEngine::Cutbench {
 
 // The arithmetic of thumbnails, the canvas editor's rotate handle and the
@@ -44,5 +46,10 @@ MatrixDecomposition decomposeMatrix(const QMatrix& matrix);
 // The value printed with that many decimals and read back: 0.26 with one
 // decimal gives the float nearest to 0.3.
 float roundToDecimals(float value, int decimals);
+
+// How far a view's content is scrolled past: the part of excess (the
+// pixels by which the content outgrows the view) that the bar has moved by,
+// its value out of its maximum. 0 when there is no excess or no bar range.
+float scrolledPart(float excess, const QScrollBar& bar);
 
 }  // namespace KYZUVideoEngine::Cutbench

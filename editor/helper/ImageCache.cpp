@@ -6,24 +6,16 @@
 #include <QMutexLocker>
 
 #include "editor/helper/FileTypes.h"
-#include "editor/helper/GlobalAudio.h"
 #include "editor/helper/GlobalVideo.h"
 #include "editor/helper/PixmapUtilities.h"
 #include "editor/helper/Settings.h"
 #include "editor/helper/StillReader.h"
-#include "editor/model/ProjectModel.h"
-#include "editor/view/AudioWaveforme.h"
-#include "editor/view/TrackControllerManager.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
 namespace {
 
 constexpr int kBlurRadius = 32;
-constexpr int kWaveformHeight = 35;
-// The widest picture the raster engine paints reliably; the timeline
-// stretches a waveform that would be wider.
-constexpr int kWidestWaveform = 32767;
 constexpr int kDefaultBudgetMiB = 256;
 
 qint64 budgetBytes() {
@@ -44,13 +36,6 @@ QImage boundedImage(const QImage& image) {
     if (std::max(image.width(), image.height()) <= kPictureLongestSide) return image;
     return image.scaled(kPictureLongestSide, kPictureLongestSide, Qt::KeepAspectRatio,
                         Qt::SmoothTransformation);
-}
-
-int waveformWidth(const QString& path, TrackControllerManager* timeline) {
-    const double frames = GlobalAudio::getAudioMetaData(path).duration * ProjectModel::instance()->fps();
-    if (!std::isfinite(frames) || frames <= 0) return 0;
-    const int width = timeline->frameToPosition(static_cast<int>(std::min(frames, 2147483647.0)));
-    return std::clamp(width, 0, kWidestWaveform);
 }
 
 }  // namespace
@@ -141,20 +126,10 @@ QPixmap ImageCache::clipStripPixmap(const QString& path, const QSize& size) {
     return store(Table::Strip, path, strip, 1.0);
 }
 
-QPixmap ImageCache::waveformPixmap(const QString& path) {
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
-    const int zoom = timeline->zoomLevel();
+QPixmap ImageCache::waveformPixmap(const QString& path, int zoom, const WaveformMaker& make) {
     if (const PictureStore::Entry* found = find(Table::Waveform, path, zoom)) return found->picture;
     QMutexLocker lock(&mWaveformMutex);
-    const int width = waveformWidth(path, timeline);
-    QPixmap picture;
-    if (width > 0) {
-        picture = AudioWaveforme::instance()->renderWaveform(path, QSize(width, kWaveformHeight));
-        if (!picture.isNull()) {
-            picture = picture.scaled(width, kWaveformHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        }
-    }
-    return store(Table::Waveform, path, picture, 1.0, zoom);
+    return store(Table::Waveform, path, make(), 1.0, zoom);
 }
 
 void ImageCache::setWaveformData(const QString& path, const QVector<float>& samples) {

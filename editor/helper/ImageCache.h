@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -51,10 +52,14 @@ public:
     // one when it is wide enough, else a new strip of size replacing it.
     // Null (and nothing stored) for a file that is no image or video.
     QPixmap clipStripPixmap(const QString& path, const QSize& size);
-    // The audio file's waveform, 35 pixels high and as wide as its duration
-    // at the timeline's zoom level (at most 32767 pixels; the timeline
-    // stretches it beyond), made once per zoom level.
-    QPixmap waveformPixmap(const QString& path);
+    // Draws an audio file's waveform for the zoom level asked for; null for
+    // a file that gives none.
+    using WaveformMaker = std::function<QPixmap()>;
+    // The audio file's waveform for a timeline zoom level: the stored one,
+    // else the picture make draws, with the waveform lock held, stored once
+    // per level (a null one too). The timeline asks through
+    // timelineWaveform (editor/timeline/).
+    QPixmap waveformPixmap(const QString& path, int zoom, const WaveformMaker& make);
 
     // Stores the samples unless the path has some already.
     void setWaveformData(const QString& path, const QVector<float>& samples);

@@ -8,11 +8,11 @@
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUSegmentPath.h"
 #include "editor/helper/FileTypes.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ItemMaskModel.h"
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/model/ProjectTimeline.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -66,9 +66,8 @@ AssetTrackItemModel::AssetTrackItemModel(const AssetTrackItemModel& other, const
 }
 
 AssetTrackItemModel::~AssetTrackItemModel() {
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
-    timeline->removeFiltersFromItem(this);
-    timeline->removeEffectsFromItem(this);
+    if (ProjectTimeline* timeline = ProjectModel::instance()->timeline())
+        timeline->removeCoveringClipsFrom(this);
     mMask.reset();
 }
 

@@ -12,12 +12,12 @@
 
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "editor/helper/CTimer.h"
 #include "editor/model/AudioBlock.h"
 #include "editor/model/AudioPlayer.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/widgets/CTimer.h"
+#include "editor/model/ProjectPreview.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -152,7 +152,7 @@ void AudioManager::markReached() {
 void AudioManager::timerOutEvent() {
     if (!mRunning.load()) return;
     // A paused preview takes no sound: the mix keeps its position.
-    GLVideoPlayer* preview = ProjectModel::instance()->player();
+    ProjectPreview* preview = ProjectModel::instance()->player();
     if (!preview || !preview->isPlaying() || !mPlayer->isOpen()) return;
     EditManagerLock lock;
     if (KYEdit::KYZUAudioManager* mix = mixOf(lock)) mWriter.pump(*mix, *mPlayer);

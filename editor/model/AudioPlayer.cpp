@@ -4,8 +4,8 @@
 
 #include "editor/model/PacedNullSink.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/model/ProjectPreview.h"
 #include "editor/model/QAudioOutputSink.h"
-#include "editor/view/GLVideoPlayer.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -15,7 +15,7 @@ namespace {
 constexpr int kPacedBufferDivisor = 5;
 
 bool previewPlays() {
-    GLVideoPlayer* preview = ProjectModel::instance()->player();
+    ProjectPreview* preview = ProjectModel::instance()->player();
     return preview && preview->isPlaying();
 }
 

@@ -6,9 +6,9 @@
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -9,11 +9,8 @@
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
+#include "editor/model/ProjectTimeline.h"
 #include "editor/model/TrackItemModel.h"
-#include "editor/view/TrackControllerItem.h"
-#include "editor/view/TrackControllerManager.h"
-#include "editor/view/TrackControllerObject.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -101,12 +98,9 @@ bool CoveringItemModel::isAppliedTo(KYZURenderTrack* track) const {
 
 void CoveringItemModel::applyToAll() {
     if (!mEnabled) return;
-    const TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
-    for (TrackControllerObject* row : timeline->rowsOfType(TrackContentMedia)) {
-        for (const auto& entry : row->items()) {
-            if (entry.second && entry.second->itemModel()) applyToClip(entry.second->itemModel());
-        }
-    }
+    const ProjectTimeline* timeline = ProjectModel::instance()->timeline();
+    if (!timeline) return;
+    for (ItemModel* mediaClip : timeline->mediaClipModels()) applyToClip(mediaClip);
 }
 
 void CoveringItemModel::applyToClip(ItemModel* mediaClip) {

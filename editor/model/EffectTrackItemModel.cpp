@@ -3,7 +3,7 @@
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUVideoEffect.h"
-#include "editor/model/TrackContentType.h"
+#include "editor/helper/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -3,7 +3,7 @@
 #include "Render/Edit/KYZUFilterEffect.h"
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUResource.h"
-#include "editor/model/TrackContentType.h"
+#include "editor/helper/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

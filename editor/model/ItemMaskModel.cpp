@@ -11,8 +11,8 @@
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUShape.h"
+#include "editor/helper/TransformMatrix.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/TransformMatrix.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "editor/helper/FileTypes.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -5,23 +5,15 @@
 #include <QDebug>
 
 #include "Render/Edit/KYZUEditManager.h"
-#include "editor/app/CenterBarWidget.h"
-#include "editor/app/MainWidget.h"
-#include "editor/app/MainWindow.h"
 #include "editor/helper/FileTypes.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioManager.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/EditResizer.h"
-#include "editor/model/TrackContentType.h"
-#include "editor/view/BaseViewerWidget.h"
-#include "editor/view/DualVideoViewerWidget.h"
-#include "editor/view/EachGroupWidget.h"
-#include "editor/view/EditorGraphicsView.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/GLVideoPlayerHandler.h"
-#include "editor/view/TrackControllerItem.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/model/ProjectPreview.h"
+#include "editor/model/ProjectTimeline.h"
+#include "editor/model/ProjectWindow.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -53,7 +45,7 @@ public:
     bool resetEditSize(KYEdit::KYZUEditManager& manager, int width, int height, bool force) override {
         bool resized = false;
         auto resize = [&] { resized = manager.resetEditSize(width, height, force); };
-        if (GLVideoPlayer* player = ProjectModel::instance()->player()) {
+        if (ProjectPreview* player = ProjectModel::instance()->player()) {
             player->runOnRenderThread(resize);
         } else {
             resize();
@@ -71,14 +63,15 @@ ProjectModel* ProjectModel::instance() {
     return model;
 }
 
-ProjectModel::ProjectModel()
-    : mTrackControllerManager(new TrackControllerManager()), mAudioManager(new AudioManager()) {}
+ProjectModel::ProjectModel() : mAudioManager(new AudioManager()) {
+    ProjectFrameRate::setSource(this);
+}
 
-void ProjectModel::setMainWindow(MainWindow* window) {
+void ProjectModel::setMainWindow(ProjectWindow* window) {
     mMainWindow = window;
 }
 
-MainWindow* ProjectModel::mainWindow() const {
+ProjectWindow* ProjectModel::mainWindow() const {
     return mMainWindow;
 }
 
@@ -90,17 +83,21 @@ TrackSettingListWidget* ProjectModel::trackSettingListWidget() const {
     return mTrackSettingListWidget;
 }
 
-void ProjectModel::setPlayer(GLVideoPlayer* player) {
+void ProjectModel::setPlayer(ProjectPreview* player) {
     mPlayer.store(player);
     if (player) player->setFrameHandler(this);
 }
 
-GLVideoPlayer* ProjectModel::player() const {
+ProjectPreview* ProjectModel::player() const {
     return mPlayer.load();
 }
 
-TrackControllerManager* ProjectModel::trackControllerManager() const {
-    return mTrackControllerManager;
+void ProjectModel::setTimeline(ProjectTimeline* timeline) {
+    mTimeline = timeline;
+}
+
+ProjectTimeline* ProjectModel::timeline() const {
+    return mTimeline;
 }
 
 AudioManager* ProjectModel::audioManager() const {
@@ -128,16 +125,16 @@ int ProjectModel::currentFrame() const {
 }
 
 int64_t ProjectModel::totalFrames() const {
-    GLVideoPlayer* player = mPlayer.load();
-    if (!player || !player->currentEditManager() || !player->handler()) return 0;
+    ProjectPreview* player = mPlayer.load();
+    if (!player || !player->currentEditManager()) return 0;
     // Counting moves the engine's duration, a time change: under the render
     // mutex, which the engine lock's holder has already.
-    if (holdsEditManagerLock()) return static_cast<int64_t>(player->handler()->totalFrames());
+    if (holdsEditManagerLock()) return static_cast<int64_t>(player->totalFrames());
     return static_cast<int64_t>(player->lockedTotalFrames());
 }
 
 KYEdit::KYZUEditManager* ProjectModel::lockEditManager() {
-    GLVideoPlayer* player = mPlayer.load();
+    ProjectPreview* player = mPlayer.load();
     if (!player) return nullptr;
     if (holdsEditManagerLock()) {
         qCritical(
@@ -163,13 +160,13 @@ void ProjectModel::unlockEditManager() {
         return;
     }
     if (--mLockDepth > 0) return;
-    GLVideoPlayer* player = std::exchange(mLockedPlayer, nullptr);
+    ProjectPreview* player = std::exchange(mLockedPlayer, nullptr);
     mLockHolder.store(std::thread::id(), std::memory_order_release);
     player->unlockEditManager();
 }
 
 KYEdit::KYZUEditManager* ProjectModel::editManager() const {
-    GLVideoPlayer* player = mPlayer.load();
+    ProjectPreview* player = mPlayer.load();
     return player ? player->currentEditManager() : nullptr;
 }
 
@@ -186,7 +183,7 @@ bool ProjectModel::refusedWhileLocked(const char* operation) const {
 void ProjectModel::seekToFrame(int frame) {
     mCurrentFrame.store(frame);
     if (refusedWhileLocked("seekToFrame")) return;
-    GLVideoPlayer* player = mPlayer.load();
+    ProjectPreview* player = mPlayer.load();
     if (!player || !player->currentEditManager()) return;
     player->seekAndRedraw(frame);
     player->pause();
@@ -220,37 +217,20 @@ void ProjectModel::setEditSize(QSize size) {
         mEditHeight.store(previous.height());
         qWarning("ProjectModel::setEditSize: the project could not be rebuilt at %dx%d; it stays %dx%d",
                  size.width(), size.height(), previous.width(), previous.height());
-    } else if (GLVideoPlayer* player = mPlayer.load()) {
+    } else if (ProjectPreview* player = mPlayer.load()) {
         player->updateOutputTexture();
         refreshCurrentFrame();
     }
-    ItemModel* visual = mTrackControllerManager->currentVisualModel();
-    if (visual && mTrackControllerManager->isTimePointerInCurrentItem(0)) showTransformEditor(visual);
+    ItemModel* visual = mTimeline ? mTimeline->currentVisualModel() : nullptr;
+    if (visual && mTimeline->isTimePointerInCurrentItem(0)) showTransformEditor(visual);
 }
 
 void ProjectModel::setEditResizer(EditResizer* resizer) {
     mEditResizer = resizer;
 }
 
-EditorGraphicsView* ProjectModel::canvasView() const {
-    MainWidget* widget = mMainWindow ? mMainWindow->mainWidget() : nullptr;
-    DualVideoViewerWidget* preview = widget ? widget->previewPanel() : nullptr;
-    BaseViewerWidget* viewer = preview ? preview->viewerWidget() : nullptr;
-    return viewer ? viewer->editorView() : nullptr;
-}
-
-EachGroupWidget* ProjectModel::settingColumn() const {
-    MainWidget* widget = mMainWindow ? mMainWindow->mainWidget() : nullptr;
-    return widget ? widget->resourceColumn() : nullptr;
-}
-
-CenterBarWidget* ProjectModel::toolBar() const {
-    MainWidget* widget = mMainWindow ? mMainWindow->mainWidget() : nullptr;
-    return widget ? widget->toolBar() : nullptr;
-}
-
 void ProjectModel::clearCanvasEditor() {
-    if (EditorGraphicsView* view = canvasView()) view->clearEditorObject();
+    if (mMainWindow) mMainWindow->clearCanvasEditor();
 }
 
 void ProjectModel::showTransformEditor(ItemModel* model) {
@@ -258,7 +238,7 @@ void ProjectModel::showTransformEditor(ItemModel* model) {
         clearCanvasEditor();
         return;
     }
-    if (EditorGraphicsView* view = canvasView()) view->showTransformEditor(model);
+    if (mMainWindow) mMainWindow->showTransformEditor(model);
 }
 
 void ProjectModel::showMaskEditor(ItemModel* model) {
@@ -266,19 +246,19 @@ void ProjectModel::showMaskEditor(ItemModel* model) {
         clearCanvasEditor();
         return;
     }
-    if (EditorGraphicsView* view = canvasView()) view->showMaskEditor(model);
+    if (mMainWindow) mMainWindow->showMaskEditor(model);
 }
 
 void ProjectModel::updateCanvasEditor() {
-    if (EditorGraphicsView* view = canvasView()) view->refreshEditor();
+    if (mMainWindow) mMainWindow->refreshCanvasEditor();
 }
 
 void ProjectModel::showSettingPanel(int index) {
-    if (EachGroupWidget* column = settingColumn()) column->setCurrentPanel(index);
+    if (mMainWindow) mMainWindow->showSettingPanel(index);
 }
 
 void ProjectModel::showSettingPanelForType(int contentType) {
-    ItemModel* visual = mTrackControllerManager->currentVisualModel();
+    ItemModel* visual = mTimeline ? mTimeline->currentVisualModel() : nullptr;
     switch (contentType) {
         case TrackContentMedia:
             showTransformEditor(visual);
@@ -312,7 +292,7 @@ void ProjectModel::showSettingPanelForType(int contentType) {
 }
 
 void ProjectModel::refreshSettingPanel() {
-    if (EachGroupWidget* column = settingColumn()) column->refreshCurrentPanel();
+    if (mMainWindow) mMainWindow->refreshSettingPanel();
 }
 
 void ProjectModel::selectionChanged(bool selected) {
@@ -322,19 +302,19 @@ void ProjectModel::selectionChanged(bool selected) {
 }
 
 void ProjectModel::setToolButtonEnabled(int id, bool enabled) {
-    if (CenterBarWidget* bar = toolBar()) bar->setToolButtonEnabled(id, enabled);
+    if (mMainWindow) mMainWindow->setToolButtonEnabled(id, enabled);
 }
 
 void ProjectModel::updateToolButtons() {
-    TrackControllerItem* current = mTrackControllerManager->currentItem();
-    setToolButtonEnabled(kDeleteButton, current != nullptr);
-    setToolButtonEnabled(kCopyButton, current != nullptr);
-    const bool pointerInside = mTrackControllerManager->isTimePointerInCurrentItem(kToolMarginFrames);
+    const int kind = mTimeline ? mTimeline->currentClipKind() : 0;
+    setToolButtonEnabled(kDeleteButton, kind != 0);
+    setToolButtonEnabled(kCopyButton, kind != 0);
+    const bool pointerInside = kind != 0 && mTimeline->isTimePointerInCurrentItem(kToolMarginFrames);
     setToolButtonEnabled(kSplitButton, pointerInside);
     // Key frames and freeze frames belong to media clips that are not
     // frozen already; only a video can be frozen.
-    auto* media = pointerInside && current->contentType() == TrackContentMedia
-                      ? dynamic_cast<AssetTrackItemModel*>(current->itemModel())
+    auto* media = pointerInside && kind == TrackContentMedia
+                      ? dynamic_cast<AssetTrackItemModel*>(mTimeline->currentClipModel())
                       : nullptr;
     const bool unfrozen = media && !media->hasFreezeFrame();
     setToolButtonEnabled(kKeyFrameButton, unfrozen);

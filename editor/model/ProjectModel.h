@@ -7,7 +7,8 @@
 #include <QObject>
 #include <QSize>
 
-#include "editor/view/GLVideoPlayerRendererFrameHandler.h"
+#include "editor/helper/ProjectFrameRate.h"
+#include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 
 namespace KYEdit {
 class KYZUEditManager;
@@ -16,14 +17,11 @@ class KYZUEditManager;
 namespace KYZUVideoEngine::Cutbench {
 
 class AudioManager;
-class CenterBarWidget;
-class EachGroupWidget;
 class EditResizer;
-class EditorGraphicsView;
-class GLVideoPlayer;
 class ItemModel;
-class MainWindow;
-class TrackControllerManager;
+class ProjectPreview;
+class ProjectTimeline;
+class ProjectWindow;
 class TrackSettingListWidget;
 
 // The editor's one edit model, where everything that changes the project
@@ -31,7 +29,10 @@ class TrackSettingListWidget;
 // column and the tool bar), the preview player that owns the engine, the
 // timeline's clip controller and header column, and the audio playback;
 // it holds the project's frame rate (25), edit size (1920 x 1080) and the
-// frame the editor last moved to.
+// frame the editor last moved to. It sees the window, the preview and the
+// timeline only through the interfaces they implement (ProjectWindow,
+// ProjectPreview, ProjectTimeline); the header column it only keeps for the
+// timeline's classes.
 //
 // Threads: the GUI thread uses it; the render thread reads the rate and the
 // size, the audio thread takes and releases the engine lock. Those values
@@ -40,24 +41,29 @@ class TrackSettingListWidget;
 // skips such a call with an error line instead of deadlocking), and a
 // nested lock on the holder's thread gives null without a second hold.
 // Prefer EditManagerLock to the bare lock and unlock calls.
-class ProjectModel : public QObject, public GLVideoPlayerRendererFrameHandler {
+class ProjectModel : public QObject, public GLVideoPlayerRendererFrameHandler, public ProjectFrameRate {
     Q_OBJECT
 
 public:
     // Made on the first call, never destroyed.
     static ProjectModel* instance();
 
-    void setMainWindow(MainWindow* window);
-    MainWindow* mainWindow() const;
+    // The main window (not owned), which registers itself; null without one.
+    void setMainWindow(ProjectWindow* window);
+    ProjectWindow* mainWindow() const;
     void setTrackSettingListWidget(TrackSettingListWidget* list);
     TrackSettingListWidget* trackSettingListWidget() const;
-    // Stores the player (not owned) and becomes its frame handler.
-    void setPlayer(GLVideoPlayer* player);
-    GLVideoPlayer* player() const;
-    TrackControllerManager* trackControllerManager() const;
+    // Stores the preview (not owned) and becomes its frame handler.
+    void setPlayer(ProjectPreview* player);
+    ProjectPreview* player() const;
+    // The timeline (not owned), which registers itself when it is made;
+    // null before. GUI thread.
+    void setTimeline(ProjectTimeline* timeline);
+    ProjectTimeline* timeline() const;
     AudioManager* audioManager() const;
 
-    int fps() const;
+    // The source of ProjectFrameRate from the model's first use on.
+    int fps() const override;
     void setFps(int fps);
     int editWidth() const;
     int editHeight() const;
@@ -113,14 +119,10 @@ private:
 
     // True, with an error line, when the calling thread holds the engine lock.
     bool refusedWhileLocked(const char* operation) const;
-    EditorGraphicsView* canvasView() const;
-    EachGroupWidget* settingColumn() const;
-    CenterBarWidget* toolBar() const;
-
-    MainWindow* mMainWindow = nullptr;
+    ProjectWindow* mMainWindow = nullptr;
     TrackSettingListWidget* mTrackSettingListWidget = nullptr;
-    TrackControllerManager* mTrackControllerManager = nullptr;
-    std::atomic<GLVideoPlayer*> mPlayer{nullptr};
+    ProjectTimeline* mTimeline = nullptr;
+    std::atomic<ProjectPreview*> mPlayer{nullptr};
     AudioManager* mAudioManager = nullptr;
     std::atomic<int> mCurrentFrame{0};
     std::atomic<int> mFps{25};
@@ -131,7 +133,7 @@ private:
     // change only on that thread, while it holds the lock.
     std::atomic<std::thread::id> mLockHolder{};
     int mLockDepth = 0;
-    GLVideoPlayer* mLockedPlayer = nullptr;
+    ProjectPreview* mLockedPlayer = nullptr;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -8,8 +8,8 @@
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUStickerTrack.h"
 #include "Render/Edit/KYZUTrackAnimationEffect.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ModelEditLock.h"
-#include "editor/model/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -10,9 +10,9 @@
 #include "Render/Edit/KYZUTextAnimationEffect.h"
 #include "Render/Edit/KYZUTextTrack.h"
 #include "editor/helper/FontDataCache.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -7,10 +7,10 @@
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/KYZUVariant.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/model/ProjectTimeline.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -195,9 +195,8 @@ void TrackItemModel::setEnabled(bool on) {
 
 void TrackItemModel::refreshAppliedEffects() {
     if (mKind != TrackContentMedia) return;
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
-    timeline->applyFiltersToItem(this);
-    timeline->applyEffectsToItem(this);
+    if (ProjectTimeline* timeline = ProjectModel::instance()->timeline())
+        timeline->applyCoveringClipsTo(this);
 }
 
 // ---- transform ----
@@ -247,7 +246,10 @@ void TrackItemModel::setKeyFramed(int property, const Value& value, SetStatic se
         return;
     }
     int key = nextKeyFrameTime();
-    if (key < 0) key = ProjectModel::instance()->trackControllerManager()->addKeyFrameAtCurrentTime();
+    if (key < 0) {
+        ProjectTimeline* timeline = ProjectModel::instance()->timeline();
+        key = timeline ? timeline->addKeyFrameAtCurrentTime() : -1;
+    }
     if (key >= 0) t->setKeyframeValue(property, key, KYZUVariant(value));
 }
 

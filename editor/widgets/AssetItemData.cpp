@@ -7,9 +7,9 @@
 #include "editor/helper/GlobalAudio.h"
 #include "editor/helper/GlobalVideo.h"
 #include "editor/helper/ImageCache.h"
+#include "editor/helper/ProjectFrameRate.h"
 #include "editor/helper/StillReader.h"
-#include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/widgets/PackageFrames.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -44,7 +44,7 @@ QPixmap packagePicture(const QString& folder, const QString& name) {
 
 AssetItemData::AssetItemData(const QString& path, int kind)
     : kind(kind), path(path), fileName(QFileInfo(path).fileName()) {
-    const int fps = ProjectModel::instance()->fps();
+    const int fps = ProjectFrameRate::current();
     switch (kind) {
         case TrackContentMedia:
         case TrackContentAudio: {

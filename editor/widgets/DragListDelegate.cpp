@@ -4,11 +4,11 @@
 #include <QPainterPath>
 #include <QTextOption>
 
-#include "editor/app/Theme.h"
 #include "editor/helper/Geometry.h"
+#include "editor/helper/ProjectFrameRate.h"
 #include "editor/helper/TextMeasures.h"
+#include "editor/helper/Theme.h"
 #include "editor/helper/TimeText.h"
-#include "editor/model/ProjectModel.h"
 #include "editor/widgets/AssetItemData.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -119,7 +119,7 @@ void DragListDelegate::drawThumbnail(QPainter* painter, const QRectF& rect, cons
     painter->setPen(Qt::white);
     setPixelSize(painter, kTextPixelSize);
     painter->drawText(QRectF(band),
-                      formatFrameTime(item.durationFrames, ProjectModel::instance()->fps(), true, false),
+                      formatFrameTime(item.durationFrames, ProjectFrameRate::current(), true, false),
                       QTextOption());
     painter->restore();
 }

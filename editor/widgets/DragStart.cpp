@@ -9,11 +9,10 @@
 
 #include "editor/helper/ImageCache.h"
 #include "editor/helper/PixmapUtilities.h"
-#include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/DragData.h"
+#include "editor/widgets/DragTarget.h"
 #include "editor/widgets/DragThumbnailWidget.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -26,6 +25,8 @@ constexpr int kPictureHeight = 50;
 constexpr int kTileHeight = 35;
 constexpr int kStripSideBySide = 1;
 const QPoint kHotSpot(15, 10);
+
+DragTarget* gTarget = nullptr;
 
 int pictureHeight(const AssetItemData& item) {
     return item.mediaType == 1 || item.mediaType == 2 ? kPictureHeight : kTileHeight;
@@ -45,7 +46,7 @@ QPixmap mediaPicture(const AssetItemData& item, const DragStyle& style) {
 
 // The waveform is as wide as the whole file; the picture shows its start.
 QPixmap audioPicture(const AssetItemData& item, const DragStyle& style) {
-    const QPixmap waveform = ImageCache::instance()->waveformPixmap(item.path);
+    const QPixmap waveform = gTarget ? gTarget->waveformPicture(item.path) : QPixmap();
     if (waveform.width() <= style.widthLimit) return waveform;
     return waveform.copy(0, 0, style.widthLimit, waveform.height());
 }
@@ -65,9 +66,7 @@ public:
 
 private:
     static void set(int kind) {
-        if (TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager()) {
-            timeline->setDraggingType(kind);
-        }
+        if (gTarget) gTarget->setDraggingType(kind);
     }
 };
 
@@ -82,9 +81,12 @@ DragStyle DragStart::iconListStyle() {
     return {kIconListWidthLimit, 0};
 }
 
+void DragStart::setTarget(DragTarget* target) {
+    gTarget = target;
+}
+
 int DragStart::clipWidth(const AssetItemData& item) {
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
-    return timeline ? timeline->frameToPosition(item.durationFrames) : 0;
+    return gTarget ? gTarget->clipWidth(item.durationFrames) : 0;
 }
 
 std::unique_ptr<DragData> DragStart::makePayload(const AssetItemData& item, const DragStyle& style) {

@@ -12,6 +12,7 @@ namespace KYZUVideoEngine::Cutbench {
 
 struct AssetItemData;
 class DragData;
+class DragTarget;
 
 // How the drags of the two resource lists differ: the widest picture of a
 // media or audio entry (and the widest payload of a media one), and the
@@ -30,6 +31,10 @@ using DragExec = std::function<Qt::DropAction(QDrag& drag)>;
 // picture that previews the clip. GUI thread.
 class DragStart {
 public:
+    // The timeline drags go to (not owned; it registers itself). Without
+    // one, widths are 0 and waveform pictures null.
+    static void setTarget(DragTarget* target);
+
     // The list view's: the primary screen's available width, radius 6.
     static DragStyle listViewStyle();
     // The icon list's: 4096 pixels, square corners.

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "editor/helper/TextMeasures.h"
-#include "editor/model/TrackContentType.h"
+#include "editor/helper/TrackContentType.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -2,7 +2,7 @@
 
 #include <QBoxLayout>
 
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/widgets/ButtonGroupLayout.h"
 #include "editor/widgets/CImgButton.h"
 

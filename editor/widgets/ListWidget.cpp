@@ -3,7 +3,7 @@
 #include <QDragEnterEvent>
 #include <QMouseEvent>
 
-#include "editor/model/TrackContentType.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/DragListView.h"
 #include "editor/widgets/ListWidgetItem.h"

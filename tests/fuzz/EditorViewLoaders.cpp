@@ -11,7 +11,7 @@ extern "C" {
 
 #include <QString>
 
-#include "editor/view/WaveformDecoder.h"
+#include "editor/sound/WaveformDecoder.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/support/FileBytes.h"
 

@@ -7,7 +7,7 @@
 #include <QAudioFormat>
 #include <QByteArray>
 
-#include "editor/view/WavHeader.h"
+#include "editor/sound/WavHeader.h"
 #include "tests/fuzz/FuzzLoader.h"
 
 using KYZUVideoEngine::Cutbench::WavHeader;

@@ -21,7 +21,7 @@ target_sources(${KY_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/editor/helper/Jso
                                          ${PROJECT_SOURCE_DIR}/editor/helper/GlobalVideo.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/GlobalAudio.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/DownloadPlan.cpp
-                                         ${PROJECT_SOURCE_DIR}/editor/view/WavHeader.cpp
-                                         ${PROJECT_SOURCE_DIR}/editor/view/WaveformDecoder.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/sound/WavHeader.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/sound/WaveformDecoder.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/widgets/PackageFrames.cpp)
 target_link_libraries(${KY_TEST_TARGET} PRIVATE Qt5::Gui Qt5::Network Qt5::Multimedia)

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "editor/app/AppStyle.h"
-#include "editor/app/Theme.h"
+#include "editor/helper/Theme.h"
 #include "editor/widgets/CPushButton.h"
 
 using namespace KYZUVideoEngine::Cutbench;

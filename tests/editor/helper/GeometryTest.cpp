@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QScrollBar>
 #include <QTransform>
 
 #include "editor/helper/Geometry.h"
@@ -80,4 +81,24 @@ TEST(Geometry, ScalesAndRounding) {
     EXPECT_EQ(roundToDecimals(0.26f, 1), 0.3f);
     EXPECT_EQ(roundToDecimals(1.25f, 0), 1.0f);
     EXPECT_EQ(roundToDecimals(-2.345f, 2), -2.35f);
+}
+
+TEST(Geometry, TheScrolledPartIsTheBarsShareOfTheExcess) {
+    struct Case {
+        float excess;
+        int maximum;
+        int value;
+        float part;
+    };
+    const Case cases[] = {
+        {100, 50, 25, 50}, {100, 50, 50, 100}, {100, 50, 0, 0},
+        {0, 50, 25, 0},    {-30, 50, 25, 0},   {100, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        QScrollBar bar;
+        bar.setRange(0, c.maximum);
+        bar.setValue(c.value);
+        EXPECT_FLOAT_EQ(scrolledPart(c.excess, bar), c.part)
+            << c.excess << " " << c.maximum << " " << c.value;
+    }
 }

@@ -10,7 +10,8 @@
 #include "editor/helper/PixmapUtilities.h"
 #include "editor/helper/Settings.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TimelineWaveform.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/StandInCalls.h"
 #include "tests/support/editor/TimelineRuler.h"
@@ -121,7 +122,7 @@ TEST_F(ImageCacheTest, AStripIsKeptWhileItIsWideEnough) {
 
 TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     const QString tone = copyOf("helper_tone.mp3", "tone.mp3");
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     const int frames =
         static_cast<int>(GlobalAudio::getAudioMetaData(tone).duration * ProjectModel::instance()->fps());
     const int width = timeline->frameToPosition(frames);
@@ -135,7 +136,7 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     EXPECT_TRUE(cache().waveformData(tone + "-unknown").isEmpty());
 
     kytest::StandInCalls::clear();
-    const QPixmap first = cache().waveformPixmap(tone);
+    const QPixmap first = timelineWaveform(tone);
     ASSERT_EQ(first.size(), QSize(width, 35));
     // The view found the samples while the cache held its waveform lock.
     const QImage drawn = first.toImage();
@@ -148,15 +149,15 @@ TEST_F(ImageCacheTest, AWaveformIsMadeOncePerZoomLevelAtTheTimelinesWidth) {
     mRuler.setZoomLevel(10);
     const int closer = timeline->frameToPosition(frames);
     EXPECT_GT(closer, width);
-    const QPixmap second = cache().waveformPixmap(tone);
+    const QPixmap second = timelineWaveform(tone);
     EXPECT_EQ(second.size(), QSize(closer, 35));
     EXPECT_NE(second.cacheKey(), first.cacheKey()) << "a new zoom level renders again";
     mRuler.setZoomLevel(9);
-    EXPECT_EQ(cache().waveformPixmap(tone).cacheKey(), first.cacheKey());
+    EXPECT_EQ(timelineWaveform(tone).cacheKey(), first.cacheKey());
 
     const QString unreadable = QString::fromStdString(mFolder.write("noise.mp3", "not a sound"));
-    EXPECT_TRUE(cache().waveformPixmap(unreadable).isNull());
-    EXPECT_TRUE(cache().waveformPixmap(unreadable).isNull());
+    EXPECT_TRUE(timelineWaveform(unreadable).isNull());
+    EXPECT_TRUE(timelineWaveform(unreadable).isNull());
 }
 
 TEST_F(ImageCacheTest, PicturesShareTheBudgetAndTheLeastRecentlyUsedGoFirst) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "editor/helper/ImageCache.h"
+#include "editor/timeline/TimelineWaveform.h"
 #include "tests/support/editor/TimelineRuler.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -26,7 +27,7 @@ TEST(ImageCacheThreads, SamplesAreStoredWhileWaveformsPaint) {
     });
     for (int zoom = 1; zoom <= 18; ++zoom) {
         ruler.setZoomLevel(zoom);
-        EXPECT_FALSE(cache->waveformPixmap(tone).isNull()) << zoom;
+        EXPECT_FALSE(timelineWaveform(tone).isNull()) << zoom;
     }
     painting.store(false);
     loader.join();

@@ -9,9 +9,9 @@
 #include "Render/Edit/KYZUFilterEffect.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUVideoEffect.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemMaskModel.h"
-#include "editor/model/TrackContentType.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 

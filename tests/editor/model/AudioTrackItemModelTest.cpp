@@ -2,8 +2,8 @@
 
 #include "Render/Edit/KYZUAudioTrack.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AudioTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;

@@ -14,6 +14,7 @@
 
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioTrackItemModel.h"
 #include "editor/model/EditManagerLock.h"
@@ -22,7 +23,6 @@
 #include "editor/model/ItemMaskModel.h"
 #include "editor/model/StickerTrackItemModel.h"
 #include "editor/model/TextTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 
@@ -91,7 +91,7 @@ TEST_F(ClipModelsThreads, TheSoundIsReadWhileClipModelsEditTheirTracks) {
 // mutex, as it does on its own thread.
 TEST_F(ClipModelsThreads, FramesDrawWhileClipModelsChangeTimesUnderTheLockAndValuesWithout) {
     model().setEditSize(QSize(320, 180));
-    player(true);
+    GLVideoPlayer& preview = player(true);
     kytest::ClipPackages packages;
     auto& video = *dynamic_cast<AssetTrackItemModel*>(
         dropClip(*addRow(TrackContentMedia), fixture("clip_video_10s.mp4"), 0, 250)->itemModel());
@@ -139,8 +139,8 @@ TEST_F(ClipModelsThreads, FramesDrawWhileClipModelsChangeTimesUnderTheLockAndVal
     // draws a frame only once), seeked and drawn under the render mutex.
     int frames = 0;
     while (!done.load()) {
-        model().player()->seek(20 + frames % 40, true);
-        model().player()->requestRedraw();
+        preview.seek(20 + frames % 40, true);
+        preview.requestRedraw();
         ++frames;
     }
     editing.join();

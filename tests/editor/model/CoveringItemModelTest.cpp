@@ -6,10 +6,10 @@
 #include "Render/Edit/KYZUFilterEffect.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUVideoEffect.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/EffectTrackItemModel.h"
 #include "editor/model/FilterTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "editor/model/EditManagerLock.h"
-#include "editor/view/GLVideoPlayerRenderer.h"
+#include "editor/preview/GLVideoPlayerRenderer.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 #include "tests/support/editor/QtMessages.h"
 

@@ -17,12 +17,12 @@
 #include "editor/app/MainWindow.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/TrackControllerItem.h"
-#include "editor/view/TrackControllerManager.h"
-#include "editor/view/TrackControllerObject.h"
-#include "editor/view/TrackItemData.h"
-#include "editor/view/TrackTimeLineView.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/timeline/TrackControllerItem.h"
+#include "editor/timeline/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerObject.h"
+#include "editor/timeline/TrackItemData.h"
+#include "editor/timeline/TrackTimeLineView.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/PlayerHarness.h"
 #include "tests/support/editor/StandInCalls.h"
@@ -46,9 +46,10 @@ protected:
         mWindow = std::make_unique<KYZUVideoEngine::Cutbench::MainWindow>();
         // The viewer's own player, registered and started by its reset,
         // stays paused: a test plays what it means to.
-        if (KYZUVideoEngine::Cutbench::GLVideoPlayer* viewerPlayer = model().player()) viewerPlayer->pause();
+        if (KYZUVideoEngine::Cutbench::ProjectPreview* viewerPlayer = model().player()) viewerPlayer->pause();
         // 4 pixels a frame, whatever zoom level the main widget starts at.
-        TimelineRuler::useFirstScale(*model().trackControllerManager()->rulerView()->ruler());
+        TimelineRuler::useFirstScale(
+            *KYZUVideoEngine::Cutbench::TrackControllerManager::instance()->rulerView()->ruler());
         StandInCalls::clear();
     }
 
@@ -56,9 +57,9 @@ protected:
         ProjectModel* model = ProjectModel::instance();
         model->setEditResizer(nullptr);
         // Clips and rows go while their engine is there to take their tracks.
-        model->trackControllerManager()->selectItem(QString());
-        model->trackControllerManager()->removeAllRows();
-        model->trackControllerManager()->itemMap().clear();
+        KYZUVideoEngine::Cutbench::TrackControllerManager::instance()->selectItem(QString());
+        KYZUVideoEngine::Cutbench::TrackControllerManager::instance()->removeAllRows();
+        KYZUVideoEngine::Cutbench::TrackControllerManager::instance()->itemMap().clear();
         mClips.clear();
         model->setPlayer(nullptr);
         mPlayer.reset();
@@ -115,7 +116,8 @@ protected:
         data.durationFrames = width / 4;
         mClips.push_back(std::make_unique<KYZUVideoEngine::Cutbench::TrackControllerItem>(data));
         KYZUVideoEngine::Cutbench::TrackControllerItem* clip = mClips.back().get();
-        KYZUVideoEngine::Cutbench::TrackControllerManager* clips = model().trackControllerManager();
+        KYZUVideoEngine::Cutbench::TrackControllerManager* clips =
+            KYZUVideoEngine::Cutbench::TrackControllerManager::instance();
         clips->itemMap()[clip->uuid()] = clip;
         clips->selectItem(clip->uuid());
         clips->setTimePointerX(pointerX);
@@ -127,7 +129,7 @@ protected:
     // for media, audio, text and sticker rows); the timeline owns it.
     KYZUVideoEngine::Cutbench::TrackControllerObject* addRow(int kind) {
         auto* row = new KYZUVideoEngine::Cutbench::TrackControllerObject(-1, kind);
-        model().trackControllerManager()->addRowOnTop(row);
+        KYZUVideoEngine::Cutbench::TrackControllerManager::instance()->addRowOnTop(row);
         return row;
     }
 

@@ -11,12 +11,12 @@
 #include "Render/Edit/KYZUEditManager.h"
 #include "editor/app/CenterBarWidget.h"
 #include "editor/app/MainWidget.h"
+#include "editor/canvas/EditorGraphicsView.h"
+#include "editor/library/EachGroupWidget.h"
 #include "editor/model/EditResizer.h"
-#include "editor/view/BaseViewerWidget.h"
-#include "editor/view/DualVideoViewerWidget.h"
-#include "editor/view/EachGroupWidget.h"
-#include "editor/view/EditorGraphicsView.h"
-#include "editor/view/GLVideoPlayer.h"
+#include "editor/preview/BaseViewerWidget.h"
+#include "editor/preview/DualVideoViewerWidget.h"
+#include "editor/preview/GLVideoPlayer.h"
 #include "editor/widgets/CImgButton.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 #include "tests/support/editor/ChildTask.h"
@@ -47,7 +47,7 @@ public:
         StandInCalls::record(QStringLiteral("resetEditSize(%1, %2, %3)").arg(width).arg(height).arg(force));
         if (!mSucceed) return false;
         bool resized = false;
-        GLVideoPlayer* player = ProjectModel::instance()->player();
+        ProjectPreview* player = ProjectModel::instance()->player();
         player->runOnRenderThread([&] {
             mOnRenderThread = QThread::currentThread() != QCoreApplication::instance()->thread();
             resized = manager.resetEditSize(width, height, force);

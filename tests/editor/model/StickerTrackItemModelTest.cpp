@@ -4,8 +4,8 @@
 
 #include "Render/Edit/KYZUStickerTrack.h"
 #include "Render/Edit/KYZUTrackAnimationEffect.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/StickerTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 

@@ -55,7 +55,7 @@ TEST_F(ToolButtons, TheButtonsFollowTheSelectedClipAndTheTimePointer) {
     for (const Case& c : cases) {
         // Every button on first, so that each case shows what it turns off.
         for (int id = 1; id <= 5; ++id) model().setToolButtonEnabled(id, true);
-        model().trackControllerManager()->selectItem(QString());
+        TrackControllerManager::instance()->selectItem(QString());
         if (c.kind != 0) selectClip(c.kind, 100, 200, c.pointerX);
         model().updateToolButtons();
         EXPECT_EQ(statuses(*mWindow), c.buttons) << c.what;
@@ -102,7 +102,7 @@ TEST_F(ToolButtons, OnlyTheFiveIdsReachTheBar) {
 TEST_F(ToolButtons, AClickOnAButtonThatIsOnRunsItsCommand) {
     player(true);
     addContent(30.0);
-    TrackControllerManager& timeline = *model().trackControllerManager();
+    TrackControllerManager& timeline = *TrackControllerManager::instance();
     TrackControllerObject* row = addRow(1);
     TrackControllerItem* clip = dropClip(*row, fixture("clip_video_10s.mp4"), 25, 100);
     timeline.selectItem(clip->uuid());

@@ -4,8 +4,8 @@
 
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "editor/model/TrackContentType.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -116,14 +116,14 @@ TEST_F(TrackItemModelTest, AKeyFramedEditChangesTheNextKeyOrAddsOneAtTheCurrentF
         TrackControllerItem* item = dropClip(*row, fixture("clip_video_10s.mp4"), 0, 250);
         auto& clip = *dynamic_cast<AssetTrackItemModel*>(item->itemModel());
         clip.setSpeed(speed);
-        model().trackControllerManager()->selectItem(item->uuid());
+        TrackControllerManager::instance()->selectItem(item->uuid());
         item->setWidth(clip.durationFrames() * 4);
         clip.writeKeyFrame(0);
         clip.writeKeyFrame(2000);
         EXPECT_TRUE(clip.hasKeyFrames());
 
         model().seekToFrame(25);  // 1000 ms
-        model().trackControllerManager()->setTimePointerX(25 * 4);
+        TrackControllerManager::instance()->setTimePointerX(25 * 4);
         EXPECT_EQ(clip.nextKeyFrameTime(), 2000) << speed;
         clip.setScale(QPointF(2, 2));
         const int64_t stored = static_cast<int64_t>(2000 * speed);
@@ -132,7 +132,7 @@ TEST_F(TrackItemModelTest, AKeyFramedEditChangesTheNextKeyOrAddsOneAtTheCurrentF
             << speed;
 
         model().seekToFrame(63);  // 2520 ms, after the last key
-        model().trackControllerManager()->setTimePointerX(63 * 4);
+        TrackControllerManager::instance()->setTimePointerX(63 * 4);
         EXPECT_EQ(clip.nextKeyFrameTime(), -1);
         clip.setScale(QPointF(3, 3));
         const int64_t added = static_cast<int64_t>(2520 * speed);
@@ -142,8 +142,8 @@ TEST_F(TrackItemModelTest, AKeyFramedEditChangesTheNextKeyOrAddsOneAtTheCurrentF
         }
         EXPECT_EQ(vectorKeys(*clip.track(), kScale)[added], QPointF(3, 3)) << speed;
         EXPECT_EQ(vectorKeys(*clip.track(), kPosition).size(), 3u);
-        model().trackControllerManager()->selectItem(QString());
-        model().trackControllerManager()->removeAllRows();
+        TrackControllerManager::instance()->selectItem(QString());
+        TrackControllerManager::instance()->removeAllRows();
     }
 }
 

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "editor/widgets/CTimer.h"
+#include "editor/helper/CTimer.h"
 #include "editor/widgets/CTimerTime.h"
 
 using namespace KYZUVideoEngine::Cutbench;

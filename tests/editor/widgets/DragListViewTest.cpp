@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "editor/model/ProjectModel.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "editor/widgets/DragData.h"
 #include "tests/editor/widgets/AssetLists.h"
 #include "tests/editor/widgets/FolderPrompt.h"
@@ -158,7 +158,7 @@ TEST_F(ListTest, OnlyAnEntryRowStartsADragAndOnlyWhileDraggingIsOn) {
     list.setItemDragEnabled(true);
     pressAndMove(rowCentre(0));
     EXPECT_EQ(dragged, QStringList({QStringLiteral("tz2"), QStringLiteral("tz1")}));
-    EXPECT_EQ(ProjectModel::instance()->trackControllerManager()->draggingType(), 0);
+    EXPECT_EQ(TrackControllerManager::instance()->draggingType(), 0);
 }
 
 TEST_F(ListTest, RefreshingKeepsTheModelAndTheSelection) {

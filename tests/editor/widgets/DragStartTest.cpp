@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "editor/model/ProjectModel.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/DragData.h"
 #include "editor/widgets/DragStart.h"
@@ -21,7 +21,7 @@ using kytest::widgetFixture;
 namespace {
 
 int timelineWidth(int frames) {
-    return ProjectModel::instance()->trackControllerManager()->frameToPosition(frames);
+    return TrackControllerManager::instance()->frameToPosition(frames);
 }
 
 int screenWidth() {
@@ -159,7 +159,7 @@ TEST(DragStart, APayloadOffersNoMimeData) {
 }
 
 TEST(DragStart, TheTimelineKnowsTheDraggedKindWhileTheDragRuns) {
-    TrackControllerManager* timeline = ProjectModel::instance()->trackControllerManager();
+    TrackControllerManager* timeline = TrackControllerManager::instance();
     QWidget list;
     const AssetItemData item = entry(7, 0, 75, "tz1", "tz1");
     int kindDuring = -1;

@@ -6,18 +6,18 @@
 #include <QString>
 
 #include "editor/app/MainWidget.h"
+#include "editor/canvas/EditorControllerObject.h"
+#include "editor/canvas/EditorGraphicsView.h"
+#include "editor/canvas/EditorObject.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/model/ProjectModel.h"
-#include "editor/model/TrackContentType.h"
 #include "editor/model/TrackItemModel.h"
-#include "editor/view/BaseViewerWidget.h"
-#include "editor/view/DualVideoViewerWidget.h"
-#include "editor/view/EditorControllerObject.h"
-#include "editor/view/EditorGraphicsView.h"
-#include "editor/view/EditorObject.h"
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/ScrollSettingPanel.h"
-#include "editor/view/TrackControllerItem.h"
-#include "editor/view/TrackControllerManager.h"
+#include "editor/preview/BaseViewerWidget.h"
+#include "editor/preview/DualVideoViewerWidget.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/settings/ScrollSettingPanel.h"
+#include "editor/timeline/TrackControllerItem.h"
+#include "editor/timeline/TrackControllerManager.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 #include "tests/support/editor/EngineState.h"
@@ -69,7 +69,8 @@ protected:
 
     // Makes the clip current (null: nothing selected); the record is cleared.
     void select(TrackControllerItem* item) {
-        model().trackControllerManager()->selectItem(item ? item->uuid() : QString());
+        KYZUVideoEngine::Cutbench::TrackControllerManager::instance()->selectItem(item ? item->uuid()
+                                                                                       : QString());
         StandInCalls::clear();
     }
     void selectKind(int kind) { select(kind ? clip(kind) : nullptr); }

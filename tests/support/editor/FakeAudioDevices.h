@@ -7,8 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "editor/view/AudioCaptureSource.h"
-#include "editor/view/AudioPlaybackSink.h"
+#include "editor/sound/AudioCaptureSource.h"
+#include "editor/sound/AudioPlaybackSink.h"
 
 class QIODevice;
 

@@ -5,9 +5,9 @@
 #include <QMetaObject>
 #include <QTest>
 
-#include "editor/view/GLVideoPlayer.h"
-#include "editor/view/GLVideoPlayerRenderer.h"
-#include "editor/view/PlayerTexture.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/preview/GLVideoPlayerRenderer.h"
+#include "editor/preview/PlayerTexture.h"
 #include "tests/support/editor/StandInCalls.h"
 
 namespace kytest {

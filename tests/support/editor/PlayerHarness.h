@@ -4,7 +4,7 @@
 
 #include <QSize>
 
-#include "editor/view/TemplateGLVideoPlayerHandler.h"
+#include "editor/preview/TemplateGLVideoPlayerHandler.h"
 
 namespace KYZUVideoEngine::Cutbench {
 class GLVideoPlayer;

@@ -1,7 +1,7 @@
 #include "tests/support/editor/TimelineRuler.h"
 
-#include "editor/view/TrackPainterTimeLine.h"
-#include "editor/view/TrackTimeLineView.h"
+#include "editor/timeline/TrackPainterTimeLine.h"
+#include "editor/timeline/TrackTimeLineView.h"
 
 namespace kytest {
 

@@ -1,0 +1,30 @@
+#include "editor/library/AssetList.h"
+
+#include <QStandardItemModel>
+
+#include "editor/helper/TrackContentType.h"
+#include "editor/library/AssetListDelegate.h"
+#include "editor/library/LibraryRows.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+AssetList::AssetList(QWidget* parent)
+    : DragListView(parent), mDelegate(new AssetListDelegate(QSize(160, 110))) {
+    mDelegate->setParent(this);
+    setUpLibraryList(this, mDelegate);
+    setItemDragEnabled(true);
+}
+
+AssetList::~AssetList() = default;
+
+void AssetList::addFile(const QString& path) {
+    itemModel()->appendRow(assetRow(AssetItemData(path, TrackContentMedia)));
+    refreshModel();
+}
+
+void AssetList::addFiles(const QStringList& paths) {
+    for (const QString& path : paths) addFile(path);
+    refreshModel();
+}
+
+}  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+namespace KYZUVideoEngine::Cutbench {
+
+class ItemModel;
+
+// The timeline as the project model and the clip models reach it through
+// ProjectModel::timeline(): the selected clip, the time pointer, the media
+// clips and the covering clips laid over them, and a key frame at the
+// pointer. The timeline's content model implements it and registers itself
+// when it is made; the model never sees the timeline's classes. Nobody
+// deletes a timeline through this interface. GUI thread only.
+class ProjectTimeline {
+public:
+    // The selected clip's kind (a TrackContentType) and model; 0 and null
+    // when nothing is selected.
+    virtual int currentClipKind() const = 0;
+    virtual ItemModel* currentClipModel() const = 0;
+    // The selected clip's model for media, text and sticker clips, else null.
+    virtual ItemModel* currentVisualModel() const = 0;
+    // Whether the time pointer lies in the selected clip, at least margin
+    // frames from both of its edges; false with nothing selected.
+    virtual bool isTimePointerInCurrentItem(int marginFrames) const = 0;
+    // The models of the media rows' clips, row by row from the top.
+    virtual std::vector<ItemModel*> mediaClipModels() const = 0;
+    // The filter and effect clips that overlap the media clip lay their
+    // effects on it again, or take them off.
+    virtual void applyCoveringClipsTo(ItemModel* mediaClip) = 0;
+    virtual void removeCoveringClipsFrom(ItemModel* mediaClip) = 0;
+    // A key frame for the selected clip at the time pointer: its time in
+    // milliseconds, or -1 when none was added.
+    virtual int addKeyFrameAtCurrentTime() = 0;
+
+protected:
+    ~ProjectTimeline() = default;
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

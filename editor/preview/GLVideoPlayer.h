@@ -1,0 +1,192 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include <QColor>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QSemaphore>
+#include <QString>
+
+#include "editor/model/ProjectPreview.h"
+
+class QOffscreenSurface;
+class QOpenGLBuffer;
+class QOpenGLShaderProgram;
+class QProgressDialog;
+class QThread;
+
+namespace KYEdit {
+class KYZUEditManager;
+}
+
+namespace KYZUVideoEngine::Cutbench {
+
+class CTimer;
+class GLVideoPlayerHandler;
+class GLVideoPlayerRenderer;
+class PlayerNotifier;
+class PlayerTexture;
+
+// The preview: a QOpenGLWidget on the GUI thread that owns the render
+// thread, the renderer living there, the frame timer, the engine handler
+// and the export progress dialog. It paints the latest rendered texture,
+// plays, pauses, seeks and redraws, exports, and gives the rest of the
+// program locked access to the engine: lockEditManager takes the renderer's
+// render mutex, so an edit never runs while a frame is drawn. Public
+// operations run on the GUI thread unless said otherwise.
+//
+// The engine's GL objects live in the renderer's context: the engine is
+// made, resized, given a new output texture and deleted on the render
+// thread, with that context current (runOnRenderThread). It is the
+// project model's ProjectPreview.
+class GLVideoPlayer : public QOpenGLWidget, public ProjectPreview, protected QOpenGLFunctions {
+    Q_OBJECT
+
+public:
+    // Makes the engine handler that reset installs.
+    using HandlerFactory = std::function<GLVideoPlayerHandler*()>;
+    // Told of every lockEditManager (true) and unlockEditManager (false), on
+    // the calling thread.
+    using LockObserver = std::function<void(bool locked)>;
+
+    explicit GLVideoPlayer(QWidget* parent = nullptr);
+    ~GLVideoPlayer() override;
+
+    // Releases the engine, installs a new engine handler and plays; the next
+    // render creates the engine.
+    void reset();
+    void release();
+    // False without a handler; else starts the frame timer at the handler's
+    // rate.
+    bool play();
+    // Stops the timer and waits for a frame being drawn.
+    void pause() override;
+    void restart();
+    void seek(int frame, bool immediate);
+    // Seeks at once (to 0 for an empty project) and redraws when not playing.
+    void seekAndRedraw(int frame) override;
+    void requestRedraw();
+    // The handler's total of frames, which moves the engine's duration to the
+    // content's end, taken under the render mutex, as a frame may be drawing;
+    // 0 without a handler. The caller must not hold the mutex. Any thread.
+    uint64_t lockedTotalFrames() override;
+    // The same for a caller that holds the render mutex.
+    uint64_t totalFrames() override;
+    bool isTimerRunning() const;
+    // The frame timer's base interval in milliseconds.
+    int frameInterval() const;
+    // Ticks that found the renderer busy and so drew nothing, since the
+    // player was made.
+    uint64_t droppedTicks() const { return mDroppedTicks.load(); }
+    // Any thread.
+    bool isPlaying() const override;
+    GLVideoPlayerHandler* handler() const;
+
+    // Locks the render mutex, then returns the engine, or null without one;
+    // the caller always calls unlockEditManager afterwards. Any thread.
+    KYEdit::KYZUEditManager* lockEditManager() override;
+    void unlockEditManager() override;
+    // The engine without locking; null without a handler or an engine.
+    KYEdit::KYZUEditManager* currentEditManager() const override;
+    // Runs work on the render thread with the renderer's context current and
+    // returns once it ran; the caller holds the render mutex (through
+    // lockEditManager), and keeps holding it. Without a context yet the work
+    // runs on the calling thread.
+    void runOnRenderThread(const std::function<void()>& work) override;
+
+    void setBackgroundColor(const QColor& color) override;
+    void setBackgroundImage(const QString& path) override;
+    void setFrameHandler(GLVideoPlayerRendererFrameHandler* handler) override;
+    // A new output texture at the project model's edit size, given to the
+    // engine under the engine lock.
+    void updateOutputTexture() override;
+    // Exports the project to the path on the render thread behind a modal
+    // progress dialog; an empty project gets an information box instead.
+    // Playback pauses and the sound stops first; afterwards the frame shown
+    // before is drawn again.
+    void exportVideo(const QString& path) override;
+    void setScreenIndex(int index);
+
+    void lendRenderContext(QThread* thread);
+    void returnRenderContext();
+    void moveToRenderThread(QObject* object);
+    bool requestPlayStep();
+    bool requestConditionalRedraw();
+
+    // Seams: the handler reset installs (null: the engine's own), and where
+    // the export dialogs show (null: Qt's modal dialogs; not owned).
+    void setHandlerFactory(HandlerFactory factory);
+    void setNotifier(PlayerNotifier* notifier);
+    // Set before any thread locks the engine (tests count the locks).
+    void setLockObserver(LockObserver observer);
+    GLVideoPlayerRenderer* renderer() const { return mRenderer; }
+
+signals:
+    void renderRequested(int direction);
+    void moveRenderContextToThread(QThread* thread);
+    void startExport();
+    void playStarted(int duration);
+    void playFinished();
+    void playFrameBegin(long frame);
+    void playFrameFinished(long frame);
+    void signal_pause();
+    void signal_exportProgress(int pro);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+private slots:
+    void frameTimerEvent();
+    void contextCreated();
+    void startRenderFrame(long frame);
+    void finishedRenderFrame(long frame);
+    void exportEnd(QString file, bool success);
+    // The render thread's playback move of a played frame: the timeline's
+    // pointer follows (TrackControllerManager::setCurrentFramePosition).
+    void playbackMove(int frame);
+
+private:
+    friend class GLVideoPlayerRenderer;
+
+    void prepareGLResources();
+    void makeConnections();
+    void playStep();
+    PlayerTexture* textureToDraw();
+    void drawTexture(PlayerTexture* texture);
+    PlayerNotifier& notifier();
+    void stopRenderThread();
+
+    int mViewportWidth = 0;
+    int mViewportHeight = 0;
+    QColor mBackgroundColor = Qt::black;
+    CTimer* mFrameTimer = nullptr;
+    QSemaphore* mFrameSemaphore = nullptr;
+    int mScreenIndex = -1;
+    QThread* mRenderThread = nullptr;
+    QSemaphore mHandOverSemaphore;
+    // Made and destroyed on the GUI thread; the renderer draws on it.
+    QOffscreenSurface* mRenderSurface = nullptr;
+    GLVideoPlayerRenderer* mRenderer = nullptr;
+    PlayerTexture* mHeldTexture = nullptr;
+    GLVideoPlayerHandler* mHandler = nullptr;
+    HandlerFactory mHandlerFactory;
+    LockObserver mLockObserver;
+    QOpenGLBuffer* mQuadBuffer = nullptr;
+    QOpenGLShaderProgram* mProgram = nullptr;
+    bool mResetPending = false;
+    std::atomic<bool> mPlaying{false};
+    QProgressDialog* mProgressDialog = nullptr;
+    std::atomic<bool> mExportCancelled{false};
+    PlayerNotifier* mNotifier = nullptr;
+    // The frame shown when an export began, drawn again after it.
+    int mFrameBeforeExport = 0;
+    std::atomic<uint64_t> mDroppedTicks{0};
+    bool mFirstFrameShown = false;
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

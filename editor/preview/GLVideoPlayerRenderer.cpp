@@ -1,0 +1,296 @@
+#include "editor/preview/GLVideoPlayerRenderer.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QMetaObject>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QThread>
+
+#include "Render/Edit/KYZUAudioManager.h"
+#include "Render/Edit/KYZUEditManager.h"
+#include "editor/model/GLVideoPlayerRendererFrameHandler.h"
+#include "editor/model/ProjectModel.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/preview/GLVideoPlayerHandler.h"
+#include "editor/preview/PlayerTexture.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+namespace {
+
+// The bit-rate factor of the export: width x height x rate x 0.25 bit/s.
+constexpr float kExportBitsPerPixel = 0.25f;
+
+}  // namespace
+
+GLVideoPlayerRenderer::GLVideoPlayerRenderer(GLVideoPlayer* player, QOffscreenSurface* surface)
+    : mSurface(surface), mPlayer(player) {}
+
+GLVideoPlayerRenderer::~GLVideoPlayerRenderer() {
+    // After shutDown the context belongs to the thread deleting the renderer
+    // and is current nowhere; without it (the render thread never ran) the
+    // texture goes with the context as it is.
+    QOpenGLContext* context = mContext.exchange(nullptr);
+    if (mOutputTexture && context && context->makeCurrent(mSurface)) {
+        mOutputTexture->deref();
+        mOutputTexture = nullptr;
+        context->doneCurrent();
+    }
+    delete context;
+}
+
+void GLVideoPlayerRenderer::shutDown() {
+    // The render thread is about to end: the texture goes here, with the
+    // context current, and the context goes back to the player's thread,
+    // which frees it with the surface.
+    mRenderLock.lockForRender();
+    QOpenGLContext* context = mContext.load();
+    if (context) {
+        const bool current = context->makeCurrent(mSurface);
+        if (mOutputTexture) {
+            if (!current)
+                qWarning("GLVideoPlayerRenderer: the context is lost; the output texture goes with it");
+            mOutputTexture->deref();
+            mOutputTexture = nullptr;
+        }
+        if (current) context->doneCurrent();
+        context->moveToThread(mPlayer->thread());
+    }
+    unlock();
+}
+
+void GLVideoPlayerRenderer::seek(int frame, bool immediate) {
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    if (!handler) return;
+    mPendingFrame.store(frame, std::memory_order_relaxed);
+    mSeekPending.store(true, std::memory_order_release);
+    if (!immediate) return;
+    lock();
+    mLastFrame = -1;
+    handler->seek(static_cast<uint64_t>(frame));
+    unlock();
+}
+
+PlayerTexture* GLVideoPlayerRenderer::outputTexture(int width, int height) {
+    std::lock_guard<std::mutex> lock(mTextureMutex);
+    if (mOutputTexture && mOutputTexture->width() == width && mOutputTexture->height() == height) {
+        return mOutputTexture;
+    }
+    if (mOutputTexture) mOutputTexture->deref();
+    mOutputTexture = new PlayerTexture(width, height);
+    return mOutputTexture;
+}
+
+PlayerTexture* GLVideoPlayerRenderer::takeTexture() {
+    std::lock_guard<std::mutex> lock(mTextureMutex);
+    if (isBusy() || !mOutputTexture) return nullptr;
+    mOutputTexture->ref();
+    return mOutputTexture;
+}
+
+bool GLVideoPlayerRenderer::isBusy() {
+    std::lock_guard<std::mutex> lock(mBusyMutex);
+    return mBusy;
+}
+
+void GLVideoPlayerRenderer::setBusy(bool busy) {
+    std::lock_guard<std::mutex> lock(mBusyMutex);
+    mBusy = busy;
+}
+
+void GLVideoPlayerRenderer::lock() {
+    mRenderLock.lock();
+}
+
+bool GLVideoPlayerRenderer::tryLock() {
+    return mRenderLock.tryLock();
+}
+
+void GLVideoPlayerRenderer::unlock() {
+    mRenderLock.unlock();
+}
+
+bool GLVideoPlayerRenderer::makeCurrent() {
+    QOpenGLContext* context = mContext.load();
+    return context && context->makeCurrent(mSurface);
+}
+
+void GLVideoPlayerRenderer::doneCurrent() {
+    if (QOpenGLContext* context = mContext.load()) context->doneCurrent();
+}
+
+void GLVideoPlayerRenderer::releaseHandler() {
+    if (GLVideoPlayerHandler* handler = mPlayer->handler()) {
+        handler->release();
+        mLastFrame = -1;
+        mSeekPending.store(false);
+    }
+}
+
+void GLVideoPlayerRenderer::setExportParams(const QString& path, const ExportCallback& callback) {
+    mExportPath = path;
+    mExportCallback = callback;
+}
+
+void GLVideoPlayerRenderer::stop() {
+    // Under the render mutex, which the renderer takes once more as it goes.
+    lock();
+    mStop.store(true);
+    unlock();
+}
+
+GLVideoPlayerRendererFrameHandler* GLVideoPlayerRenderer::frameHandler() const {
+    return mFrameHandler.load();
+}
+
+void GLVideoPlayerRenderer::setFrameHandler(GLVideoPlayerRendererFrameHandler* handler) {
+    mFrameHandler.store(handler);
+}
+
+void GLVideoPlayerRenderer::setContext(QOpenGLContext* context) {
+    mContext.store(context);
+}
+
+void GLVideoPlayerRenderer::render(int direction) {
+    if (mStop.load() || !mContext.load()) return;
+    mRenderLock.lockForRender();
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    if (mStop.load() || !handler) {
+        unlock();
+        return;
+    }
+    if (!makeCurrent()) {
+        // Drawing without a current context would send the engine's GL calls
+        // nowhere, or into another context.
+        if (!mMakeCurrentFailed)
+            qWarning("GLVideoPlayerRenderer::render: the context cannot be made current");
+        mMakeCurrentFailed = true;
+        unlock();
+        return;
+    }
+    mMakeCurrentFailed = false;
+    if (!mGLFunctionsReady) {
+        initializeOpenGLFunctions();
+        mGLFunctionsReady = true;
+    }
+    setBusy(true);
+    if (!handler->editManager()) createEngine();
+    int frame = static_cast<int>(handler->currentFrame());
+    if (mSeekPending.exchange(false, std::memory_order_acquire)) {
+        frame = mPendingFrame.load(std::memory_order_relaxed);
+    }
+    if (shouldDraw(direction, frame)) {
+        drawFrame(direction, frame);
+    } else {
+        reportAudioPosition();
+    }
+    doneCurrent();
+    setBusy(false);
+    QMetaObject::invokeMethod(mPlayer, "update", Qt::AutoConnection);
+    unlock();
+}
+
+void GLVideoPlayerRenderer::createEngine() {
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    ProjectModel* model = ProjectModel::instance();
+    // The texture has the project's size, as every later one has.
+    PlayerTexture* texture = outputTexture(model->editWidth(), model->editHeight());
+    handler->createRenderContext(true, texture->textureId(), model->editWidth(), model->editHeight(),
+                                 model->fps());
+    emit contextCreated();
+}
+
+bool GLVideoPlayerRenderer::shouldDraw(int direction, int frame) {
+    switch (direction) {
+        case 0:
+            return static_cast<uint64_t>(frame) <= mPlayer->handler()->totalFrames();
+        case 1:
+            return frame > 0;
+        default:
+            return true;
+    }
+}
+
+void GLVideoPlayerRenderer::drawFrame(int direction, int frame) {
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    KYEdit::KYZUEditManager* engine = handler->editManager();
+    engine->setCurrentFrame(frame);
+    GLVideoPlayerRendererFrameHandler* frameHandler = mFrameHandler.load();
+    if (frameHandler) frameHandler->beforeDraw(engine);
+    int64_t current = static_cast<int64_t>(handler->currentFrame());
+    if (current != static_cast<int64_t>(mLastFrame)) {
+        emit frameRenderStart(static_cast<long>(current));
+        handler->draw();
+        mLastFrame = static_cast<int>(current);
+        glFinish();
+        if (frameHandler) frameHandler->afterDraw(engine);
+        KYEdit::KYZUAudioManager* audio = engine->audioManager();
+        if (engine->isComeToEnd() && audio && audio->isFinished()) {
+            current = static_cast<int64_t>(handler->totalFrames());
+        }
+        if (mPlayer->isPlaying()) askPlaybackMove(current);
+        emit frameRenderFinished(static_cast<long>(current));
+    }
+    if (direction == 0) handler->stepForward();
+}
+
+void GLVideoPlayerRenderer::reportAudioPosition() {
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    const uint64_t audio = handler->audioFrame();
+    if (audio >= handler->totalFrames()) return;
+    if (mPlayer->isPlaying()) askPlaybackMove(static_cast<int64_t>(audio));
+    emit frameRenderStart(static_cast<long>(audio));
+    emit frameRenderFinished(static_cast<long>(audio));
+}
+
+void GLVideoPlayerRenderer::askPlaybackMove(int64_t frame) {
+    // Queued to the GUI thread with a copy of the frame; the player hands it
+    // to the timeline's clip controller there.
+    QMetaObject::invokeMethod(mPlayer, "playbackMove", Qt::QueuedConnection,
+                              Q_ARG(int, static_cast<int>(frame)));
+}
+
+void GLVideoPlayerRenderer::moveContextToThread(QThread* thread) {
+    // Held until the borrower returns the context.
+    mRenderLock.lockForRender();
+    QOpenGLContext* context = mContext.load();
+    if (context) context->moveToThread(thread);
+    mPlayer->mHandOverSemaphore.release();
+}
+
+void GLVideoPlayerRenderer::returnContext() {
+    QOpenGLContext* context = mContext.load();
+    if (context) {
+        context->doneCurrent();
+        context->moveToThread(thread());
+    }
+    unlock();
+}
+
+void GLVideoPlayerRenderer::exportVideoToThread() {
+    const QString path = mExportPath;
+    mExportPath.clear();
+    if (path.isEmpty()) return;
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    KYEdit::KYZUEditManager* engine = handler ? handler->editManager() : nullptr;
+    bool ok = false;
+    if (!engine || !makeCurrent()) {
+        qWarning() << "GLVideoPlayerRenderer::exportVideoToThread: no engine to export" << path;
+    } else {
+        engine->setExportVideoCallback(mExportCallback);
+        ok = engine->exportVideo(QFile::encodeName(path).toStdString(), kExportBitsPerPixel);
+        doneCurrent();
+        // The export drew into the output texture: the next render draws again.
+        mRenderLock.lockForRender();
+        mLastFrame = -1;
+        unlock();
+    }
+    emit signal_exportEnd(path, ok);
+}
+
+void GLVideoPlayerRenderer::runHandedWork() {
+    mRenderLock.runHandedWork();
+}
+
+}  // namespace KYZUVideoEngine::Cutbench

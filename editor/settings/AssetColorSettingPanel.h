@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+
+#include "editor/settings/ScrollSettingPanel.h"
+
+class QSlider;
+
+namespace KYZUVideoEngine::Cutbench {
+
+// The colour page of a media clip: nine sliders of 0 to 99 percent for
+// brightness, contrast, saturation, sharpening, highlights, shadows,
+// exposure, colour temperature and hue, each written at once as value / 100
+// into the clip's colour adjustment (keys 0 to 6, then 8 for the
+// temperature and 7 for the hue) and shown back as the model's percentage,
+// the label unclamped. No reset. GUI thread only.
+class AssetColorSettingPanel : public ScrollSettingPanel {
+    Q_OBJECT
+
+public:
+    explicit AssetColorSettingPanel(QWidget* parent = nullptr);
+    ~AssetColorSettingPanel() override;
+
+    void updateParamToModel() override;
+
+private:
+    static constexpr int kRows = 9;
+    std::array<QSlider*, kRows> mSliders{};
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

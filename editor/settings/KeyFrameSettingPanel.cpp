@@ -1,0 +1,89 @@
+#include "editor/settings/KeyFrameSettingPanel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "editor/helper/TrackContentType.h"
+#include "editor/helper/ValueUtilities.h"
+#include "editor/model/ItemModel.h"
+#include "editor/model/ProjectModel.h"
+#include "editor/settings/KeyFrameListWidget.h"
+#include "editor/timeline/TrackControllerItem.h"
+#include "editor/timeline/TrackControllerManager.h"
+#include "editor/widgets/CPushButton.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+namespace {
+
+using namespace KYEdit;
+
+// The choices in grid order; the types are fixed as they stand, whatever
+// the captions suggest.
+struct Easing {
+    const char* caption;
+    KYZUProgressInterpolatorType type;
+};
+constexpr Easing kEasings[] = {
+    {"硬切", KYZUProgressInterpolatorHold},
+    {"缓入", KYZUProgressInterpolatorBounceIn},
+    {"缓出", KYZUProgressInterpolatorBounceInOut},
+    {"弹入", KYZUProgressInterpolatorElasticIn},
+    {"弹出", KYZUProgressInterpolatorElasticOut},
+    {"弹入弹出", KYZUProgressInterpolatorExponentialInOut},
+    {"蹦入", KYZUProgressInterpolatorExponentialIn},
+    {"蹦出", KYZUProgressInterpolatorExponentialOut},
+    {"蹦入弹出", KYZUProgressInterpolatorQuadraticEaseInOut},
+};
+
+}  // namespace
+
+KeyFrameSettingPanel::KeyFrameSettingPanel(QWidget* /*parent*/)
+    : ScrollSettingPanel(nonEmptyStringList(QString::fromUtf8("关键帧效果")),
+                         nonEmptyStringList(QStringLiteral(":topIcons/topIcons/key_frame.png")),
+                         nonEmptyStringList(QStringLiteral(":topIcons/topIcons/key_frame_active.png"))) {
+    mReverseButton = createKeyFrameButton();
+    QHBoxLayout* reverse = createTitleRow(QString::fromUtf8("倒叙"));
+    reverse->addWidget(mReverseButton, 0);
+    reverse->addStretch();
+    contentLayout()->addLayout(reverse, 0);
+    contentLayout()->addLayout(createTitleRow(QString::fromUtf8("曲线缓动")), 0);
+    mApplyToAllButton = createKeyFrameButton();
+    QHBoxLayout* applyToAll = createTitleRow(QString::fromUtf8("应用到全部"));
+    applyToAll->addWidget(mApplyToAllButton, 0);
+    applyToAll->addStretch();
+    contentLayout()->addLayout(applyToAll, 0);
+    mInterpolationList = new KeyFrameListWidget;
+    int index = 1;
+    for (const Easing& easing : kEasings) {
+        mInterpolationList->addItem(
+            QStringLiteral(":settingIcons/settingIcons/key_frame_index_%1").arg(index++),
+            QString::fromUtf8(easing.caption), easing.type);
+    }
+    contentLayout()->addWidget(mInterpolationList, 0);
+    connect(mInterpolationList, &KeyFrameListWidget::signal_changedIndex, this,
+            [this](KYZUProgressInterpolatorType type) { onInterpolationChosen(type); });
+}
+
+KeyFrameSettingPanel::~KeyFrameSettingPanel() = default;
+
+void KeyFrameSettingPanel::updateParamToModel() {}
+
+CPushButton* KeyFrameSettingPanel::createKeyFrameButton() {
+    auto* button = new CPushButton;
+    button->setFixedSize(20, 20);
+    button->setBorderImages(QStringLiteral(":topIcons/topIcons/key_frame_active.png"), QString());
+    return button;
+}
+
+void KeyFrameSettingPanel::onInterpolationChosen(KYZUProgressInterpolatorType /*type*/) {
+    TrackControllerItem* item = TrackControllerManager::instance()->currentItem();
+    ItemModel* model = item ? item->itemModel() : nullptr;
+    if (!model) return;
+    const int kind = model->type();
+    if (kind != TrackContentMedia && kind != TrackContentSticker && kind != TrackContentText) return;
+    // Accepted for a clip that carries key frames; the timeline keeps the
+    // clicked marker as its current key frame, and nothing is written.
+}
+
+}  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,193 @@
+// The editing commands of the clip controller manager: the tool bar's key
+// frame, copy, delete, split and freeze of the current clip, a media clip's
+// transition, and the filter and effect clips kept on the media clips they
+// cover. They hold no engine lock: the clip models and the rows take it for
+// each of their own edits.
+#include <QGraphicsScene>
+
+#include "Render/Edit/KYZURenderTrack.h"
+#include "editor/helper/FileTypes.h"
+#include "editor/helper/TrackContentType.h"
+#include "editor/model/AssetTrackItemModel.h"
+#include "editor/model/CoveringItemModel.h"
+#include "editor/model/ProjectModel.h"
+#include "editor/model/TrackItemModel.h"
+#include "editor/timeline/TrackControllerItem.h"
+#include "editor/timeline/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerObject.h"
+#include "editor/timeline/TrackKeyFrameItem.h"
+#include "editor/timeline/TrackTransitionItem.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+namespace {
+
+constexpr int kKeyFrameMarginFrames = 2;
+constexpr double kFreezeSeconds = 3.0;
+
+ProjectModel& project() {
+    return *ProjectModel::instance();
+}
+
+// Split and freeze cut the clip at the current frame, which must lie
+// strictly inside it: anywhere else a part would have no length.
+bool cutsInside(const ItemModel& model, int frame) {
+    return model.startFrame() < frame && frame < model.startFrame() + model.durationFrames();
+}
+
+}  // namespace
+
+int TrackControllerManager::addKeyFrameAtCurrentTime() {
+    TrackControllerItem* item = currentItem();
+    const int kind = item ? item->contentType() : 0;
+    if (kind != TrackContentMedia && kind != TrackContentSticker && kind != TrackContentText) return -1;
+    if (!isTimePointerInCurrentItem(kKeyFrameMarginFrames)) return -1;
+    auto* model = dynamic_cast<TrackItemModel*>(item->itemModel());
+    KYEdit::KYZURenderTrack* track = model ? model->track() : nullptr;
+    if (!track) return -1;
+    const double seconds = static_cast<double>(project().currentFrame()) / project().fps();
+    const int ms = static_cast<int>((seconds - track->sourceStart()) * 1000.0);
+    model->writeKeyFrame(ms);
+    if (!item->keyFrameItems().count(ms)) {
+        auto* marker = new TrackKeyFrameItem(ms, item);
+        if (QGraphicsScene* scene = trackScene()) scene->addItem(marker);
+        item->addKeyFrameItem(marker);
+    }
+    return ms;
+}
+
+void TrackControllerManager::duplicateCurrentItem() {
+    TrackControllerItem* item = currentItem();
+    if (!item) return;
+    auto* copy = new TrackControllerItem(*item);
+    TrackControllerObject* row = item->trackObject();
+    moveItemToNewRowBeside(copy, row ? row->uuid() : QString(), 0);
+    copy->updateFromModel();
+}
+
+void TrackControllerManager::deleteCurrentItem() {
+    TrackControllerItem* item = currentItem();
+    if (!item) return;
+    project().clearCanvasEditor();
+    if (TrackControllerObject* row = item->trackObject()) deleteItemFromRow(row->uuid(), item->uuid());
+    project().refreshCurrentFrame();
+    project().showSettingPanelForType(0);
+    selectItem(QString());
+}
+
+TrackControllerItem* TrackControllerManager::cloneIntoRow(TrackControllerItem* item) {
+    auto* clone = new TrackControllerItem(*item);
+    if (TrackControllerObject* row = item->trackObject()) row->addItem(clone);
+    return clone;
+}
+
+void TrackControllerManager::splitCurrentItem() {
+    TrackControllerItem* item = currentItem();
+    ItemModel* model = item ? item->itemModel() : nullptr;
+    const int t = project().currentFrame();
+    if (!model || !cutsInside(*model, t)) return;
+    const int s = model->startFrame();
+    const int d = model->durationFrames();
+    const int offset = model->sourceOffsetFrames();
+    TrackControllerItem* second = cloneIntoRow(item);
+    model->setDurationFrames(t - s);
+    ItemModel* rest = second->itemModel();
+    rest->setSourceOffsetFrames(offset + t - s);
+    rest->setStartFrame(t);
+    rest->setDurationFrames(d - (t - s));
+    second->updateSourceWidth(true);
+    item->updateFromModel();
+    second->updateFromModel();
+}
+
+void TrackControllerManager::freezeFrameAtCurrentTime() {
+    TrackControllerItem* item = currentItem();
+    auto* model = item ? dynamic_cast<AssetTrackItemModel*>(item->itemModel()) : nullptr;
+    const int t = project().currentFrame();
+    if (!model || !isVideoFile(model->path()) || !cutsInside(*model, t)) return;
+    const int s = model->startFrame();
+    const int d = model->durationFrames();
+    const int offset = model->sourceOffsetFrames();
+    TrackControllerItem* still = cloneIntoRow(item);
+    if (auto* frozen = dynamic_cast<AssetTrackItemModel*>(still->itemModel())) {
+        frozen->setFreezeTime(t);
+        frozen->setStartFrame(t);
+        frozen->setDuration(kFreezeSeconds);
+    }
+    still->updateSourceWidth(true);
+    TrackControllerItem* remainder = cloneIntoRow(item);
+    model->setDurationFrames(t - s);
+    ItemModel* rest = remainder->itemModel();
+    rest->setSourceOffsetFrames(offset + t - s);
+    rest->setStartFrame(t + static_cast<int>(kFreezeSeconds) * project().fps());
+    rest->setDurationFrames(d - (t - s));
+    remainder->updateSourceWidth(true);
+    item->updateFromModel();
+    remainder->updateFromModel();
+    still->updateFromModel();
+}
+
+void TrackControllerManager::attachTransition(TrackControllerItem* item, const QString& path) {
+    if (!item) return;
+    auto* media = dynamic_cast<AssetTrackItemModel*>(item->itemModel());
+    if (!media) return;
+    media->setTransition(path);
+    if (!transitionItemOf(item) && media->hasTransition()) {
+        auto* block = new TrackTransitionItem(item);
+        if (QGraphicsScene* scene = trackScene()) scene->addItem(block);
+        mTransitionItems[item] = block;
+    }
+    if (TrackControllerObject* row = item->trackObject()) row->refreshItems();
+}
+
+void TrackControllerManager::removeTransitionOf(TrackControllerItem* item) {
+    if (!item) return;
+    if (auto* media = dynamic_cast<AssetTrackItemModel*>(item->itemModel())) media->setTransition(QString());
+    const auto found = mTransitionItems.find(item);
+    if (found == mTransitionItems.end()) return;
+    TrackTransitionItem* block = found->second;
+    mTransitionItems.erase(found);
+    if (block == mCurrentTransition) mCurrentTransition = nullptr;
+    if (block->scene()) block->scene()->removeItem(block);
+    delete block;
+}
+
+namespace {
+
+// The covering clips of the filter (or effect) rows, top to bottom and in
+// uuid order within a row, with a media clip's model.
+template <class Visit>
+void forEachCoveringClip(const TrackControllerManager& timeline, int kind, ItemModel* mediaClip,
+                         Visit visit) {
+    auto* media = dynamic_cast<AssetTrackItemModel*>(mediaClip);
+    if (!media) return;
+    for (TrackControllerObject* row : timeline.rowsOfType(kind)) {
+        for (const auto& entry : row->items()) {
+            auto* covering =
+                entry.second ? dynamic_cast<CoveringItemModel*>(entry.second->itemModel()) : nullptr;
+            if (covering) visit(*covering, *media);
+        }
+    }
+}
+
+void reapply(CoveringItemModel& covering, AssetTrackItemModel& media) {
+    if (covering.isAppliedTo(media.track()) || covering.overlaps(&media)) covering.updateClip(&media);
+}
+
+void takeOff(CoveringItemModel& covering, AssetTrackItemModel& media) {
+    if (covering.isAppliedTo(media.track())) covering.removeFrom(&media);
+}
+
+}  // namespace
+
+void TrackControllerManager::applyCoveringClipsTo(ItemModel* mediaClip) {
+    forEachCoveringClip(*this, TrackContentFilter, mediaClip, reapply);
+    forEachCoveringClip(*this, TrackContentEffect, mediaClip, reapply);
+}
+
+void TrackControllerManager::removeCoveringClipsFrom(ItemModel* mediaClip) {
+    forEachCoveringClip(*this, TrackContentFilter, mediaClip, takeOff);
+    forEachCoveringClip(*this, TrackContentEffect, mediaClip, takeOff);
+}
+
+}  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QGraphicsObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+
+namespace KYEdit {
+class KYZUTrackGroup;
+}
+
+namespace KYZUVideoEngine::Cutbench {
+
+class TrackControllerItem;
+class TrackSettingWidgetItem;
+
+// One lane of the timeline's tracks view: the clip items of one kind, the
+// lane's header in the header column and, for media, audio, text and
+// sticker rows, one engine track group, which every clip of the row joins.
+// The clip controller manager makes, orders and deletes rows; a row owns
+// its header and its items. It stays at scene (0, 0) and paints at its y.
+// GUI thread only.
+class TrackControllerObject : public QGraphicsObject {
+    Q_OBJECT
+
+public:
+    // Makes the engine group at groupIndex (media, audio, text and sticker
+    // rows) and the header of the kind.
+    TrackControllerObject(int groupIndex, int kind);
+    // Deletes the items, the engine group (under the engine lock) and the
+    // header.
+    ~TrackControllerObject() override;
+
+    // A row's body plus its normal gap, in pixels: 60 for media rows, 45
+    // for the others.
+    static int rowSpan(int kind);
+
+    int kind() const;
+    // The row's own id.
+    QString uuid() const;
+    // The clip items by item uuid, in key order; an entry may be null after
+    // its item was deleted.
+    std::map<QString, TrackControllerItem*>& items();
+    int height() const;
+    int gap() const;
+    bool isShown() const;
+    // Empty for filter and effect rows and once the group was deleted.
+    std::string groupUuid() const;
+    void setColor(const QColor& color);
+    void setRowIndex(int index);
+    void setKindIndex(int index);
+
+    // Nothing when the row has a group or is a filter or effect row.
+    void createTrackGroup(int index);
+    // Looked up without the lock; null without a group.
+    KYEdit::KYZUTrackGroup* trackGroup() const;
+    // The group's place in the engine's list (under the lock), 0 when absent.
+    int trackGroupIndex() const;
+
+    void addItem(TrackControllerItem* item);
+    // Out of the row without deleting it.
+    void removeItem(const QString& itemUuid);
+    void deleteItem(const QString& itemUuid);
+    void clearItems();
+    void refreshItems();
+    TrackControllerItem* itemAt(const QPointF& scenePoint) const;
+    TrackControllerItem* lastItem() const;
+    TrackControllerItem* nextItem(const QString& itemUuid) const;
+    std::vector<TrackControllerItem*> itemsByStart() const;
+    std::vector<TrackControllerItem*> joinedItems() const;
+    void pruneTransitions();
+
+    QRectF rowRect() const;
+    void setY(int y);
+    void reapplyY();
+    void relayout();
+    void layoutY();
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // Connected to the header's volume and visibility controls.
+    void applyVolume(int value);
+    void applyShown(bool visible);
+
+private:
+    int mKind = 0;
+    QColor mColor{30, 30, 30, 255};
+    int mHeight = 35;
+    int mGap = 10;
+    int mY = 0;
+    int mRowIndex = 0;
+    int mKindIndex = 0;
+    std::map<QString, TrackControllerItem*> mItems;
+    QString mUuid;
+    // Guarded: the header column may go before the rows do.
+    QPointer<TrackSettingWidgetItem> mHeader;
+    bool mShown = true;
+    std::string mGroupUuid;
+};
+
+}  // namespace KYZUVideoEngine::Cutbench

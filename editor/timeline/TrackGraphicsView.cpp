@@ -1,0 +1,319 @@
+#include "editor/timeline/TrackGraphicsView.h"
+
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "editor/helper/Geometry.h"
+#include "editor/model/ItemModel.h"
+#include "editor/model/ProjectModel.h"
+#include "editor/timeline/TrackCenterLine.h"
+#include "editor/timeline/TrackControllerItem.h"
+#include "editor/timeline/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerObject.h"
+#include "editor/timeline/TrackGraphicsScene.h"
+#include "editor/timeline/TrackItemData.h"
+#include "editor/timeline/TrackSettingListWidget.h"
+#include "editor/timeline/TrackTimeAxisLine.h"
+#include "editor/timeline/TrackTransition.h"
+#include "editor/timeline/TrackTransitionItem.h"
+#include "editor/widgets/DragData.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+namespace {
+
+constexpr int kScrollBarHeight = 10;
+// Where a press brings the time pointer into a clip: this far after its
+// start, or half-way into a clip this narrow or narrower.
+constexpr int kPointerInset = 3;
+constexpr int kTransitionKind = 6;
+// A dragged clip lands this far left of the pointer, so that the pointer
+// sits inside its picture's first pixels.
+constexpr int kDropOffset = 15;
+
+TrackControllerManager& timeline() {
+    return *TrackControllerManager::instance();
+}
+
+// The program's own payload; any other drag (files from outside, text) is
+// not ours to take.
+const DragData* payloadOf(const QDropEvent* event) {
+    return dynamic_cast<const DragData*>(event->mimeData());
+}
+
+// A dragged clip's x: from the view, left of the pointer; from the header
+// column, the start of the timeline.
+qreal landingX(qreal x, bool fromView) {
+    return fromView && x > kDropOffset ? x - kDropOffset : 0;
+}
+
+QPoint truncated(const QPointF& p) {
+    return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
+}
+
+}  // namespace
+
+TrackGraphicsView::TrackGraphicsView(QWidget* parent) : QGraphicsView(parent) {
+    timeline().setTrackView(this);
+    setFrameShape(QFrame::NoFrame);
+    mScene = new TrackGraphicsScene(this);
+    setScene(mScene);
+    setRenderHint(QPainter::Antialiasing);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    applySceneRect(QRectF(0, 0, width(), height()));
+    horizontalScrollBar()->setFixedHeight(kScrollBarHeight);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, mScene, [this] { mScene->update(); });
+    if (TrackSettingListWidget* column = ProjectModel::instance()->trackSettingListWidget()) {
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, column,
+                &TrackSettingListWidget::setScrollValue);
+    }
+    mDropIndicator = new TrackCenterLine();
+    mTimePointer = new TrackTimeAxisLine();
+    mTransitionTargets = new TrackTransition();
+    mScene->addItem(mTimePointer);
+    mScene->addItem(mDropIndicator);
+    mScene->addItem(mTransitionTargets);
+    setAcceptDrops(true);
+}
+
+TrackGraphicsView::~TrackGraphicsView() {
+    if (timeline().trackView() != this) return;
+    timeline().removeAllRows();
+    timeline().setTrackView(nullptr);
+}
+
+void TrackGraphicsView::applySceneRect(const QRectF& rect) {
+    QRectF scene(0, 0, qMax<qreal>(rect.width(), width()), qMax<qreal>(rect.height(), height()));
+    mScene->setSceneRect(scene);
+    if (TrackSettingListWidget* column = ProjectModel::instance()->trackSettingListWidget()) {
+        column->mContentWidget->setFixedHeight(static_cast<int>(scene.height()));
+    }
+    if (verticalScrollBar()->isVisible() || scene.width() > width()) {
+        scene.setWidth(scene.width() + verticalScrollBar()->width());
+    }
+    emit signal_SceneRect(scene);
+}
+
+QPointF TrackGraphicsView::viewToScene(const QPointF& point) const {
+    const QRectF rect = sceneRect();
+    const int barHeight = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
+    const int barWidth = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+    const float y = point.y() + scrolledPart(rect.height() - height() + barHeight, *verticalScrollBar());
+    const float x = point.x() + scrolledPart(rect.width() - width() + barWidth, *horizontalScrollBar());
+    return QPointF(x, y);
+}
+
+TrackTransitionItem* TrackGraphicsView::transitionItemAt(const QPointF& point) const {
+    const QPointF p = viewToScene(point);
+    for (const auto& entry : timeline().transitionItems()) {
+        if (entry.second->blockRect().contains(p)) return entry.second;
+    }
+    return nullptr;
+}
+
+TrackControllerItem* TrackGraphicsView::clipItemAt(const QPointF& point, bool byRow) const {
+    const QPointF p = viewToScene(point);
+    for (const auto& entry : timeline().rowMap()) {
+        TrackControllerObject* row = entry.second;
+        if (byRow) {
+            if (row->rowRect().contains(p)) return row->itemAt(p);
+        } else if (TrackControllerItem* item = row->itemAt(p)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+TrackCenterLine* TrackGraphicsView::dropIndicator() const {
+    return mDropIndicator;
+}
+
+TrackTimeAxisLine* TrackGraphicsView::timePointer() const {
+    return mTimePointer;
+}
+
+TrackTransition* TrackGraphicsView::transitionTargets() const {
+    return mTransitionTargets;
+}
+
+// A press on a transition block selects it; one on a clip hands the clip
+// the press; then the time pointer comes into the current clip when the
+// press was on it, or jumps to the press and starts scrubbing.
+void TrackGraphicsView::mousePressEvent(QMouseEvent* event) {
+    QGraphicsView::mousePressEvent(event);
+    const QPointF p = viewToScene(event->localPos());
+    mPressedTransition = transitionItemAt(event->localPos());
+    if (mPressedTransition) {
+        mPressedTransition->pressAt(p);
+    } else {
+        mPressedItem = clipItemAt(event->localPos(), true);
+        if (mPressedItem) mPressedItem->pressAt(p);
+    }
+    mPressed = true;
+    movePointerForPress(p);
+}
+
+void TrackGraphicsView::movePointerForPress(const QPointF& scenePoint) {
+    TrackControllerItem* current = timeline().currentItem();
+    const QRectF bar = current ? current->itemRect() : QRectF();
+    if (current && bar.contains(scenePoint)) {
+        const QPointF pointer(timeline().timePointerX(), static_cast<int>(bar.top()));
+        if (!bar.contains(pointer)) {
+            const int inset =
+                bar.width() <= kPointerInset ? static_cast<int>(bar.width() / 2) : kPointerInset;
+            mTimePointer->moveTo(static_cast<int>(bar.x() + inset));
+        }
+        mScrubbing = false;
+    } else {
+        mTimePointer->moveTo(static_cast<int>(scenePoint.x()));
+        mScrubbing = true;
+    }
+}
+
+void TrackGraphicsView::mouseMoveEvent(QMouseEvent* event) {
+    QGraphicsView::mouseMoveEvent(event);
+    const QPointF p = viewToScene(event->localPos());
+    if (!mPressed) {
+        setHoverCursor(event->localPos());
+    } else if (mPressedItem) {
+        mPressedItem->dragTo(p);
+    }
+    if ((event->buttons() & Qt::LeftButton) && mScrubbing) mTimePointer->moveTo(static_cast<int>(p.x()));
+}
+
+// Edges of the current clip resize, other clips point; clips of hidden
+// rows and empty space show the arrow; a transition block keeps whatever
+// cursor there was.
+void TrackGraphicsView::setHoverCursor(const QPointF& point) {
+    if (transitionItemAt(point)) return;
+    TrackControllerItem* clip = clipItemAt(point, true);
+    if (!clip) {
+        viewport()->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    if (!clip->itemModel() || !clip->itemModel()->isEnabled()) {
+        viewport()->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    const int zone = clip->hitZone(viewToScene(point));
+    const bool edge = clip->isCurrent() && (zone == 1 || zone == 2);
+    viewport()->setCursor(edge ? Qt::SizeHorCursor : Qt::PointingHandCursor);
+}
+
+void TrackGraphicsView::mouseReleaseEvent(QMouseEvent* event) {
+    QGraphicsView::mouseReleaseEvent(event);
+    if (mPressedItem) mPressedItem->releaseAt(viewToScene(event->localPos()));
+    mPressedItem = nullptr;
+    mPressed = false;
+    mDropIndicator->showAt(QPoint(-1000, -1000), 0);
+}
+
+void TrackGraphicsView::keyPressEvent(QKeyEvent* event) {
+    if (timeline().currentItem() == mPressedItem) mPressedItem = nullptr;
+    if (event->key() == Qt::Key_Delete) timeline().deleteCurrentItem();
+}
+
+// The scene's own drag handling is never used: the view places drops itself.
+void TrackGraphicsView::dragEnterEvent(QDragEnterEvent* event) {
+    const DragData* payload = payloadOf(event);
+    if (!payload) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (payload->kind == kTransitionKind) mTransitionTargets->setActive(true);
+}
+
+void TrackGraphicsView::dragMoveEvent(QDragMoveEvent* event) {
+    handleDragMove(event, true);
+}
+
+void TrackGraphicsView::dragLeaveEvent(QDragLeaveEvent* event) {
+    handleDragLeave(event);
+}
+
+void TrackGraphicsView::dropEvent(QDropEvent* event) {
+    handleDrop(event, true);
+}
+
+void TrackGraphicsView::handleDragMove(QDragMoveEvent* event, bool fromView) {
+    const DragData* payload = payloadOf(event);
+    if (!payload) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    QPointF p = viewToScene(event->posF());
+    if (payload->kind == kTransitionKind) {
+        mTransitionTargets->hitAt(truncated(p));
+        mScene->update();
+        return;
+    }
+    p.setX(landingX(p.x(), fromView));
+    mDropIndicator->showAt(truncated(p), payload->kind);
+}
+
+void TrackGraphicsView::handleDragLeave(QDragLeaveEvent* /*event*/) {
+    mTransitionTargets->setActive(false);
+    mDropIndicator->hide();
+}
+
+void TrackGraphicsView::handleDrop(QDropEvent* event, bool fromView) {
+    const DragData* payload = payloadOf(event);
+    if (!payload) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    QPointF p = viewToScene(event->posF());
+    if (payload->kind == kTransitionKind) {
+        timeline().attachTransition(mTransitionTargets->hitAt(truncated(p)), payload->path);
+        mTransitionTargets->setActive(false);
+        return;
+    }
+    p.setX(landingX(p.x(), fromView));
+    dropClip(*payload, truncated(p));
+}
+
+// The clip item copies the description; the timeline puts it into the row
+// under the point or a new one, and the rows close their gaps again.
+void TrackGraphicsView::dropClip(const DragData& payload, const QPoint& at) {
+    TrackItemData data;
+    data.x = at.x();
+    data.kind = payload.kind;
+    data.thumbnail = payload.thumbnail;
+    data.name = payload.name;
+    data.width = payload.width;
+    data.path = payload.path;
+    data.durationFrames = payload.durationFrames;
+    auto* item = new TrackControllerItem(data);
+    mDropIndicator->hide();
+    timeline().placeItemAt(item, at);
+    timeline().setDraggingType(0);
+    timeline().updateSceneRect();
+}
+
+void TrackGraphicsView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    timeline().updateSceneRect();
+}
+
+void TrackGraphicsView::showEvent(QShowEvent* event) {
+    QGraphicsView::showEvent(event);
+    applySceneRect(QRectF(0, 0, width(), height()));
+}
+
+void TrackGraphicsView::enterEvent(QEvent* event) {
+    QGraphicsView::enterEvent(event);
+}
+
+void TrackGraphicsView::paintEvent(QPaintEvent* event) {
+    QGraphicsView::paintEvent(event);
+}
+
+}  // namespace KYZUVideoEngine::Cutbench

@@ -1,0 +1,4 @@
+#include "editor/model/Project.h"
+
+#include "editor/timeline/TrackControllerManager.h"
+#include "editor/widgets/CTimer.h"

@@ -1,0 +1,4 @@
+#include "editor/settings/BubblePage.h"
+
+#include "editor/library/TextList.h"
+#include "editor/preview/Player.h"

@@ -1,6 +1,0 @@
-#include "editor/view/Player.h"
-
-#include <QWidget>
-
-#include "Render/Edit/KYZUEditManager.h"
-#include "ui_player.h"

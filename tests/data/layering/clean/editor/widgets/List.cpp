@@ -1,0 +1,3 @@
+#include "editor/widgets/List.h"
+
+#include "editor/helper/Theme.h"

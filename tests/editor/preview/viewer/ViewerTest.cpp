@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/KYZUMediaTrack.h"
+#include "Render/Edit/KYZUResource.h"
+#include "Render/Edit/KYZUTrackGroup.h"
+#include "editor/app/MainWidget.h"
+#include "editor/app/MainWindow.h"
+#include "editor/canvas/EditorGraphicsView.h"
+#include "editor/helper/TimeText.h"
+#include "editor/model/AudioManager.h"
+#include "editor/model/EditManagerLock.h"
+#include "editor/model/ProjectModel.h"
+#include "editor/preview/BaseViewerWidget.h"
+#include "editor/preview/DualVideoViewerWidget.h"
+#include "editor/preview/GLVideoPlayer.h"
+#include "editor/preview/GLVideoPlayerRenderer.h"
+#include "editor/timeline/TrackControllerItem.h"
+#include "editor/timeline/TrackControllerManager.h"
+#include "editor/timeline/TrackControllerWidget.h"
+#include "editor/timeline/TrackGraphicsView.h"
+#include "editor/timeline/TrackTimeAxisLine.h"
+#include "editor/timeline/TrackTimeLineView.h"
+#include "editor/widgets/AssetItemData.h"
+#include "editor/widgets/CComboBox.h"
+#include "editor/widgets/CPushButton.h"
+#include "editor/widgets/DragData.h"
+#include "editor/widgets/DragStart.h"
+#include "tests/support/editor/MemoryAudioSink.h"
+#include "tests/support/editor/PlayerHarness.h"
+#include "tests/support/editor/SignalWait.h"
+#include "tests/support/editor/StandInCalls.h"
+#include "tests/support/editor/TimelineRuler.h"
+#include "tests/support/editor/WidgetTestFont.h"
+
+using namespace KYZUVideoEngine::Cutbench;
+using kytest::StandInCalls;
+
+namespace {
+
+QString fixture(const char* name) {
+    return QString::fromStdString(std::string(KY_FIXTURE_DIR) + "/" + name);
+}
+
+bool showsPause(const CPushButton& button) {
+    return button.styleSheet().contains(QStringLiteral("/pause.png"));
+}
+
+// The main window shown on the test's display, its viewer's own player
+// drawing through a real engine (seeks recorded), sound into memory, the
+// timeline at 4 pixels a frame.
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kytest::useWidgetTestFont();
+        mWindow = std::make_unique<MainWindow>();
+        kytest::TimelineRuler::useFirstScale(*timeline().rulerView()->ruler());
+        model().audioManager()->setSinkFactory(kytest::sharedSinkFactory(mSink));
+        mWindow->resize(1100, 720);
+        mWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
+        GLVideoPlayer& shown = player();
+        ASSERT_TRUE(kytest::waitUntil([&] { return shown.renderer()->hasContext(); }, 5000))
+            << "the display gives the preview no GL context";
+        shown.setHandlerFactory([] { return new kytest::RecordingHandler(); });
+        shown.reset();
+        shown.pause();
+        kytest::redrawAndWait(shown);
+        ASSERT_NE(shown.currentEditManager(), nullptr);
+        StandInCalls::clear();
+    }
+
+    void TearDown() override {
+        if (mWindow) player().pause();
+        timeline().selectItem(QString());
+        timeline().removeAllRows();
+        timeline().itemMap().clear();
+        model().audioManager()->stop();
+        model().audioManager()->setSinkFactory(nullptr);
+        model().setEditSize(QSize(1920, 1080));
+        model().seekToFrame(0);
+        mWindow.reset();
+        StandInCalls::clear();
+    }
+
+    static ProjectModel& model() { return *ProjectModel::instance(); }
+    static TrackControllerManager& timeline() { return *TrackControllerManager::instance(); }
+    DualVideoViewerWidget& panel() { return *mWindow->mainWidget()->previewPanel(); }
+    GLVideoPlayer& player() { return *panel().viewerWidget()->videoPlayer(); }
+    KYEdit::KYZUEditManager& engine() { return *player().currentEditManager(); }
+
+    // A red still, seconds long, in a new group.
+    void addStill(double seconds) {
+        EditManagerLock lock(model());
+        ASSERT_NE(lock.editManager(), nullptr);
+        const KYEdit::KYZUResource picture(KYEdit::KYZUResourceTypeMediaFile,
+                                           fixture("editor_still.png").toStdString());
+        KYEdit::KYZUMediaTrack* track = lock.editManager()->createMediaTrack(picture, seconds, nullptr);
+        ASSERT_NE(track, nullptr);
+        lock.editManager()->addGroupAtIndex(0)->addTrackById(track->uuid(), 0.0);
+    }
+
+    // Draws the frame and makes it the current one.
+    void goTo(int frame) {
+        player().seekAndRedraw(frame);
+        kytest::drainRenderThread(player());
+        ASSERT_EQ(engine().currentFrame(), frame);
+    }
+
+    // The frame drawn after a jump.
+    template <typename Jump>
+    long drawnAfter(Jump jump) {
+        QSignalSpy drawn(player().renderer(), &GLVideoPlayerRenderer::frameRenderFinished);
+        jump();
+        kytest::redrawAndWait(player());
+        return drawn.isEmpty() ? -1 : drawn.back().at(0).value<long>();
+    }
+
+    std::shared_ptr<kytest::MemoryAudioSink> mSink = std::make_shared<kytest::MemoryAudioSink>();
+    std::unique_ptr<MainWindow> mWindow;
+};
+
+}  // namespace
+
+// Back and forward jump 4 seconds, held to the project's start and end.
+TEST_F(ViewerTest, BackAndForwardJumpFourSecondsWithinTheProject) {
+    addStill(2.4);  // 60 frames
+    goTo(10);
+    EXPECT_EQ(drawnAfter([&] { panel().forwardBtnEvent(); }), 60) << "held to the end";
+    addStill(10.0);
+    goTo(60);
+    EXPECT_EQ(drawnAfter([&] { panel().backBtnEvent(); }), 0);
+    goTo(150);
+    EXPECT_EQ(drawnAfter([&] { panel().backBtnEvent(); }), 50);
+    EXPECT_EQ(engine().currentFrame(), 50);
+}
+
+// Every aspect choice sets the project size; the picture is fitted into the
+// box less 10 pixels below, and a box with no room changes nothing.
+TEST_F(ViewerTest, TheAspectChoiceSizesTheProjectAndFitsThePicture) {
+    const QSize sizes[] = {{1920, 1440}, {1080, 1080}, {1440, 1920}, {1080, 1920}, {1920, 1080}};
+    for (int i : {1, 2, 3, 4, 0}) {
+        SCOPED_TRACE(i);
+        panel().aspectChoice()->setCurrentIndex(i);
+        EXPECT_EQ(QSize(model().editWidth(), model().editHeight()), sizes[(i + 4) % 5]);
+    }
+    panel().aspectChoice()->setCurrentIndex(4);
+    BaseViewerWidget& viewer = *panel().viewerWidget();
+    const int room = viewer.height() - 10;
+    ASSERT_GT(room, 100);
+    EXPECT_NEAR(player().height(), room, 1) << "a tall picture takes the height";
+    EXPECT_NEAR(player().width(), room * 1080 / 1920, 1);
+    EXPECT_EQ(viewer.editorView()->size(), player().size()) << "the canvas lies over the picture";
+
+    const QSize fitted = player().size();
+    viewer.resize(viewer.width(), 8);
+    EXPECT_EQ(player().size(), fitted) << "no room: no fitting";
+}
+
+// A pause from anywhere shows play again and stops the sound.
+TEST_F(ViewerTest, APauseShowsPlayAgainAndStopsTheSound) {
+    addStill(10.0);
+    CPushButton& button = *panel().playButton();
+    EXPECT_FALSE(showsPause(button));
+    button.setCurrentStatus(1);
+    model().audioManager()->waitForAudioThread();
+    EXPECT_TRUE(player().isPlaying());
+    EXPECT_TRUE(showsPause(button));
+    EXPECT_TRUE(mSink->started());
+
+    emit player().signal_pause();
+    model().audioManager()->waitForAudioThread();
+    EXPECT_FALSE(showsPause(button));
+    EXPECT_FALSE(player().isPlaying());
+    EXPECT_FALSE(mSink->started());
+}
+
+// A red clip dragged from a library list onto the tracks and played: every
+// frame in order, the pointer moved by playback alone, and at the end the
+// button shows play, the label the total twice and the pointer the end.
+TEST_F(ViewerTest, ADroppedClipPlaysToItsEnd) {
+    const AssetItemData entry(fixture("viewer_red_2s.mp4"), 1);
+    ASSERT_EQ(entry.durationFrames, 50);
+    const std::unique_ptr<DragData> payload = DragStart::makePayload(entry, DragStart::listViewStyle());
+    QWidget* tracks = timeline().trackView()->viewport();
+    ASSERT_NE(tracks, nullptr);
+    const QPoint at(10, 20);
+    QDragEnterEvent enter(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tracks, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tracks, &move);
+    QDropEvent drop(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tracks, &drop);
+    ASSERT_EQ(timeline().itemMap().size(), 1u);
+    TrackControllerItem* clip = timeline().itemMap().begin()->second;
+    EXPECT_EQ(clip->itemRect().x(), 0);
+    goTo(0);
+    ASSERT_EQ(player().handler()->totalFrames(), 50u);
+
+    timeline().selectItem(clip->uuid());
+    model().showTransformEditor(clip->itemModel());
+    EditorGraphicsView& canvas = *panel().viewerWidget()->editorView();
+    ASSERT_NE(canvas.editMode(), 0);
+
+    TrackTimeAxisLine& pointer = *timeline().trackView()->timePointer();
+    QSignalSpy userMoves(&pointer, &TrackTimeAxisLine::signal_PosChanged);
+    QSignalSpy drawn(player().renderer(), &GLVideoPlayerRenderer::frameRenderFinished);
+    StandInCalls::clear();
+    CPushButton& button = *panel().playButton();
+    button.setCurrentStatus(1);
+    EXPECT_EQ(canvas.editMode(), 0) << "playing clears the canvas editor";
+
+    // A picture of the panel while it plays: red at the preview's centre
+    // and the pause picture on the button.
+    const QPoint centre = player().mapTo(&panel(), player().rect().center());
+    QColor seen;
+    bool pauseShown = false;
+    const bool redWhilePlaying = kytest::waitUntil(
+        [&] {
+            if (drawn.count() < 5 || !player().isPlaying()) return false;
+            seen = panel().grab().toImage().pixelColor(centre);
+            pauseShown = showsPause(button);
+            return seen.red() > 200 && seen.green() < 60 && seen.blue() < 60;
+        },
+        20000);
+    EXPECT_TRUE(redWhilePlaying) << qPrintable(seen.name());
+    EXPECT_TRUE(pauseShown);
+
+    ASSERT_TRUE(kytest::waitUntil([&] { return !showsPause(button); }, 30000)) << "playback stops";
+    EXPECT_FALSE(player().isPlaying());
+    QList<long> frames;
+    for (const QList<QVariant>& call : drawn) frames << call.at(0).value<long>();
+    // Frame 0 is on screen already; the last frame is told as the total,
+    // which ends playback.
+    QList<long> expected;
+    for (long f = 1; f < 49; ++f) expected << f;
+    expected << 50;
+    EXPECT_EQ(frames, expected);
+    EXPECT_TRUE(StandInCalls::matching("GLVideoPlayerHandler::seek").isEmpty()) << "playback never seeks";
+    EXPECT_EQ(userMoves.count(), 0);
+    const QString total = formatFrameTime(50, 25, true, true);
+    EXPECT_EQ(panel().timeLabel()->text(), total + QStringLiteral(" / ") + total);
+    EXPECT_EQ(pointer.pointerX(), timeline().frameToX(50));
+}
+
+// Records every widget shown as a window of its own.
+class WindowShows : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow()) shown << widget;
+        return false;
+    }
+    QList<QWidget*> shown;
+};
+
+// The picture and canvas pages are the viewer's own before the stack shows
+// them: none of them is ever a window of its own, where the player's GL
+// would be set up a first time, to be set up again (and its first buffers
+// lost) once the page moves into the viewer.
+TEST(ViewerPages, NoPageOfANewViewerIsShownAsAWindow) {
+    WindowShows shows;
+    qApp->installEventFilter(&shows);
+    {
+        BaseViewerWidget viewer;
+        EXPECT_TRUE(shows.shown.isEmpty());
+    }
+    qApp->removeEventFilter(&shows);
+}
+
+// The picture fits the box less 10 pixels below; a project without a size
+// leaves the sizes as they are.
+TEST(ViewerPages, AProjectWithoutASizeFitsNothing) {
+    ProjectModel& model = *ProjectModel::instance();
+    BaseViewerWidget viewer;
+    viewer.resize(400, 300);
+    viewer.fitToProjectSize();
+    EXPECT_EQ(viewer.videoPlayer()->size(), QSize(400, 225));
+    model.setEditSize(QSize(0, 0));
+    viewer.resize(300, 300);
+    viewer.fitToProjectSize();
+    EXPECT_EQ(viewer.videoPlayer()->size(), QSize(400, 225));
+    model.setEditSize(QSize(1920, 1080));
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+
+#include "editor/library/FilterList.h"
+#include "editor/library/FilterPanel.h"
+#include "editor/library/TransitionList.h"
+#include "editor/library/TransitionPanel.h"
+#include "editor/model/AssetTrackItemModel.h"
+#include "editor/timeline/TrackTransition.h"
+#include "editor/widgets/DragData.h"
+#include "editor/widgets/DragStart.h"
+#include "editor/widgets/ListWidgetItem.h"
+#include "tests/editor/timeline/TimelineFixture.h"
+
+using namespace KYZUVideoEngine::Cutbench;
+
+namespace {
+
+// The library panels' own tiles, their drag payloads dropped on the tracks
+// view as Qt hands a drag on.
+class LibraryDropTest : public kytest::TimelineFixture {
+protected:
+    void SetUp() override {
+        TimelineFixture::SetUp();
+        if (IsSkipped()) return;
+        player(true);
+    }
+
+    void dragAndDrop(const DragData& data, QPoint at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tracks().viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tracks().viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tracks().viewport(), &drop);
+    }
+
+    Item* added(const std::map<QString, Item*>& before) {
+        for (const auto& entry : timeline().itemMap())
+            if (!before.count(entry.first)) return entry.second;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(LibraryDropTest, AFilterTileBecomesAFiveSecondFilterClipLeftOfThePointer) {
+    FilterPanel filters;
+    const AssetItemData tile = filters.list()->itemData(filters.list()->model()->index(1, 0));
+    const std::unique_ptr<DragData> data = DragStart::makePayload(tile, DragStart::listViewStyle());
+    timeline().setDraggingType(tile.kind);
+    const auto before = timeline().itemMap();
+    dragAndDrop(*data, QPoint(215, 20));
+    Item* clip = added(before);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->contentType(), 4);
+    EXPECT_EQ(clip->itemRect().x(), 200);
+    EXPECT_EQ(clip->itemModel()->durationFrames(), 125);
+}
+
+TEST_F(LibraryDropTest, ATransitionTileGoesOnAClipsEndSpotOnlyAndStaysOneBlock) {
+    Item* first = dropOnNewRow(1, video(), 0, 50);  // x 0 to 200
+    Row* row = first->trackObject();
+    drop(1, video(), bodyOf(row, 200), 50);
+    const int middle = static_cast<int>(row->rowRect().y()) + 10;
+    TransitionPanel transitions;
+    auto tileData = [&transitions](int index) {
+        const auto* tile =
+            qobject_cast<ListWidgetItem*>(transitions.list()->itemWidget(transitions.list()->item(index)));
+        return DragStart::makePayload(tile->itemData(), DragStart::iconListStyle());
+    };
+    auto* media = dynamic_cast<AssetTrackItemModel*>(first->itemModel());
+    ASSERT_NE(media, nullptr);
+
+    dragAndDrop(*tileData(1), QPoint(600, middle));
+    EXPECT_FALSE(media->hasTransition()) << "between the spots nothing";
+    dragAndDrop(*tileData(1), QPoint(200, middle));
+    EXPECT_TRUE(media->hasTransition());
+    EXPECT_FLOAT_EQ(media->transitionDuration(), 1.0f);
+    dragAndDrop(*tileData(2), QPoint(200, middle));
+    EXPECT_TRUE(media->hasTransition());
+    EXPECT_EQ(timeline().transitionItems().size(), 1u);
+    EXPECT_EQ(timeline().itemMap().size(), 2u) << "a transition makes no clip";
+    EXPECT_FALSE(tracks().transitionTargets()->isActive());
+}

@@ -1,6 +1,0 @@
-# The engine handler makes a real engine on the EGL test context; the
-# canvas and the waveform draw into images on the offscreen platform.
-ky_gl_tests(${KY_TEST_TARGET})
-# The asset library tests also read the tree laid beside the program.
-target_compile_definitions(${KY_TEST_TARGET} PRIVATE KY_PROGRAM_DIR="${PROJECT_BINARY_DIR}/editor")
-add_dependencies(${KY_TEST_TARGET} reelwick_edit_asset)
