@@ -12,6 +12,8 @@
 // KY_FUZZ_SECONDS  time limit of one input (default 60 s, 180 s under ASan)
 // KY_FUZZ_REPLAY   runs only the input of that index
 // KY_FUZZ_SAVE     a folder: every input run is written there first
+// KY_FUZZ_LEAKS    1: every loader's inputs are checked for leaks one by
+//                  one under LeakSanitizer, not only the loaders that ask
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +30,7 @@
 
 #include "Render/log/LogSink.h"
 #include "Render/log/corelog.h"
+#include "tests/fuzz/FuzzLeakCheck.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/fuzz/FuzzRoundTrip.h"
 #include "tests/fuzz/FuzzWatch.h"
@@ -112,6 +115,7 @@ void runInputs(const std::string& name, kytest::FuzzFormat format, int defaultIn
     kytest::FuzzScratch scratch;
     CountingLogSink log;
     kytest::FuzzWatch watch(name, secondsPerInput());
+    kytest::FuzzLeakCheck leaks(name);
     const auto started = std::chrono::steady_clock::now();
     for (int index = first; index < last; ++index) {
         const std::string input = inputOf(name, format, seeds, index);
@@ -125,6 +129,10 @@ void runInputs(const std::string& name, kytest::FuzzFormat format, int defaultIn
             ADD_FAILURE() << kytest::FuzzWatch::describe(name, index, "threw");
         }
         watch.end();
+        if (!leaks.inputLeakedNothing()) {
+            ADD_FAILURE() << kytest::FuzzWatch::describe(name, index,
+                                                         "leaked (LeakSanitizer's report above)");
+        }
         if (::testing::Test::HasFailure()) {
             FAIL() << kytest::FuzzWatch::describe(name, index, "a check failed");
         }

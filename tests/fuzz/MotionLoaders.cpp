@@ -13,6 +13,7 @@
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/effects/KYTrackAnimationEffectImpl.h"
 #include "Render/Graph/TransformManager.h"
+#include "tests/fuzz/FuzzLeakCheck.h"
 #include "tests/fuzz/FuzzLoader.h"
 #include "tests/support/GLPixels.h"
 
@@ -60,6 +61,11 @@ private:
 };
 
 }  // namespace
+
+// A template's compositions, refused or not, each have an owner: every
+// input is checked for leaks (a repeated composition name once leaked).
+[[maybe_unused]] static const bool kTransitionLeaksChecked =
+    kytest::checkLeaksAfterEachInput("transition_package");
 
 KY_FUZZ_LOADER(transition_package, kytest::FuzzFormat::kJson, 120,
                [] { return kytest::fuzzSeedFiles("motion"); })

@@ -5,7 +5,8 @@
 // past their type's range, a package solid taller than any texture, unsound
 // thumbnail records and a reader that claims an enormous length, a buffered
 // read after a seek near the end of int64, a clip at another speed with an
-// offset, and an effect whose definition names another effect. Each takes
+// offset, an effect whose definition names another effect, and a
+// transition template that names two compositions alike. Each takes
 // its sound path (with its log line, where the input is refused or cut), and
 // where a project is involved its witness track still draws. The faults that
 // are no bad input (what a project is written back as) log nothing.
@@ -42,6 +43,7 @@
 #include "tests/Edit/PackageFolders.h"
 #include "tests/fuzz/FuzzGraphRoot.h"
 #include "tests/fuzz/FuzzWatch.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/LogCapture.h"
@@ -94,10 +96,12 @@ public:
         mManager = std::make_unique<KYZUEditManager>(quietOptions(), json, false, mTarget, -1);
         return *mManager;
     }
+    // The last frame drawn, rows from the bottom.
+    std::vector<uint8_t> pixels() const { return kytest::readTexturePixels(mTarget, kWidth, kHeight); }
     void expectWitnessDrawn() {
         mManager->setCurrentTime(0.5);
         mManager->draw();
-        const std::vector<uint8_t> pixels = kytest::readTexturePixels(mTarget, kWidth, kHeight);
+        const std::vector<uint8_t> pixels = this->pixels();
         // (4, 4) from the top left; rows come from the bottom.
         const size_t at = (static_cast<size_t>(kHeight - 1 - 4) * kWidth + 4) * 4;
         ASSERT_GE(pixels.size(), at + 4);
@@ -145,6 +149,36 @@ bool readsRecord(const std::string& record) {
     (void)thumbnail.isComplete();
     return read;
 }
+
+// Two clips of a group of the project, each a texture of its own colour:
+// red, then blue. The textures outlive the project, which goes first.
+class TwoClipTextures {
+public:
+    TwoClipTextures()
+        : mTextures{kytest::createSolidTexture(kWidth, kHeight, kytest::Rgba{255, 0, 0, 255}),
+                    kytest::createSolidTexture(kWidth, kHeight, kytest::Rgba{0, 0, 255, 255})} {}
+    ~TwoClipTextures() {
+        for (uint32_t texture : mTextures) kytest::deleteTexture(texture);
+    }
+    TwoClipTextures(const TwoClipTextures&) = delete;
+    TwoClipTextures& operator=(const TwoClipTextures&) = delete;
+
+    // The first clip; both 2 s long, laid one after the other.
+    KYZUMediaTrack* addTo(KYZUEditManager& manager, KYZUTrackGroup* group) {
+        KYZUMediaTrack* first = nullptr;
+        for (uint32_t texture : mTextures) {
+            KYZUMediaTrack* clip =
+                manager.createMediaTrack(KYZUResource(texture, kWidth, kHeight, false), 2.0, nullptr);
+            if (!clip) return nullptr;
+            group->addTrack(clip, 0.0);
+            if (!first) first = clip;
+        }
+        return first;
+    }
+
+private:
+    uint32_t mTextures[2];
+};
 
 struct Case {
     const char* name;
@@ -339,6 +373,36 @@ const Case kCases[] = {
          std::unique_ptr<RenderEffect> copyOfCopy(copy->clone(&root.rootLayer()));
          ASSERT_NE(copyOfCopy, nullptr);
          EXPECT_EQ(typeid(*copyOfCopy), typeid(CCRadialBlur));
+     }},
+    {"TransitionCompositionNamedTwice", "is named twice; the first is kept",
+     [](kytest::TempDir& dir) {
+         // The fuzz harness's seed: the second "main" shows a yellow solid.
+         const std::string config = kytest::fileString(
+             std::string(KY_SOURCE_DIR) + "/tests/fuzz/seeds/motion/transition_named_twice.json");
+         ASSERT_FALSE(config.empty());
+         TwoClipTextures clips;
+         WitnessProject project;
+         KYZUEditManager& made = project.read(project.projectJson("", "", ""));
+         KYZUTrackGroup* group = made.addGroupAtIndex(0);
+         KYZUMediaTrack* first = clips.addTo(made, group);
+         ASSERT_NE(first, nullptr);
+         dir.write("transition/config.json", config);
+         ASSERT_TRUE(first->setTransition(KYZUResource(KYZUResourceTypeTransition, dir.file("transition")),
+                                          1.0, nullptr));
+         group->arrangeTracks(true);
+         made.setCurrentTime(1.5);
+         made.draw();
+         // Halfway through, the first composition of the name blends the
+         // two clips: red and blue, no yellow.
+         const std::vector<uint8_t> pixels = project.pixels();
+         const size_t centre = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4;
+         ASSERT_GE(pixels.size(), centre + 4);
+         EXPECT_LE(pixels[centre + 1], 40) << "the second composition of the name is shown";
+         EXPECT_GE(pixels[centre + 2], 60) << "the incoming clip is not blended in";
+         first->removeTransition();
+         made.draw();
+         EXPECT_FALSE(first->hasTransition());
+         project.expectWitnessDrawn();
      }},
 };
 

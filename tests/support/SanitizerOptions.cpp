@@ -38,6 +38,13 @@ const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_s
 // bus) is left aside; every access of the project's own code stays checked.
 // The X11 plugin wakes its event queue thread through a QWaitCondition that
 // the main thread destroys when the application object goes.
+// Mesa's software rasteriser keeps locks of its own between its rasteriser
+// threads and the thread that draws: a mutex in a block that the driver
+// allocates inside one of the engine's GL calls and destroys inside a later
+// one, locked by the driver's own threads (a fence of its rendering). A
+// destroy of one that a driver thread still holds is the driver's report;
+// no frame of the engine's holds or owns such a lock, and every mutex of
+// the engine's stays checked.
 const char* __tsan_default_suppressions() {
     return "called_from_lib:libQt5Core.so\n"
            "called_from_lib:libQt5Gui.so\n"
@@ -47,6 +54,7 @@ const char* __tsan_default_suppressions() {
            "race:QWaitCondition::~QWaitCondition\n"
            "race:libgallium\n"
            "race:swrast_dri.so\n"
+           "mutex:swrast_dri.so\n"
            "race:libavcodec.so\n"
            "race:libavutil.so\n";
 }

@@ -126,9 +126,10 @@ void KYFilterEffectManager::render(const TimeUnit& localTime) {
 void KYFilterEffectManager::makeInputLayer(RenderComp& comp) {
     mInputLayer = new RenderAVLayer(&comp);
     RenderManager* root = mTrack->editManagerInternal()->renderManager();
-    mInputSourceKey = root ? root->addTextureSource(GLTexture(), 2, mTrack->width(), mTrack->height(),
-                                                    "filter_manager_input_" + nextSequenceId())
-                           : std::string();
+    mInputSourceKey =
+        root ? root->addTextureSource(GLTexture(), 2, mTrack->frameWidth(), mTrack->frameHeight(),
+                                      "filter_manager_input_" + nextSequenceId())
+             : std::string();
     mInputLayer->setSourceKey(mInputSourceKey, true);
 }
 

@@ -164,8 +164,9 @@ void KYPackageEffectLoader::makeLayer(EffectTemplateContext& context, RenderMana
 
 void KYPackageEffectLoader::fitLayer(EffectTemplateContext& context) {
     KYRenderTrackImpl* track = mEffect.track();
-    const float tw = track ? static_cast<float>(track->width()) : 0.0f;
-    const float th = track ? static_cast<float>(track->height()) : 0.0f;
+    // The size the frame draws the track at, not a crop set since.
+    const float tw = track ? static_cast<float>(track->frameWidth()) : 0.0f;
+    const float th = track ? static_cast<float>(track->frameHeight()) : 0.0f;
     const float pw = context.packageWidth;
     const float ph = context.packageHeight;
     // A track of no size keeps the package at its own size.

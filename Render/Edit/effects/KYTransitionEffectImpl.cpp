@@ -292,8 +292,16 @@ TransitionTemplateContext* KYTransitionEffectImpl::loadTemplate(
                 if (!element.IsObject()) continue;
                 const auto member = element.FindMember("name");
                 if (member == element.MemberEnd() || !member->value.IsString()) continue;
-                const rapidjson::Value* name = &member->value;
-                auto* comp = new RenderComp(root, std::string(name->GetString(), name->GetStringLength()));
+                const std::string name(member->value.GetString(), member->value.GetStringLength());
+                auto* comp = new RenderComp(root, name);
+                // The root keeps one composition per name: a repeated name
+                // would leave this one unowned.
+                if (root->findComp(name) != comp) {
+                    logWarn("Transition template composition \"%s\" is named twice; the first is kept",
+                            name.c_str());
+                    delete comp;
+                    continue;
+                }
                 // A composition that names no rate of its own runs at the
                 // template's, not at the project's.
                 comp->setFrameRate(config->fps());

@@ -55,21 +55,20 @@ bool KYMediaTrackImpl::hasCrop() {
     return crop.width != 0 && crop.height != 0;
 }
 
-bool KYMediaTrackImpl::cropInEffect() {
-    const CropSettings crop = cropSettings();
+bool KYMediaTrackImpl::cropInEffect(const CropSettings& crop) {
     if (crop.width <= 0 || crop.height <= 0 || !mMainSource) return false;
     return crop.width != mMainSource->width(false) || crop.height != mMainSource->height(false) ||
            crop.affine != Affine();
 }
 
-void KYMediaTrackImpl::drawCrop(int width, int height) {
+void KYMediaTrackImpl::drawCrop(const CropSettings& crop, int width, int height) {
     RenderManager* root = renderRoot();
     GLFrameBufferManager* frameBuffers = root ? root->frameBufferManager() : nullptr;
     OpenGLSuite* gl = openGLSuite();
     if (!frameBuffers || !gl) return;
     mCropPass->setViewport(width, height);
     mCropPass->setSize(mMainSource->width(false), mMainSource->height(false));
-    mCropPass->setAffine(root->renderSettings()->scaleAffine(cropSettings().affine));
+    mCropPass->setAffine(root->renderSettings()->scaleAffine(crop.affine));
     frameBuffers->push(mCropTarget);
     gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
@@ -77,12 +76,13 @@ void KYMediaTrackImpl::drawCrop(int width, int height) {
     frameBuffers->pop();
 }
 
-void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
+void KYMediaTrackImpl::updateCrop(const CropSettings& crop) {
     if (!mPackage) return;
     RenderManager* root = renderRoot();
     if (!root) return;
-    if (cropInEffect()) {
-        const CropSettings crop = cropSettings();
+    // The size-bound objects follow when the frame publishes the size of
+    // what the layer then shows (KYRenderTrackImpl::prepareFrame).
+    if (cropInEffect(crop)) {
         int w = root->renderSettings()->scaleInt(crop.width);
         int h = root->renderSettings()->scaleInt(crop.height);
         // A host's crop past the driver's largest texture is drawn at that.
@@ -97,9 +97,8 @@ void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
             }
             delete mCropTarget;
             mCropTarget = new GLRenderDestination(w, h, -1, true, -1);
-            onSizeChanged();
         }
-        drawCrop(w, h);
+        drawCrop(crop, w, h);
         if (mCropSource && mCropSource->width(false) == crop.width &&
             mCropSource->height(false) == crop.height) {
             return;
@@ -110,7 +109,6 @@ void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
         mCropSource = root->findSource(key);
         return;
     }
-    const bool cropEnded = mCropPass != nullptr;
     delete mCropPass;
     mCropPass = nullptr;
     delete mCropTarget;
@@ -120,11 +118,6 @@ void KYMediaTrackImpl::updateCrop(const TimeUnit& /*compTime*/) {
         mCropSource = nullptr;
     }
     if (sourceKey() != mMainSource->key()) setSourceKey(mMainSource->key(), true);
-    if (cropEnded) {
-        // The track has the material's size again.
-        publishSize();
-        onSizeChanged();
-    }
 }
 
 void KYMediaTrackImpl::releaseCrop() {

@@ -386,10 +386,11 @@ void KYMediaTrackImpl::prepareFrame(const TimeUnit& compTime) {
     if (KYCompositeImpl* child = childComposite()) {
         if (child->renderComp()) child->renderComp()->setDirty(true);
     }
-    if (!isImage() || cropSettings().changed) {
+    const CropSettings crop = cropSettings();
+    if (!isImage() || crop.changed) {
         setSourceKey(mMainSource->key(), true);
         RenderAVLayer::update(compTime);
-        updateCrop(compTime);
+        updateCrop(crop);
     }
     const bool masked = updateMask() && mask();
     setSourceKey(currentSource()->key(), true);

@@ -165,12 +165,6 @@ private:
     void applySpeed(double speed, bool keepStart);
     void updateTimeRemap();
     void postRemapperRemoval();
-    void updateCrop(const KYVideoEngine::Core::TimeUnit& compTime);
-    bool cropInEffect();
-    void releaseCrop();
-    void drawCrop(int width, int height);
-    // Hands a changed mask to the layer; true while the layer has a shape.
-    bool updateMask();
     struct CropSettings {
         int width = 0;
         int height = 0;
@@ -178,6 +172,14 @@ private:
         bool changed = false;
     };
     CropSettings cropSettings();
+    // The frame's crop, taken once at its start: the host may set another
+    // while it draws, which the next frame takes whole.
+    void updateCrop(const CropSettings& crop);
+    bool cropInEffect(const CropSettings& crop);
+    void releaseCrop();
+    void drawCrop(const CropSettings& crop, int width, int height);
+    // Hands a changed mask to the layer; true while the layer has a shape.
+    bool updateMask();
     void refreshChildPlacement();
     KYCompositeImpl* childComposite();
     // A child composite resource that is this track's composite or shows it.

@@ -21,6 +21,8 @@
 #include "Render/Edit/project/ZuEditRender.h"
 #include "Render/Edit/values/KYValueConversions.h"
 #include "Render/GL/EmptyTexture.h"
+#include "Render/GL/GLLimits.h"
+#include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderNullLayer.h"
@@ -366,14 +368,15 @@ bool KYRenderTrackImpl::isShownNow() {
 }
 
 Vec2 KYRenderTrackImpl::anchorPoint() {
-    return Vec2(static_cast<float>(width()) * 0.5f, static_cast<float>(height()) * 0.5f);
+    // The centre of the picture the frame shows, not of a crop set since.
+    return Vec2(static_cast<float>(frameWidth()) * 0.5f, static_cast<float>(frameHeight()) * 0.5f);
 }
 
 bool KYRenderTrackImpl::hitTest(float x, float y) {
     if (!isShownNow()) return false;
     const Vec2 anchor = anchorPoint();
-    return placedQuadContains(x, y, -anchor.x(), -anchor.y(), static_cast<float>(width()) - anchor.x(),
-                              static_cast<float>(height()) - anchor.y());
+    return placedQuadContains(x, y, -anchor.x(), -anchor.y(), static_cast<float>(frameWidth()) - anchor.x(),
+                              static_cast<float>(frameHeight()) - anchor.y());
 }
 
 bool KYRenderTrackImpl::placedQuadContains(float x, float y, float left, float top, float right,
@@ -491,8 +494,11 @@ void KYRenderTrackImpl::runEffectChain(const TimeUnit& local) {
 }
 
 void KYRenderTrackImpl::prepareFrame(const TimeUnit& compTime) {
-    // The kind has put its own picture into the layer.
+    // The kind has put its own picture into the layer: its size is the
+    // frame's, published before anything is remade from it, and what the
+    // frame makes afterwards is made at it.
     publishSize();
+    if (mTrackType != KYZUTrackTypeText) onSizeChanged();
     const TimeUnit local = localTimeOf(compTime);
     if (mTrackAnimationManager) mTrackAnimationActive = mTrackAnimationManager->render(local.seconds());
     if (mTrackType != KYZUTrackTypeText) runEffectChain(local);
@@ -583,7 +589,8 @@ RenderComp* KYRenderTrackImpl::trackEffectComp() {
     if (!mTrackEffectComp) {
         RenderManager* root = editManagerInternal()->renderManager();
         if (!root) return nullptr;
-        mTrackEffectComp = new RenderComp(root, width(), height(), 1, "track_effect_" + nextSequenceId());
+        mTrackEffectComp =
+            new RenderComp(root, frameWidth(), frameHeight(), 1, "track_effect_" + nextSequenceId());
         mTrackEffectComp->setFrameRate(compFps());
         mTrackEffectComp->setup();
     }
@@ -592,30 +599,52 @@ RenderComp* KYRenderTrackImpl::trackEffectComp() {
 
 GLTexture KYRenderTrackImpl::trackTexture() {
     if (mTrackTexture.isEmpty()) {
-        OpenGLSuite* gl = openGLSuite();
         RenderManager* root = editManagerInternal()->renderManager();
-        if (!gl || !root) return mTrackTexture;
-        const int w = root->renderSettings()->scaleInt(width());
-        const int h = root->renderSettings()->scaleInt(height());
-        mTrackTexture = GLTexture(createEmptyTexture(gl, w, h), false);
+        if (!root) return mTrackTexture;
+        makeTrackTexture(root->renderSettings()->scaleInt(frameWidth()),
+                         root->renderSettings()->scaleInt(frameHeight()));
     }
     return mTrackTexture;
 }
 
+void KYRenderTrackImpl::makeTrackTexture(int width, int height) {
+    OpenGLSuite* gl = openGLSuite();
+    if (!gl) return;
+    // Held as the effect composition holds its own textures.
+    holdTextureSize(gl, width, height);
+    mTrackTexture = GLTexture(createEmptyTexture(gl, width, height), false);
+    mTrackTextureWidth = width;
+    mTrackTextureHeight = height;
+}
+
 void KYRenderTrackImpl::swapTrackEffectTexture() {
     if (!mTrackEffectComp) return;
+    // Nothing drawn: no picture to take.
+    GLRenderDestination* target = mTrackEffectComp->destination();
+    if (!target) return;
+    // The composition draws over its textures at its own size and copies
+    // regions of its target into them: a texture of another size (made for
+    // another frame's size, or held to the driver's largest) is never lent
+    // to it.
+    if (!mTrackTexture.isEmpty() &&
+        (mTrackTextureWidth != target->width() || mTrackTextureHeight != target->height())) {
+        postTrackTextureRemoval();
+    }
+    if (mTrackTexture.isEmpty()) makeTrackTexture(target->width(), target->height());
     const GLTexture front = mTrackEffectComp->currentTexture();
     const GLTexture back = mTrackEffectComp->backTexture();
-    mTrackEffectComp->setTextures(trackTexture().id(), back.id());
+    mTrackEffectComp->setTextures(mTrackTexture.id(), back.id());
     mTrackTexture = front;
+    mTrackTextureWidth = target->width();
+    mTrackTextureHeight = target->height();
 }
 
 AVSource* KYRenderTrackImpl::textureSource() {
     if (!mTextureSource) {
         RenderManager* root = editManagerInternal()->renderManager();
         if (!root) return nullptr;
-        const std::string key =
-            root->addTextureSource(GLTexture(), 2, width(), height(), "t_texture_source_" + nextSequenceId());
+        const std::string key = root->addTextureSource(GLTexture(), 2, frameWidth(), frameHeight(),
+                                                       "t_texture_source_" + nextSequenceId());
         mTextureSource = root->findSource(key);
     }
     return mTextureSource;
@@ -631,7 +660,7 @@ AVSource* KYRenderTrackImpl::animCompSource() {
         comp->setFrameRate(compFps());
         mAnimCompSource = root->findSource(key);
     }
-    comp->setSize(width(), height());
+    comp->setSize(frameWidth(), frameHeight());
     return mAnimCompSource;
 }
 
@@ -645,9 +674,19 @@ void KYRenderTrackImpl::postSourceRemoval(AVSource*& source) {
     source = nullptr;
 }
 
+void KYRenderTrackImpl::postTrackTextureRemoval() {
+    if (mTrackTexture.isEmpty()) return;
+    // The frame that drew with it may still be shown through a source.
+    const GLuint name = mTrackTexture.id();
+    editManagerInternal()->postTask([name] {
+        if (OpenGLSuite* gl = openGLSuite()) gl->glDeleteTextures(1, &name);
+    });
+    mTrackTexture = GLTexture();
+}
+
 void KYRenderTrackImpl::onSizeChanged() {
-    const int w = width();
-    const int h = height();
+    const int w = frameWidth();
+    const int h = frameHeight();
     if (w == mLastWidth && h == mLastHeight) return;
     logDebug("Track size changed!");
     mLastWidth = w;
@@ -665,13 +704,7 @@ void KYRenderTrackImpl::onSizeChanged() {
     // deletes it, and is given its own source again before its next frame.
     postSourceRemoval(mTextureSource);
     postSourceRemoval(mAnimCompSource);
-    if (!mTrackTexture.isEmpty()) {
-        const GLuint name = mTrackTexture.id();
-        project->postTask([name] {
-            if (OpenGLSuite* gl = openGLSuite()) gl->glDeleteTextures(1, &name);
-        });
-        mTrackTexture = GLTexture();
-    }
+    postTrackTextureRemoval();
     if (mFilterManager) mFilterManager->onTrackSizeChanged();
     if (mGenericManager) mGenericManager->onTrackSizeChanged();
     if (mAnimationManager) mAnimationManager->onTrackSizeChanged();

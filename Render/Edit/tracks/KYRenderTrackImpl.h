@@ -121,6 +121,13 @@ public:
     // Against what the host sees: the time the composite last stood on, the
     // published size and the placement as set.
     bool hitTest(float x, float y) override;
+    // The size the drawing thread makes the track's size-bound objects at
+    // (its effect composition, texture and sources, the fit of its effects'
+    // layers): the one published at the start of the frame, whatever a
+    // kind's host-facing width() answers meanwhile (a media track's is the
+    // crop as last set).
+    int frameWidth() const { return mShownWidth.load(); }
+    int frameHeight() const { return mShownHeight.load(); }
 
     KYZUFilterEffect* addFilterEffect(const KYZUResource& resource, double duration, int index,
                                       KYZU_ERROR_CODE* error) override;
@@ -209,7 +216,8 @@ public:
     void swapTrackEffectTexture();
     KYVideoEngine::Core::AVSource* textureSource();
     KYVideoEngine::Core::AVSource* animCompSource();
-    // Rebuilds the size-bound GL objects and sources when the size changed.
+    // Rebuilds the size-bound GL objects and sources when the published
+    // size changed.
     void onSizeChanged();
     // The keyframed values at the track-local milliseconds.
     void applyKeyframes(int64_t localMs);
@@ -298,11 +306,17 @@ private:
     void applyPlainTransform(const Placement& placement);
     void applyTrackAnimationTransform(const Placement& placement);
     void postSourceRemoval(KYVideoEngine::Core::AVSource*& source);
+    void postTrackTextureRemoval();
+    void makeTrackTexture(int width, int height);
     KYVideoEngine::Core::TimeUnit localTimeOf(const KYVideoEngine::Core::TimeUnit& compTime) const;
     bool refusesForText(KYZU_ERROR_CODE* error);
 
     KYVideoEngine::Core::RenderComp* mTrackEffectComp = nullptr;
     KYVideoEngine::Core::GLTexture mTrackTexture;
+    // The track texture's size in texels: only a texture of the effect
+    // composition's own size is lent to it.
+    int mTrackTextureWidth = 0;
+    int mTrackTextureHeight = 0;
     int mLastWidth = 0;
     int mLastHeight = 0;
     KYVideoEngine::Core::AVSource* mAnimCompSource = nullptr;
