@@ -10,7 +10,7 @@
 #include <QString>
 #include <QVector>
 
-#include "editor/view/WaveformDecoder.h"
+#include "editor/sound/WaveformDecoder.h"
 #include "tests/support/CommandOutput.h"
 
 using namespace KYZUVideoEngine::Cutbench;
