@@ -33,7 +33,8 @@ class ModelEditLock;
 // animation. Speed, curve, freeze and transition changes take one engine
 // lock each; effect, mask and volume edits take none. Colour keys 0 to 8:
 // brightness, contrast, saturation, sharpen, highlight, shadow, exposure,
-// hue, cct (which the engine's colour adjustment does not have). GUI thread.
+// hue, cct (the colour temperature), in percent of the engine's values.
+// GUI thread.
 class AssetTrackItemModel : public TrackItemModel {
 public:
     // A 6 s track for a still, the material's length for a video; no track

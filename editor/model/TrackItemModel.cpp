@@ -8,6 +8,7 @@
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/KYZUVariant.h"
 #include "editor/helper/TrackContentType.h"
+#include "editor/model/KeyFrameKeys.h"
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/ProjectTimeline.h"
@@ -24,17 +25,6 @@ constexpr int kOpacity = 0;
 constexpr int kPosition = 1;
 constexpr int kScale = 2;
 constexpr int kRotation = 3;
-
-// The engine stores a key as trunc(ms x speed + 0.001): the timeline
-// milliseconds that give the stored key back.
-int64_t timelineMsOfKey(int64_t key, double speed) {
-    if (speed == 1.0 || !(speed > 0.0)) return key;
-    const int64_t guess = std::llround(static_cast<double>(key) / speed);
-    for (const int64_t ms : {guess, guess - 1, guess + 1}) {
-        if (static_cast<int64_t>(std::trunc(static_cast<double>(ms) * speed + 0.001)) == key) return ms;
-    }
-    return guess;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include "Render/Edit/KYZUProgressInterpolatorType.h"
 #include "editor/model/ItemModel.h"
 
 namespace KYEdit {
@@ -79,6 +80,21 @@ public:
     // Linear keys of the track's current opacity, position (the centre),
     // rotation and scale at the time.
     void writeKeyFrame(int timeMs);
+    // Edits of the key frames the timeline marks, timeMs a marker's time
+    // (milliseconds after the track's source start on the timeline). Each
+    // runs under one engine lock, so no frame draws half of it, and answers
+    // whether a key frame changed. A path key frame's curve goes where its
+    // interpolation goes.
+    //
+    // The key frames at timeMs, of every property that has one, ease with
+    // the type.
+    bool setKeyFrameInterpolation(int timeMs, KYEdit::KYZUProgressInterpolatorType type);
+    // Every key frame of a property that has one at timeMs eases as that one.
+    bool applyKeyFrameInterpolationToAll(int timeMs);
+    // Each property's key frames keep their times and take the values of
+    // the reverse order, each value with its interpolation: the motion plays
+    // backwards.
+    bool reverseKeyFrames();
     // A media clip asks the timeline to lay the filter and effect clips
     // that cover it on it again.
     void refreshAppliedEffects();

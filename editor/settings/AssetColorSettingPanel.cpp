@@ -14,13 +14,17 @@ namespace {
 struct ColorRow {
     const char* caption;
     int key;
+    // The engine takes the adjustment from -1 to 1, 0 changing nothing;
+    // the others from 0 to 1.
+    bool bothWays;
 };
 
 // The temperature row stands before the hue row, with the keys the other
 // way round.
 constexpr ColorRow kColorRows[] = {
-    {"亮    度", 0}, {"对 比 度", 1}, {"饱 和 度", 2}, {"锐    化", 3}, {"高    光", 4},
-    {"阴    影", 5}, {"曝 光 度", 6}, {"色    温", 8}, {"色    调", 7},
+    {"亮    度", 0, false}, {"对 比 度", 1, true},  {"饱 和 度", 2, true},
+    {"锐    化", 3, true},  {"高    光", 4, false}, {"阴    影", 5, false},
+    {"曝 光 度", 6, true},  {"色    温", 8, true},  {"色    调", 7, false},
 };
 
 AssetTrackItemModel* selectedMedia() {
@@ -34,7 +38,7 @@ AssetColorSettingPanel::AssetColorSettingPanel(QWidget* parent) : ScrollSettingP
         QAbstractSlider* slider = nullptr;
         contentLayout()->addLayout(
             createSliderRow(QString::fromUtf8(kColorRows[row].caption), &slider, QString()), 0);
-        slider->setRange(0, 99);
+        slider->setRange(kColorRows[row].bothWays ? -100 : 0, kColorRows[row].bothWays ? 100 : 99);
         slider->setSingleStep(1);
         slider->setPageStep(10);
         mSliders[row] = static_cast<QSlider*>(slider);

@@ -8,12 +8,14 @@ class QSlider;
 
 namespace KYZUVideoEngine::Cutbench {
 
-// The colour page of a media clip: nine sliders of 0 to 99 percent for
-// brightness, contrast, saturation, sharpening, highlights, shadows,
-// exposure, colour temperature and hue, each written at once as value / 100
-// into the clip's colour adjustment (keys 0 to 6, then 8 for the
-// temperature and 7 for the hue) and shown back as the model's percentage,
-// the label unclamped. No reset. GUI thread only.
+// The colour page of a media clip: nine sliders in percent for brightness,
+// contrast, saturation, sharpening, highlights, shadows, exposure, colour
+// temperature and hue, each written at once as value / 100 into the clip's
+// colour adjustment (keys 0 to 6, then 8 for the temperature and 7 for the
+// hue) and shown back as the model's percentage, the label unclamped. The
+// adjustments the engine takes both ways (contrast, saturation,
+// sharpening, exposure and temperature) run from -100 to 100 with no change
+// in the middle; the others from 0 to 99. No reset. GUI thread only.
 class AssetColorSettingPanel : public ScrollSettingPanel {
     Q_OBJECT
 

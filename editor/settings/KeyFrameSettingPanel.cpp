@@ -5,11 +5,12 @@
 
 #include "editor/helper/TrackContentType.h"
 #include "editor/helper/ValueUtilities.h"
-#include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/model/TrackItemModel.h"
 #include "editor/settings/KeyFrameListWidget.h"
 #include "editor/timeline/TrackControllerItem.h"
 #include "editor/timeline/TrackControllerManager.h"
+#include "editor/timeline/TrackKeyFrameItem.h"
 #include "editor/widgets/CPushButton.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -35,6 +36,37 @@ constexpr Easing kEasings[] = {
     {"蹦出", KYZUProgressInterpolatorExponentialOut},
     {"蹦入弹出", KYZUProgressInterpolatorQuadraticEaseInOut},
 };
+
+bool carriesKeyFrames(const TrackControllerItem* item) {
+    const int kind = item ? item->contentType() : 0;
+    return kind == TrackContentMedia || kind == TrackContentSticker || kind == TrackContentText;
+}
+
+// The current key frame and its clip's model: the marker clicked last,
+// while a clip that carries key frames is selected. The marker's clip is
+// the one edited: a press on a marker of another clip leaves the
+// selection as it is, and the page stands for the marker pressed.
+struct MarkedKeyFrame {
+    TrackItemModel* model = nullptr;
+    int timeMs = -1;
+};
+
+MarkedKeyFrame markedKeyFrame() {
+    TrackControllerManager* timeline = TrackControllerManager::instance();
+    if (!timeline || !carriesKeyFrames(timeline->currentItem())) return {};
+    TrackKeyFrameItem* marker = timeline->currentKeyFrame();
+    TrackControllerItem* owner = marker ? marker->owner() : nullptr;
+    if (!carriesKeyFrames(owner)) return {};
+    auto* model = dynamic_cast<TrackItemModel*>(owner->itemModel());
+    return model ? MarkedKeyFrame{model, marker->timeMs()} : MarkedKeyFrame{};
+}
+
+// The changed key frames drawn, and the canvas frame moved to where they
+// put the clip now.
+void showKeyFrameChange() {
+    ProjectModel::instance()->refreshCurrentFrame();
+    ProjectModel::instance()->updateCanvasEditor();
+}
 
 }  // namespace
 
@@ -63,6 +95,8 @@ KeyFrameSettingPanel::KeyFrameSettingPanel(QWidget* /*parent*/)
     contentLayout()->addWidget(mInterpolationList, 0);
     connect(mInterpolationList, &KeyFrameListWidget::signal_changedIndex, this,
             [this](KYZUProgressInterpolatorType type) { onInterpolationChosen(type); });
+    connect(mReverseButton, &CPushButton::clicked, this, [this] { onReverse(); });
+    connect(mApplyToAllButton, &CPushButton::clicked, this, [this] { onApplyToAll(); });
 }
 
 KeyFrameSettingPanel::~KeyFrameSettingPanel() = default;
@@ -76,14 +110,19 @@ CPushButton* KeyFrameSettingPanel::createKeyFrameButton() {
     return button;
 }
 
-void KeyFrameSettingPanel::onInterpolationChosen(KYZUProgressInterpolatorType /*type*/) {
-    TrackControllerItem* item = TrackControllerManager::instance()->currentItem();
-    ItemModel* model = item ? item->itemModel() : nullptr;
-    if (!model) return;
-    const int kind = model->type();
-    if (kind != TrackContentMedia && kind != TrackContentSticker && kind != TrackContentText) return;
-    // Accepted for a clip that carries key frames; the timeline keeps the
-    // clicked marker as its current key frame, and nothing is written.
+void KeyFrameSettingPanel::onInterpolationChosen(KYZUProgressInterpolatorType type) {
+    const MarkedKeyFrame marked = markedKeyFrame();
+    if (marked.model && marked.model->setKeyFrameInterpolation(marked.timeMs, type)) showKeyFrameChange();
+}
+
+void KeyFrameSettingPanel::onApplyToAll() {
+    const MarkedKeyFrame marked = markedKeyFrame();
+    if (marked.model && marked.model->applyKeyFrameInterpolationToAll(marked.timeMs)) showKeyFrameChange();
+}
+
+void KeyFrameSettingPanel::onReverse() {
+    const MarkedKeyFrame marked = markedKeyFrame();
+    if (marked.model && marked.model->reverseKeyFrames()) showKeyFrameChange();
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

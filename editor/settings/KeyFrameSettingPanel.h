@@ -10,11 +10,17 @@ class KeyFrameListWidget;
 
 // The page of a key frame picked on the timeline ("关键帧效果"): a reverse
 // order button, the easing heading with its nine choices, and an apply to
-// all button. The engine's key frames take no easing from the page: a
-// choice is accepted only while a media, sticker or text clip (the kinds
-// that carry key frames) is selected, and it writes nothing, redraws
-// nothing and emits nothing; the two buttons are connected to nothing.
-// Showing the page changes none of its widgets. GUI thread only.
+// all button. They edit the key frames of the current key frame's clip
+// (the marker clicked last) while a media, sticker or text clip (the kinds
+// that carry key frames) is selected: a choice makes the current key frame
+// ease with the choice's type, apply to all gives the current key frame's
+// easing to every key frame of the clip, and reverse order plays the
+// clip's motion backwards (its key frames keep their times and take the
+// values, each with its easing, of the reverse order). An edit that
+// changes a key frame redraws the preview once and reloads the canvas
+// editor; the page emits nothing. Without a current key frame, or with no
+// such clip selected, nothing happens. Showing the page changes none of
+// its widgets. GUI thread only.
 class KeyFrameSettingPanel : public ScrollSettingPanel {
     Q_OBJECT
 
@@ -34,6 +40,8 @@ signals:
 
 private:
     void onInterpolationChosen(KYEdit::KYZUProgressInterpolatorType type);
+    void onApplyToAll();
+    void onReverse();
     CPushButton* createKeyFrameButton();
 
     CPushButton* mReverseButton = nullptr;

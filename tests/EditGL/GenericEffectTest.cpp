@@ -175,10 +175,10 @@ TEST_F(GenericEffect, EveryKindListsItsNamesInAscendingOrder) {
         std::vector<std::string> names;
     };
     std::vector<Case> cases;
-    cases.push_back(
-        {std::make_unique<KYColorAdjustmentEffect>(mTrack),
-         0,
-         {"brightness", "contrast", "exposure", "highlight", "hue", "saturation", "shadow", "sharpen"}});
+    cases.push_back({std::make_unique<KYColorAdjustmentEffect>(mTrack),
+                     0,
+                     {"brightness", "cct", "contrast", "exposure", "highlight", "hue", "saturation", "shadow",
+                      "sharpen"}});
     cases.push_back({std::make_unique<KYChromaKeyEffect>(mTrack),
                      1,
                      {"color", "edge_feather", "edge_thin", "similarity", "smoothness", "spill_reduce"}});

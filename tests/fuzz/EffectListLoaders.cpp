@@ -35,7 +35,8 @@ std::string effect(int genericType, const std::string& attributes) {
 KY_FUZZ_LOADER(generic_effect_list, kytest::FuzzFormat::kJson, 300, [] {
     const std::string number = R"("{\"type\":2,\"value\":0.25}")";
     return std::vector<std::string>{
-        R"({"gens":[)" + effect(0, R"("brightness":)" + number + R"(,"hue":)" + number) + "," +
+        R"({"gens":[)" +
+            effect(0, R"("brightness":)" + number + R"(,"cct":)" + number + R"(,"hue":)" + number) + "," +
             effect(
                 1,
                 R"("color":"{\"type\":4096,\"value\":\"#FF00FF00\"}","edge_feather":"{\"type\":8,\"value\":3}")") +

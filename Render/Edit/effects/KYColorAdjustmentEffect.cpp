@@ -23,6 +23,7 @@ constexpr Setting kSettings[] = {
     {"saturation", MultiColorAdjustEffect::Saturation}, {"sharpen", MultiColorAdjustEffect::Sharpen},
     {"highlight", MultiColorAdjustEffect::Highlight},   {"shadow", MultiColorAdjustEffect::Shadow},
     {"exposure", MultiColorAdjustEffect::Exposure},     {"hue", MultiColorAdjustEffect::Hue},
+    {"cct", MultiColorAdjustEffect::Temperature},
 };
 
 }  // namespace

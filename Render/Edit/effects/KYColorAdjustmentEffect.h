@@ -7,8 +7,10 @@
 namespace KYEdit {
 
 // Colour adjustment: brightness, contrast, saturation, sharpen, highlight,
-// shadow, exposure and hue, each a setting of the one-pass colour effect;
-// all at 0 it is not applicable and the chain skips it.
+// shadow, exposure, hue and colour temperature ("cct", -1..1, warmer above
+// 0), each a setting of the one-pass colour effect; all at 0 it is not
+// applicable and the chain skips it. A stored effect without one of them
+// keeps that one at 0.
 class KYColorAdjustmentEffect : public KYGenericEffectImpl {
 public:
     // Every default stored and pushed.

@@ -25,25 +25,33 @@ TEST_F(AssetTrackItemEffects, TheColourPageReadsOneColourAdjustmentInPercent) {
     KYEdit::KYZUGenericEffect* colour = clip.colorEffect();
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->genericType(), 0);
-    const char* names[] = {"brightness", "contrast", "saturation", "sharpen",
-                           "highlight",  "shadow",   "exposure",   "hue"};
-    for (int key = 0; key < 8; ++key) {
+    const char* names[] = {"brightness", "contrast", "saturation", "sharpen", "highlight",
+                           "shadow",     "exposure", "hue",        "cct"};
+    for (int key = 0; key <= 8; ++key) {
         KYEdit::KYZUVariant value;
         ASSERT_TRUE(colour->attribute(names[key], value)) << names[key];
         EXPECT_EQ(shown[key], static_cast<int>(value.getFloat() * 100.0f)) << names[key];
     }
-    EXPECT_EQ(shown[8], 0) << "cct is no attribute of the engine's colour adjustment";
 
-    clip.setColorValue(7, 50);
-    KYEdit::KYZUVariant hue;
-    ASSERT_TRUE(colour->attribute("hue", hue));
-    EXPECT_FLOAT_EQ(hue.getFloat(), 0.5f);
-    EXPECT_EQ(clip.colorValue(7), 50);
+    // Each key writes its attribute, both ways where the engine takes it
+    // both ways, and reads back the percentage it wrote.
+    const struct {
+        int key;
+        int percent;
+        float stored;
+    } cases[] = {{7, 50, 0.5f}, {8, 70, 0.7f}, {8, -53, -0.53f}, {1, -100, -1.0f}, {2, -59, -0.59f}};
+    for (const auto& c : cases) {
+        clip.setColorValue(c.key, c.percent);
+        KYEdit::KYZUVariant value;
+        ASSERT_TRUE(colour->attribute(names[c.key], value));
+        EXPECT_FLOAT_EQ(value.getFloat(), c.stored) << names[c.key];
+        EXPECT_EQ(clip.colorValue(c.key), c.percent) << names[c.key];
+    }
     const auto before = colour->attributes();
-    clip.setColorValue(8, 70);
     clip.setColorValue(9, 70);
-    EXPECT_EQ(colour->attributes().size(), before.size());
-    EXPECT_EQ(clip.colorValue(8), 0);
+    clip.setColorValue(-1, 70);
+    EXPECT_EQ(colour->attributes(), before);
+    EXPECT_EQ(clip.colorValue(9), 0);
     EXPECT_EQ(clip.colorValue(-1), 0);
     EXPECT_EQ(clip.mediaTrack()->genericEffectCount(), 1u);
 }

@@ -147,6 +147,58 @@ TEST_F(TrackItemModelTest, AKeyFramedEditChangesTheNextKeyOrAddsOneAtTheCurrentF
     }
 }
 
+// Keys at 0, 1001 and 2003 ms of a clip at speed 1.5, whose track stores
+// them at 0, 1501 and 3004; the last one eases along a curve of its own.
+TEST_F(TrackItemModelTest, TheMarkedEasingsAndTheReverseOrderFindTheKeysTheSpeedStores) {
+    using namespace KYEdit;
+    player(true);
+    AssetTrackItemModel clip(fixture("clip_video_10s.mp4"), 0);
+    ASSERT_NE(clip.track(), nullptr);
+    clip.setSpeed(1.5);
+    const int times[] = {0, 1001, 2003};
+    const int64_t keys[] = {0, 1501, 3004};
+    for (int i = 0; i < 3; ++i) {
+        clip.writeKeyFrame(times[i]);
+        ASSERT_TRUE(clip.track()->setKeyframeValue(kPosition, times[i], KYZUVariant(KYZUVec2{10.0f * i, 0})));
+    }
+    ASSERT_EQ(
+        vectorKeys(*clip.track(), kPosition),
+        (std::map<int64_t, QPointF>{{0, QPointF(0, 0)}, {1501, QPointF(10, 0)}, {3004, QPointF(20, 0)}}));
+    KYZUSegmentPath curve;
+    curve.moveTo(0, 0);
+    curve.bezierTo(0.8f, 0.0f, 0.2f, 1.0f, 1.0f, 1.0f);
+    ASSERT_TRUE(clip.track()->setKeyframePath(kPosition, keys[2], curve));
+    const auto typeAt = [&](int property, int64_t key) {
+        return clip.track()->keyframes(property).at(key).type;
+    };
+
+    EXPECT_FALSE(clip.setKeyFrameInterpolation(1500, KYZUProgressInterpolatorBounceIn)) << "no key there";
+    EXPECT_TRUE(clip.setKeyFrameInterpolation(times[1], KYZUProgressInterpolatorBounceIn));
+    for (const int property : {0, 1, 2, 3})
+        EXPECT_EQ(typeAt(property, keys[1]), KYZUProgressInterpolatorBounceIn);
+    EXPECT_EQ(typeAt(kPosition, keys[0]), KYZUProgressInterpolatorLinear);
+
+    // The values and the easings, the curve too, in the reverse order.
+    EXPECT_TRUE(clip.reverseKeyFrames());
+    EXPECT_EQ(
+        vectorKeys(*clip.track(), kPosition),
+        (std::map<int64_t, QPointF>{{0, QPointF(20, 0)}, {1501, QPointF(10, 0)}, {3004, QPointF(0, 0)}}));
+    const std::map<int64_t, KYZUKeyFrameData> reversed = clip.track()->keyframes(kPosition);
+    EXPECT_EQ(reversed.at(0).type, KYZUProgressInterpolatorPath);
+    EXPECT_EQ(reversed.at(0).path.points().size(), curve.points().size());
+    EXPECT_EQ(reversed.at(1501).type, KYZUProgressInterpolatorBounceIn);
+    EXPECT_EQ(reversed.at(3004).type, KYZUProgressInterpolatorLinear);
+
+    // The curve of the first key for all.
+    EXPECT_TRUE(clip.applyKeyFrameInterpolationToAll(times[0]));
+    for (const auto& [key, frame] : clip.track()->keyframes(kPosition)) {
+        EXPECT_EQ(frame.type, KYZUProgressInterpolatorPath) << key;
+        EXPECT_EQ(frame.path.points().size(), curve.points().size()) << key;
+    }
+    EXPECT_EQ(typeAt(0, keys[1]), KYZUProgressInterpolatorLinear) << "opacity takes its own first key's";
+    EXPECT_FALSE(clip.applyKeyFrameInterpolationToAll(1500));
+}
+
 TEST_F(TrackItemModelTest, AKeyFramedEditWithNoKeyPossibleIsDropped) {
     player(true);
     AssetTrackItemModel clip(still(64, 36), 0);

@@ -1,25 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "Render/Edit/KYZURenderTrack.h"
 #include "editor/helper/TrackContentType.h"
+#include "editor/model/TrackItemModel.h"
 #include "editor/settings/KeyFrameListWidget.h"
 #include "editor/settings/KeyFrameSettingPanel.h"
+#include "editor/timeline/TrackKeyFrameItem.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/CPushButton.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
+using KYEdit::KYZUKeyFrameData;
+using KYEdit::KYZUProgressInterpolatorType;
+using KYEdit::KYZUVariant;
+using KYEdit::KYZUVec2;
 using kytest::StandInCalls;
 
 namespace {
+
+constexpr int kPosition = 1;
+constexpr KYZUProgressInterpolatorType kLinear = KYEdit::KYZUProgressInterpolatorLinear;
 
 // The caption under a tile's picture.
 QString captionAt(QGridLayout* grid, int row, int column) {
@@ -29,7 +41,109 @@ QString captionAt(QGridLayout* grid, int row, int column) {
     return caption ? caption->text() : QString();
 }
 
-using KeyFramePage = kytest::ProjectModelFixture;
+// The tiles' types in grid order.
+const std::vector<int> kTileTypes = {0, 29, 31, 23, 24, 22, 20, 21, 4};
+
+// A 320 x 180 project on the preview with a blue 32 x 32 still clip on a
+// media row, four seconds long from frame 0, and three key frames the
+// timeline wrote at frames 5, 30 and 55 (a marker each), their positions
+// (the clip's centre) set to x 40, 280 and 160 at y 90, each easing
+// linearly. The page is the key-frame page the host shows.
+class KeyFramePage : public kytest::ProjectModelFixture {
+protected:
+    void SetUp() override {
+        ProjectModelFixture::SetUp();
+        if (IsSkipped()) return;
+        model().setEditSize(QSize(320, 180));
+        player(true);
+        mClip = dropClip(*addRow(TrackContentMedia), still(32, 32), 0, 100);
+        mModel = dynamic_cast<TrackItemModel*>(mClip->itemModel());
+        ASSERT_NE(track(), nullptr);
+        track()->setScale(1.0f, 1.0f);
+        const float xs[] = {40.0f, 280.0f, 160.0f};
+        int index = 0;
+        for (const int frame : {5, 30, 55}) {
+            moveTo(frame);
+            const int ms = timeline().addKeyFrameAtCurrentTime();
+            ASSERT_GE(ms, 0) << frame;
+            ASSERT_TRUE(track()->setKeyframeValue(kPosition, ms, KYZUVariant(KYZUVec2{xs[index++], 90.0f})));
+            mTimes.push_back(ms);
+        }
+        ASSERT_EQ(mClip->keyFrameItems().size(), 3u);
+        mPage = std::make_unique<KeyFrameSettingPanel>();
+        StandInCalls::clear();
+    }
+    void TearDown() override {
+        mPage.reset();
+        ProjectModelFixture::TearDown();
+    }
+
+    static TrackControllerManager& timeline() { return *TrackControllerManager::instance(); }
+    KYEdit::KYZURenderTrack* track() const { return mModel ? mModel->track() : nullptr; }
+    // The clip current, the project and the time pointer at the frame.
+    void moveTo(int frame) {
+        timeline().selectItem(mClip->uuid());
+        model().seekToFrame(frame);
+        timeline().setCurrentFramePosition(frame);
+    }
+    // The marker of the i-th key frame made the current key frame.
+    void pickKeyFrame(int i) {
+        timeline().selectKeyFrame(mClip->keyFrameItems().at(mTimes.at(i)));
+        StandInCalls::clear();
+    }
+    void clickTile(int index) {
+        QTest::mouseClick(mPage->interpolationList()->pictures().at(index), Qt::LeftButton);
+    }
+
+    std::map<int64_t, KYZUKeyFrameData> positions() const { return track()->keyframes(kPosition); }
+    // Every key frame's type, property by property.
+    std::vector<int> types() const {
+        std::vector<int> out;
+        for (int property = 0; property < 4; ++property) {
+            for (const auto& entry : track()->keyframes(property)) out.push_back(entry.second.type);
+        }
+        return out;
+    }
+    float positionX(int i) const { return positions().at(mTimes.at(i)).value.getVec2().x; }
+    void easeAll(KYZUProgressInterpolatorType type) {
+        for (int property = 0; property < 4; ++property) {
+            for (const int ms : mTimes) track()->setKeyframeType(property, ms, type);
+        }
+    }
+
+    // Where the preview shows the clip's centre along x, in project pixels:
+    // the middle of its blue pixels, once the frame asked for is drawn.
+    double shownCentreX() {
+        kytest::drainRenderThread(*mPlayer);
+        const QImage shown = mPlayer->grabFramebuffer();
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.blue() > 150 && c.red() < 100 && c.green() < 100) {
+                    sum += x + 0.5;
+                    ++count;
+                }
+            }
+        }
+        return count ? sum / count * 320.0 / shown.width() : -1.0;
+    }
+    // The clip's centre along x at ms after its start, as the engine eases
+    // it from the key frame before.
+    double easedX(int64_t ms) const {
+        KYZUVariant from;
+        KYZUVariant to;
+        const float progress = track()->keyframeProgress(kPosition, ms, from, to);
+        return from.getVec2().x + (to.getVec2().x - from.getVec2().x) * progress;
+    }
+    static int redraws() { return StandInCalls::matching("GLVideoPlayerHandler::seek(").size(); }
+
+    TrackControllerItem* mClip = nullptr;
+    TrackItemModel* mModel = nullptr;
+    std::vector<int> mTimes;
+    std::unique_ptr<KeyFrameSettingPanel> mPage;
+};
 
 }  // namespace
 
@@ -51,7 +165,7 @@ TEST(KeyFrameSettingPanel, NineTilesFourToARowWithTheirPicturesAndTypes) {
         EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull()) << "the suffix-less icon paths load";
         QTest::mouseClick(picture, Qt::LeftButton);
     }
-    EXPECT_EQ(types, (std::vector<int>{0, 29, 31, 23, 24, 22, 20, 21, 4}));
+    EXPECT_EQ(types, kTileTypes);
     EXPECT_EQ(list->clickedIndex(), 8);
 
     // The caption of "缓出" is no button; its picture twice is two choices.
@@ -72,20 +186,120 @@ TEST(KeyFrameSettingPanel, NineTilesFourToARowWithTheirPicturesAndTypes) {
     }
 }
 
-TEST_F(KeyFramePage, AChoiceWritesAndRedrawsNothing) {
-    player(true);
-    addContent(2.0);
-    KeyFrameSettingPanel page;
-    QSignalSpy own(&page, &KeyFrameSettingPanel::signal_ValueChangged);
-    QSignalSpy base(&page, &ScrollSettingPanel::signal_ValueChangged);
-    selectClip(TrackContentMedia, 0, 40, 8, fixture("clip_video_10s.mp4"));
+// At frame 12, 28 % of the way from the first key frame to the second, the
+// preview shows the clip where the tile's easing puts it, not where the
+// linear one did.
+TEST_F(KeyFramePage, EachTileEasesTheCurrentKeyFrameAsItsTypeAndThePreviewFollows) {
+    moveTo(12);
+    const int64_t at = 480;
+    const double linear = easedX(at);
+    EXPECT_NEAR(shownCentreX(), linear, 3.0);
+    QSignalSpy own(mPage.get(), &KeyFrameSettingPanel::signal_ValueChangged);
+    QSignalSpy base(mPage.get(), &ScrollSettingPanel::signal_ValueChangged);
+    for (size_t tile = 0; tile < kTileTypes.size(); ++tile) {
+        SCOPED_TRACE(kTileTypes[tile]);
+        easeAll(kLinear);
+        pickKeyFrame(0);
+        clickTile(static_cast<int>(tile));
+        std::vector<int> wanted(12, kLinear);
+        for (int property = 0; property < 4; ++property) wanted[property * 3] = kTileTypes[tile];
+        EXPECT_EQ(types(), wanted) << "the first key frame of every property, and only it";
+        EXPECT_EQ(redraws(), 1);
+        const double eased = easedX(at);
+        EXPECT_GT(std::abs(eased - linear), 10.0);
+        EXPECT_NEAR(shownCentreX(), eased, 3.0);
+    }
+    EXPECT_EQ(own.count() + base.count(), 0) << "the page redraws on its own";
+    EXPECT_EQ(locks(), unlocks());
+}
+
+TEST_F(KeyFramePage, ReverseOrderPlaysTheMotionBackwardsEachValueWithItsEasing) {
+    track()->setKeyframeType(kPosition, mTimes[0], KYEdit::KYZUProgressInterpolatorBounceIn);
+    track()->setKeyframeType(kPosition, mTimes[1], KYEdit::KYZUProgressInterpolatorHold);
+    pickKeyFrame(1);
+    mPage->reverseButton()->click();
+    EXPECT_EQ(redraws(), 1);
+    EXPECT_FLOAT_EQ(positionX(0), 160.0f);
+    EXPECT_FLOAT_EQ(positionX(1), 280.0f);
+    EXPECT_FLOAT_EQ(positionX(2), 40.0f);
+    std::vector<int> wanted;
+    for (const auto& entry : positions()) wanted.push_back(entry.second.type);
+    EXPECT_EQ(wanted, (std::vector<int>{kLinear, KYEdit::KYZUProgressInterpolatorHold,
+                                        KYEdit::KYZUProgressInterpolatorBounceIn}));
+    std::vector<int> times;
+    for (const auto& entry : mClip->keyFrameItems()) times.push_back(entry.first);
+    EXPECT_EQ(times, mTimes) << "the markers stay";
+
+    // The preview at the first and the last key frame's times.
+    moveTo(5);
+    EXPECT_NEAR(shownCentreX(), 160.0, 3.0);
+    moveTo(55);
+    EXPECT_NEAR(shownCentreX(), 40.0, 3.0);
+
+    // Twice is the original order.
+    mPage->reverseButton()->click();
+    EXPECT_FLOAT_EQ(positionX(0), 40.0f);
+    EXPECT_EQ(positions().at(mTimes[0]).type, KYEdit::KYZUProgressInterpolatorBounceIn);
+    EXPECT_EQ(locks(), unlocks());
+}
+
+TEST_F(KeyFramePage, ApplyToAllGivesTheCurrentKeyFramesEasingToEveryKeyFrame) {
+    pickKeyFrame(1);
+    clickTile(4);  // "弹出"
     StandInCalls::clear();
-    for (CLabel* picture : page.interpolationList()->pictures()) QTest::mouseClick(picture, Qt::LeftButton);
-    page.updateParamToModel();
-    selectClip(TrackContentAudio, 0, 40, 8);
-    QTest::mouseClick(page.interpolationList()->pictures()[2], Qt::LeftButton);
-    EXPECT_EQ(own.count(), 0);
-    EXPECT_EQ(base.count(), 0);
-    EXPECT_TRUE(StandInCalls::matching("GLVideoPlayer").isEmpty()) << "no seek, no engine lock";
+    mPage->applyToAllButton()->click();
+    EXPECT_EQ(types(), std::vector<int>(12, KYEdit::KYZUProgressInterpolatorElasticOut));
+    EXPECT_EQ(redraws(), 1);
+    moveTo(42);  // between the second and the last key frame
+    EXPECT_NEAR(shownCentreX(), easedX(1680), 3.0);
+}
+
+// A press on a marker leaves the selection as it was: the page edits the
+// clip of the marker pressed.
+TEST_F(KeyFramePage, TheMarkersClipIsEditedWhileAnotherVisualClipIsSelected) {
+    TrackControllerItem* other = dropClip(*addRow(TrackContentMedia), still(32, 32, "other.png"), 0, 100);
+    timeline().selectItem(other->uuid());
+    pickKeyFrame(2);
+    clickTile(7);  // "蹦出"
+    EXPECT_EQ(positions().at(mTimes[2]).type, KYEdit::KYZUProgressInterpolatorExponentialOut);
+    EXPECT_EQ(redraws(), 1);
+    auto* otherTrack = dynamic_cast<TrackItemModel*>(other->itemModel())->track();
+    ASSERT_NE(otherTrack, nullptr);
+    EXPECT_EQ(otherTrack->keyframeCount(kPosition), 0u);
+    StandInCalls::clear();
+    mPage->reverseButton()->click();
+    EXPECT_FLOAT_EQ(positionX(0), 160.0f);
+    EXPECT_EQ(redraws(), 1);
+}
+
+TEST_F(KeyFramePage, NothingHappensWithoutACurrentKeyFrameOrWithAnAudioClipSelected) {
+    const auto before = [this] {
+        std::vector<float> xs;
+        for (int i = 0; i < 3; ++i) xs.push_back(positionX(i));
+        return std::make_pair(types(), xs);
+    };
+    const auto original = before();
+    const auto everything = [this] {
+        StandInCalls::clear();
+        for (CLabel* picture : mPage->interpolationList()->pictures())
+            QTest::mouseClick(picture, Qt::LeftButton);
+        mPage->applyToAllButton()->click();
+        mPage->reverseButton()->click();
+        mPage->updateParamToModel();
+    };
+
+    timeline().selectKeyFrame(nullptr);
+    everything();
+    EXPECT_EQ(before(), original) << "no current key frame";
+    EXPECT_EQ(redraws(), 0);
     EXPECT_EQ(locks(), 0) << "nothing reached the engine";
+
+    pickKeyFrame(0);
+    TrackControllerItem* audio = dropClip(*addRow(TrackContentAudio), fixture("clip_tone_10s.wav"), 0, 100);
+    timeline().selectItem(audio->uuid());
+    everything();
+    EXPECT_EQ(before(), original) << "an audio clip selected";
+    EXPECT_EQ(redraws(), 0);
+    EXPECT_EQ(locks(), 0);
+    EXPECT_TRUE(StandInCalls::matching("GLVideoPlayer").isEmpty()) << "no seek, no engine lock";
 }
