@@ -7,6 +7,7 @@
 // KY_KEEP_SCREENSHOTS=1 keeps it always.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -151,7 +152,10 @@ protected:
     // The window as the display shows it, once painted.
     QImage screenshot(const char* name) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
-        QTest::qWait(300);
+        // Painted and handed to the X server now; the grab's round trip
+        // comes after it.
+        QApplication::processEvents();
+        window().repaint();
         const QImage shot = window().windowHandle()->screen()->grabWindow(window().winId()).toImage();
         mShots.emplace_back(name, shot);
         return shot.convertToFormat(QImage::Format_RGB32);
@@ -175,16 +179,24 @@ protected:
         const QColor under = backgroundUnder(shown, wanted);
         int alike = 0;
         int drawn = 0;
+        int contrast = 0;
         for (int y = 0; y < wanted.height(); ++y) {
             for (int x = 0; x < wanted.width(); ++x) {
                 const QRgb pixel = wanted.pixel(x, y);
-                if (near(QColor(shown.pixel(x, y)), blended(pixel, under), 24)) ++alike;
-                if (qAlpha(pixel) > 128) ++drawn;
+                const QColor screen(shown.pixel(x, y));
+                if (near(screen, blended(pixel, under), 24)) ++alike;
+                if (qAlpha(pixel) <= 128) continue;
+                ++drawn;
+                contrast +=
+                    std::max({std::abs(screen.red() - under.red()), std::abs(screen.green() - under.green()),
+                              std::abs(screen.blue() - under.blue())});
             }
         }
         const int pixels = wanted.width() * wanted.height();
         EXPECT_GE(alike, pixels * 95 / 100) << row->resource.toStdString() << " does not show as rendered";
         EXPECT_GE(drawn, pixels / 50) << row->resource.toStdString() << " draws almost nothing";
+        EXPECT_GE(contrast, drawn * 64)
+            << row->resource.toStdString() << " hardly stands out from what lies under it";
     }
 
     void TearDown() override {
