@@ -68,7 +68,7 @@ TEST_F(DelegateTest, TheTilesComeFirstAndEntriesShowThumbnailDurationAndName) {
         QStringList texts;
         QList<QRectF> pictures;
     };
-    const QRectF tilePicture(68, 33, 20, 20);  // the 40 x 40 icon at half size, centred in the band
+    const QRectF tilePicture(66, 31, 24, 24);  // the 48 x 48 icon at half size, centred in the band
     const Case cases[] = {
         {0, {QString::fromUtf8("无")}, {tilePicture}},
         {1, {QString::fromUtf8("添加素材")}, {tilePicture}},
