@@ -84,7 +84,7 @@ void AssetTrackItemModel::setDuration(double seconds) {
     if (!track) return;
     {
         ModelEditLock lock;
-        if (track->hasTransition()) seconds += mTransitionLength;
+        seconds += transitionDuration();
         track->setDuration(seconds);
         mDuration = track->duration();
     }
@@ -143,16 +143,16 @@ bool AssetTrackItemModel::hasFreezeFrame() const {
     return track && track->isFrozen();
 }
 
+// The overlap the track had goes before the new one is added: the clip's
+// own part keeps its length.
 void AssetTrackItemModel::setTransition(const QString& packagePath) {
     KYZUMediaTrack* track = mediaTrack();
     if (!track) return;
     if (packagePath.isEmpty()) {
         ModelEditLock lock;
+        const float old = transitionDuration();
         track->removeTransition();
-        if (!track->hasTransition()) {
-            setDuration(mDuration - mTransitionLength);
-            mTransitionLength = 0.0f;
-        }
+        if (!track->hasTransition()) setDuration(mDuration - old);
         return;
     }
     const KYZUResource package(KYEdit::KYZUResourceTypeTransition, enginePath(packagePath));
@@ -162,10 +162,9 @@ void AssetTrackItemModel::setTransition(const QString& packagePath) {
         return;
     }
     ModelEditLock lock;
+    const float old = transitionDuration();
     track->setTransition(package, kTransitionSeconds, nullptr);
     if (!track->hasTransition()) return;
-    const float old = mTransitionLength;
-    mTransitionLength = static_cast<float>(track->transitionDuration());
     setDuration(mDuration - old);
 }
 
@@ -174,13 +173,20 @@ bool AssetTrackItemModel::hasTransition() const {
     return track && track->hasTransition();
 }
 
+// The track keeps the transition in material time, as it keeps its own
+// duration: a speed change or a curve changes its length on the timeline,
+// so it is read from the track each time rather than kept.
+float AssetTrackItemModel::transitionDuration() const {
+    KYZUMediaTrack* track = mediaTrack();
+    return track && track->hasTransition() ? static_cast<float>(track->transitionDuration()) : 0.0f;
+}
+
 void AssetTrackItemModel::setTransitionDuration(float seconds) {
     KYZUMediaTrack* track = mediaTrack();
     if (!track || !track->hasTransition()) return;
     ModelEditLock lock;
-    const float old = mTransitionLength;
+    const float old = transitionDuration();
     track->setTransitionDuration(seconds);
-    mTransitionLength = static_cast<float>(track->transitionDuration());
     setDuration(mDuration - old);
 }
 

@@ -66,7 +66,9 @@ public:
     void setTransition(const QString& packagePath);
     bool hasTransition() const;
     void setTransitionDuration(float seconds);
-    float transitionDuration() const { return mTransitionLength; }
+    // The transition's length on the timeline now, as the track has it
+    // (which follows the clip's speed); 0 without a transition.
+    float transitionDuration() const;
     // Percent; 100 without sound.
     void setVolume(int percent);
     int volume() const;
@@ -109,7 +111,6 @@ private:
     std::string mFilterId;
     AnimationIds mAnimations;
     std::unique_ptr<ItemMaskModel> mMask;
-    float mTransitionLength = 0.0f;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -185,6 +185,9 @@ void ProjectModel::seekToFrame(int frame) {
     if (refusedWhileLocked("seekToFrame")) return;
     ProjectPreview* player = mPlayer.load();
     if (!player || !player->currentEditManager()) return;
+    // Before the redraw is asked: the draw that follows lays out what
+    // changed (a text's words), and the canvas editor reads its size then.
+    mCanvasAwaitsDraw.store(true);
     player->seekAndRedraw(frame);
     player->pause();
     updateToolButtons();
@@ -323,6 +326,13 @@ void ProjectModel::updateToolButtons() {
 
 void ProjectModel::beforeDraw(KYEdit::KYZUEditManager* /*manager*/) {}
 
-void ProjectModel::afterDraw(KYEdit::KYZUEditManager* /*manager*/) {}
+// Render thread. A clip's size is the engine's only once a frame has laid
+// it out, so the canvas editor is read again, on the GUI thread, after the
+// first draw that follows a seek or a redraw.
+void ProjectModel::afterDraw(KYEdit::KYZUEditManager* /*manager*/) {
+    if (!mCanvasAwaitsDraw.load(std::memory_order_relaxed) || !mCanvasAwaitsDraw.exchange(false)) return;
+    // By name, carrying nothing: the GUI thread reads no state of this one.
+    QMetaObject::invokeMethod(this, "updateCanvasEditor", Qt::QueuedConnection);
+}
 
 }  // namespace KYZUVideoEngine::Cutbench

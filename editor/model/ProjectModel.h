@@ -97,7 +97,7 @@ public:
     // A null model only clears the canvas editor.
     void showTransformEditor(ItemModel* model);
     void showMaskEditor(ItemModel* model);
-    void updateCanvasEditor();
+    Q_INVOKABLE void updateCanvasEditor();
 
     void showSettingPanel(int index);
     // The setting page of a clip kind and its canvas editor; any other kind
@@ -112,6 +112,8 @@ public:
     void updateToolButtons();
 
     void beforeDraw(KYEdit::KYZUEditManager* manager) override;
+    // After the first draw that follows a seek or redraw the model asked,
+    // the canvas editor is read again (queued to the GUI thread).
     void afterDraw(KYEdit::KYZUEditManager* manager) override;
 
 private:
@@ -128,6 +130,9 @@ private:
     std::atomic<int> mFps{25};
     std::atomic<int> mEditWidth{1920};
     std::atomic<int> mEditHeight{1080};
+    // Set by the GUI thread before it asks for a redraw, taken by the render
+    // thread after the draw.
+    std::atomic<bool> mCanvasAwaitsDraw{false};
     EditResizer* mEditResizer = nullptr;
     // The thread holding the engine lock; the depth and the locked player
     // change only on that thread, while it holds the lock.

@@ -32,6 +32,9 @@ public:
     // A key frame for the selected clip at the time pointer: its time in
     // milliseconds, or -1 when none was added.
     virtual int addKeyFrameAtCurrentTime() = 0;
+    // What a clip shows changed in its model (a text clip's words): its bar
+    // is drawn again. Nothing for a clip the timeline does not hold.
+    virtual void clipContentChanged(ItemModel* clip) = 0;
 
 protected:
     ~ProjectTimeline() = default;

@@ -13,6 +13,7 @@
 #include "editor/helper/TrackContentType.h"
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/model/ProjectTimeline.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -81,8 +82,12 @@ KYZUTextTrack* TextTrackItemModel::textTrack() const {
 
 // ---- attributes ----
 
+// The timeline's bar shows the words.
 void TextTrackItemModel::setText(const QString& text) {
-    if (KYZUTextTrack* track = textTrack()) track->setContent(text.toUtf8().toStdString());
+    KYZUTextTrack* track = textTrack();
+    if (!track) return;
+    track->setContent(text.toUtf8().toStdString());
+    if (ProjectTimeline* timeline = ProjectModel::instance()->timeline()) timeline->clipContentChanged(this);
 }
 
 QString TextTrackItemModel::text() const {

@@ -65,11 +65,21 @@ void TrackControllerManager::duplicateCurrentItem() {
     copy->updateFromModel();
 }
 
+// A transition belongs to the join it sits on: the clip before a deleted
+// clip loses the transition into it, in the engine too, unless the next
+// clip still meets it.
 void TrackControllerManager::deleteCurrentItem() {
     TrackControllerItem* item = currentItem();
     if (!item) return;
     project().clearCanvasEditor();
-    if (TrackControllerObject* row = item->trackObject()) deleteItemFromRow(row->uuid(), item->uuid());
+    if (TrackControllerObject* row = item->trackObject()) {
+        const QString rowUuid = row->uuid();
+        deleteItemFromRow(rowUuid, item->uuid());
+        if (TrackControllerObject* left = findRow(rowUuid)) {
+            left->pruneTransitions();
+            left->refreshItems();
+        }
+    }
     project().refreshCurrentFrame();
     project().showSettingPanelForType(0);
     selectItem(QString());
@@ -98,6 +108,7 @@ void TrackControllerManager::splitCurrentItem() {
     second->updateSourceWidth(true);
     item->updateFromModel();
     second->updateFromModel();
+    if (TrackControllerObject* row = item->trackObject()) row->orderGroupByStart();
 }
 
 void TrackControllerManager::freezeFrameAtCurrentTime() {
@@ -125,6 +136,7 @@ void TrackControllerManager::freezeFrameAtCurrentTime() {
     item->updateFromModel();
     remainder->updateFromModel();
     still->updateFromModel();
+    if (TrackControllerObject* row = item->trackObject()) row->orderGroupByStart();
 }
 
 void TrackControllerManager::attachTransition(TrackControllerItem* item, const QString& path) {
@@ -140,16 +152,20 @@ void TrackControllerManager::attachTransition(TrackControllerItem* item, const Q
     if (TrackControllerObject* row = item->trackObject()) row->refreshItems();
 }
 
+// A clip that stays on its row is laid out again: without its transition
+// it ends where its track ends now. A clip on its way out of its row (being
+// deleted, or re-rowed) is left to what takes it.
 void TrackControllerManager::removeTransitionOf(TrackControllerItem* item) {
     if (!item) return;
     if (auto* media = dynamic_cast<AssetTrackItemModel*>(item->itemModel())) media->setTransition(QString());
-    const auto found = mTransitionItems.find(item);
-    if (found == mTransitionItems.end()) return;
-    TrackTransitionItem* block = found->second;
-    mTransitionItems.erase(found);
-    if (block == mCurrentTransition) mCurrentTransition = nullptr;
-    if (block->scene()) block->scene()->removeItem(block);
-    delete block;
+    if (const auto found = mTransitionItems.find(item); found != mTransitionItems.end()) {
+        TrackTransitionItem* block = found->second;
+        mTransitionItems.erase(found);
+        if (block == mCurrentTransition) mCurrentTransition = nullptr;
+        if (block->scene()) block->scene()->removeItem(block);
+        delete block;
+    }
+    if (TrackControllerObject* row = item->trackObject(); row && row->holds(item)) item->updateFromModel();
 }
 
 namespace {

@@ -187,6 +187,12 @@ QString TrackControllerItem::name() const {
     return mName;
 }
 
+QString TrackControllerItem::label() const {
+    auto* text = mKind == TrackContentText ? dynamic_cast<TextTrackItemModel*>(mModel) : nullptr;
+    const QString words = text ? text->text().simplified() : QString();
+    return words.isEmpty() ? mName : words;
+}
+
 QString TrackControllerItem::path() const {
     return mPath;
 }
@@ -255,22 +261,39 @@ void TrackControllerItem::updateSourceWidth(bool fromInPoint) {
     mSourceWidth = limited ? timeline().frameToX(mModel->sourceDurationFrames() - in) : 0;
 }
 
-// A media clip with a transition ends the transition's length early on its
-// bar, unless it is the last of its row.
+// The bar shows the clip where the engine shows it: the track's own start
+// and end, read from the track.
 void TrackControllerItem::updateFromModel() {
     if (!mModel) return;
-    const int start = mModel->startFrame();
-    int duration = mModel->durationFrames();
+    if (auto* visual = dynamic_cast<TrackItemModel*>(mModel)) visual->syncTimesFromTrack();
+    const int left = timeline().frameToX(mModel->startFrame());
+    setItemPos(QPointF(left, mPos.y()));
+    setWidth(timeline().frameToX(ItemModel::framesOf(shownEndTime())) - left);
+    updateScene();
+}
+
+// The engine plays a transition over the last part of the outgoing clip's
+// track, at the clip's speed; the last clip of a row hands over to nothing.
+double TrackControllerItem::shownEndTime() const {
+    if (!mModel) return 0.0;
+    double end = mModel->endTime();
     AssetTrackItemModel* media = mediaModel(mModel);
     if (mKind == TrackContentMedia && media && media->hasTransition() && mTrackObject &&
         mTrackObject->lastItem() != this) {
-        duration = static_cast<int>(static_cast<float>(duration) -
-                                    media->transitionDuration() *
-                                        static_cast<float>(ProjectModel::instance()->fps()));
+        end -= media->transitionDuration();
     }
-    setItemPos(QPointF(timeline().frameToX(start), mPos.y()));
-    setWidth(timeline().frameToX(duration));
-    updateScene();
+    return end;
+}
+
+// As a move's release does, the edge takes the snap point's own time, so
+// that a clip dropped by a neighbour's end meets it exactly.
+void TrackControllerItem::snapDroppedEdge(int x) {
+    if (!mModel || !mTrackObject) return;
+    const std::map<int, double> points = timeline().snapPointsFor(this, false);
+    int to = 0;
+    if (!snapped(points, x, to)) return;
+    mModel->setStartTime(points.at(to));
+    mTrackObject->refreshItems();
 }
 
 int TrackControllerItem::rowScrollOffset() const {

@@ -42,7 +42,11 @@ public:
     TrackControllerObject* trackObject() const;
     QString uuid() const;
     int width() const;
+    // The name the drop gave.
     QString name() const;
+    // What the bar shows: a text clip's own words (on one line) once it has
+    // any, else the name.
+    QString label() const;
     QString path() const;
     QPixmap thumbnail() const;
     QColor barColor() const;
@@ -58,7 +62,15 @@ public:
     void setWidth(int width);
     void setRowY(int y);
     void updateSourceWidth(bool fromInPoint);
+    // The bar takes the track's start and shown end.
     void updateFromModel();
+    // Seconds: where the clip's own part ends on the timeline, as the engine
+    // shows it: the model's end, less the transition of a media clip that
+    // hands over to a later clip of its row.
+    double shownEndTime() const;
+    // A freshly placed clip whose left edge, dropped at x, lies within reach
+    // of a snap point starts there, at that point's time.
+    void snapDroppedEdge(int x);
     int rowScrollOffset() const;
     void updateScene();
 

@@ -1,7 +1,7 @@
 // How a clip bar paints: a media clip as its strip of thumbnails, an audio
 // clip as its waveform from its in-point, every other kind as a bar of its
 // colour; dimmed unless it is the selected clip of a shown row; the name on
-// every kind but media.
+// every kind but media (a text clip's words).
 #include <algorithm>
 
 #include <QGraphicsScene>
@@ -104,7 +104,7 @@ int TrackControllerItem::waveformSourceX(int pictureWidth, int64_t frames, int64
 void TrackControllerItem::paintName(QPainter& painter) const {
     const QFont font = painter.font();
     const int room = mWidth - 2 * kNameMargin;
-    const QString shown = elidedTextForWidth(mName, room, font, Qt::ElideRight);
+    const QString shown = elidedTextForWidth(label(), room, font, Qt::ElideRight);
     if (room < textWidth(shown, font)) return;
     painter.setPen(mTextColor);
     const QRectF bar = itemRect();

@@ -8,7 +8,6 @@
 #include <QScrollBar>
 
 #include "editor/helper/TrackContentType.h"
-#include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/timeline/TimelineWaveform.h"
@@ -39,11 +38,6 @@ ProjectModel& project() {
     return *ProjectModel::instance();
 }
 
-bool isClipKind(int kind) {
-    return kind == TrackContentMedia || kind == TrackContentAudio || kind == TrackContentText ||
-           kind == TrackContentFilter || kind == TrackContentEffect || kind == TrackContentSticker;
-}
-
 void eraseRow(std::vector<TrackControllerObject*>& rows, TrackControllerObject* row) {
     rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
 }
@@ -65,6 +59,11 @@ TrackControllerManager* TrackControllerManager::instance() {
 }
 
 TrackControllerManager::TrackControllerManager() = default;
+
+bool TrackControllerManager::isClipKind(int kind) {
+    return kind == TrackContentMedia || kind == TrackContentAudio || kind == TrackContentText ||
+           kind == TrackContentFilter || kind == TrackContentEffect || kind == TrackContentSticker;
+}
 
 // Rows are items of the tracks view's scene, which deletes them.
 TrackControllerManager::~TrackControllerManager() = default;
@@ -529,40 +528,47 @@ void TrackControllerManager::showCenterLine(const QPoint& point, int kind, Track
     }
 }
 
+void TrackControllerManager::clipContentChanged(ItemModel* clip) {
+    for (const auto& entry : mItemsByUuid) {
+        if (entry.second && entry.second->itemModel() == clip) entry.second->updateScene();
+    }
+}
+
 // ---- snapping ----
 
 namespace {
 
-double endTimeOf(TrackControllerItem* clip) {
-    ItemModel* model = clip->itemModel();
-    double end = model->endTime();
-    auto* media = dynamic_cast<AssetTrackItemModel*>(model);
-    if (media && media->hasTransition()) end -= media->transitionDuration();
-    return end;
-}
-
-void addEdges(std::map<int, double>& points, TrackControllerObject* row, bool withStarts) {
+void addEdges(std::map<int, double>& points, TrackControllerObject* row, bool withStarts,
+              const TrackControllerItem* except) {
     for (const auto& entry : row->items()) {
         TrackControllerItem* clip = entry.second;
-        if (!clip || !clip->itemModel()) continue;
+        if (!clip || clip == except || !clip->itemModel()) continue;
         const QRectF rect = clip->itemRect();
         if (withStarts) points.emplace(static_cast<int>(rect.x()), clip->itemModel()->startTime());
-        points.emplace(static_cast<int>(rect.x() + rect.width()), endTimeOf(clip));
+        points.emplace(static_cast<int>(rect.x() + rect.width()), clip->shownEndTime());
     }
 }
 
 }  // namespace
 
-std::map<int, double> TrackControllerManager::snapPointsFor(TrackControllerItem* item) const {
+// The time pointer comes last: a clip's edge at the same x keeps its own
+// time. It stands for the current frame when it shows it, else for the
+// frame under it.
+std::map<int, double> TrackControllerManager::snapPointsFor(TrackControllerItem* item,
+                                                            bool withOwnEdges) const {
     std::map<int, double> points;
     points.emplace(0, 0.0);
     TrackControllerObject* row = item ? item->trackObject() : nullptr;
-    if (!row) return points;
-    addEdges(points, row, false);
-    const auto at = std::find(mAllRows.begin(), mAllRows.end(), row);
-    if (at == mAllRows.end()) return points;
-    if (at != mAllRows.begin()) addEdges(points, *(at - 1), true);
-    if (at + 1 != mAllRows.end()) addEdges(points, *(at + 1), true);
+    const TrackControllerItem* except = withOwnEdges ? nullptr : item;
+    if (row) {
+        addEdges(points, row, false, except);
+        const auto at = std::find(mAllRows.begin(), mAllRows.end(), row);
+        if (at != mAllRows.end() && at != mAllRows.begin()) addEdges(points, *(at - 1), true, except);
+        if (at != mAllRows.end() && at + 1 != mAllRows.end()) addEdges(points, *(at + 1), true, except);
+    }
+    const int current = project().currentFrame();
+    const int frame = frameToX(current) == mTimePointerX ? current : xToFrame(mTimePointerX);
+    points.emplace(mTimePointerX, ItemModel::secondsOf(frame));
     return points;
 }
 

@@ -42,6 +42,9 @@ public:
     TrackControllerManager();
     ~TrackControllerManager() override;
 
+    // Whether the kind is one a clip can have (a transition is none).
+    static bool isClipKind(int kind);
+
     // Registration by the tracks view and the ruler view; a view that goes
     // registers null. Until both are there conversions give 0.
     void setTrackView(TrackGraphicsView* view);
@@ -115,8 +118,11 @@ public:
     void relayoutItems();
     void showCenterLine(const QPoint& point, int kind, TrackControllerObject* row, int mode);
 
-    // Timeline x to seconds of the edges a clip may snap to.
-    std::map<int, double> snapPointsFor(TrackControllerItem* item) const;
+    // Timeline x to seconds of the points a clip's left edge may snap to:
+    // the start, the ends of its row's clips, the starts and ends of the
+    // clips of the rows above and below, and the time pointer. A dropped
+    // clip leaves its own edges out.
+    std::map<int, double> snapPointsFor(TrackControllerItem* item, bool withOwnEdges = true) const;
 
     // Editing commands of the tool bar; each acts on the current clip.
     // The key time in milliseconds, or -1 when nothing was added.
@@ -130,6 +136,7 @@ public:
     // Filters first, then effects.
     void applyCoveringClipsTo(ItemModel* mediaClip) override;
     void removeCoveringClipsFrom(ItemModel* mediaClip) override;
+    void clipContentChanged(ItemModel* clip) override;
 
 private:
     QGraphicsScene* trackScene() const;

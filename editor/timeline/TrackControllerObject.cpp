@@ -5,12 +5,14 @@
 #include <QUuid>
 
 #include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "editor/helper/Theme.h"
 #include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioTrackItemModel.h"
 #include "editor/model/EditManagerLock.h"
+#include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/TrackItemModel.h"
 #include "editor/timeline/TrackControllerItem.h"
@@ -178,6 +180,12 @@ void TrackControllerObject::addItem(TrackControllerItem* item) {
     refreshItems();
 }
 
+bool TrackControllerObject::holds(const TrackControllerItem* item) const {
+    if (!item) return false;
+    const auto found = mItems.find(item->uuid());
+    return found != mItems.end() && found->second == item;
+}
+
 void TrackControllerObject::removeItem(const QString& itemUuid) {
     mItems.erase(itemUuid);
 }
@@ -210,6 +218,7 @@ void TrackControllerObject::refreshItems() {
         }
         item->updateFromModel();
     }
+    orderGroupByStart();
 }
 
 TrackControllerItem* TrackControllerObject::itemAt(const QPointF& scenePoint) const {
@@ -285,6 +294,33 @@ void TrackControllerObject::pruneTransitions() {
         }
     }
     for (TrackControllerItem* item : losing) timeline().removeTransitionOf(item);
+    orderGroupByStart();
+}
+
+namespace {
+
+std::vector<std::string> trackIdsOf(const std::vector<KYEdit::KYZUTrack*>& tracks) {
+    std::vector<std::string> ids;
+    for (KYEdit::KYZUTrack* track : tracks) ids.push_back(track->uuid());
+    return ids;
+}
+
+}  // namespace
+
+void TrackControllerObject::orderGroupByStart() {
+    if (mKind != TrackContentMedia) return;
+    std::vector<std::string> wanted;
+    for (TrackControllerItem* item : itemsByStart()) {
+        auto* visual = dynamic_cast<TrackItemModel*>(item->itemModel());
+        KYEdit::KYZURenderTrack* track = visual ? visual->track() : nullptr;
+        if (track && track->groupId() == mGroupUuid) wanted.push_back(track->uuid());
+    }
+    // Most refreshes find the order kept and take no lock.
+    KYEdit::KYZUTrackGroup* group = trackGroup();
+    if (!group || trackIdsOf(group->tracks()) == wanted) return;
+    ModelEditLock lock;
+    if (!lock.editManager()) return;
+    for (size_t i = 0; i < wanted.size(); ++i) group->moveTrackTo(wanted[i], static_cast<int>(i));
 }
 
 // ---- layout ----

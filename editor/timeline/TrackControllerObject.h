@@ -47,6 +47,8 @@ public:
     // The clip items by item uuid, in key order; an entry may be null after
     // its item was deleted.
     std::map<QString, TrackControllerItem*>& items();
+    // Whether the item is one of the row's clips now.
+    bool holds(const TrackControllerItem* item) const;
     int height() const;
     int gap() const;
     bool isShown() const;
@@ -68,13 +70,22 @@ public:
     void removeItem(const QString& itemUuid);
     void deleteItem(const QString& itemUuid);
     void clearItems();
+    // Every clip takes its model's times again, then the group is put in
+    // start order.
     void refreshItems();
     TrackControllerItem* itemAt(const QPointF& scenePoint) const;
     TrackControllerItem* lastItem() const;
     TrackControllerItem* nextItem(const QString& itemUuid) const;
     std::vector<TrackControllerItem*> itemsByStart() const;
     std::vector<TrackControllerItem*> joinedItems() const;
+    // Every media clip with a transition but no join loses the transition;
+    // then the group is put in start order.
     void pruneTransitions();
+    // The engine plays a media clip's transition into the next track of its
+    // group: a media row keeps its group's tracks in the order of their
+    // clips' starts (under the engine lock), so that the track after a join
+    // in the group is the clip after it on the row. Nothing for other rows.
+    void orderGroupByStart();
 
     QRectF rowRect() const;
     void setY(int y);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QtDebug>
 
 #include "editor/helper/Geometry.h"
 #include "editor/model/ItemModel.h"
@@ -40,10 +41,14 @@ TrackControllerManager& timeline() {
     return *TrackControllerManager::instance();
 }
 
-// The program's own payload; any other drag (files from outside, text) is
-// not ours to take.
+// The program's own payload of a kind the timeline takes (a clip's or a
+// transition); any other drag (files from outside, text, an entry of a
+// kind no clip has) is not ours to take.
 const DragData* payloadOf(const QDropEvent* event) {
-    return dynamic_cast<const DragData*>(event->mimeData());
+    const auto* payload = dynamic_cast<const DragData*>(event->mimeData());
+    if (!payload) return nullptr;
+    const bool known = payload->kind == kTransitionKind || TrackControllerManager::isClipKind(payload->kind);
+    return known ? payload : nullptr;
 }
 
 // A dragged clip's x: from the view, left of the pointer; from the header
@@ -222,6 +227,12 @@ void TrackGraphicsView::keyPressEvent(QKeyEvent* event) {
 void TrackGraphicsView::dragEnterEvent(QDragEnterEvent* event) {
     const DragData* payload = payloadOf(event);
     if (!payload) {
+        if (const auto* ours = dynamic_cast<const DragData*>(event->mimeData())) {
+            qWarning(
+                "TrackGraphicsView: the dragged entry %s has kind %d, which is no clip or transition; "
+                "refused",
+                qUtf8Printable(ours->path), ours->kind);
+        }
         event->ignore();
         return;
     }
@@ -247,13 +258,20 @@ void TrackGraphicsView::handleDragMove(QDragMoveEvent* event, bool fromView) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     QPointF p = viewToScene(event->posF());
     if (payload->kind == kTransitionKind) {
-        mTransitionTargets->hitAt(truncated(p));
+        // A transition is taken only over a join, so the cursor tells where
+        // it would go.
+        const bool onJoin = mTransitionTargets->hitAt(truncated(p)) != nullptr;
         mScene->update();
+        if (onJoin) {
+            event->acceptProposedAction();
+        } else {
+            event->ignore();
+        }
         return;
     }
+    event->acceptProposedAction();
     p.setX(landingX(p.x(), fromView));
     mDropIndicator->showAt(truncated(p), payload->kind);
 }
@@ -269,19 +287,26 @@ void TrackGraphicsView::handleDrop(QDropEvent* event, bool fromView) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     QPointF p = viewToScene(event->posF());
     if (payload->kind == kTransitionKind) {
-        timeline().attachTransition(mTransitionTargets->hitAt(truncated(p)), payload->path);
+        TrackControllerItem* join = mTransitionTargets->hitAt(truncated(p));
         mTransitionTargets->setActive(false);
+        if (!join) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        timeline().attachTransition(join, payload->path);
         return;
     }
+    event->acceptProposedAction();
     p.setX(landingX(p.x(), fromView));
     dropClip(*payload, truncated(p));
 }
 
 // The clip item copies the description; the timeline puts it into the row
-// under the point or a new one, and the rows close their gaps again.
+// under the point or a new one, its left edge takes a snap point within
+// reach as a moved clip's does, and the rows close their gaps again.
 void TrackGraphicsView::dropClip(const DragData& payload, const QPoint& at) {
     TrackItemData data;
     data.x = at.x();
@@ -294,6 +319,7 @@ void TrackGraphicsView::dropClip(const DragData& payload, const QPoint& at) {
     auto* item = new TrackControllerItem(data);
     mDropIndicator->hide();
     timeline().placeItemAt(item, at);
+    item->snapDroppedEdge(at.x());
     timeline().setDraggingType(0);
     timeline().updateSceneRect();
 }

@@ -152,8 +152,9 @@ TEST_F(DropTest, TheDropLineFollowsTheDragAndGoesWithALeave) {
     EXPECT_EQ(line.lineY(), 0);
 }
 
-// A transition drag shows the join boxes; dropped on a join it gives the
-// clip before it its transition and one block, anywhere else nothing.
+// A transition drag shows the join boxes and is taken only over one;
+// dropped on a join it gives the clip before it its transition and one
+// block, anywhere else it is refused and adds nothing.
 TEST_F(DropTest, ATransitionGoesOnTheJoinUnderTheDrop) {
     kytest::ClipPackages packages;
     Item* first = dropOnNewRow(1, video(), 0, 50);  // x 0 to 200
@@ -166,9 +167,9 @@ TEST_F(DropTest, ATransitionGoesOnTheJoinUnderTheDrop) {
     EXPECT_TRUE(enter(*data, QPoint(600, middle)));
     EXPECT_TRUE(targets.isActive());
     EXPECT_EQ(targets.boxes().size(), 1u);
-    EXPECT_TRUE(moveOver(*data, QPoint(600, middle)));
+    EXPECT_FALSE(moveOver(*data, QPoint(600, middle))) << "no join there: refused while dragging";
     EXPECT_EQ(targets.target(), nullptr);
-    EXPECT_TRUE(dropAt(*data, QPoint(600, middle)));
+    EXPECT_FALSE(dropAt(*data, QPoint(600, middle)));
     EXPECT_FALSE(targets.isActive());
     EXPECT_TRUE(timeline().transitionItems().empty()) << "away from every join";
     auto* media = dynamic_cast<AssetTrackItemModel*>(first->itemModel());
@@ -184,4 +185,81 @@ TEST_F(DropTest, ATransitionGoesOnTheJoinUnderTheDrop) {
     EXPECT_EQ(timeline().transitionItems().size(), 1u);
     EXPECT_NE(timeline().transitionItemOf(first), nullptr);
     EXPECT_EQ(timeline().itemMap().size(), 2u) << "a transition makes no clip";
+}
+
+// At the editor's own zoom (about 6.7 pixels a second, a pixel nearly four
+// frames) a drop two pixels past a clip's end lands on that end, at its
+// exact time: no gap hides between the two, and a transition dragged over
+// the join is taken there.
+TEST_F(DropTest, ADropTwoPixelsPastAClipsEndStartsTheNewClipAtThatEnd) {
+    ruler().setZoomLevel(9);
+    timeline().relayoutItems();
+    kytest::ClipPackages packages;
+    Item* first = dropOnNewRow(1, video(), 0, 250);
+    Row* row = first->trackObject();
+    const int end = static_cast<int>(first->itemRect().right());
+    const std::unique_ptr<DragData> data = payload(1, video(), 250);
+    const auto before = timeline().itemMap();
+    const QPoint pointer(end + 2 + 15, static_cast<int>(row->rowRect().y()) + 10);
+    EXPECT_TRUE(enter(*data, pointer));
+    EXPECT_TRUE(moveOver(*data, pointer));
+    EXPECT_TRUE(dropAt(*data, pointer));
+    Item* second = added(before);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->trackObject(), row);
+    EXPECT_DOUBLE_EQ(second->itemModel()->startTime(), first->itemModel()->endTime());
+    EXPECT_EQ(second->itemRect().left(), end);
+
+    const std::unique_ptr<DragData> transition = payload(6, packages.transition(), 25);
+    const QPoint join(end, static_cast<int>(row->rowRect().y()) + 10);
+    EXPECT_TRUE(enter(*transition, join));
+    EXPECT_TRUE(moveOver(*transition, join)) << "a join: taken";
+    EXPECT_TRUE(dropAt(*transition, join));
+    auto* media = dynamic_cast<AssetTrackItemModel*>(first->itemModel());
+    ASSERT_NE(media, nullptr);
+    EXPECT_TRUE(media->hasTransition());
+    EXPECT_NE(timeline().transitionItemOf(first), nullptr);
+}
+
+// A drop snaps as a moved clip does: to the time pointer too, within 10
+// pixels, and nowhere when nothing is in reach.
+TEST_F(DropTest, ADropSnapsToTheTimePointerWithinReachOnly) {
+    addContent(30.0);
+    model().seekToFrame(100);
+    timeline().setCurrentFramePosition(100);
+    ASSERT_EQ(timeline().timePointerX(), 400);
+    struct Case {
+        const char* what;
+        int landing;
+        int startFrame;
+    };
+    const Case cases[] = {{"6 pixels short of the pointer", 394, 100}, {"20 pixels past it", 420, 105}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<DragData> data = payload(3, QString(), 25);
+        const auto before = timeline().itemMap();
+        const QPoint at(c.landing + 15, 20);
+        EXPECT_TRUE(enter(*data, at));
+        EXPECT_TRUE(dropAt(*data, at));
+        Item* clip = added(before);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->itemModel()->startFrame(), c.startFrame);
+    }
+}
+
+// An entry of a kind that no clip has is refused as a foreign payload is,
+// on the tracks and over the header column, and makes nothing.
+TEST_F(DropTest, APayloadOfAnUnknownKindIsRefusedLikeAForeignOne) {
+    for (int kind : {0, 8, 99, -1}) {
+        SCOPED_TRACE(kind);
+        const std::unique_ptr<DragData> data = payload(kind, video(), 50);
+        EXPECT_FALSE(enter(*data, QPoint(100, 20)));
+        EXPECT_FALSE(moveOver(*data, QPoint(100, 20)));
+        EXPECT_FALSE(dropAt(*data, QPoint(100, 20)));
+        QDropEvent overHeaders(QPoint(100, 20), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        emit panel().headerList()->signal_dropEvent(&overHeaders, false);
+        EXPECT_FALSE(overHeaders.isAccepted());
+    }
+    EXPECT_TRUE(timeline().itemMap().empty());
+    EXPECT_TRUE(timeline().rowMap().empty());
 }

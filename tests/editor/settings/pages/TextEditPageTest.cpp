@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "Render/Edit/KYZUTextTrack.h"
+#include "editor/canvas/EditorTransformObject.h"
 #include "editor/model/TextTrackItemModel.h"
 #include "editor/settings/TextEditSettingPanel.h"
 #include "editor/widgets/CFontComboBox.h"
@@ -15,6 +16,7 @@
 #include "editor/widgets/CateSelectorWidget.h"
 #include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
+#include "tests/support/editor/PlayerHarness.h"
 #include "tests/support/editor/QtMessages.h"
 
 using namespace KYZUVideoEngine::Cutbench;
@@ -187,4 +189,29 @@ TEST_F(TextEditPage, AChosenColourPaintsTheSwatchAndTheTextAndACancelNeither) {
         EXPECT_EQ(redraws(), 1);
         mPage->setColorDialog(nullptr);
     }
+}
+
+// New words show on the clip's bar at once, and the canvas's frame takes
+// their size once the preview has drawn them (the engine lays text out as
+// it draws): it no longer covers the old words.
+TEST_F(TextEditPage, TheBarAndTheCanvasFrameFollowTheWords) {
+    ASSERT_EQ(canvasClip(1), mText) << "the clip's frame shows on the canvas";
+    model().refreshCurrentFrame();
+    kytest::drainRenderThread(*mPlayer);
+    const QSize before = mText->size();
+    ASSERT_GT(before.width(), 0);
+    QSignalSpy changes(mPage.get(), &ScrollSettingPanel::signal_ValueChangged);
+    field().setPlainTextSilently(QString());
+    QTest::keyClicks(&field(), "words much longer than the default ones");
+    QTest::keyClick(&field(), Qt::Key_Return);
+    EXPECT_EQ(clip(TrackContentText)->label(), "words much longer than the default ones");
+    ASSERT_TRUE(changes.wait(1000));
+    kytest::drainRenderThread(*mPlayer);
+
+    const QSize after = mText->size();
+    EXPECT_GT(after.width(), before.width()) << "the engine laid the words out";
+    const EditorObject* shown = canvas().controllerObject()->editorObject();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->boundingRect(), EditorTransformObject(mText).boundingRect())
+        << "the frame is the new words' frame";
 }
