@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "editor/helper/Geometry.h"
+#include "editor/helper/RefusedFiles.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/timeline/TrackCenterLine.h"
@@ -283,6 +284,15 @@ void TrackGraphicsView::handleDrop(QDropEvent* event, bool fromView) {
 // The clip item copies the description; the timeline puts it into the row
 // under the point or a new one, and the rows close their gaps again.
 void TrackGraphicsView::dropClip(const DragData& payload, const QPoint& at) {
+    // A tile whose file has gone or broken since it was imported makes no
+    // clip and no row; the user is told why.
+    RefusedFiles refused;
+    if (refused.refuses(payload.path, payload.kind)) {
+        mDropIndicator->hide();
+        timeline().setDraggingType(0);
+        refused.report(this);
+        return;
+    }
     TrackItemData data;
     data.x = at.x();
     data.kind = payload.kind;
