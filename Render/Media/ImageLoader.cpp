@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Render/Media/CameraRawHeader.h"
 #include "Render/Media/ImageDepthConversion.h"
 #include "Render/Media/JpegPrefixCheck.h"
 #include "Render/Media/PixelFormatCodes.h"
@@ -37,9 +38,18 @@ Bitmap noBitmap() {
     return Bitmap(nullptr, FreeImage_Unload);
 }
 
+// A raw picture only when the bytes say so (CameraRawHeader): LibRaw takes
+// any file of a few exact sizes for an old camera's headerless picture.
 FREE_IMAGE_FORMAT detectFormat(const std::string& path) {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+    if (format == FIF_RAW && !CameraRawHeader::inFile(path)) return FIF_UNKNOWN;
+    return format;
+}
+
+FREE_IMAGE_FORMAT detectFormatInMemory(FIMEMORY* stream, const uint8_t* data, size_t size) {
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream, 0);
+    if (format == FIF_RAW && !CameraRawHeader::present(data, size)) return FIF_UNKNOWN;
     return format;
 }
 
@@ -253,7 +263,7 @@ bool ImageLoader::readSize(const std::string& path, int& width, int& height) {
 bool ImageLoader::readSizeFromMemory(const uint8_t* data, size_t size, int& width, int& height) {
     MemoryStream stream = openMemory(data, size);
     if (!stream) return false;
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
+    const FREE_IMAGE_FORMAT format = detectFormatInMemory(stream.get(), data, size);
     if (format == FIF_UNKNOWN) return false;
     PictureInput input = memoryInput(data, size);
     if (!jpegPrefixAccepted(format, input)) return false;
@@ -298,7 +308,7 @@ uint8_t* ImageLoader::loadFromMemory(const uint8_t* data, size_t size, int& widt
                                      int& pixelFormat, bool& rowsBottomUp) {
     MemoryStream stream = openMemory(data, size);
     if (!stream) return nullptr;
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
+    const FREE_IMAGE_FORMAT format = detectFormatInMemory(stream.get(), data, size);
     if (format == FIF_UNKNOWN) return nullptr;
     PictureInput input = memoryInput(data, size);
     if (!jpegPrefixAccepted(format, input)) return nullptr;

@@ -4,7 +4,7 @@
 
 namespace KYZUVideoEngine::Cutbench {
 
-FormatContextPtr openMediaInput(const QString& path) {
+FormatContextPtr openMediaInput(const QString& path, int* error) {
     // FFmpeg's own notes on odd files go no further than its errors, as in
     // the engine's readers; the probes report their failures themselves.
     static std::once_flag quiet;
@@ -12,10 +12,18 @@ FormatContextPtr openMediaInput(const QString& path) {
     AVFormatContext* context = avformat_alloc_context();
     if (!context) return nullptr;
     // On failure avformat_open_input frees the context itself.
-    if (avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr) != 0) {
+    const int result = avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr);
+    if (result != 0) {
+        if (error) *error = result;
         return nullptr;
     }
     return FormatContextPtr(context);
+}
+
+QString ffmpegErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
 }
 
 int lastStreamOfType(const AVFormatContext* context, AVMediaType type) {

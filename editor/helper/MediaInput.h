@@ -38,8 +38,11 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
 
 // Opens a media file for reading: the path goes to FFmpeg as UTF-8. Null
-// when FFmpeg cannot open it.
-FormatContextPtr openMediaInput(const QString& path);
+// when FFmpeg cannot open it, with FFmpeg's error in *error when given.
+FormatContextPtr openMediaInput(const QString& path, int* error = nullptr);
+
+// FFmpeg's text for one of its error codes.
+QString ffmpegErrorText(int code);
 
 // The index of the last stream of the kind in container order, or -1.
 int lastStreamOfType(const AVFormatContext* context, AVMediaType type);

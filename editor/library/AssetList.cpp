@@ -27,4 +27,13 @@ void AssetList::addFiles(const QStringList& paths) {
     refreshModel();
 }
 
+int AssetList::rowCount() const {
+    return itemModel()->rowCount();
+}
+
+void AssetList::showFromRow(int row) {
+    const QModelIndex index = itemModel()->index(row, 0);
+    if (index.isValid()) scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
 }  // namespace KYZUVideoEngine::Cutbench

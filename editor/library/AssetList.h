@@ -21,6 +21,10 @@ public:
     void addFile(const QString& path);
     // A row per path in order, then one more refresh.
     void addFiles(const QStringList& paths);
+    int rowCount() const;
+    // Scrolls the row to the top of the view as far as the list goes, so
+    // that the rows from it on show.
+    void showFromRow(int row);
 
 private:
     AssetListDelegate* mDelegate = nullptr;

@@ -1,5 +1,7 @@
 #include "editor/library/AssetPanel.h"
 
+#include <vector>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,7 +11,9 @@
 
 #include "editor/helper/AssetFolders.h"
 #include "editor/helper/FileTypes.h"
+#include "editor/helper/RefusedFiles.h"
 #include "editor/helper/Settings.h"
+#include "editor/helper/TrackContentType.h"
 #include "editor/library/AssetList.h"
 #include "editor/library/FileChooser.h"
 #include "editor/sound/AudioWaveforme.h"
@@ -106,9 +110,24 @@ void AssetPanel::importFiles() {
     dialog.setViewMode(QFileDialog::Detail);
     const QStringList files = FileChooser::run(dialog);
     if (files.isEmpty()) return;
-    for (const QString& file : files) addAssetFile(file);
+    addImportedFiles(files);
     Settings::setString(QString::fromLatin1(kUploadFolderKey),
                         QFileInfo(files.first()).absoluteDir().absolutePath());
+}
+
+void AssetPanel::addImportedFiles(const QStringList& files) {
+    const std::vector<AssetList*> lists = {mAllList, mVideoList, mAudioList, mImageList};
+    std::vector<int> firstNew;
+    for (AssetList* list : lists) firstNew.push_back(list->rowCount());
+    RefusedFiles refused;
+    for (const QString& file : files) {
+        const int type = fileTypeOf(file);
+        if (type != 0 && refused.refuses(file, type == 3 ? TrackContentAudio : TrackContentMedia)) continue;
+        addAssetFile(file);
+    }
+    // New rows go at the end of the lists, out of sight of a full list.
+    for (size_t i = 0; i < lists.size(); ++i) lists[i]->showFromRow(firstNew[i]);
+    refused.report(this);
 }
 
 void AssetPanel::setCurrentList(int index) {

@@ -23,6 +23,11 @@ public:
 
     // The import dialog; the chosen files are added in their order.
     void importFiles();
+    // The files of an import: each the engine can read is added in order,
+    // each it cannot is refused (a log line names it), and then every list
+    // that grew shows its first new row and one box names the refused files
+    // and why.
+    void addImportedFiles(const QStringList& files);
     // An image, video or audio file joins the all list and its type's list
     // (an audio file's waveform is loaded on the side); other files nothing.
     void addAssetFile(const QString& path);

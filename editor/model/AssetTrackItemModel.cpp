@@ -45,7 +45,11 @@ AssetTrackItemModel::AssetTrackItemModel(const QString& path, int startFrame)
     setTrackId(track->uuid());
     mMask = std::make_unique<ItemMaskModel>(track);
     mDuration = track->duration();
-    track->setPosition(track->width() / 2.0f, track->height() / 2.0f);
+    // Material of another size than the project's would show at its pixel
+    // size from the canvas origin, cut off or in a corner: it is fitted
+    // inside the canvas, its aspect kept, and centred. A clip of the
+    // project's size comes out at scale 1 with its corner at the origin.
+    track->fitToComposite(false, 0);
 }
 
 AssetTrackItemModel::AssetTrackItemModel(const AssetTrackItemModel& other)

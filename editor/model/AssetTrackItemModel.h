@@ -37,8 +37,9 @@ class ModelEditLock;
 // GUI thread.
 class AssetTrackItemModel : public TrackItemModel {
 public:
-    // A 6 s track for a still, the material's length for a video; no track
-    // for a file the engine cannot read.
+    // A 6 s track for a still, the material's length for a video, fitted
+    // inside the canvas with its aspect kept and centred; no track for a
+    // file the engine cannot read.
     AssetTrackItemModel(const QString& path, int startFrame);
     // A clone of the track without a transition, carrying exactly one
     // colour adjustment, filter, video effect and animation per role of the

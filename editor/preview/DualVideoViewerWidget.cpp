@@ -6,11 +6,13 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "editor/helper/TimeText.h"
+#include "editor/helper/UserNotice.h"
 #include "editor/model/AudioManager.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/preview/BaseViewerWidget.h"
@@ -201,7 +203,25 @@ void DualVideoViewerWidget::forwardBtnEvent() {
 }
 
 void DualVideoViewerWidget::changeContextSize(int index) {
-    ProjectModel::instance()->setEditSize(projectSizeOf(index));
+    ProjectModel* model = ProjectModel::instance();
+    const QSize wanted = projectSizeOf(index);
+    model->setEditSize(wanted);
+    const QSize kept(model->editWidth(), model->editHeight());
+    if (kept == wanted) {
+        mAspectIndex = index;
+    } else {
+        // The project could not be rebuilt and keeps its size: so does the
+        // choice, and the user learns that the change did not happen.
+        const QSignalBlocker quiet(mAspectChoice);
+        mAspectChoice->setCurrentIndex(mAspectIndex);
+        UserNotice::warn(this, QString::fromUtf8("无法更改画面比例"),
+                         QString::fromUtf8("项目无法改为 %1（%2x%3），画面仍为 %4x%5。")
+                             .arg(mAspectChoice->itemText(index))
+                             .arg(wanted.width())
+                             .arg(wanted.height())
+                             .arg(kept.width())
+                             .arg(kept.height()));
+    }
     mViewer->fitToProjectSize();
 }
 

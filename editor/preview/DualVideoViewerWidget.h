@@ -39,7 +39,8 @@ public slots:
     void playBtnEvent(int status);
     void backBtnEvent();
     void forwardBtnEvent();
-    // 0 16:9, 1 4:3, 2 1:1, 3 3:4, 4 9:16.
+    // 0 16:9, 1 4:3, 2 1:1, 3 3:4, 4 9:16. When the project cannot take the
+    // size, the choice goes back to the one in use and a box says so.
     void changeContextSize(int index);
 
 signals:
@@ -63,6 +64,8 @@ private:
     CPushButton* mBackButton = nullptr;
     CPushButton* mForwardButton = nullptr;
     CComboBox* mAspectChoice = nullptr;
+    // The choice of the size the project has.
+    int mAspectIndex = 0;
     QLabel* mTimeLabel = nullptr;
 };
 

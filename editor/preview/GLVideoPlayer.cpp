@@ -361,6 +361,10 @@ void GLVideoPlayer::exportVideo(const QString& path) {
         path, ExportProgress(mExportCancelled, [this](int percent) { emit signal_exportProgress(percent); }));
     emit startExport();
     notifier().runProgress(*mProgressDialog);
+    // A cancel ends the dialog's modal run at once, while the export may
+    // still draw its last frame and write the file's end: nothing of the
+    // program reaches the engine until it has unwound.
+    mRenderer->waitForExportEnd();
 }
 
 void GLVideoPlayer::exportEnd(QString file, bool success) {

@@ -129,8 +129,15 @@ void GLVideoPlayerRenderer::releaseHandler() {
 }
 
 void GLVideoPlayerRenderer::setExportParams(const QString& path, const ExportCallback& callback) {
+    std::lock_guard<std::mutex> hold(mExportMutex);
     mExportPath = path;
     mExportCallback = callback;
+    mExportRunning = true;
+}
+
+void GLVideoPlayerRenderer::waitForExportEnd() {
+    std::unique_lock<std::mutex> hold(mExportMutex);
+    mExportEnded.wait(hold, [this] { return !mExportRunning; });
 }
 
 void GLVideoPlayerRenderer::stop() {
@@ -268,17 +275,30 @@ void GLVideoPlayerRenderer::returnContext() {
     unlock();
 }
 
+// The export's parameters and its end pass between the threads under the
+// export mutex, which also orders what the GUI thread did before it.
 void GLVideoPlayerRenderer::exportVideoToThread() {
-    const QString path = mExportPath;
-    mExportPath.clear();
-    if (path.isEmpty()) return;
+    QString path;
+    ExportCallback callback;
+    {
+        std::lock_guard<std::mutex> hold(mExportMutex);
+        path.swap(mExportPath);
+        callback = mExportCallback;
+    }
+    if (!path.isEmpty()) exportTo(path, callback);
+    std::lock_guard<std::mutex> hold(mExportMutex);
+    mExportRunning = false;
+    mExportEnded.notify_all();
+}
+
+void GLVideoPlayerRenderer::exportTo(const QString& path, const ExportCallback& callback) {
     GLVideoPlayerHandler* handler = mPlayer->handler();
     KYEdit::KYZUEditManager* engine = handler ? handler->editManager() : nullptr;
     bool ok = false;
     if (!engine || !makeCurrent()) {
         qWarning() << "GLVideoPlayerRenderer::exportVideoToThread: no engine to export" << path;
     } else {
-        engine->setExportVideoCallback(mExportCallback);
+        engine->setExportVideoCallback(callback);
         ok = engine->exportVideo(QFile::encodeName(path).toStdString(), kExportBitsPerPixel);
         doneCurrent();
         // The export drew into the output texture: the next render draws again.

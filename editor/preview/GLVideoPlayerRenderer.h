@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -69,7 +70,12 @@ public:
     // The frame last drawn, -1 when the next render must draw; under the
     // render mutex.
     int lastFrame() const { return mLastFrame; }
+    // The export that the next exportVideoToThread runs; from here until
+    // that run has ended the export counts as running. GUI thread.
     void setExportParams(const QString& path, const ExportCallback& callback);
+    // Waits until the export handed over last has unwound: the engine's
+    // export returned and its end was reported. At once when none runs.
+    void waitForExportEnd();
     void stop();
     GLVideoPlayerRendererFrameHandler* frameHandler() const;
     void setFrameHandler(GLVideoPlayerRendererFrameHandler* handler);
@@ -100,10 +106,17 @@ private:
     bool shouldDraw(int direction, int frame);
     void drawFrame(int direction, int frame);
     void reportAudioPosition();
+    // The engine's export to the path, then its end reported.
+    void exportTo(const QString& path, const ExportCallback& callback);
     void askPlaybackMove(int64_t frame);
 
     QString mExportPath;
     ExportCallback mExportCallback;
+    // Guards the export's path, callback and running flag, which the render
+    // thread clears as the export ends.
+    std::mutex mExportMutex;
+    std::condition_variable mExportEnded;
+    bool mExportRunning = false;
     // Written by the GUI thread's seeks without the render mutex.
     std::atomic<bool> mSeekPending{false};
     std::atomic<int> mPendingFrame{0};

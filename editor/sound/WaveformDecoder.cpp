@@ -30,12 +30,6 @@ struct ResamplerFreer {
 };
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
 
-QString errorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
 // The file's audio stream, decoded and converted to interleaved s16.
 class AudioStreamReader {
 public:
@@ -67,7 +61,7 @@ private:
 };
 
 bool AudioStreamReader::fail(const char* what, int code) {
-    qWarning().noquote() << "WaveformDecoder:" << what << mPath << errorText(code);
+    qWarning().noquote() << "WaveformDecoder:" << what << mPath << ffmpegErrorText(code);
     return false;
 }
 

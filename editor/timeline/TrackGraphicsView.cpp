@@ -10,6 +10,7 @@
 #include <QtDebug>
 
 #include "editor/helper/Geometry.h"
+#include "editor/helper/RefusedFiles.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/timeline/TrackCenterLine.h"
@@ -308,6 +309,15 @@ void TrackGraphicsView::handleDrop(QDropEvent* event, bool fromView) {
 // under the point or a new one, its left edge takes a snap point within
 // reach as a moved clip's does, and the rows close their gaps again.
 void TrackGraphicsView::dropClip(const DragData& payload, const QPoint& at) {
+    // A tile whose file has gone or broken since it was imported makes no
+    // clip and no row; the user is told why.
+    RefusedFiles refused;
+    if (refused.refuses(payload.path, payload.kind)) {
+        mDropIndicator->hide();
+        timeline().setDraggingType(0);
+        refused.report(this);
+        return;
+    }
     TrackItemData data;
     data.x = at.x();
     data.kind = payload.kind;

@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kHeaderWidth = 200;
 constexpr int kControlSize = 20;
-constexpr int kStartVolume = 50;
+// A new clip takes its row's volume, a gain of value / 100: a header starts
+// (and unmutes) at 100, so that a clip plays and exports at its own level.
+constexpr int kStartVolume = 100;
 
 QString borderImage(const char* name) {
     return QStringLiteral("QPushButton{border-image: url(:trackIcons/trackIcons/%1.png);}")

@@ -13,9 +13,9 @@ class CSlider;
 
 // The header of one timeline row in the header column: the icon of the
 // row's clip kind and a visibility toggle, and for media and audio rows a
-// mute toggle and a volume slider (0 to 100, 50 at first). Its row makes
-// it inside the column's content widget, keeps it at the row's y and
-// deletes it. GUI thread only.
+// mute toggle and a volume slider (0 to 100, 100 at first: the clips' own
+// level). Its row makes it inside the column's content widget, keeps it at
+// the row's y and deletes it. GUI thread only.
 class TrackSettingWidgetItem : public QWidget {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ signals:
 
 private:
     // The toggles and the slider drive one another through these: muting
-    // moves the slider to 0, unmuting to 50, and the slider at 0 shows
+    // moves the slider to 0, unmuting to 100, and the slider at 0 shows
     // the muted toggle.
     void onVisibilityStatus(int status);
     void onAudioStatus(int status);

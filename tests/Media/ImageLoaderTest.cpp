@@ -172,6 +172,36 @@ TEST(ImageLoader, CorruptAndUnknownFiles) {
     EXPECT_TRUE(log.contains("image(" + cut + ") load failed!"));
 }
 
+// LibRaw names a headerless picture of an old camera by the file's size
+// alone: 640 x 480 bytes of noise would be a 640 x 480 raw still. Without a
+// raw file's header such a file is no picture, by its content or by its
+// name; a TIFF (the header most raw files have) still is one.
+TEST(ImageLoader, NoiseOfAnOldCamerasRawSizeIsNoPicture) {
+    kytest::TempDir dir;
+    std::string noise(640 * 480, '\0');
+    uint32_t state = 57;
+    for (char& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(noise.data());
+    for (const char* name : {"noise.mov", "noise.raw"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.write(name, noise);
+        int width = -1, height = -1;
+        EXPECT_EQ(ImageLoader::instance()->imageType(path), ImageLoader::kNotImage);
+        EXPECT_FALSE(ImageLoader::instance()->readSize(path, width, height));
+        EXPECT_EQ(load(path).pixels, nullptr);
+    }
+    int width = -1, height = -1, format = 0;
+    bool bottomUp = false;
+    EXPECT_FALSE(ImageLoader::instance()->readSizeFromMemory(bytes, noise.size(), width, height));
+    EXPECT_EQ(ImageLoader::instance()->loadFromMemory(bytes, noise.size(), width, height, format, bottomUp),
+              nullptr);
+    EXPECT_EQ(ImageLoader::instance()->imageType(fixture("picture.tiff")), ImageLoader::kOtherImage);
+    EXPECT_TRUE(ImageLoader::instance()->readSize(fixture("picture.tiff"), width, height));
+}
+
 TEST(ImageLoader, AJpegOfThousandsOfSegmentsIsRefusedBeforeDecoding) {
     kytest::TempDir dir;
     const std::string jpeg = kytest::fileString(fixture("marker.jpg"));

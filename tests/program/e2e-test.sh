@@ -154,6 +154,18 @@ ffmpeg -v error -y \
     -f lavfi -i "color=red:s=960x540:d=2:r=25[a];color=0x00ff00:s=960x540:d=2:r=25[b];color=blue:s=960x540:d=2:r=25[c];color=yellow:s=960x540:d=2:r=25[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack" \
     -f lavfi -i "sine=frequency=440:duration=2:sample_rate=48000" \
     -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "$clip"
+# A 1280x720 25 fps clip with a 500 Hz tone and four other colours: magenta,
+# cyan, white and grey quadrants.
+wide="$media/wide.mp4"
+ffmpeg -v error -y \
+    -f lavfi -i "color=magenta:s=640x360:d=2:r=25[a];color=cyan:s=640x360:d=2:r=25[b];color=white:s=640x360:d=2:r=25[c];color=0x808080:s=640x360:d=2:r=25[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack" \
+    -f lavfi -i "sine=frequency=500:duration=2:sample_rate=48000" \
+    -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "$wide"
+# Files no reader reads: an empty clip.mp4, and 300 kB of noise named
+# noise.mov (the same bytes every run).
+: >"$media/clip.mp4"
+python3 -c 'import random, sys; random.seed(57); sys.stdout.buffer.write(random.randbytes(300 * 1024))' \
+    >"$media/noise.mov"
 
 begin "start and first screen"
 (cd "$media" && exec env ${preload:+LD_PRELOAD="$preload"} "$program") >"$work/log" 2>&1 &
@@ -171,13 +183,27 @@ within 10 shows 188 150 255 0 0 || fail "no first tile in the library's first ca
 begin "import through upload"
 click 518 72
 # The dialog opens in the program's working folder on a first start, here
-# the clip's: typed text reaches the dialog reliably only in Latin letters
+# the clips': typed text reaches the dialog reliably only in Latin letters
 # (xdotool types other characters by remapping a key for each).
-answer_dialog 图片视频或音频 "quadrants.mp4"
-# The video category: the first-run library's video, then the imported clip.
+answer_dialog 图片视频或音频 '"quadrants.mp4" "wide.mp4" "clip.mp4" "noise.mov"'
+
+begin "broken files refused at import"
+# Once the readable clips are in, one box names the files that are not, and
+# the log names each of them.
+timeout 10 xdotool search --sync --onlyvisible --name "^文件无法读取" >/dev/null || fail "no box of the refused files"
+for name in clip.mp4 noise.mov; do
+    grep -q "$name cannot be read and is not added" "$work/log" || fail "the log does not name $name"
+done
+sleep 0.5
+xdotool key Return
+within 10 bash -c "! xdotool search --onlyvisible --name '^文件无法读取' >/dev/null" || fail "the box stays open"
+# The video category: the first-run library's video, then the two imported
+# clips, and no tile for the files refused.
 click 174 72
 within 10 shows 300 130 255 0 0 && near 410 130 0 255 0 && near 300 170 0 0 255 && near 410 170 255 255 0 ||
     fail "no tile of the imported clip"
+within 10 shows 131 248 255 0 255 && near 245 248 0 255 255 && near 131 288 255 255 255 && near 245 288 128 128 128 ||
+    fail "no tile of the imported 720p clip"
 
 begin "drag to the timeline"
 drag 357 150 205 490
@@ -333,14 +359,18 @@ corner="$(convert "$work/past-clip.png" -crop 200x200+0+0 -format '%[fx:int(255*
 ((corner <= 16)) || fail "a frame past the clip is not black ($corner in a corner)"
 word="$(convert "$work/past-clip.png" -crop 400x120+760+480 -threshold 60% -format '%[fx:mean>0.002]' info:)"
 ((word == 1)) || fail "a frame past the clip does not show the word"
-# The clip's tone while the clip plays, at its level times the volume a new
-# clip takes from its row's header (50 of 100): the whole level within 1 dB,
-# and all of it near 440 Hz; silence after the clip.
-want_level="$(awk -v l="$(movie="$clip" level 0.2 1.6)" 'BEGIN { print l + 20 * log(0.5) / log(10) }')"
-got_level="$(level 0.2 1.6)"
-close_to "$got_level" "$want_level" 1 || fail "the sound is at $got_level dB, not at $want_level dB"
-tone_level="$(level 0.2 1.6 bandpass=f=440:width_type=q:w=8)"
-close_to "$tone_level" "$want_level" 1 || fail "the sound is not the clip's tone ($tone_level dB near 440 Hz)"
+# The clip's tone while the clip plays, at the clip's own level (a new
+# clip's row plays it as it is): the whole level within 1 dB, and all of it
+# near 440 Hz; silence after the clip.
+sounds_at_own_level() {
+    local source="$1" hertz="$2" want got tone
+    want="$(movie="$source" level 0.2 1.6)"
+    got="$(level 0.2 1.6)"
+    close_to "$got" "$want" 1 || fail "the sound is at $got dB, not at the clip's $want dB"
+    tone="$(level 0.2 1.6 "bandpass=f=$hertz:width_type=q:w=8")"
+    close_to "$tone" "$want" 1 || fail "the sound is not the clip's tone ($tone dB near $hertz Hz)"
+}
+sounds_at_own_level "$clip" 440
 after="$(level 2.5 2)"
 [[ "$after" == -inf ]] || close_to "$after" -200 130 || fail "the sound after the clip is at $after dB"
 
@@ -356,6 +386,38 @@ four_colours without-filter-0 || fail "frame 0 does not show the four colours"
 movie="$with_filter"
 frame_at 0 with-filter-0
 differ with-filter-0 without-filter-0 || fail "the filter's span looks the same without the filter"
+
+begin "the 720p clip fitted"
+# The first clip, selected, goes through the delete command, and with it
+# its row; the 720p clip takes its place at the timeline's start.
+click 225 572
+click 30 399
+within 5 lacks 704 132 255 0 0 || fail "the first clip is still in the preview"
+# The media category's video tab, its third tile.
+click 78 72
+click 174 72
+within 10 shows 131 248 255 0 255 || fail "no tile of the 720p clip in the media category"
+drag 188 268 205 572
+# In the preview and in the movie the clip fills the 16:9 picture: its
+# colours at the centres of its quadrants and in the picture's corners.
+within 10 shows 704 132 255 0 255 || fail "the preview does not show the 720p clip"
+near 950 132 0 255 255 && near 704 270 255 255 255 && near 950 270 128 128 128 ||
+    fail "the preview does not show the 720p clip's quadrants where the picture's are"
+near 586 68 255 0 255 && near 1067 334 128 128 128 || fail "the 720p clip does not fill the preview's picture"
+export_into "$work/export-3"
+frame_at 1 wide-1
+wide_colours() {
+    local -a at=("480 270 255 0 255" "1440 270 0 255 255" "480 810 255 255 255" "1440 810 128 128 128"
+        "24 24 255 0 255" "1895 24 0 255 255" "24 1055 255 255 255" "1895 1055 128 128 128")
+    local point
+    for point in "${at[@]}"; do
+        near_in "$work/$1.png" $point || return 1
+    done
+}
+wide_colours wide-1 || fail "the 720p clip does not fill the movie's frame"
+
+begin "the 720p clip's sound at its own level"
+sounds_at_own_level "$wide" 500
 
 begin "quit"
 python3 "$(dirname "$0")/close-window.py" "$window"

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <string>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QTest>
 
 #include "editor/helper/FileTypes.h"
 #include "editor/helper/Settings.h"
+#include "editor/helper/UserNotice.h"
 #include "editor/library/AssetList.h"
 #include "editor/library/AssetPanel.h"
 #include "editor/library/FileChooser.h"
@@ -18,6 +23,7 @@
 #include "editor/sound/RecordMicrophoneWidget.h"
 #include "editor/widgets/AssetItemData.h"
 #include "tests/editor/widgets/WidgetFixtures.h"
+#include "tests/support/editor/QtMessages.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 using kytest::widgetFixture;
@@ -51,7 +57,10 @@ QStringList paths(const AssetList* list) {
 class ImportAnswers : public ::testing::Test {
 protected:
     void SetUp() override { Settings::instance().remove(kFolderKey); }
-    void TearDown() override { FileChooser::setAnswer({}); }
+    void TearDown() override {
+        FileChooser::setAnswer({});
+        UserNotice::setSink({});
+    }
 
     void answer(const QStringList& files) {
         FileChooser::setAnswer([this, files](QFileDialog& dialog) {
@@ -140,4 +149,115 @@ TEST_F(AssetPanelTest, ARecordingEndsTheAllAndAudioLists) {
     EXPECT_EQ(paths(panel.allList()).last(), wav);
     EXPECT_EQ(paths(panel.audioList()).last(), wav);
     EXPECT_EQ(panel.audioList()->itemData(panel.audioList()->model()->index(1, 0)).kind, 2);
+}
+
+namespace {
+
+// Bytes of no format: the same everywhere, from a seeded generator.
+std::string noise(size_t size) {
+    std::mt19937 generator(57);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(generator() & 0xff);
+    return bytes;
+}
+
+}  // namespace
+
+// Each file the engine cannot read is refused: no tile in any list, a log
+// line naming it and why, and, after the readable files are in, one box
+// naming every refused file and why.
+TEST_F(AssetPanelTest, AnImportRefusesUnreadableFilesWithOneMessageAfterTheOthersAreIn) {
+    kytest::TempDir temp;
+    // Each with the start of the cause the box gives; FFmpeg's own words
+    // follow where it opened nothing.
+    struct Refused {
+        const char* name;
+        std::string bytes;
+        const char* cause;
+    };
+    const Refused refused[] = {
+        {"clip.mp4", "", "文件是空的"},
+        {"noise.mov", noise(300 * 1024),
+         "不是能读的视频、音频或图片（Invalid data found when processing input）"},
+        {"song.mp3", noise(4096), "不是能读的视频、音频或图片（"},
+        {"picture.png", "not a picture", "其中没有能读的画面"},
+    };
+    QStringList files;
+    for (const Refused& r : refused) files << kytest::qtPath(temp.write(r.name, r.bytes));
+    const QString good = kytest::qtPath(temp.file("v.MOV"));
+    QFile::copy(widgetFixture("widgets_10s.mp4"), good);
+    files.insert(2, good);
+    files << kytest::qtPath(temp.file("gone.mp4"));
+
+    AssetPanel panel;
+    const QStringList demo = paths(panel.allList());
+    const int images = panel.imageList()->rowCount();
+    const int sounds = panel.audioList()->rowCount();
+    QStringList told;
+    int rowsWhenTold = -1;
+    UserNotice::setSink([&](QWidget* parent, const QString& title, const QString& text) {
+        told << QStringLiteral("%1 %2\n%3").arg(parent == &panel).arg(title, text);
+        rowsWhenTold = panel.allList()->rowCount();
+    });
+    answer(files);
+    kytest::QtMessages log;
+    panel.importFiles();
+
+    EXPECT_EQ(paths(panel.allList()), demo + QStringList{good});
+    EXPECT_EQ(paths(panel.videoList()).last(), good);
+    EXPECT_EQ(panel.imageList()->rowCount(), images);
+    EXPECT_EQ(panel.audioList()->rowCount(), sounds);
+    EXPECT_EQ(rowsWhenTold, demo.size() + 1) << "the box comes after the readable file is in";
+    ASSERT_EQ(told.size(), 1);
+    const QStringList lines = told.front().split('\n');
+    ASSERT_EQ(lines.size(), 3 + static_cast<int>(std::size(refused))) << told.front().toStdString();
+    EXPECT_EQ(lines[0], QString::fromUtf8("1 文件无法读取"));
+    EXPECT_EQ(lines[1], QString::fromUtf8("以下文件无法读取，没有加入："));
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        const QString start =
+            QString::fromUtf8("%1：%2").arg(refused[i].name, QString::fromUtf8(refused[i].cause));
+        EXPECT_TRUE(lines[2 + static_cast<int>(i)].startsWith(start))
+            << lines[2 + static_cast<int>(i)].toStdString();
+    }
+    EXPECT_EQ(lines.last(), QString::fromUtf8("gone.mp4：文件不存在"));
+    const QStringList warnings = log.lines(QtWarningMsg);
+    for (const QString& file : files) {
+        if (file == good) continue;
+        EXPECT_EQ(warnings.filter(file + QStringLiteral(" cannot be read")).size(), 1)
+            << file.toStdString() << " in\n"
+            << warnings.join('\n').toStdString();
+    }
+
+    // An import of readable files alone says nothing.
+    told.clear();
+    answer({good});
+    panel.importFiles();
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(paths(panel.allList()).last(), good);
+}
+
+// New tiles go at the end of the lists: after an import the list in view
+// shows the first of them, scrolled to it.
+TEST_F(AssetPanelTest, AfterAnImportTheListShowsItsFirstNewTile) {
+    kytest::TempDir temp;
+    QStringList files;
+    for (int i = 0; i < 12; ++i) {
+        files << kytest::qtPath(temp.file("p" + std::to_string(i) + ".png"));
+        QFile::copy(widgetFixture("widgets_1080p.png"), files.back());
+    }
+    AssetPanel panel;
+    panel.resize(400, 300);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    AssetList& list = *panel.allList();
+    const int first = list.rowCount();
+    auto shown = [&list](int row) {
+        return list.viewport()->rect().intersects(list.visualRect(list.model()->index(row, 0)));
+    };
+    answer(files);
+    panel.importFiles();
+    QCoreApplication::processEvents();
+    ASSERT_GT(list.verticalScrollBar()->maximum(), 0) << "the list must be too long for its view";
+    EXPECT_TRUE(shown(first)) << "the first new tile is out of sight";
+    EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(list.model()->index(first, 0)).topLeft()));
 }

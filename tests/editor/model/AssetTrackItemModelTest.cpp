@@ -27,24 +27,37 @@ AssetTrackItemModel& mediaOf(TrackControllerItem* item) {
 
 }  // namespace
 
-TEST_F(AssetTrackItemModelTest, AStillLastsSixSecondsAVideoItsOwnLengthBothAtTheCanvasOrigin) {
+// Fitted inside the 1920 x 1080 canvas, its aspect kept, its centre at the
+// canvas's; of the project's size, its corner at the canvas origin.
+TEST_F(AssetTrackItemModelTest, AStillLastsSixSecondsAVideoItsOwnLengthBothFittedIntoTheCanvas) {
     player(true);
     struct Case {
         const char* what;
         QString path;
         double seconds;
+        double scale;
+        QPointF topLeft;
     };
     const Case cases[] = {
-        {"a still", still(64, 36), 6.0},
-        {"a still named in Chinese with a space", still(64, 36, QString::fromUtf8("素材 1.png")), 6.0},
-        {"a video", fixture("clip_video_10s.mp4"), 10.0},
+        {"a still", still(64, 36), 6.0, 30.0, {928, 522}},
+        {"a still named in Chinese with a space",
+         still(64, 36, QString::fromUtf8("素材 1.png")),
+         6.0,
+         30.0,
+         {928, 522}},
+        {"a video", fixture("clip_video_10s.mp4"), 10.0, 30.0, {928, 522}},
+        {"a portrait still", still(100, 200, QStringLiteral("portrait.png")), 6.0, 5.4, {910, 440}},
+        {"a still of the project's size", still(1920, 1080, QStringLiteral("full.png")), 6.0, 1.0, {0, 0}},
     };
     for (const Case& c : cases) {
         AssetTrackItemModel clip(c.path, 0);
         ASSERT_NE(clip.mediaTrack(), nullptr) << c.what;
         EXPECT_NEAR(clip.duration(), c.seconds, 1e-9) << c.what;
-        EXPECT_EQ(clip.position(), QPointF(0, 0)) << c.what;
-        EXPECT_FLOAT_EQ(clip.mediaTrack()->position().x, clip.size().width() / 2.0f) << c.what;
+        EXPECT_NEAR(clip.scale().x(), c.scale, 1e-5) << c.what;
+        EXPECT_NEAR(clip.scale().y(), c.scale, 1e-5) << c.what;
+        EXPECT_EQ(clip.position(), c.topLeft) << c.what;
+        EXPECT_FLOAT_EQ(clip.mediaTrack()->position().x, 960.0f) << c.what;
+        EXPECT_FLOAT_EQ(clip.mediaTrack()->position().y, 540.0f) << c.what;
         EXPECT_NE(clip.maskModel(), nullptr) << c.what;
     }
 }

@@ -98,7 +98,9 @@ TEST_F(TrackItemModelTest, TrimmingTheLeftEdgeKeepsTheRightEdgeWithinTheSource) 
 TEST_F(TrackItemModelTest, ThePositionIsTheTopLeftCornerOfTheTracksCentre) {
     player(true);
     AssetTrackItemModel clip(still(200, 100), 0);
-    EXPECT_EQ(clip.position(), QPointF(0, 0));
+    // Fitted into the 1920 x 1080 canvas, its centre at the canvas's.
+    EXPECT_FLOAT_EQ(clip.track()->position().x, 960);
+    EXPECT_EQ(clip.position(), QPointF(860, 490));
     clip.setPosition(QPointF(100, 50));
     EXPECT_FLOAT_EQ(clip.track()->position().x, 200);
     EXPECT_FLOAT_EQ(clip.track()->position().y, 100);
@@ -116,6 +118,7 @@ TEST_F(TrackItemModelTest, AKeyFramedEditChangesTheNextKeyOrAddsOneAtTheCurrentF
         TrackControllerItem* item = dropClip(*row, fixture("clip_video_10s.mp4"), 0, 250);
         auto& clip = *dynamic_cast<AssetTrackItemModel*>(item->itemModel());
         clip.setSpeed(speed);
+        const QPointF fitted = clip.scale();
         TrackControllerManager::instance()->selectItem(item->uuid());
         item->setWidth(clip.durationFrames() * 4);
         clip.writeKeyFrame(0);
@@ -128,7 +131,7 @@ TEST_F(TrackItemModelTest, AKeyFramedEditChangesTheNextKeyOrAddsOneAtTheCurrentF
         clip.setScale(QPointF(2, 2));
         const int64_t stored = static_cast<int64_t>(2000 * speed);
         EXPECT_EQ(vectorKeys(*clip.track(), kScale),
-                  (std::map<int64_t, QPointF>{{0, QPointF(1, 1)}, {stored, QPointF(2, 2)}}))
+                  (std::map<int64_t, QPointF>{{0, fitted}, {stored, QPointF(2, 2)}}))
             << speed;
 
         model().seekToFrame(63);  // 2520 ms, after the last key

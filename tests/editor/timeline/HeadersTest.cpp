@@ -69,7 +69,7 @@ TEST(TrackHeaders, MediaAndAudioHeadersAloneShowTheSoundControls) {
         EXPECT_EQ(audioButton(header)->isVisibleTo(&shown.parent), sound) << kind;
         EXPECT_EQ(slider(header)->isVisibleTo(&shown.parent), sound) << kind;
         EXPECT_EQ(header.audioControlsVisible(), sound) << kind;
-        EXPECT_EQ(header.volume(), 50) << kind;
+        EXPECT_EQ(header.volume(), 100) << kind;
         EXPECT_EQ(header.width(), 200) << kind;
     }
     EXPECT_TRUE(TrackSettingWidgetItem(0).kindIcon().isNull());
@@ -87,21 +87,21 @@ TEST(TrackHeaders, TheTogglesAndTheSliderReportAsTheyDriveEachOther) {
     EXPECT_FALSE(visible.at(0).at(0).toBool());
     EXPECT_TRUE(visible.at(1).at(0).toBool());
 
-    // Muting and unmuting: 0, then 50, whatever the slider showed.
+    // Muting and unmuting: 0, then 100, whatever the slider showed.
     slider(header)->setValue(80);
     volume.clear();
     QTest::mouseClick(audioButton(header), Qt::LeftButton);
     QTest::mouseClick(audioButton(header), Qt::LeftButton);
-    EXPECT_EQ(values(volume), QList<int>({0, 50}));
+    EXPECT_EQ(values(volume), QList<int>({0, 100}));
 
-    // The slider down to 0 mutes; up from 0 unmutes, which restores 50 on
+    // The slider down to 0 mutes; up from 0 unmutes, which restores 100 on
     // the way, then reports the slider's value.
     slider(header)->setValue(0);
     EXPECT_EQ(audioButton(header)->styleSheet(),
               "QPushButton{border-image: url(:trackIcons/trackIcons/no_audio.png);}");
     volume.clear();
     slider(header)->setValue(30);
-    EXPECT_EQ(values(volume), QList<int>({50, 30}));
+    EXPECT_EQ(values(volume), QList<int>({100, 30}));
     EXPECT_EQ(audioButton(header)->styleSheet(),
               "QPushButton{border-image: url(:trackIcons/trackIcons/audio.png);}");
 }

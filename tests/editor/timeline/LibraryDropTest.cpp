@@ -3,7 +3,10 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFile>
 
+#include "editor/helper/TrackContentType.h"
+#include "editor/helper/UserNotice.h"
 #include "editor/library/FilterList.h"
 #include "editor/library/FilterPanel.h"
 #include "editor/library/TransitionList.h"
@@ -27,6 +30,11 @@ protected:
         TimelineFixture::SetUp();
         if (IsSkipped()) return;
         player(true);
+    }
+
+    void TearDown() override {
+        UserNotice::setSink({});
+        TimelineFixture::TearDown();
     }
 
     void dragAndDrop(const DragData& data, QPoint at) {
@@ -85,4 +93,54 @@ TEST_F(LibraryDropTest, ATransitionTileGoesOnAClipsEndSpotOnlyAndStaysOneBlock) 
     EXPECT_EQ(timeline().transitionItems().size(), 1u);
     EXPECT_EQ(timeline().itemMap().size(), 2u) << "a transition makes no clip";
     EXPECT_FALSE(tracks().transitionTargets()->isActive());
+}
+
+// A library tile whose file went (moved, deleted) or broke since it was
+// imported is refused when dropped, as an import refuses it: no clip, no
+// row, one box naming the file and why, and a log line.
+TEST_F(LibraryDropTest, ATileWhoseFileIsGoneOrBrokenIsRefusedWithTheImportsMessage) {
+    struct Case {
+        int kind;
+        QString source;
+        bool emptied;  // else deleted
+        const char* name;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {TrackContentMedia, video(), false, "gone.mp4", "文件不存在"},
+        {TrackContentAudio, tone(), false, "gone.wav", "文件不存在"},
+        {TrackContentMedia, video(), true, "emptied.mp4", "文件是空的"},
+    };
+    QStringList told;
+    UserNotice::setSink([&told](QWidget* parent, const QString& title, const QString& text) {
+        told << QStringLiteral("%1 %2\n%3").arg(parent != nullptr).arg(title, text);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QString::fromStdString(mDir.file(c.name));
+        ASSERT_TRUE(QFile::copy(c.source, path));
+        const AssetItemData tile(path, c.kind);
+        EXPECT_GT(tile.durationFrames, 0);
+        const std::unique_ptr<DragData> data = DragStart::makePayload(tile, DragStart::listViewStyle());
+        if (c.emptied) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        told.clear();
+        timeline().setDraggingType(c.kind);
+        dragAndDrop(*data, QPoint(215, 20));
+        EXPECT_TRUE(timeline().itemMap().empty());
+        EXPECT_TRUE(timeline().rowsOfType(c.kind).empty());
+        EXPECT_EQ(timeline().draggingType(), 0);
+        EXPECT_EQ(told, QStringList({QString::fromUtf8("1 文件无法读取\n以下文件无法读取，没有加入：\n%1：%2")
+                                         .arg(c.name, QString::fromUtf8(c.cause))}));
+    }
+    UserNotice::setSink({});
+
+    // A readable tile still makes its clip.
+    const AssetItemData tile(video(), TrackContentMedia);
+    dragAndDrop(*DragStart::makePayload(tile, DragStart::listViewStyle()), QPoint(215, 20));
+    EXPECT_EQ(timeline().itemMap().size(), 1u);
 }

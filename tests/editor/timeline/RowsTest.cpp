@@ -174,9 +174,9 @@ TEST_F(RowsTest, TheHeaderHidesARowAndSetsItsVolume) {
     EXPECT_EQ(dynamic_cast<AudioTrackItemModel*>(dropped->itemModel())->volume(), 30);
 
     Item* other = dropOnNewRow(2, tone(), 0, 25);
-    EXPECT_EQ(dynamic_cast<AudioTrackItemModel*>(other->itemModel())->volume(), 50);
+    EXPECT_EQ(dynamic_cast<AudioTrackItemModel*>(other->itemModel())->volume(), 100);
     timeline().placeItemAt(other, bodyOf(row, 900));
-    EXPECT_EQ(dynamic_cast<AudioTrackItemModel*>(other->itemModel())->volume(), 50) << "moved, not new";
+    EXPECT_EQ(dynamic_cast<AudioTrackItemModel*>(other->itemModel())->volume(), 100) << "moved, not new";
 }
 
 // Rows order their clips by start, equal starts in map order; a media clip

@@ -45,8 +45,11 @@ protected:
         QApplication::processEvents();
         return *mView;
     }
+    // A clip at its pixel size (a new one is fitted into the canvas), its
+    // top-left corner at the point.
     AssetTrackItemModel& clip(int width, int height, QPointF topLeft) {
         mClip = std::make_unique<AssetTrackItemModel>(still(width, height), 0);
+        mClip->setScale(QPointF(1, 1));
         mClip->setPosition(topLeft);
         return *mClip;
     }

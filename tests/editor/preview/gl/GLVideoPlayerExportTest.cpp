@@ -1,92 +1,37 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include <QAudioFormat>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QSignalSpy>
-#include <QTest>
 
 #include "editor/model/AudioManager.h"
-#include "editor/preview/GLVideoPlayerRenderer.h"
-#include "editor/preview/PlayerNotifier.h"
 #include "tests/editor/preview/gl/PreviewFixture.h"
 #include "tests/support/FFProbe.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/editor/ExportNotifier.h"
 #include "tests/support/editor/MemoryAudioSink.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
 namespace {
 
-// Records the boxes; runs the progress dialog until it hides. With cancelAt
-// set, the user presses cancel as the progress reaches it: the export
-// waits on the render thread until the cancel is done.
-class RecordingNotifier : public PlayerNotifier {
-public:
-    explicit RecordingNotifier(GLVideoPlayer& player) : mPlayer(player) {}
-
-    void runProgress(QProgressDialog& dialog) override {
-        ++progressRuns;
-        QMetaObject::Connection cancelling = QObject::connect(
-            &mPlayer, &GLVideoPlayer::signal_exportProgress, &dialog,
-            [this, &dialog](int percent) {
-                if (cancelAt < 0 || percent < cancelAt || cancelledAt >= 0) return;
-                cancelledAt = percent;
-                QMetaObject::invokeMethod(
-                    &dialog, [&dialog] { emit dialog.canceled(); }, Qt::BlockingQueuedConnection);
-            },
-            Qt::DirectConnection);
-        dialog.show();
-        QElapsedTimer clock;
-        clock.start();
-        while (dialog.isVisible() && clock.elapsed() < 60000) QTest::qWait(2);
-        QObject::disconnect(cancelling);
-    }
-    void information(QWidget* parent, const QString& title, const QString& text) override {
-        boxes << QStringLiteral("information(%1, %2, %3)").arg(parent != nullptr).arg(title, text);
-    }
-    void critical(const QString& title, const QString& text) override {
-        boxes << QStringLiteral("critical(%1, %2)").arg(title, text);
-    }
-
-    int cancelAt = -1;
-    std::atomic<int> cancelledAt{-1};
-    int progressRuns = 0;
-    QStringList boxes;
-
-private:
-    GLVideoPlayer& mPlayer;
-};
-
 class GLVideoPlayerExport : public kytest::PreviewFixture {
 protected:
     void SetUp() override {
         kytest::PreviewFixture::SetUp();
         if (!mPlayer) return;
-        mNotifier = std::make_unique<RecordingNotifier>(*mPlayer);
+        mNotifier = std::make_unique<kytest::ExportNotifier>(*mPlayer);
         player().setNotifier(mNotifier.get());
     }
 
-    // Exports and waits for the end the render thread reports.
-    bool exportTo(const QString& path) {
-        QSignalSpy ended(player().renderer(), &GLVideoPlayerRenderer::signal_exportEnd);
-        player().exportVideo(path);
-        if (ended.isEmpty() && !ended.wait(60000)) return false;
-        QCoreApplication::processEvents();
-        kytest::drainRenderThread(player());
-        return ended.first().at(1).toBool();
-    }
+    bool exportTo(const QString& path) { return kytest::exportAndWait(player(), path); }
 
-    std::unique_ptr<RecordingNotifier> mNotifier;
-    RecordingNotifier& notifier() { return *mNotifier; }
+    std::unique_ptr<kytest::ExportNotifier> mNotifier;
+    kytest::ExportNotifier& notifier() { return *mNotifier; }
     kytest::TempDir folder;
 };
 

@@ -18,8 +18,10 @@
 #include "editor/app/MainWindow.h"
 #include "editor/canvas/EditorGraphicsView.h"
 #include "editor/helper/TimeText.h"
+#include "editor/helper/UserNotice.h"
 #include "editor/model/AudioManager.h"
 #include "editor/model/EditManagerLock.h"
+#include "editor/model/EditResizer.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/preview/BaseViewerWidget.h"
 #include "editor/preview/DualVideoViewerWidget.h"
@@ -56,6 +58,12 @@ bool showsPause(const CPushButton& button) {
     return button.styleSheet().contains(QStringLiteral("/pause.png"));
 }
 
+// Refuses every resize, as an engine that cannot rebuild its project does.
+class RefusingResizer : public EditResizer {
+public:
+    bool resetEditSize(KYEdit::KYZUEditManager&, int, int, bool) override { return false; }
+};
+
 // The main window shown on the test's display, its viewer's own player
 // drawing through a real engine (seeks recorded), sound into memory, the
 // timeline at 4 pixels a frame.
@@ -87,6 +95,8 @@ protected:
         timeline().itemMap().clear();
         model().audioManager()->stop();
         model().audioManager()->setSinkFactory(nullptr);
+        model().setEditResizer(nullptr);
+        UserNotice::setSink(nullptr);
         model().setEditSize(QSize(1920, 1080));
         model().seekToFrame(0);
         mWindow.reset();
@@ -165,6 +175,43 @@ TEST_F(ViewerTest, TheAspectChoiceSizesTheProjectAndFitsThePicture) {
     const QSize fitted = player().size();
     viewer.resize(viewer.width(), 8);
     EXPECT_EQ(player().size(), fitted) << "no room: no fitting";
+}
+
+// A project that cannot be rebuilt at the chosen size keeps its size: the
+// choice goes back to the size in use and the user is told; a choice that
+// works after it becomes the size in use.
+TEST_F(ViewerTest, AFailedResizePutsTheChoiceBackToTheSizeInUseAndTellsTheUser) {
+    addStill(1.0);
+    RefusingResizer refusing;
+    QStringList told;
+    UserNotice::setSink([&told](QWidget* parent, const QString& title, const QString& text) {
+        told << QStringLiteral("%1 %2: %3").arg(parent != nullptr).arg(title, text);
+    });
+    struct Step {
+        int choice;
+        bool refused;
+        int shown;
+        QSize size;
+    };
+    const Step steps[] = {
+        {4, true, 0, {1920, 1080}},
+        {2, false, 2, {1080, 1080}},
+        {3, true, 2, {1080, 1080}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.choice);
+        told.clear();
+        model().setEditResizer(step.refused ? &refusing : nullptr);
+        panel().aspectChoice()->setCurrentIndex(step.choice);
+        EXPECT_EQ(panel().aspectChoice()->currentIndex(), step.shown);
+        EXPECT_EQ(QSize(model().editWidth(), model().editHeight()), step.size);
+        EXPECT_EQ(told.size(), step.refused ? 1 : 0) << told.join('\n').toStdString();
+    }
+    model().setEditResizer(nullptr);
+    UserNotice::setSink(nullptr);
+    EXPECT_EQ(told,
+              QStringList({QString::fromUtf8("1 无法更改画面比例: 项目无法改为 3:4（1440x1920），画面仍为 "
+                                             "1080x1080。")}));
 }
 
 // A pause from anywhere shows play again and stops the sound.

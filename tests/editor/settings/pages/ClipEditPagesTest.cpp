@@ -88,9 +88,9 @@ TEST_F(ClipEditPages, TheMediaPageWritesTheClipsTrackAndSound) {
     QSlider* rotation = s[1];
     QSlider* opacity = s[2];
     QSlider* volume = s[3];
-    EXPECT_EQ(scale->value(), 100);
+    EXPECT_EQ(scale->value(), 500) << "a new 64 x 36 clip fills the 320 x 180 project";
     EXPECT_EQ(opacity->value(), 100);
-    EXPECT_EQ(volume->value(), 50) << "a new clip takes its row's volume";
+    EXPECT_EQ(volume->value(), 100) << "a new clip takes its row's volume";
     KYEdit::KYZUMediaTrack& track = *media.mediaTrack();
 
     opacity->setValue(55);

@@ -67,7 +67,7 @@ TEST_F(ClipSettingContainers, TheAudioContainerHasOneEditTabAndPassesEachChangeO
     container.updateParamToModel();
     EXPECT_EQ(changes.count(), 0);
     QSlider* volume = kytest::slidersOf(*container.editPage()).at(0);
-    EXPECT_EQ(volume->value(), 50) << "a new clip takes its row's volume";
+    EXPECT_EQ(volume->value(), 100) << "a new clip takes its row's volume";
     volume->setValue(40);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(modelOf<AudioTrackItemModel>(TrackContentAudio).volume(), 40);
