@@ -233,7 +233,9 @@ private:
     void attachToOwnDestination(uint32_t texture);
     void endWithOutputPass();
     // Pops the own destination (the current texture attached, as after a
-    // frame without output pass) and hands the picture to the frame output.
+    // frame without output pass) and hands the picture to the frame output:
+    // the composition's own texture to keep if it will (the current texture
+    // is then the one it gave back), else to draw.
     void endWithFrameOutput(GLTexture picture);
     // When the picture is the decoded source's own, hands the frame output
     // its planes instead; false (the planes converted into the picture,

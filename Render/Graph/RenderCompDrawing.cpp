@@ -226,9 +226,20 @@ bool RenderComp::endWithPlanes(AVSource& decoded, GLTexture picture) {
 }
 
 void RenderComp::endWithFrameOutput(GLTexture picture) {
+    const int w = width(true);
+    const int h = height(true);
+    // The composition's own picture may be given up to an output that keeps
+    // it while the next frames draw, the composition drawing on into the
+    // texture the output gives for it. Asked while the target is still
+    // bound, so that the frame just drawn is not cut short.
+    const GLRenderDestination* own = destination();
+    const bool ownPicture = picture.id() != 0 && picture.id() == mPingPong[mCurrentIndex] && own &&
+                            own->width() == w && own->height() == h;
+    const uint32_t spare = ownPicture ? mFrameOutput->keepFrame(picture, w, h, mBackgroundColor) : 0;
+    if (spare != 0) mPingPong[mCurrentIndex] = spare;
     attachToOwnDestination(mPingPong[mCurrentIndex]);
     frameBufferManager()->pop(false);
-    mFrameOutput->drawFrame(picture, width(true), height(true), mBackgroundColor);
+    if (spare == 0) mFrameOutput->drawFrame(picture, w, h, mBackgroundColor);
     // The output pass drew nothing: the composition's own texture is its
     // output, as without one.
     mOutputPassRan = false;

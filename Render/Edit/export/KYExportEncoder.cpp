@@ -79,6 +79,15 @@ uint8_t* KYExportEncoder::buffer() {
     return free;
 }
 
+void KYExportEncoder::giveBack(uint8_t* pixels) {
+    if (!pixels) return;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFree.push_back(pixels);
+    }
+    mReleased.notify_one();
+}
+
 void KYExportEncoder::submit(uint8_t* pixels, const KYExportPictureForm& form, int32_t index,
                              std::vector<KYExportAudioBlock> audio) {
     {

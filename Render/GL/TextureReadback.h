@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include <GL/gl.h>
+
+namespace KYVideoEngine::Core {
+
+// Reads an RGBA8 texture's pixels straight into memory through a
+// framebuffer of its own that is bound for reading only. The draw
+// framebuffer stays as it is, so a driver that records the drawing of a
+// frame until its target changes (a software rasteriser) keeps recording
+// the frame being drawn: the read waits only for the texture's own
+// picture, not for that frame. Needs the GL context current; every other
+// binding is as before afterwards; frees its framebuffer when it goes.
+class TextureReadback {
+public:
+    TextureReadback() = default;
+    ~TextureReadback();
+    TextureReadback(const TextureReadback&) = delete;
+    TextureReadback& operator=(const TextureReadback&) = delete;
+
+    // The lower-left width by height pixels of the texture (rows of
+    // 4 * width bytes, the texture's first row first) into bytes; false
+    // when GL cannot read the texture.
+    bool read(GLuint texture, int width, int height, uint8_t* bytes);
+
+private:
+    GLuint mFramebuffer = 0;
+};
+
+}  // namespace KYVideoEngine::Core
