@@ -226,6 +226,10 @@ private:
     using Run = std::vector<RunEntry>;
     // How a layer reaches the picture below it (see draw).
     enum class LayerPath { FullCopy, ByRect, Gathered };
+    // Whether the next layer of the walk after index that is enabled and
+    // active goes the gathered path, as far as it can be told before its
+    // preparation.
+    bool gatheredLayerFollows(const std::vector<RenderLayer*>& layers, size_t index) const;
 
     void initRoot(bool flip, int targetTexture, int targetFbo);
     bool makeGLObjects();
@@ -322,8 +326,9 @@ private:
     std::unique_ptr<PremultipliedOverPass> mBatchPass;
     bool mBatchOpen = false;
     // The last layer drawn could have joined a batch: the next such layer
-    // opens one.
+    // opens one, when another such layer follows it.
     bool mBatchCandidate = false;
+    bool mGatheredFollows = false;
     // What the open batch covers, and where the batch target is not clear.
     PixelRect mBatchBounds;
     PixelRect mBatchStale;

@@ -368,7 +368,9 @@ void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const Tim
                             RenderLayer* prepared) {
     const CompWalkGuard walk(*walked, CompWalk::InlineDraw);
     if (!walk) return;
-    for (RenderLayer* layer : walked->layers()) {
+    const std::vector<RenderLayer*> layers = walked->layers();
+    for (size_t index = 0; index < layers.size(); ++index) {
+        RenderLayer* layer = layers[index];
         // The prepared layer was found active before its preparation, which
         // asking again would undo (a track switches back from an animation).
         if (layer != prepared) {
@@ -388,6 +390,7 @@ void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const Tim
             continue;
         }
         if (!layer->is3D() || layer->isAdjustment() || (av && av->needsOffscreen())) {
+            mGatheredFollows = gatheredLayerFollows(layers, index);
             drawLayerRun(run, layer, first, time);
             run.clear();
             continue;
@@ -409,6 +412,18 @@ bool RenderComp::fullCopyCompositing() const {
     if (mFullCopyCompositing) return true;
     const RenderComp* top = root();
     return top && top != this && top->mFullCopyCompositing;
+}
+
+bool RenderComp::gatheredLayerFollows(const std::vector<RenderLayer*>& layers, size_t index) const {
+    for (size_t next = index + 1; next < layers.size(); ++next) {
+        RenderLayer* layer = layers[next];
+        if (!layer->isEnabled() || !layer->isActive()) continue;
+        // Drawn inline, its layers are not known yet: taken as none.
+        const RenderAVLayer* av = avLayer(layer);
+        if (av && (layer->flags() & kFlagCompSource) && layer->isCollapsed()) return false;
+        return pathFor(layer) == LayerPath::Gathered;
+    }
+    return false;
 }
 
 RenderComp::LayerPath RenderComp::pathFor(RenderLayer* layer) const {
@@ -445,8 +460,9 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
     const LayerPath natural = pathFor(layer);
     LayerPath path = natural;
     // A Normal layer on its own reads below by rectangle, which costs less
-    // than a batch of one; the next one in a row opens the batch.
-    if (path == LayerPath::Gathered && !mBatchOpen && (!mBatchCandidate || !openBatch()))
+    // than a batch of one; a batch opens for the second in a row when a
+    // third follows it, so that it holds two at least.
+    if (path == LayerPath::Gathered && !mBatchOpen && (!mBatchCandidate || !mGatheredFollows || !openBatch()))
         path = LayerPath::ByRect;
     if (path != LayerPath::Gathered) closeBatch(first);
     if (path == LayerPath::FullCopy && (!av || !av->useGLBlending())) swapTargets(false);
