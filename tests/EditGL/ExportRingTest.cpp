@@ -12,6 +12,7 @@
 #include "Render/Edit/KYZUGenericEffect.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "Render/Edit/export/KYExportFrameOutput.h"
 #include "Render/Edit/export/KYVideoExporter.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "tests/EditGL/EditTestProject.h"
@@ -20,6 +21,7 @@
 #include "tests/support/FFProbe.h"
 #include "tests/support/FFTestDecoder.h"
 #include "tests/support/GLCallCounter.h"
+#include "tests/support/GLPixels.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYEdit;
@@ -148,4 +150,51 @@ TEST_F(ExportRing, FramesKeepTheirOrderAcrossEveryRoadAndACancel) {
             EXPECT_EQ(project.preview(), preview);
         }
     }
+}
+
+// The decoded planes of a frame come back byte for byte through the ring of
+// Y'CbCr targets, and a frame the root hands nothing shows black; planes of
+// another size or other colour rules are refused, so that the root converts
+// them.
+TEST_F(ExportRing, DecodedPlanesComeBackAsTheyAreAndAFrameWithoutPictureIsBlack) {
+    using namespace KYVideoEngine::Core;
+    const Yuv420Layout layout{64, 32};
+    const YuvColorSpace colour = YuvColorSpace::forOutput(layout.width, layout.height);
+    std::vector<uint8_t> samples(layout.bytes());
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint8_t>(i * 7 + 3);
+    const uint32_t planes = kytest::createTexture(layout.texelWidth(), layout.rows(), samples);
+    std::vector<std::vector<uint8_t>> buffers(
+        3, std::vector<uint8_t>(KYExportFrameOutput::pictureBytes(layout)));
+    size_t taken = 0;
+    std::vector<uint8_t*> givenBack;
+    KYExportFrameOutput output(layout, colour, false,
+                               {[&] { return taken < buffers.size() ? buffers[taken++].data() : nullptr; },
+                                [&](uint8_t* bytes) { givenBack.push_back(bytes); }});
+    ASSERT_TRUE(output.isValid());
+
+    output.beginFrame();
+    EXPECT_FALSE(output.drawPlanes(GLTexture(planes, false), Yuv420Layout{64, 48}, colour));
+    EXPECT_FALSE(output.drawPlanes(GLTexture(planes, false), layout, YuvColorSpace::forOutput(1920, 1080)));
+    EXPECT_TRUE(output.drawPlanes(GLTexture(planes, false), layout, colour));
+    output.endFrame();
+    output.beginFrame();
+    output.endFrame();
+    output.beginFrame();
+    EXPECT_TRUE(output.drawPlanes(GLTexture(planes, false), layout, colour));
+    output.endFrame();
+    EXPECT_EQ(output.inFlight(), 3u);
+
+    std::vector<uint8_t> black(layout.bytes(), 128);
+    std::fill_n(black.begin(), layout.cbOffset(), uint8_t{16});
+    for (const std::vector<uint8_t>* expected : {&samples, &black, &samples}) {
+        KYExportFrameOutput::Picture picture;
+        ASSERT_TRUE(output.takeOldest(picture));
+        EXPECT_TRUE(picture.form.yuv);
+        ASSERT_NE(picture.bytes, nullptr);
+        EXPECT_TRUE(std::equal(expected->begin(), expected->end(), picture.bytes));
+    }
+    KYExportFrameOutput::Picture none;
+    EXPECT_FALSE(output.takeOldest(none));
+    EXPECT_TRUE(givenBack.empty());
+    kytest::deleteTexture(planes);
 }

@@ -58,8 +58,11 @@ KYExportFrameOutput::KYExportFrameOutput(const Yuv420Layout& layout, const YuvCo
 KYExportFrameOutput::~KYExportFrameOutput() {
     if (mOver) mOver->release();
     for (Frame& frame : mFrames) {
-        if (frame.bytes && mMemory.giveBack) mMemory.giveBack(frame.bytes);
+        if (frame.bytes) mReserved.push_back(frame.bytes);
         if (frame.stage == Stage::Kept) mSpares.push_back(frame.texture);
+    }
+    if (mMemory.giveBack) {
+        for (uint8_t* bytes : mReserved) mMemory.giveBack(bytes);
     }
     OpenGLSuite* gl = mSpares.empty() ? nullptr : readyOpenGLSuite();
     if (gl) gl->glDeleteTextures(static_cast<GLsizei>(mSpares.size()), mSpares.data());
@@ -100,6 +103,25 @@ void KYExportFrameOutput::drawnInto(Form form) {
     // Targets hold their rows the movie's way up, over the background.
     mFrame.picture.yuv = form == Form::Yuv;
     mFrameDrawn = true;
+}
+
+void KYExportFrameOutput::reserve() {
+    if (!isValid()) return;
+    // The frame's own picture, and the kept one before it, read while it
+    // draws.
+    const size_t wanted = !mFrames.empty() && mFrames.back().stage == Stage::Kept ? 2 : 1;
+    while (mReserved.size() < wanted) {
+        uint8_t* bytes = mMemory.take();
+        if (!bytes) return;
+        mReserved.push_back(bytes);
+    }
+}
+
+uint8_t* KYExportFrameOutput::memory() {
+    if (mReserved.empty()) return mMemory.take();
+    uint8_t* bytes = mReserved.back();
+    mReserved.pop_back();
+    return bytes;
 }
 
 void KYExportFrameOutput::beginFrame() {
@@ -190,7 +212,7 @@ uint32_t KYExportFrameOutput::spareTexture() {
 
 void KYExportFrameOutput::readNow(uint32_t texture, Frame& frame) {
     frame.stage = Stage::Read;
-    frame.bytes = mMemory.take();
+    frame.bytes = memory();
     frame.failed = !frame.bytes || !mTextureReader.read(texture, mLayout.width, mLayout.height, frame.bytes);
 }
 
@@ -265,7 +287,7 @@ bool KYExportFrameOutput::beginRead(Frame& frame) {
 void KYExportFrameOutput::finishRead(Frame& frame) {
     const size_t most = pictureBytes(mLayout);
     const bool landed = ring(frame.form).readback->finishOldest([&](const uint8_t* bytes, size_t size) {
-        frame.bytes = mMemory.take();
+        frame.bytes = memory();
         if (frame.bytes) std::memcpy(frame.bytes, bytes, std::min(size, most));
     });
     frame.stage = Stage::Read;

@@ -78,6 +78,11 @@ public:
     // Whether frames can be taken at all (a GL context and a movie size).
     bool isValid() const;
 
+    // Takes the memory the next frame's drawing may read pictures into (its
+    // own, and a kept one's), so that the drawing never waits for a buffer:
+    // a wait there would hold up what the drawing sets going (the decoding
+    // of the frames after it). Called before beginFrame, outside the drawing.
+    void reserve();
     // Before the owner draws a frame, and after: the frame is then in
     // flight. A frame the owner did not hand over shows black.
     void beginFrame();
@@ -144,6 +149,8 @@ private:
     void finishRead(Frame& frame);
     // A texture for the root to draw on into, in place of one it gave up.
     uint32_t spareTexture();
+    // Memory for a picture: a reserved buffer, else one taken now.
+    uint8_t* memory();
 
     KYVideoEngine::Core::Yuv420Layout mLayout;
     KYVideoEngine::Core::YuvColorSpace mColour;
@@ -160,6 +167,7 @@ private:
     // Textures the root gave up whose pictures were read: the next ones to
     // give it.
     std::vector<uint32_t> mSpares;
+    std::vector<uint8_t*> mReserved;
     std::deque<Frame> mFrames;
     // The frame being drawn, until endFrame puts it in line.
     bool mFrameDrawn = false;

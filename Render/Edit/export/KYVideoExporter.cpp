@@ -193,6 +193,7 @@ bool KYVideoExporter::run() {
         // The oldest frame goes to the encoder first when the ring is full,
         // so that the frame about to be drawn finds a buffer to be read into.
         if (output.isFull()) readFailed = !handOver(output, reads, encoder) || readFailed;
+        output.reserve();
         const Clock::time_point frameStart = Clock::now();
         mTimes.readBack += frameStart - takeStart;
         output.beginFrame();
