@@ -25,6 +25,7 @@ class FrameOutput;
 class FullScreenRenderPass;
 class GLRenderDestination;
 class PremultipliedOverPass;
+class TextureReadback;
 class RenderCameraLayer;
 
 // A composition: an ordered stack of layers (its LayerManager part) with its
@@ -230,6 +231,10 @@ private:
     // active goes the gathered path, as far as it can be told before its
     // preparation.
     bool gatheredLayerFollows(const std::vector<RenderLayer*>& layers, size_t index) const;
+    // Puts the picture of the first layer drawn onto the cleared target there
+    // as it is, when the layer shows it so (a copy, not a pass) in a frame
+    // for the frame output; false, drawing nothing, when it cannot.
+    bool copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time);
 
     void initRoot(bool flip, int targetTexture, int targetFbo);
     bool makeGLObjects();
@@ -324,6 +329,9 @@ private:
     // (16 bits a channel where the driver renders into that).
     std::unique_ptr<GLRenderDestination> mBatchTarget;
     std::unique_ptr<PremultipliedOverPass> mBatchPass;
+    // Copies the first layer's picture into the target when it is shown as
+    // it is.
+    std::unique_ptr<TextureReadback> mFirstLayerCopy;
     bool mBatchOpen = false;
     // The last layer drawn could have joined a batch: the next such layer
     // opens one, when another such layer follows it.

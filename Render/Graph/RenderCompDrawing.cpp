@@ -16,6 +16,7 @@
 #include "Render/GL/GLVersion.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/PremultipliedOverPass.h"
+#include "Render/GL/TextureReadback.h"
 #include "Render/Graph/CompositeRenderPass.h"
 #include "Render/Graph/RenderCameraLayer.h"
 #include "Render/Graph/RenderComp.h"
@@ -458,6 +459,13 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
     if (!gl) return;
     RenderAVLayer* av = avLayer(layer);
     const LayerPath natural = pathFor(layer);
+    // The first layer over the cleared target, shown as it is, is its own
+    // picture there: copied rather than composited.
+    if (first && !layer->is3D() && copyFirstLayer(av, time)) {
+        mBatchCandidate = natural == LayerPath::Gathered;
+        first = false;
+        return;
+    }
     LayerPath path = natural;
     // A Normal layer on its own reads below by rectangle, which costs less
     // than a batch of one; a batch opens for the second in a row when a
@@ -487,6 +495,21 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
     }
     mBatchCandidate = natural == LayerPath::Gathered;
     first = false;
+}
+
+bool RenderComp::copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time) {
+    // As the lone layer's road, only for frames that go to a frame output
+    // (an export's): every other frame keeps each layer's own drawing.
+    GLRenderDestination* own = destination();
+    if (!mFrameOutput || !layer || !own || fullCopyCompositing() || mBatchOpen || !layer->showsInputAsIs())
+        return false;
+    if (own->width() != width(true) || own->height() != height(true)) return false;
+    layer->update(time);
+    const GLTexture picture = layer->inputTexture();
+    if (picture.id() == 0) return false;
+    if (!mFirstLayerCopy) mFirstLayerCopy = std::make_unique<TextureReadback>();
+    // The target's rows run from the bottom, as GL's do.
+    return mFirstLayerCopy->copyToDrawTarget(picture.id(), own->width(), own->height(), picture.isFlipped());
 }
 
 void RenderComp::drawRunWithDepthBuffer(Run& run, bool& first) {
@@ -711,7 +734,7 @@ void RenderComp::preparePeelTargets(bool clear) {
 void RenderComp::deleteGLObjects() {
     const bool any = mDepthRenderbuffer != 0 || mPingPong[0] != 0 || mPingPong[1] != 0 || destination() ||
                      !mPeelDestinations.empty() || !mTempFree.empty() || !mTempInUse.empty() ||
-                     mSamplesQuery != 0 || mBatchTarget || mBatchPass;
+                     mSamplesQuery != 0 || mBatchTarget || mBatchPass || mFirstLayerCopy;
     // Nothing made, nothing to ask GL: a graph that never drew needs no context.
     OpenGLSuite* gl = any ? readyOpenGLSuite() : nullptr;
     if (gl && mDepthRenderbuffer != 0) gl->glDeleteRenderbuffers(1, &mDepthRenderbuffer);
@@ -735,6 +758,7 @@ void RenderComp::deleteGLObjects() {
     mSamplesQuery = 0;
     mBatchTarget.reset();
     mBatchPass.reset();
+    mFirstLayerCopy.reset();
     mBatchOpen = false;
     mBatchCandidate = false;
     mBatchBounds = PixelRect();
