@@ -6,8 +6,9 @@
 // scale and overlay, melt's composite) and one colour adjustment (ffmpeg's
 // and melt's eq). Each side runs as a child process of this program (the
 // engine's side is this program again, started with --engine-export), its
-// wall time and peak resident memory read through wait4. Printed: each
-// side's wall time, peak memory and frames per second, the ratios, and the
+// wall time, CPU time (user and system, of all its threads) and peak
+// resident memory read through wait4. Printed: each side's wall time, CPU
+// time, peak memory and frames per second, the ratios, and the
 // engine's own split of drawing, reading back, encoding and waiting (for
 // decoded pictures or a free encoder buffer) with its GL work per frame
 // (passes: draws and copies; picture uploads; read-backs).
@@ -52,8 +53,13 @@ const std::string kMedia = KY_EXPORT_BENCH_MEDIA;
 struct ChildRun {
     bool ok = false;
     double wallSeconds = 0;
+    double cpuSeconds = 0;
     double peakMegabytes = 0;
 };
+
+double secondsOf(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 // Runs the program with its arguments (no shell), output discarded.
 ChildRun runChild(const std::vector<std::string>& arguments) {
@@ -77,6 +83,7 @@ ChildRun runChild(const std::vector<std::string>& arguments) {
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -89,6 +96,7 @@ std::string outputPath(const char* side) {
 void report(benchmark::State& state, const ChildRun& run) {
     state.SetIterationTime(run.wallSeconds);
     state.counters["wall_s"] = run.wallSeconds;
+    state.counters["cpu_s"] = run.cpuSeconds;
     state.counters["peak_MB"] = run.peakMegabytes;
     state.counters["fps"] = run.wallSeconds > 0 ? kFrames / run.wallSeconds : 0;
 }
@@ -351,6 +359,7 @@ int main(int argc, char** argv) {
         RatioReporter::addRatio(row + ": wall time (engine / ffmpeg)", engine, ffmpeg);
         RatioReporter::addRatio(row + ": wall time (engine / melt)", engine, melt);
         RatioReporter::addRatio(row + ": wall time (melt / ffmpeg)", melt, ffmpeg);
+        RatioReporter::addRatio(row + ": CPU time (engine / ffmpeg)", engine, ffmpeg, "cpu_s");
         RatioReporter::addRatio(row + ": peak memory (engine / ffmpeg)", engine, ffmpeg, "peak_MB");
         RatioReporter::addRatio(row + ": peak memory (melt / ffmpeg)", melt, ffmpeg, "peak_MB");
     }

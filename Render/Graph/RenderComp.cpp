@@ -13,6 +13,7 @@
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/PremultipliedOverPass.h"
+#include "Render/GL/TextureReadback.h"
 #include "Render/Graph/JsonAssetFile.h"
 #include "Render/Graph/RenderAdjustmentLayer.h"
 #include "Render/Graph/RenderCameraLayer.h"

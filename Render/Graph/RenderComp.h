@@ -25,6 +25,7 @@ class FrameOutput;
 class FullScreenRenderPass;
 class GLRenderDestination;
 class PremultipliedOverPass;
+class TextureReadback;
 class RenderCameraLayer;
 
 // A composition: an ordered stack of layers (its LayerManager part) with its
@@ -226,6 +227,14 @@ private:
     using Run = std::vector<RunEntry>;
     // How a layer reaches the picture below it (see draw).
     enum class LayerPath { FullCopy, ByRect, Gathered };
+    // Whether the next layer of the walk after index that is enabled and
+    // active goes the gathered path, as far as it can be told before its
+    // preparation.
+    bool gatheredLayerFollows(const std::vector<RenderLayer*>& layers, size_t index) const;
+    // Puts the picture of the first layer drawn onto the cleared target there
+    // as it is, when the layer shows it so (a copy, not a pass) in a frame
+    // for the frame output; false, drawing nothing, when it cannot.
+    bool copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time);
 
     void initRoot(bool flip, int targetTexture, int targetFbo);
     bool makeGLObjects();
@@ -233,7 +242,9 @@ private:
     void attachToOwnDestination(uint32_t texture);
     void endWithOutputPass();
     // Pops the own destination (the current texture attached, as after a
-    // frame without output pass) and hands the picture to the frame output.
+    // frame without output pass) and hands the picture to the frame output:
+    // the composition's own texture to keep if it will (the current texture
+    // is then the one it gave back), else to draw.
     void endWithFrameOutput(GLTexture picture);
     // When the picture is the decoded source's own, hands the frame output
     // its planes instead; false (the planes converted into the picture,
@@ -318,10 +329,14 @@ private:
     // (16 bits a channel where the driver renders into that).
     std::unique_ptr<GLRenderDestination> mBatchTarget;
     std::unique_ptr<PremultipliedOverPass> mBatchPass;
+    // Copies the first layer's picture into the target when it is shown as
+    // it is.
+    std::unique_ptr<TextureReadback> mFirstLayerCopy;
     bool mBatchOpen = false;
     // The last layer drawn could have joined a batch: the next such layer
-    // opens one.
+    // opens one, when another such layer follows it.
     bool mBatchCandidate = false;
+    bool mGatheredFollows = false;
     // What the open batch covers, and where the batch target is not clear.
     PixelRect mBatchBounds;
     PixelRect mBatchStale;

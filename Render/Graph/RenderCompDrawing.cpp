@@ -16,6 +16,7 @@
 #include "Render/GL/GLVersion.h"
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/PremultipliedOverPass.h"
+#include "Render/GL/TextureReadback.h"
 #include "Render/Graph/CompositeRenderPass.h"
 #include "Render/Graph/RenderCameraLayer.h"
 #include "Render/Graph/RenderComp.h"
@@ -226,9 +227,20 @@ bool RenderComp::endWithPlanes(AVSource& decoded, GLTexture picture) {
 }
 
 void RenderComp::endWithFrameOutput(GLTexture picture) {
+    const int w = width(true);
+    const int h = height(true);
+    // The composition's own picture may be given up to an output that keeps
+    // it while the next frames draw, the composition drawing on into the
+    // texture the output gives for it. Asked while the target is still
+    // bound, so that the frame just drawn is not cut short.
+    const GLRenderDestination* own = destination();
+    const bool ownPicture = picture.id() != 0 && picture.id() == mPingPong[mCurrentIndex] && own &&
+                            own->width() == w && own->height() == h;
+    const uint32_t spare = ownPicture ? mFrameOutput->keepFrame(picture, w, h, mBackgroundColor) : 0;
+    if (spare != 0) mPingPong[mCurrentIndex] = spare;
     attachToOwnDestination(mPingPong[mCurrentIndex]);
     frameBufferManager()->pop(false);
-    mFrameOutput->drawFrame(picture, width(true), height(true), mBackgroundColor);
+    if (spare == 0) mFrameOutput->drawFrame(picture, w, h, mBackgroundColor);
     // The output pass drew nothing: the composition's own texture is its
     // output, as without one.
     mOutputPassRan = false;
@@ -357,7 +369,9 @@ void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const Tim
                             RenderLayer* prepared) {
     const CompWalkGuard walk(*walked, CompWalk::InlineDraw);
     if (!walk) return;
-    for (RenderLayer* layer : walked->layers()) {
+    const std::vector<RenderLayer*> layers = walked->layers();
+    for (size_t index = 0; index < layers.size(); ++index) {
+        RenderLayer* layer = layers[index];
         // The prepared layer was found active before its preparation, which
         // asking again would undo (a track switches back from an animation).
         if (layer != prepared) {
@@ -377,6 +391,7 @@ void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const Tim
             continue;
         }
         if (!layer->is3D() || layer->isAdjustment() || (av && av->needsOffscreen())) {
+            mGatheredFollows = gatheredLayerFollows(layers, index);
             drawLayerRun(run, layer, first, time);
             run.clear();
             continue;
@@ -398,6 +413,18 @@ bool RenderComp::fullCopyCompositing() const {
     if (mFullCopyCompositing) return true;
     const RenderComp* top = root();
     return top && top != this && top->mFullCopyCompositing;
+}
+
+bool RenderComp::gatheredLayerFollows(const std::vector<RenderLayer*>& layers, size_t index) const {
+    for (size_t next = index + 1; next < layers.size(); ++next) {
+        RenderLayer* layer = layers[next];
+        if (!layer->isEnabled() || !layer->isActive()) continue;
+        // Drawn inline, its layers are not known yet: taken as none.
+        const RenderAVLayer* av = avLayer(layer);
+        if (av && (layer->flags() & kFlagCompSource) && layer->isCollapsed()) return false;
+        return pathFor(layer) == LayerPath::Gathered;
+    }
+    return false;
 }
 
 RenderComp::LayerPath RenderComp::pathFor(RenderLayer* layer) const {
@@ -432,10 +459,18 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
     if (!gl) return;
     RenderAVLayer* av = avLayer(layer);
     const LayerPath natural = pathFor(layer);
+    // The first layer over the cleared target, shown as it is, is its own
+    // picture there: copied rather than composited.
+    if (first && !layer->is3D() && copyFirstLayer(av, time)) {
+        mBatchCandidate = natural == LayerPath::Gathered;
+        first = false;
+        return;
+    }
     LayerPath path = natural;
     // A Normal layer on its own reads below by rectangle, which costs less
-    // than a batch of one; the next one in a row opens the batch.
-    if (path == LayerPath::Gathered && !mBatchOpen && (!mBatchCandidate || !openBatch()))
+    // than a batch of one; a batch opens for the second in a row when a
+    // third follows it, so that it holds two at least.
+    if (path == LayerPath::Gathered && !mBatchOpen && (!mBatchCandidate || !mGatheredFollows || !openBatch()))
         path = LayerPath::ByRect;
     if (path != LayerPath::Gathered) closeBatch(first);
     if (path == LayerPath::FullCopy && (!av || !av->useGLBlending())) swapTargets(false);
@@ -460,6 +495,21 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
     }
     mBatchCandidate = natural == LayerPath::Gathered;
     first = false;
+}
+
+bool RenderComp::copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time) {
+    // As the lone layer's road, only for frames that go to a frame output
+    // (an export's): every other frame keeps each layer's own drawing.
+    GLRenderDestination* own = destination();
+    if (!mFrameOutput || !layer || !own || fullCopyCompositing() || mBatchOpen || !layer->showsInputAsIs())
+        return false;
+    if (own->width() != width(true) || own->height() != height(true)) return false;
+    layer->update(time);
+    const GLTexture picture = layer->inputTexture();
+    if (picture.id() == 0) return false;
+    if (!mFirstLayerCopy) mFirstLayerCopy = std::make_unique<TextureReadback>();
+    // The target's rows run from the bottom, as GL's do.
+    return mFirstLayerCopy->copyToDrawTarget(picture.id(), own->width(), own->height(), picture.isFlipped());
 }
 
 void RenderComp::drawRunWithDepthBuffer(Run& run, bool& first) {
@@ -684,7 +734,7 @@ void RenderComp::preparePeelTargets(bool clear) {
 void RenderComp::deleteGLObjects() {
     const bool any = mDepthRenderbuffer != 0 || mPingPong[0] != 0 || mPingPong[1] != 0 || destination() ||
                      !mPeelDestinations.empty() || !mTempFree.empty() || !mTempInUse.empty() ||
-                     mSamplesQuery != 0 || mBatchTarget || mBatchPass;
+                     mSamplesQuery != 0 || mBatchTarget || mBatchPass || mFirstLayerCopy;
     // Nothing made, nothing to ask GL: a graph that never drew needs no context.
     OpenGLSuite* gl = any ? readyOpenGLSuite() : nullptr;
     if (gl && mDepthRenderbuffer != 0) gl->glDeleteRenderbuffers(1, &mDepthRenderbuffer);
@@ -708,6 +758,7 @@ void RenderComp::deleteGLObjects() {
     mSamplesQuery = 0;
     mBatchTarget.reset();
     mBatchPass.reset();
+    mFirstLayerCopy.reset();
     mBatchOpen = false;
     mBatchCandidate = false;
     mBatchBounds = PixelRect();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Render/Core/Color.h"
 #include "Render/GL/GLTexture.h"
 #include "Render/GL/Yuv420Layout.h"
@@ -26,6 +28,17 @@ public:
     // take it so (another size or other rules): the root then hands the
     // picture converted to drawFrame.
     virtual bool drawPlanes(GLTexture planes, const Yuv420Layout& layout, const YuvColorSpace& colour) = 0;
+    // The frame's picture as drawFrame takes it, in the root's own texture,
+    // which the root gives up so that its read can wait while the next
+    // frames draw: the output keeps the texture and answers another one of
+    // the same size and kind (createEmptyTexture's defaults), which the root
+    // draws into from then on and deletes with its own. 0: the output does
+    // not keep it, and the root hands the picture to drawFrame instead.
+    // Called with the root's target still bound for drawing.
+    virtual uint32_t keepFrame(GLTexture /*picture*/, int /*width*/, int /*height*/,
+                               const Color& /*background*/) {
+        return 0;
+    }
 };
 
 }  // namespace KYVideoEngine::Core

@@ -14,6 +14,7 @@
 #include "Render/Media/FFErrorText.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ExportTestProject.h"
+#include "tests/support/BurntInNumber.h"
 #include "tests/support/FFProbe.h"
 #include "tests/support/FFTestAudioDecoder.h"
 #include "tests/support/FFTestDecoder.h"
@@ -26,6 +27,7 @@ extern "C" {
 }
 
 using namespace KYEdit;
+using kytest::burntInNumber;
 using kytest::ExportCalls;
 using kytest::ExportTestProject;
 using kytest::fixture;
@@ -47,16 +49,6 @@ void makeSoundProject(ExportTestProject& project) {
     project.manager().setDuration(2.0);
     ASSERT_NE(project.addImageTrack(fixture("export_picture.png")), nullptr);
     ASSERT_NE(project.addAudioTrack(fixture("export_tone.wav")), nullptr);
-}
-
-// The time burnt into a picture of export_vfr_timecode.mkv, in ms.
-int burntInMillis(const kytest::FFTestDecoder::Picture& picture) {
-    int millis = 0;
-    for (int bit = 0; bit < 16; ++bit) {
-        const uint8_t* p = picture.pixel(bit * 8 + 4, picture.height / 2);
-        if ((p[0] + p[1] + p[2]) / 3 > 128) millis |= 1 << bit;
-    }
-    return millis;
 }
 
 // The source picture shown at t: the last one whose time stamp is at or
@@ -208,7 +200,7 @@ TEST_F(ExportFaults, AVariableRateFileShowsThePictureAtOrBeforeEachTime) {
         const auto pictures = kytest::FFTestDecoder::decodeVideo(path);
         ASSERT_EQ(pictures.size(), 50u);
         for (size_t n = 0; n < pictures.size(); ++n)
-            EXPECT_NEAR(burntInMillis(pictures[n]), expectedMillis(n / 25.0), 1) << "frame " << n;
+            EXPECT_NEAR(burntInNumber(pictures[n]), expectedMillis(n / 25.0), 1) << "frame " << n;
     }
 }
 

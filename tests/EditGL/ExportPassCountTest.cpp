@@ -243,3 +243,44 @@ TEST_F(ExportPassCount, FramesThatChangeRoadKeepTheirOrder) {
     for (size_t i = 0; i < movies[0].size(); ++i)
         EXPECT_GE(lumaPsnr(movies[0][i].rgba, movies[1][i].rgba), 40.0) << i;
 }
+
+// A picture in picture: the full-frame clip at the bottom, shown as it is,
+// is copied into the frame (a blit) instead of composited, and only the
+// inset is drawn; the movie is the one the full-copy composite gives.
+TEST_F(ExportPassCount, TheFirstLayerShownAsItIsIsCopiedAndTheMovieStaysTheSame) {
+    using Conversion = KYVideoExporter::Conversion;
+    for (const Conversion conversion : {Conversion::Cpu, Conversion::Gpu}) {
+        const bool cpu = conversion == Conversion::Cpu;
+        SCOPED_TRACE(cpu ? "by the writer" : "on the GPU");
+        std::vector<kytest::FFTestDecoder::Picture> movies[2];
+        for (int fullCopy = 0; fullCopy < 2; ++fullCopy) {
+            ExportTestProject project(kWidth, kHeight, false, false);
+            project.manager().setDuration(0.4);
+            ASSERT_NE(project.addMediaTrack(fixture("export_hd_clip.mp4")), nullptr);
+            KYZUMediaTrack* inset = project.addMediaTrack(fixture("export_picture.png"));
+            ASSERT_NE(inset, nullptr);
+            inset->setScale(0.5f, 0.5f);
+            inset->setPosition(1600.0f, 200.0f);
+            project.manager().internal()->renderManager()->setFullCopyCompositing(fullCopy == 1);
+            const std::string path =
+                mFolder.file(std::string(cpu ? "cpu" : "gpu") + std::to_string(fullCopy) + ".mp4");
+            KYVideoExporter exporter(project.manager().internal(), path);
+            exporter.setConversion(conversion);
+            GLCallCounter counter;
+
+            ASSERT_TRUE(exporter.run());
+
+            if (fullCopy == 0) {
+                // Per frame at the frame's size: the inset's draw alone (the
+                // conversion on the GPU draws into the smaller Y'CbCr target);
+                // the clip's copy and the copy of what lies below the inset.
+                EXPECT_EQ(counter.drawsAt(kWidth, kHeight), kFrames);
+                EXPECT_EQ(counter.copies().size(), 2 * kFrames);
+            }
+            movies[fullCopy] = kytest::FFTestDecoder::decodeVideo(path);
+        }
+        ASSERT_EQ(movies[0].size(), kFrames);
+        ASSERT_EQ(movies[1].size(), movies[0].size());
+        for (size_t i = 0; i < movies[0].size(); ++i) EXPECT_EQ(movies[0][i].rgba, movies[1][i].rgba) << i;
+    }
+}

@@ -20,3 +20,9 @@ ky_media_fixture(export_vfr_timecode.mkv -f lavfi -i color=c=gray:s=128x32:r=24:
     -i color=c=gray:s=128x32:r=30:d=1 -filter_complex
     "[0:v][1:v]concat=n=2:v=1,geq=lum='255*mod(floor(T*1000/pow(2,floor(X/8))),2)':cb=128:cr=128[v]"
     -map [v] -fps_mode vfr -c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p)
+# Two seconds at 25 fps, each picture with its frame number burnt in as 16
+# blocks of 8 pixels, the lowest bit first (white 1, black 0), at a size
+# whose decoded planes an export takes as they are.
+ky_media_fixture(export_frame_numbers.mp4 -f lavfi -i color=c=gray:s=128x32:r=25:d=2 -vf
+    "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)':cb=128:cr=128" -c:v libx264 -preset ultrafast -qp 10
+    -pix_fmt yuv420p)

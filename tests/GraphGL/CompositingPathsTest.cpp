@@ -308,6 +308,9 @@ PixelRect windowRect(int x, int y, int w, int h, int margin) {
     return {x - margin, kHeight - y - h - margin, w + 2 * margin, h + 2 * margin};
 }
 
+// Normal layers after the first in a row of two or more are gathered; one
+// Normal layer over the first reads below itself, as a batch of one would
+// cost a clear, a draw and a copy more.
 TEST_F(CompositingPaths, ALayerCopiesOnlyWhatItCoversAndANormalOneNothing) {
     for (const bool fullCopy : {false, true}) {
         SCOPED_TRACE(fullCopy ? "full copy" : "default");
@@ -315,6 +318,7 @@ TEST_F(CompositingPaths, ALayerCopiesOnlyWhatItCoversAndANormalOneNothing) {
         t.root().setFullCopyCompositing(fullCopy);
         background(t);
         RenderAVLayer* normal = patterned(t, "normal", 10, 8, 5, 6, 0.5f);
+        RenderAVLayer* second = patterned(t, "second", 8, 6, 12, 14, 0.7f);
         RenderAVLayer* multiply = patterned(t, "multiply", 10, 8, 20, 12, 0.8f, 3);
         // On its own after a layer of another mode: it reads below itself.
         RenderAVLayer* alone = patterned(t, "alone", 6, 6, 30, 2, 0.8f);
@@ -322,7 +326,7 @@ TEST_F(CompositingPaths, ALayerCopiesOnlyWhatItCoversAndANormalOneNothing) {
             SCOPED_TRACE(frame);
             t.renderFrame(frame);
             const PixelRect whole{0, 0, kWidth, kHeight};
-            for (RenderAVLayer* layer : {normal, multiply, alone}) {
+            for (RenderAVLayer* layer : {normal, second, multiply, alone}) {
                 const CompositeRenderPass& pass = *layer->compositePass();
                 if (fullCopy) {
                     EXPECT_EQ(pass.inputCopyCount(), static_cast<uint64_t>(frame + 1));
@@ -333,8 +337,10 @@ TEST_F(CompositingPaths, ALayerCopiesOnlyWhatItCoversAndANormalOneNothing) {
             }
             if (fullCopy) continue;
             // Gathered: nothing below is read.
-            EXPECT_TRUE(normal->compositePass()->lastCopyBounds().isEmpty());
-            EXPECT_EQ(normal->compositePass()->rectCopyCount(), 0u);
+            for (RenderAVLayer* gathered : {normal, second}) {
+                EXPECT_TRUE(gathered->compositePass()->lastCopyBounds().isEmpty());
+                EXPECT_EQ(gathered->compositePass()->rectCopyCount(), 0u);
+            }
             const struct {
                 RenderAVLayer* layer;
                 int x, y, w, h;
@@ -349,6 +355,28 @@ TEST_F(CompositingPaths, ALayerCopiesOnlyWhatItCoversAndANormalOneNothing) {
             }
         }
     }
+}
+
+// The picture in picture of two layers: the inset, the one Normal layer
+// over the first, is drawn once, straight onto the picture, reading only
+// what it covers; no batch target is cleared or laid over.
+TEST_F(CompositingPaths, OneNormalLayerOverTheFirstIsDrawnOnceOntoThePicture) {
+    DrawTestRoot t(kWidth, kHeight);
+    background(t);
+    RenderAVLayer* inset = patterned(t, "inset", 10, 8, 26, 20, 1.0f);
+    t.renderFrame(0);
+    GLCallCounter counter;
+    t.renderFrame(1);
+    const CompositeRenderPass& pass = *inset->compositePass();
+    EXPECT_EQ(pass.rectCopyCount(), 2u);
+    EXPECT_TRUE(pass.lastCopyBounds().contains(windowRect(26, 20, 10, 8, 1)));
+    // The two layers and nothing else; the frame's one clear is its target's.
+    EXPECT_EQ(counter.draws().size(), 2u);
+    EXPECT_EQ(counter.colourClears(), 1u);
+    expectSameAsFullCopy([](DrawTestRoot& root) {
+        background(root);
+        patterned(root, "inset", 10, 8, 26, 20, 1.0f);
+    });
 }
 
 TEST_F(CompositingPaths, WarmFramesOnEveryPathMakeNoGLObjectsAndCompileNothing) {

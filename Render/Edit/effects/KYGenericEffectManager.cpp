@@ -163,9 +163,15 @@ void KYGenericEffectManager::render(const TimeUnit& localTime) {
     frameBuffers->push(destination);
     GLTexture current = mInputTexture;
     comp->swapTargets(false);
-    for (RenderEffect* pass : active) {
-        pass->render(current, time);
-        comp->swapTargets(false);
+    for (size_t i = 0; i < active.size(); ++i) {
+        active[i]->render(current, time);
+        // The next pass draws into the other texture, cleared; after the
+        // last one the two only change places, as nothing draws there.
+        if (i + 1 < active.size()) {
+            comp->swapTargets(false);
+        } else {
+            comp->setTextures(comp->backTexture().id(), comp->currentTexture().id());
+        }
         current = comp->currentTexture();
     }
     frameBuffers->pop(false);

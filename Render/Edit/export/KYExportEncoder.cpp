@@ -22,6 +22,22 @@ using KYVideoEngine::Core::logError;
 
 namespace {
 
+// Pixels looked at together: most pictures are opaque throughout, and a
+// run of them is passed over in a few word tests.
+constexpr size_t kRunPixels = 64;
+constexpr uint64_t kTwoAlphas = 0xFF000000FF000000ull;
+
+// Whether the run's pixels (a whole run: kRunPixels) are all opaque.
+bool opaqueRun(const uint8_t* rgba) {
+    uint64_t all = kTwoAlphas;
+    for (size_t i = 0; i < kRunPixels * 4; i += 8) {
+        uint64_t two = 0;
+        std::memcpy(&two, rgba + i, sizeof two);
+        all &= two;
+    }
+    return (all & kTwoAlphas) == kTwoAlphas;
+}
+
 // Straight-alpha RGBA over the background colour, as the root's output pass
 // lays a picture: an opaque pixel stays as it is.
 void layOverBackground(uint8_t* rgba, size_t pixels, const Color& background) {
@@ -30,20 +46,27 @@ void layOverBackground(uint8_t* rgba, size_t pixels, const Color& background) {
     const auto byte = [](float value) {
         return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
     };
-    for (size_t i = 0; i < pixels; ++i, rgba += 4) {
-        if (rgba[3] == 255) continue;
-        const float a = static_cast<float>(rgba[3]) / 255.0f;
+    const auto layPixel = [&](uint8_t* pixel) {
+        if (pixel[3] == 255) return;
+        const float a = static_cast<float>(pixel[3]) / 255.0f;
         const float covered = a + bgA * (1.0f - a);
         if (covered <= 0.0f) {
-            std::memset(rgba, 0, 4);
-            continue;
+            std::memset(pixel, 0, 4);
+            return;
         }
         const float own = a / covered;
         for (int c = 0; c < 3; ++c) {
-            rgba[c] = byte((1.0f - own) * bg[c] + own * (static_cast<float>(rgba[c]) / 255.0f));
+            pixel[c] = byte((1.0f - own) * bg[c] + own * (static_cast<float>(pixel[c]) / 255.0f));
         }
-        rgba[3] = byte(covered);
+        pixel[3] = byte(covered);
+    };
+    size_t i = 0;
+    for (; i + kRunPixels <= pixels; i += kRunPixels) {
+        uint8_t* run = rgba + i * 4;
+        if (opaqueRun(run)) continue;
+        for (size_t k = 0; k < kRunPixels; ++k) layPixel(run + k * 4);
     }
+    for (; i < pixels; ++i) layPixel(rgba + i * 4);
 }
 
 void freePlanes(KYExportAudioBlock& block) {
@@ -77,6 +100,15 @@ uint8_t* KYExportEncoder::buffer() {
     lock.unlock();
     mSlotWait += std::chrono::steady_clock::now() - start;
     return free;
+}
+
+void KYExportEncoder::giveBack(uint8_t* pixels) {
+    if (!pixels) return;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFree.push_back(pixels);
+    }
+    mReleased.notify_one();
 }
 
 void KYExportEncoder::submit(uint8_t* pixels, const KYExportPictureForm& form, int32_t index,

@@ -65,6 +65,8 @@ public:
     size_t frameBytes() const { return mFrameBytes; }
     // A free buffer of frameBytes, waiting while none is free.
     uint8_t* buffer();
+    // A buffer from buffer() that holds no picture after all.
+    void giveBack(uint8_t* pixels);
     // Queues a buffer from buffer() as the picture with the presentation
     // index, in the form given, after the sound blocks (whose arrays the
     // encoder frees).

@@ -1,6 +1,11 @@
 #include "Render/Edit/export/KYExportFrameOutput.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 #include "Render/Core/TimeUnit.h"
+#include "Render/GL/EmptyTexture.h"
 #include "Render/GL/FullScreenRenderPass.h"
 #include "Render/GL/GLBindingKeeper.h"
 #include "Render/GL/GLRenderDestination.h"
@@ -36,90 +41,135 @@ void clearToBlack(OpenGLSuite* gl, const Yuv420Layout& layout) {
 
 }  // namespace
 
-KYExportFrameOutput::KYExportFrameOutput(const Yuv420Layout& layout, const YuvColorSpace& colour,
-                                         bool convertOnGpu)
-    : mLayout(layout), mColour(colour), mToYuv(YuvPlanes::toYuv(colour)), mConvertOnGpu(convertOnGpu) {
-    if (!readyOpenGLSuite() || !layout.isValid()) return;
-    ring(Form::Yuv).readback = std::make_unique<PixelReadback>(layout.texelWidth(), layout.rows(), GL_RGBA,
-                                                               GL_UNSIGNED_BYTE, kReadsInFlight);
-    ring(Form::Rgba).readback = std::make_unique<PixelReadback>(layout.width, layout.height, GL_RGBA,
-                                                                GL_UNSIGNED_BYTE, kReadsInFlight);
+size_t KYExportFrameOutput::pictureBytes(const Yuv420Layout& layout) {
+    const size_t rgba =
+        static_cast<size_t>(std::max(layout.width, 0)) * static_cast<size_t>(std::max(layout.height, 0)) * 4;
+    return std::max(rgba, layout.isValid() ? layout.bytes() : 0);
 }
+
+KYExportFrameOutput::KYExportFrameOutput(const Yuv420Layout& layout, const YuvColorSpace& colour,
+                                         bool convertOnGpu, Memory memory)
+    : mLayout(layout),
+      mColour(colour),
+      mToYuv(YuvPlanes::toYuv(colour)),
+      mConvertOnGpu(convertOnGpu),
+      mMemory(std::move(memory)) {}
 
 KYExportFrameOutput::~KYExportFrameOutput() {
     if (mOver) mOver->release();
+    for (Frame& frame : mFrames) {
+        if (frame.bytes) mReserved.push_back(frame.bytes);
+        if (frame.stage == Stage::Kept) mSpares.push_back(frame.texture);
+    }
+    if (mMemory.giveBack) {
+        for (uint8_t* bytes : mReserved) mMemory.giveBack(bytes);
+    }
+    OpenGLSuite* gl = mSpares.empty() ? nullptr : readyOpenGLSuite();
+    if (gl) gl->glDeleteTextures(static_cast<GLsizei>(mSpares.size()), mSpares.data());
 }
 
 bool KYExportFrameOutput::isValid() const {
-    for (const Ring& r : mRings) {
-        if (!r.readback || !r.readback->isValid()) return false;
-    }
-    return true;
+    return mLayout.isValid() && mMemory.take && mMemory.giveBack && readyOpenGLSuite() != nullptr;
 }
 
-size_t KYExportFrameOutput::pictureBytes() const {
-    size_t most = 0;
-    for (const Ring& r : mRings) most = std::max(most, r.readback ? r.readback->pictureBytes() : 0);
-    return most;
+bool KYExportFrameOutput::takesAsItIs(int width, int height) const {
+    return !mConvertOnGpu && width == mLayout.width && height == mLayout.height;
 }
 
 GLRenderDestination* KYExportFrameOutput::bindNext(Form form) {
     Ring& r = ring(form);
+    const bool yuv = form == Form::Yuv;
+    const int width = yuv ? mLayout.texelWidth() : mLayout.width;
+    const int height = yuv ? mLayout.rows() : mLayout.height;
+    if (!r.readback) {
+        r.readback =
+            std::make_unique<PixelReadback>(width, height, GL_RGBA, GL_UNSIGNED_BYTE, kReadsInFlight);
+    }
+    if (!r.readback->isValid()) return nullptr;
     if (r.targets.empty()) {
         // Never cleared: each frame covers its target whole.
-        const bool yuv = form == Form::Yuv;
-        for (int i = 0; i < kTargets; ++i) {
-            r.targets.push_back(
-                std::make_unique<GLRenderDestination>(yuv ? mLayout.texelWidth() : mLayout.width,
-                                                      yuv ? mLayout.rows() : mLayout.height, -1, true, -1));
-        }
+        for (int i = 0; i < kTargets; ++i)
+            r.targets.push_back(std::make_unique<GLRenderDestination>(width, height, -1, true, -1));
     }
     GLRenderDestination* target = r.targets[r.next].get();
     target->bind();
     return target;
 }
 
+void KYExportFrameOutput::drawnInto(Form form) {
+    mFrame = Frame{};
+    mFrame.form = form;
+    mFrame.target = ring(form).next;
+    // Targets hold their rows the movie's way up, over the background.
+    mFrame.picture.yuv = form == Form::Yuv;
+    mFrameDrawn = true;
+}
+
+void KYExportFrameOutput::reserve() {
+    if (!isValid()) return;
+    // The frame's own picture, and the kept one before it, read while it
+    // draws.
+    const size_t wanted = !mFrames.empty() && mFrames.back().stage == Stage::Kept ? 2 : 1;
+    while (mReserved.size() < wanted) {
+        uint8_t* bytes = mMemory.take();
+        if (!bytes) return;
+        mReserved.push_back(bytes);
+    }
+}
+
+uint8_t* KYExportFrameOutput::memory() {
+    if (mReserved.empty()) return mMemory.take();
+    uint8_t* bytes = mReserved.back();
+    mReserved.pop_back();
+    return bytes;
+}
+
 void KYExportFrameOutput::beginFrame() {
     mFrameDrawn = false;
-    mFrameAsItIs = false;
 }
 
 void KYExportFrameOutput::drawFrame(GLTexture picture, int width, int height, const Color& background) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || !isValid() || picture.id() == 0) return;
-    if (!mConvertOnGpu && width == mLayout.width && height == mLayout.height) {
-        // GL's rows run from the bottom, the movie's from the top, unless
-        // the texture holds them the other way up.
-        mFramePicture = picture;
-        mFramePictureForm = KYExportPictureForm{false, !picture.isFlipped(), true, background};
-        mFrameAsItIs = true;
-        mFrameForm = Form::Rgba;
+    readKept();
+    if (takesAsItIs(width, height)) {
+        // Not the root's to give up: the next frame may draw over it, so it
+        // is read at once. GL's rows run from the bottom, the movie's from
+        // the top, unless the texture holds them the other way up.
+        mFrame = Frame{};
+        mFrame.picture = KYExportPictureForm{false, !picture.isFlipped(), true, background};
+        readNow(picture.id(), mFrame);
         mFrameDrawn = true;
         return;
     }
     const GLBindingKeeper keep(gl);
+    const Form form = mConvertOnGpu ? Form::Yuv : Form::Rgba;
+    if (!bindNext(form)) {
+        mFrame = Frame{};
+        mFrame.failed = true;
+        mFrameDrawn = true;
+        return;
+    }
     if (mConvertOnGpu) {
-        bindNext(Form::Yuv);
         if (!mPack) mPack = std::make_unique<YuvPackPass>();
         mPack->draw(picture, mLayout, background, mToYuv);
-        mFrameForm = Form::Yuv;
     } else {
-        bindNext(Form::Rgba);
         // Turned over: GL's rows run from the bottom, the movie's from the top.
         if (!mOver) mOver = std::make_unique<FullScreenRenderPass>(nullptr, true, 0, -1);
         mOver->setBackgroundColor(background);
         mOver->draw(picture, TimeUnit());
-        mFrameForm = Form::Rgba;
     }
-    mFrameDrawn = true;
+    drawnInto(form);
 }
 
 bool KYExportFrameOutput::drawPlanes(GLTexture planes, const Yuv420Layout& layout,
                                      const YuvColorSpace& colour) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || !isValid() || planes.id() == 0 || !(layout == mLayout) || !(colour == mColour)) return false;
+    readKept();
     const GLBindingKeeper keep(gl);
     GLRenderDestination* target = bindNext(Form::Yuv);
+    if (!target) return false;
     // The samples as they are (both run from the top row in memory): a
     // copy, which a driver does without shading a pixel.
     if (!mPlanesSource)
@@ -132,102 +182,146 @@ bool KYExportFrameOutput::drawPlanes(GLTexture planes, const Yuv420Layout& layou
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     // Not kept attached: the texture is the source's to delete.
     mPlanesSource->texture(true);
-    mFrameForm = Form::Yuv;
-    mFrameDrawn = true;
+    drawnInto(Form::Yuv);
     return true;
+}
+
+uint32_t KYExportFrameOutput::keepFrame(GLTexture picture, int width, int height, const Color& background) {
+    if (!isValid() || picture.id() == 0 || !takesAsItIs(width, height)) return 0;
+    // The frame before is read while this one's drawing is still recorded.
+    readKept();
+    const uint32_t spare = spareTexture();
+    if (spare == 0) return 0;
+    mFrame = Frame{};
+    mFrame.stage = Stage::Kept;
+    mFrame.texture = picture.id();
+    mFrame.picture = KYExportPictureForm{false, !picture.isFlipped(), true, background};
+    mFrameDrawn = true;
+    return spare;
+}
+
+uint32_t KYExportFrameOutput::spareTexture() {
+    if (!mSpares.empty()) {
+        const uint32_t spare = mSpares.back();
+        mSpares.pop_back();
+        return spare;
+    }
+    OpenGLSuite* gl = readyOpenGLSuite();
+    return gl ? createEmptyTexture(gl, mLayout.width, mLayout.height) : 0;
+}
+
+void KYExportFrameOutput::readNow(uint32_t texture, Frame& frame) {
+    frame.stage = Stage::Read;
+    frame.bytes = memory();
+    frame.failed = !frame.bytes || !mTextureReader.read(texture, mLayout.width, mLayout.height, frame.bytes);
+}
+
+void KYExportFrameOutput::readKept() {
+    for (Frame& frame : mFrames) {
+        if (frame.stage != Stage::Kept) continue;
+        readNow(frame.texture, frame);
+        mSpares.push_back(frame.texture);
+        frame.texture = 0;
+    }
 }
 
 void KYExportFrameOutput::endFrame() {
     OpenGLSuite* gl = readyOpenGLSuite();
-    if (!gl || !isValid()) return;
-    if (!mFrameDrawn) {
-        const GLBindingKeeper keep(gl);
-        bindNext(Form::Yuv);
-        clearToBlack(gl, mLayout);
-        mFrameForm = Form::Yuv;
-    }
-    if (mFrameAsItIs) {
-        // Read at once, after every frame drawn before it.
-        while (!mDrawn.empty() && readNext()) {
-        }
-        if (!mDrawn.empty() || !readAsItIs()) mReadFailed = true;
+    if (!gl || !isValid()) {
+        // Still in line, so that frames and their order stay matched.
+        mFrames.push_back(Frame{});
+        mFrames.back().failed = true;
+        mFrameDrawn = false;
         return;
     }
-    gl->glFlush();
-    Ring& r = ring(mFrameForm);
-    mDrawn.push_back(Drawn{mFrameForm, r.next});
-    r.next = (r.next + 1) % r.targets.size();
-    // The frame before this one was drawn while this one was set up: its
-    // read starts now, while this one is drawn.
-    if (mDrawn.size() >= kTargets) readNext();
-}
-
-bool KYExportFrameOutput::readNext() {
-    OpenGLSuite* gl = readyOpenGLSuite();
-    if (!gl || mDrawn.empty()) return false;
-    const Drawn oldest = mDrawn.front();
-    Ring& r = ring(oldest.form);
-    if (r.readback->isFull()) return false;
-    const GLBindingKeeper keep(gl);
-    r.targets[oldest.target]->bind();
-    const bool begun = r.readback->begin();
-    mDrawn.pop_front();
-    if (begun) {
-        // Targets hold their rows the movie's way up, over the background.
-        KYExportPictureForm form;
-        form.yuv = oldest.form == Form::Yuv;
-        mReading.push_back(form);
-    } else {
-        mReadFailed = true;
+    readKept();
+    if (!mFrameDrawn) {
+        const GLBindingKeeper keep(gl);
+        if (bindNext(Form::Yuv)) {
+            clearToBlack(gl, mLayout);
+            drawnInto(Form::Yuv);
+        } else {
+            mFrame = Frame{};
+            mFrame.failed = true;
+        }
     }
-    return begun;
+    if (mFrame.stage == Stage::Drawn && !mFrame.failed) {
+        Ring& r = ring(mFrame.form);
+        r.next = (r.next + 1) % r.targets.size();
+    }
+    mFrames.push_back(mFrame);
+    mFrame = Frame{};
+    mFrameDrawn = false;
+    // The frame's drawing goes on its way while the next one is set up.
+    gl->glFlush();
+    beginOldestRead();
 }
 
-bool KYExportFrameOutput::readAsItIs() {
+void KYExportFrameOutput::beginOldestRead() {
+    // The frame before the last one drawn into a ring was drawn while the
+    // last one was set up: its read starts now, while the next is drawn.
+    size_t drawn = 0;
+    Frame* oldest = nullptr;
+    for (Frame& frame : mFrames) {
+        if (frame.stage != Stage::Drawn || frame.failed) continue;
+        if (!oldest) oldest = &frame;
+        ++drawn;
+    }
+    if (oldest && drawn >= static_cast<size_t>(kTargets)) beginRead(*oldest);
+}
+
+bool KYExportFrameOutput::beginRead(Frame& frame) {
     OpenGLSuite* gl = readyOpenGLSuite();
-    Ring& r = ring(Form::Rgba);
-    if (!gl || r.readback->isFull()) return false;
+    Ring& r = ring(frame.form);
+    if (!gl || !r.readback || r.readback->isFull()) return false;
     const GLBindingKeeper keep(gl);
-    if (!mPictureSource)
-        mPictureSource = std::make_unique<GLRenderDestination>(mLayout.width, mLayout.height, 0, false, -1);
-    mPictureSource->setTexture(mFramePicture.id(), false, false);
-    mPictureSource->bind();
-    const bool begun = r.readback->begin();
-    mPictureSource->texture(true);
-    if (begun) mReading.push_back(mFramePictureForm);
-    return begun;
+    r.targets[frame.target]->bind();
+    if (r.readback->begin()) {
+        frame.stage = Stage::Reading;
+    } else {
+        frame.failed = true;
+    }
+    return !frame.failed;
 }
 
-bool KYExportFrameOutput::endFrameInto(const std::function<uint8_t*()>& memory, KYExportPictureForm& form) {
-    OpenGLSuite* gl = readyOpenGLSuite();
-    if (!gl || !isValid() || !mFrameAsItIs || inFlight() != 0) return false;
-    uint8_t* bytes = memory();
-    if (!bytes) return false;
-    const GLBindingKeeper keep(gl);
-    if (!mPictureSource)
-        mPictureSource = std::make_unique<GLRenderDestination>(mLayout.width, mLayout.height, 0, false, -1);
-    mPictureSource->setTexture(mFramePicture.id(), false, false);
-    mPictureSource->bind();
-    gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl->glReadPixels(0, 0, mLayout.width, mLayout.height, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
-    mPictureSource->texture(true);
-    mFrameAsItIs = false;
-    form = mFramePictureForm;
-    return true;
+void KYExportFrameOutput::finishRead(Frame& frame) {
+    const size_t most = pictureBytes(mLayout);
+    const bool landed = ring(frame.form).readback->finishOldest([&](const uint8_t* bytes, size_t size) {
+        frame.bytes = memory();
+        if (frame.bytes) std::memcpy(frame.bytes, bytes, std::min(size, most));
+    });
+    frame.stage = Stage::Read;
+    frame.failed = !landed || !frame.bytes;
 }
 
-bool KYExportFrameOutput::takeOldest(const Take& take) {
-    if (!isValid()) return false;
-    if (mReadFailed) {
-        mReadFailed = false;
+bool KYExportFrameOutput::oldestIsRead() const {
+    return !mFrames.empty() && mFrames.front().stage == Stage::Read;
+}
+
+bool KYExportFrameOutput::takeOldest(Picture& picture) {
+    picture = Picture{};
+    if (mFrames.empty()) return false;
+    Frame frame = mFrames.front();
+    mFrames.pop_front();
+    if (!frame.failed && isValid()) {
+        // Every frame before it was taken: it is the oldest of its ring too.
+        if (frame.stage == Stage::Drawn) beginRead(frame);
+        if (frame.stage == Stage::Kept) {
+            readNow(frame.texture, frame);
+            mSpares.push_back(frame.texture);
+        }
+        if (frame.stage == Stage::Reading) finishRead(frame);
+    } else if (frame.stage == Stage::Kept) {
+        mSpares.push_back(frame.texture);
+    }
+    const bool taken = frame.stage == Stage::Read && !frame.failed;
+    if (!taken) {
+        if (frame.bytes) mMemory.giveBack(frame.bytes);
         return false;
     }
-    if (mReading.empty() && !readNext()) return false;
-    const KYExportPictureForm form = mReading.front();
-    mReading.pop_front();
-    return ring(form.yuv ? Form::Yuv : Form::Rgba)
-        .readback->finishOldest([&](const uint8_t* bytes, size_t size) { take(bytes, size, form); });
+    picture.bytes = frame.bytes;
+    picture.form = frame.picture;
+    return true;
 }
 
 }  // namespace KYEdit

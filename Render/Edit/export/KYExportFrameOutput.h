@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Render/Edit/export/KYExportEncoder.h"
+#include "Render/GL/TextureReadback.h"
 #include "Render/GL/Yuv420Layout.h"
 #include "Render/GL/YuvTransform.h"
 #include "Render/Media/FrameOutput.h"
@@ -23,108 +24,154 @@ class YuvPackPass;
 
 namespace KYEdit {
 
-// Where an export's frames end. A frame that comes as decoded planes in the
-// movie's size and colour rules is copied (a framebuffer blit) into one of a
-// ring of Y'CbCr targets as it is. Any other picture is, with the conversion
-// on the GPU, laid over the background and turned into the movie's Y'CbCr
-// 4:2:0 there too (YuvPackPass); without it, a picture of the movie's size
-// is read back as it is, for the encoder to lay over the background and
-// convert (one of another size is first drawn over the background into a
-// ring of RGBA targets). Frames are read back through pixel buffer objects
-// (1.5 bytes a pixel for Y'CbCr): a picture read as it is at once, since
-// its texture is the root's to draw the next frame into; one in a target
-// only after the next frame was drawn, so that its read lands while the
-// next frame is drawn. Up to kInFlight frames are in flight, and pictures
-// come back in the order they were drawn. Everything runs on the drawing
-// thread with the GL context current.
+// Where an export's frames end, and how they come back into memory, in the
+// order they were drawn.
+//
+// A frame that comes as decoded planes in the movie's size and colour rules
+// is copied (a framebuffer blit) into one of a ring of Y'CbCr targets as it
+// is. Any other picture is, with the conversion on the GPU, laid over the
+// background and turned into the movie's Y'CbCr 4:2:0 there too
+// (YuvPackPass). Without it, a picture of the movie's size comes back as it
+// is, for the encoder to lay over the background and convert: the root's
+// own picture is kept (the root draws on into another texture) and read
+// during the next frame; a picture the root does not own is read at once,
+// since the next frame may draw over it. A picture of another size is
+// first drawn over the background into a ring of RGBA targets.
+//
+// Ring targets come back through pixel buffer objects (1.5 bytes a pixel
+// for Y'CbCr), each read begun once the next frame was drawn, so that it
+// lands while the frames after it draw. A kept picture is read straight
+// into memory in the next frame's last pass, while that frame's drawing is
+// still being recorded: a software rasteriser (the one road that converts
+// on the CPU) reads it without waiting for the next frame, which it renders
+// after the pass, while the encoder takes this one. Up to kInFlight frames
+// are in flight. Everything runs on the drawing thread with the GL context
+// current.
 class KYExportFrameOutput : public KYVideoEngine::Core::FrameOutput {
 public:
-    // A picture comes back as its bytes (valid during the call only) in the
-    // form given (packed Y'CbCr 4:2:0 in the layout, the top row first; or
-    // RGBA rows).
-    using Take = std::function<void(const uint8_t* bytes, size_t size, const KYExportPictureForm& form)>;
+    // Where pictures are read to: a free buffer of pictureBytes() (taking
+    // one may wait for it), and back when it holds no picture after all.
+    struct Memory {
+        std::function<uint8_t*()> take;
+        std::function<void(uint8_t*)> giveBack;
+    };
+    // A picture back in memory (a buffer from Memory::take), in its form:
+    // packed Y'CbCr 4:2:0 in the layout, the top row first, or RGBA rows.
+    struct Picture {
+        uint8_t* bytes = nullptr;
+        KYExportPictureForm form;
+    };
     // Frames drawn and not yet taken, at most.
     static constexpr size_t kInFlight = 3;
+
+    // The largest picture that comes back for a movie of the layout.
+    static size_t pictureBytes(const KYVideoEngine::Core::Yuv420Layout& layout);
 
     // layout and colour: the movie's; convertOnGpu: whether pictures that
     // come as RGBA are turned into Y'CbCr here.
     KYExportFrameOutput(const KYVideoEngine::Core::Yuv420Layout& layout,
-                        const KYVideoEngine::Core::YuvColorSpace& colour, bool convertOnGpu);
+                        const KYVideoEngine::Core::YuvColorSpace& colour, bool convertOnGpu, Memory memory);
     ~KYExportFrameOutput() override;
     KYExportFrameOutput(const KYExportFrameOutput&) = delete;
     KYExportFrameOutput& operator=(const KYExportFrameOutput&) = delete;
 
-    // Whether the read-back buffers could be made.
+    // Whether frames can be taken at all (a GL context and a movie size).
     bool isValid() const;
-    // The largest picture that comes back.
-    size_t pictureBytes() const;
 
+    // Takes the memory the next frame's drawing may read pictures into (its
+    // own, and a kept one's), so that the drawing never waits for a buffer:
+    // a wait there would hold up what the drawing sets going (the decoding
+    // of the frames after it). Called before beginFrame, outside the drawing.
+    void reserve();
     // Before the owner draws a frame, and after: the frame is then in
     // flight. A frame the owner did not hand over shows black.
     void beginFrame();
     void endFrame();
-    size_t inFlight() const { return mDrawn.size() + mReading.size(); }
-    // Whether the next endFrame needs the oldest picture taken first.
+    size_t inFlight() const { return mFrames.size(); }
+    // Whether the oldest picture is to be taken before the next frame ends.
     bool isFull() const { return inFlight() >= kInFlight; }
-    // Hands the oldest frame's picture to take; false when there is none or
-    // it could not be read back.
-    bool takeOldest(const Take& take);
-    // Whether the frame being drawn is a picture read as it is (the road of
-    // a software rasteriser, whose read into a buffer object waits for the
-    // frame as long as one into memory does): endFrameInto then ends it.
-    bool readsAsItIs() const { return mFrameAsItIs; }
-    // Ends such a frame once every earlier one was taken: its picture
-    // (pictureBytes() at most) is read straight into the memory that
-    // memory() gives, in the form it writes into form. False, without
-    // asking for memory, when the frame cannot be read so.
-    bool endFrameInto(const std::function<uint8_t*()>& memory, KYExportPictureForm& form);
+    // Whether the oldest frame's picture is in memory already (taking it
+    // then waits for nothing, and frees what holds it sooner).
+    bool oldestIsRead() const;
+    // Hands over the oldest frame's picture, reading it now if it is not
+    // back yet; false when there is none or it could not be read back (the
+    // memory it took, if any, is given back).
+    bool takeOldest(Picture& picture);
 
     void drawFrame(KYVideoEngine::Core::GLTexture picture, int width, int height,
                    const KYVideoEngine::Core::Color& background) override;
     bool drawPlanes(KYVideoEngine::Core::GLTexture planes, const KYVideoEngine::Core::Yuv420Layout& layout,
                     const KYVideoEngine::Core::YuvColorSpace& colour) override;
+    uint32_t keepFrame(KYVideoEngine::Core::GLTexture picture, int width, int height,
+                       const KYVideoEngine::Core::Color& background) override;
 
 private:
     enum class Form { Yuv, Rgba };
+    // Where a frame's picture is: in a ring target, being read into a pixel
+    // buffer, kept in the texture the root gave up, or back in memory.
+    enum class Stage { Drawn, Reading, Kept, Read };
     struct Ring {
         std::vector<std::unique_ptr<KYVideoEngine::Core::GLRenderDestination>> targets;
         std::unique_ptr<KYVideoEngine::Core::PixelReadback> readback;
         size_t next = 0;
     };
-    struct Drawn {
-        Form form;
-        size_t target;
+    struct Frame {
+        Stage stage = Stage::Drawn;
+        Form form = Form::Yuv;
+        // The ring target (Drawn), the kept texture (Kept), the memory (Read).
+        size_t target = 0;
+        uint32_t texture = 0;
+        uint8_t* bytes = nullptr;
+        KYExportPictureForm picture;
+        bool failed = false;
     };
 
     Ring& ring(Form form) { return mRings[form == Form::Yuv ? 0 : 1]; }
-    // The next target of the form's ring, bound (made on first use).
+    // Whether a picture of the size comes back as it is, for the encoder to
+    // convert.
+    bool takesAsItIs(int width, int height) const;
+    // The next target of the form's ring, bound (made, with its read-back
+    // buffers, on first use); null when they cannot be made.
     KYVideoEngine::Core::GLRenderDestination* bindNext(Form form);
-    // Starts the read-back of the oldest drawn frame not being read yet.
-    bool readNext();
-    // Starts reading the frame's picture from its own texture.
-    bool readAsItIs();
+    // Makes the frame being drawn a picture in the form's next ring target,
+    // or a failed frame.
+    void drawnInto(Form form);
+    // Reads every kept picture into memory; the next frame's drawing waits.
+    void readKept();
+    // Reads the texture's picture into memory: the frame is then Read, or
+    // failed.
+    void readNow(uint32_t texture, Frame& frame);
+    // Begins reading a frame drawn into a ring target into a pixel buffer.
+    bool beginRead(Frame& frame);
+    // Begins the read of the oldest frame that waits in a ring target.
+    void beginOldestRead();
+    // Takes the oldest pixel buffer read of the form into memory.
+    void finishRead(Frame& frame);
+    // A texture for the root to draw on into, in place of one it gave up.
+    uint32_t spareTexture();
+    // Memory for a picture: a reserved buffer, else one taken now.
+    uint8_t* memory();
 
     KYVideoEngine::Core::Yuv420Layout mLayout;
     KYVideoEngine::Core::YuvColorSpace mColour;
     KYVideoEngine::Core::YuvTransform mToYuv;
     bool mConvertOnGpu;
+    Memory mMemory;
     std::array<Ring, 2> mRings;
     std::unique_ptr<KYVideoEngine::Core::YuvPackPass> mPack;
     std::unique_ptr<KYVideoEngine::Core::FullScreenRenderPass> mOver;
-    // The framebuffers the decoded planes are copied from and a picture is
-    // read from as it is, pointed at the frame's texture each time.
+    // The framebuffer the decoded planes are copied from, pointed at the
+    // frame's texture each time.
     std::unique_ptr<KYVideoEngine::Core::GLRenderDestination> mPlanesSource;
-    std::unique_ptr<KYVideoEngine::Core::GLRenderDestination> mPictureSource;
-    std::deque<Drawn> mDrawn;
-    std::deque<KYExportPictureForm> mReading;
-    // The frame being drawn: whether the owner handed it over, in which
-    // form, and the picture to read as it is.
+    KYVideoEngine::Core::TextureReadback mTextureReader;
+    // Textures the root gave up whose pictures were read: the next ones to
+    // give it.
+    std::vector<uint32_t> mSpares;
+    std::vector<uint8_t*> mReserved;
+    std::deque<Frame> mFrames;
+    // The frame being drawn, until endFrame puts it in line.
     bool mFrameDrawn = false;
-    Form mFrameForm = Form::Yuv;
-    bool mFrameAsItIs = false;
-    KYVideoEngine::Core::GLTexture mFramePicture;
-    KYExportPictureForm mFramePictureForm;
-    bool mReadFailed = false;
+    Frame mFrame;
 };
 
 }  // namespace KYEdit

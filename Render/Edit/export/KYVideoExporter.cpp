@@ -103,27 +103,12 @@ bool KYVideoExporter::handOver(KYExportFrameOutput& output, std::deque<Read>& re
                                KYExportEncoder& encoder) {
     Read read = std::move(reads.front());
     reads.pop_front();
-    const bool landed =
-        output.takeOldest([&](const uint8_t* bytes, size_t size, const KYExportPictureForm& form) {
-            uint8_t* pixels = encoder.buffer();
-            std::memcpy(pixels, bytes, std::min(size, encoder.frameBytes()));
-            encoder.submit(pixels, form, read.index, std::move(read.blocks));
-        });
-    // A picture that never came back takes its sound with it.
-    if (!landed) freeBlocks(read.blocks);
-    return landed;
-}
-
-bool KYVideoExporter::readAtOnce(KYExportFrameOutput& output, std::deque<Read>& reads, Read read,
-                                 KYExportEncoder& encoder) {
-    bool landed = true;
-    while (!reads.empty()) landed = handOver(output, reads, encoder) && landed;
-    uint8_t* pixels = nullptr;
-    KYExportPictureForm form;
-    if (output.endFrameInto([&] { return pixels = encoder.buffer(); }, form)) {
-        encoder.submit(pixels, form, read.index, std::move(read.blocks));
-        return landed;
+    KYExportFrameOutput::Picture picture;
+    if (output.takeOldest(picture)) {
+        encoder.submit(picture.bytes, picture.form, read.index, std::move(read.blocks));
+        return true;
     }
+    // A picture that never came back takes its sound with it.
     freeBlocks(read.blocks);
     return false;
 }
@@ -184,12 +169,16 @@ bool KYVideoExporter::run() {
         return setupFailed(why.c_str());
     }
 
-    // The frames come back in the movie's Y'CbCr where they can, in its
-    // colour rules.
-    KYExportFrameOutput output(mWriter->yuvLayout(), mWriter->videoColorSpace(), convertsOnGpu());
-    if (!output.isValid()) return setupFailed("no buffers to read the frames back");
-    KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr, output.pictureBytes(), kBufferSlots);
+    const Yuv420Layout layout = mWriter->yuvLayout();
+    KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr,
+                            KYExportFrameOutput::pictureBytes(layout), kBufferSlots);
     if (!encoder.isValid()) return setupFailed("no memory for the read-back buffer");
+    // The frames come back in the movie's Y'CbCr where they can, in its
+    // colour rules, each into a buffer of the encoder's.
+    KYExportFrameOutput output(
+        layout, mWriter->videoColorSpace(), convertsOnGpu(),
+        {[&encoder] { return encoder.buffer(); }, [&encoder](uint8_t* pixels) { encoder.giveBack(pixels); }});
+    if (!output.isValid()) return setupFailed("no GL context to read the frames back");
     const FrameOutputGuard outputGuard(mOwner->renderManager(), &output);
     ZuEditRender* root = mOwner->renderManager();
     const DecodeAheadGuard decodeAhead(root ? root->sourceManager() : nullptr);
@@ -200,7 +189,13 @@ bool KYVideoExporter::run() {
     bool cancelled = false;
     double t = 0.0;
     while (!mStop) {
+        const Clock::time_point takeStart = Clock::now();
+        // The oldest frame goes to the encoder first when the ring is full,
+        // so that the frame about to be drawn finds a buffer to be read into.
+        if (output.isFull()) readFailed = !handOver(output, reads, encoder) || readFailed;
+        output.reserve();
         const Clock::time_point frameStart = Clock::now();
+        mTimes.readBack += frameStart - takeStart;
         output.beginFrame();
         mOwner->setCurrentTime(t);
         mOwner->draw();
@@ -213,17 +208,11 @@ bool KYVideoExporter::run() {
         if (audio) blocks = audio->blocksUntil(t, last);
 
         const Clock::time_point readStart = Clock::now();
-        if (output.readsAsItIs()) {
-            readFailed =
-                !readAtOnce(output, reads, Read{presentationIndex(frame), std::move(blocks)}, encoder) ||
-                readFailed;
-        } else {
-            // The frame stays in flight while the next ones are drawn; the
-            // oldest goes to the encoder first when the ring is full.
-            if (output.isFull()) readFailed = !handOver(output, reads, encoder) || readFailed;
-            output.endFrame();
-            reads.push_back(Read{presentationIndex(frame), std::move(blocks)});
-        }
+        // The frame stays in flight while the next ones are drawn; pictures
+        // already back in memory go to the encoder at once.
+        output.endFrame();
+        reads.push_back(Read{presentationIndex(frame), std::move(blocks)});
+        while (output.oldestIsRead()) readFailed = !handOver(output, reads, encoder) || readFailed;
         mTimes.readBack += Clock::now() - readStart;
         ++mTimes.frames;
 

@@ -96,11 +96,6 @@ private:
     // Hands the oldest read-back picture, with its sound, to the encoder;
     // false when it never came back.
     static bool handOver(KYExportFrameOutput& output, std::deque<Read>& reads, KYExportEncoder& encoder);
-    // Ends a frame whose picture is read as it is: the frames before it go
-    // to the encoder first, then it is read straight into an encoder
-    // buffer; false when it never came back.
-    static bool readAtOnce(KYExportFrameOutput& output, std::deque<Read>& reads, Read read,
-                           KYExportEncoder& encoder);
 
     KYEditManagerInternal* mOwner;
     bool mStop = false;
