@@ -14,4 +14,8 @@ inline constexpr const char* kEngineFirstFrameFlag = "--engine-first-frame";
 // the same frames (FrameRateBench.cpp).
 void registerFrameRateBenchmarks();
 
+// Paced playback of a layered 1080p project while the machine runs other
+// work (LoadedPlayBench.cpp).
+void registerLoadedPlayBenchmarks();
+
 }  // namespace kybench

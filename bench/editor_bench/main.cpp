@@ -1,5 +1,6 @@
-// The program end to end: its start to the first frame it shows, and the
-// preview's frame rate on a 1080p clip, each beside the engine alone.
+// The program end to end: its start to the first frame it shows, the
+// preview's frame rate on a 1080p clip, each beside the engine alone, and
+// paced playback of a layered 1080p project while the machine is busy.
 //
 //   xvfb-run -a -s '-screen 0 1920x1080x24' build/bench/editor_bench
 #include <cstdio>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     // The start rows run before this process makes any GL context.
     kybench::registerStartBenchmarks(argv[0]);
     kybench::registerFrameRateBenchmarks();
+    kybench::registerLoadedPlayBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     // The preview's own start line is for the program's log, not this table.
     QLoggingCategory::setFilterRules(QStringLiteral("default.info=false"));

@@ -95,6 +95,13 @@ GLVideoPlayer::GLVideoPlayer(QWidget* parent) : QOpenGLWidget(parent) {
     mFrameTimer = new CTimer();
     mFrameTimer->setInterval(kInitialFrameInterval);
     setFormat(surfaceFormat());
+    // Every paint covers the whole view (the texture, or the background
+    // colour without one), so Qt need not clear the widget's framebuffer
+    // before it: its colour and its depth and stencil buffer (which Qt
+    // attaches whatever the format asks, and which nothing here uses) would
+    // be cleared for nothing on every frame, a whole-view pass on a
+    // software rasteriser.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
 
     mRenderThread = new QThread();
     mRenderSurface = new QOffscreenSurface();
@@ -476,17 +483,25 @@ void GLVideoPlayer::resizeGL(int width, int height) {
 
 void GLVideoPlayer::paintGL() {
     PlayerTexture* texture = textureToDraw();
+    // The widget's framebuffer is made again on every resize: take the
+    // present one, not the one bound at initialisation.
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     glViewport(0, 0, mViewportWidth, mViewportHeight);
-    glClearColor(static_cast<float>(mBackgroundColor.redF()), static_cast<float>(mBackgroundColor.greenF()),
-                 static_cast<float>(mBackgroundColor.blueF()), static_cast<float>(mBackgroundColor.alphaF()));
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (mProgram && mHandler && mHandler->editManager() && texture) {
-        drawTexture(texture);
-        // One line when the window first shows a frame the engine drew: the
-        // mark of a finished start in the program's log.
-        if (!mFirstFrameShown) qInfo("preview: first frame shown");
-        mFirstFrameShown = true;
+    if (!mProgram || !mHandler || !mHandler->editManager() || !texture) {
+        glClearColor(
+            static_cast<float>(mBackgroundColor.redF()), static_cast<float>(mBackgroundColor.greenF()),
+            static_cast<float>(mBackgroundColor.blueF()), static_cast<float>(mBackgroundColor.alphaF()));
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
     }
+    // The quad covers every pixel of the view and does not blend: a clear
+    // before it would be overwritten whole (the engine's picture already
+    // lies over the background colour).
+    drawTexture(texture);
+    // One line when the window first shows a frame the engine drew: the
+    // mark of a finished start in the program's log.
+    if (!mFirstFrameShown) qInfo("preview: first frame shown");
+    mFirstFrameShown = true;
 }
 
 PlayerTexture* GLVideoPlayer::textureToDraw() {
@@ -502,11 +517,7 @@ PlayerTexture* GLVideoPlayer::textureToDraw() {
 
 void GLVideoPlayer::drawTexture(PlayerTexture* texture) {
     glDisable(GL_CULL_FACE);
-    // The widget's framebuffer is made again on every resize: take the
-    // present one, not the one bound at initialisation.
-    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-    glViewport(0, 0, mViewportWidth, mViewportHeight);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
     mQuadBuffer->bind();
     mProgram->bind();
     mProgram->setAttributeBuffer(0, GL_FLOAT, 0, 3, kQuadStride);

@@ -81,6 +81,32 @@ TEST_F(GLVideoPlayerTest, TheBackgroundFillsThePreviewWithAndWithoutAnEngine) {
     EXPECT_EQ(kytest::outputTextureSize(player()), QSize(640, 360));
 }
 
+TEST_F(GLVideoPlayerTest, EveryPaintCoversTheWholeViewOverTheLastPicture) {
+    // The widget keeps its framebuffer between paints: a paint that left a
+    // part of it alone would show the picture before there.
+    startEngine();
+    addStill(2.0);
+    kytest::redrawAndWait(player());
+    const std::pair<double, double> points[] = {{0.0, 0.0}, {1.0, 0.0}, {0.5, 0.5}, {0.0, 1.0}, {1.0, 1.0}};
+    const QColor blue(0, 0, 255);
+    const QImage frame = grab();
+    for (const auto& [x, y] : points) ASSERT_NE(pixel(frame, x, y), blue) << x << ", " << y;
+
+    player().release();
+    player().setBackgroundColor(blue);
+    const QImage background = grab();
+    for (const auto& [x, y] : points)
+        EXPECT_EQ(pixel(background, x, y), blue) << "no engine: " << x << ", " << y;
+
+    startEngine();
+    player().setBackgroundColor(QColor(0, 255, 0));
+    kytest::drainRenderThread(player());
+    const QImage empty = grab();
+    for (const auto& [x, y] : points) {
+        EXPECT_EQ(pixel(empty, x, y), QColor(0, 255, 0)) << "an empty project: " << x << ", " << y;
+    }
+}
+
 TEST_F(GLVideoPlayerTest, AResizedProjectDrawsIntoItsNewTextureWholly) {
     startEngine();
     player().setBackgroundColor(QColor(0, 255, 0));

@@ -1,0 +1,126 @@
+// Paced playback of a user's short 1080p project (two video tracks, a text
+// and a colour filter; LayeredProject) at its 25 frames a second while the
+// machine runs other work: besides whatever else runs, the benchmark keeps
+// threads of its own computing (KY_BENCH_BACKGROUND_THREADS, a quarter of
+// the cores unless set) and reports the load average (runnable threads over
+// the last minute) at the start and at the end of the row.
+// - The preview, a 960x540 widget on the display, playing 8 s: frames shown
+//   a second, ticks dropped because a frame was still being drawn, and the
+//   longest gap between two frames shown.
+// - Beside it, under the same background load: the engine alone drawing the
+//   same project frame after frame on a headless EGL context, the time a
+//   frame costs the render thread at the least.
+// Aim: 25 frames a second and no dropped tick.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <QTest>
+
+#include "bench/editor_bench/BenchProjects.h"
+#include "bench/editor_bench/EditorBenchRows.h"
+#include "bench/editor_bench/EngineAlone.h"
+#include "bench/editor_bench/MachineLoad.h"
+#include "bench/editor_bench/ShownPreview.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/editor/PlayerHarness.h"
+
+using KYZUVideoEngine::Cutbench::GLVideoPlayer;
+
+namespace kybench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QSize kPreviewSize(960, 540);
+constexpr int kPlayMs = 8000;
+// Frames 1 to kFrames for the engine alone: as many as the play shows.
+constexpr int kFrames = kPlayMs * kBenchRate / 1000;
+
+int backgroundThreads() {
+    if (qEnvironmentVariableIsSet("KY_BENCH_BACKGROUND_THREADS")) {
+        return std::max(0, qEnvironmentVariableIntValue("KY_BENCH_BACKGROUND_THREADS"));
+    }
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 4);
+}
+
+void reportLoad(benchmark::State& state, const BackgroundLoad& load, double before) {
+    state.counters["background_threads"] = load.threads();
+    state.counters["load_start"] = before;
+    state.counters["load_end"] = loadAverage();
+}
+
+void BM_PreviewPlaysLayered1080pLoaded(benchmark::State& state) {
+    // The engine's log lines stay out of the table.
+    const kytest::LogCapture quiet;
+    const LayeredProject project;
+    ShownPreview preview([&](KYEdit::KYZUEditManager& manager) { return project.build(manager); },
+                         kPreviewSize);
+    if (!preview.error().empty()) return state.SkipWithError(preview.error().c_str());
+    state.SetLabel(preview.glIntegration());
+    GLVideoPlayer& player = preview.player();
+    std::vector<Clock::time_point> shown;
+    QObject::connect(&player, &GLVideoPlayer::playFrameFinished, &player,
+                     [&](long) { shown.push_back(Clock::now()); });
+    for (auto _ : state) {
+        preview.showFrameZero();
+        shown.clear();
+        const double loadBefore = loadAverage();
+        const BackgroundLoad load(backgroundThreads());
+        const uint64_t droppedBefore = player.droppedTicks();
+        const Clock::time_point start = Clock::now();
+        player.play();
+        QTest::qWait(kPlayMs);
+        player.pause();
+        kytest::drainRenderThread(player);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        double longestGapMs = 0;
+        for (size_t i = 1; i < shown.size(); ++i) {
+            longestGapMs = std::max(
+                longestGapMs, std::chrono::duration<double, std::milli>(shown[i] - shown[i - 1]).count());
+        }
+        const double seconds =
+            shown.size() > 1 ? std::chrono::duration<double>(shown.back() - shown.front()).count() : 0.0;
+        state.counters["fps"] = seconds > 0 ? (static_cast<double>(shown.size()) - 1) / seconds : 0.0;
+        state.counters["dropped_ticks"] = static_cast<double>(player.droppedTicks() - droppedBefore);
+        state.counters["longest_gap_ms"] = longestGapMs;
+        reportLoad(state, load, loadBefore);
+    }
+}
+
+void BM_EngineAloneLayered1080pLoaded(benchmark::State& state) {
+    // The engine's log lines stay out of the table.
+    const kytest::LogCapture quiet;
+    const LayeredProject project;
+    EngineAlone engine([&](KYEdit::KYZUEditManager& manager) { return project.build(manager); });
+    if (!engine.ready()) return state.SkipWithError("no headless GL context, or the project's tracks");
+    state.SetLabel("EGL, headless");
+    for (auto _ : state) {
+        const double loadBefore = loadAverage();
+        const BackgroundLoad load(backgroundThreads());
+        const double ms = engine.drawFrames(kFrames);
+        if (ms < 0) return state.SkipWithError("the project ended before its last frame was drawn");
+        state.SetIterationTime(ms / 1e3);
+        state.counters["ms_per_frame"] = ms / kFrames;
+        reportLoad(state, load, loadBefore);
+    }
+}
+
+}  // namespace
+
+void registerLoadedPlayBenchmarks() {
+    benchmark::RegisterBenchmark("BM_PreviewPlaysLayered1080pLoaded", BM_PreviewPlaysLayered1080pLoaded)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_EngineAloneLayered1080pLoaded", BM_EngineAloneLayered1080pLoaded)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace kybench

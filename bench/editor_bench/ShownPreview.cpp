@@ -1,0 +1,114 @@
+#include "bench/editor_bench/ShownPreview.h"
+
+#include <chrono>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QOpenGLContext>
+#include <QTimer>
+#include <QVariant>
+
+#include "Render/Edit/KYZUEditManager.h"
+#include "Render/GL/OpenGLSuite.h"
+#include "editor/model/EditManagerLock.h"
+#include "editor/model/ProjectModel.h"
+#include "tests/support/editor/PlayerHarness.h"
+
+namespace kybench {
+
+namespace {
+
+using KYZUVideoEngine::Cutbench::EditManagerLock;
+using KYZUVideoEngine::Cutbench::ProjectModel;
+
+// A stepped run that takes longer than this has stalled.
+constexpr qint64 kStallMs = 120000;
+
+}  // namespace
+
+ShownPreview::ShownPreview(const Build& build, QSize size) {
+    ProjectModel& model = *ProjectModel::instance();
+    model.setEditSize(QSize(1920, 1080));
+    if (!kytest::showPlayer(mPlayer, size)) {
+        mError = "the display gives the preview no GL context";
+        return;
+    }
+    model.setPlayer(&mPlayer);
+    mPlayer.reset();
+    mPlayer.pause();
+    kytest::redrawAndWait(mPlayer);
+    {
+        EditManagerLock lock(model);
+        if (!lock.editManager() || !build(*lock.editManager())) {
+            mError = "cannot make the project's tracks";
+            return;
+        }
+    }
+    mPlayer.setFrameHandler(&mStages);
+    mPlayer.installEventFilter(&mStages);
+    showFrameZero();
+}
+
+ShownPreview::~ShownPreview() {
+    mPlayer.removeEventFilter(&mStages);
+    mPlayer.setFrameHandler(ProjectModel::instance());
+    ProjectModel::instance()->setPlayer(nullptr);
+}
+
+std::string ShownPreview::glIntegration() const {
+    const QOpenGLContext* context = mPlayer.context();
+    if (!context) return "no GL";
+    const std::string handle = context->nativeHandle().typeName();
+    if (handle.find("EGL") != std::string::npos) return "EGL";
+    if (handle.find("GLX") != std::string::npos) return "GLX";
+    return handle;
+}
+
+void ShownPreview::showFrameZero() {
+    mPlayer.seekAndRedraw(0);
+    kytest::drainRenderThread(mPlayer);
+    mPlayer.requestPlayStep();
+    kytest::drainRenderThread(mPlayer);
+    mStages.clear();
+}
+
+bool ShownPreview::stepFrames(int frames) {
+    // Wakes the wait below now and then, to see a stall.
+    QTimer heartbeat;
+    heartbeat.start(100);
+    QElapsedTimer stall;
+    stall.start();
+    for (int frame = 1; frame <= frames; ++frame) {
+        const int painted = mStages.painted();
+        mStages.asked();
+        mPlayer.requestPlayStep();
+        while (mStages.painted() == painted) {
+            if (stall.elapsed() > kStallMs) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        mStages.shown();
+    }
+    kytest::drainRenderThread(mPlayer);
+    return true;
+}
+
+double ShownPreview::drawOnRenderContext(int frames) {
+    double ms = 0;
+    EditManagerLock lock(*ProjectModel::instance());
+    KYEdit::KYZUEditManager* engine = lock.editManager();
+    if (!engine) return ms;
+    mPlayer.runOnRenderThread([&] {
+        KYVideoEngine::Core::OpenGLSuite* gl = KYVideoEngine::Core::openGLSuite();
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 1; frame <= frames; ++frame) {
+            engine->setCurrentFrame(frame);
+            engine->draw();
+            gl->glFinish();
+            engine->stepForward();
+        }
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    });
+    return ms;
+}
+
+}  // namespace kybench

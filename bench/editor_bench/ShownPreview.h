@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "bench/editor_bench/FrameStages.h"
+#include "editor/preview/GLVideoPlayer.h"
+
+namespace kybench {
+
+// The preview (a widget of the size on the display, the real engine on its
+// render thread) over the project model, the project made by build in its
+// engine and frame 0 shown; put back when it goes.
+class ShownPreview {
+public:
+    using Build = std::function<bool(KYEdit::KYZUEditManager&)>;
+
+    ShownPreview(const Build& build, QSize size);
+    ~ShownPreview();
+    ShownPreview(const ShownPreview&) = delete;
+    ShownPreview& operator=(const ShownPreview&) = delete;
+
+    const std::string& error() const { return mError; }
+    KYZUVideoEngine::Cutbench::GLVideoPlayer& player() { return mPlayer; }
+    FrameStages& stages() { return mStages; }
+    // The window system's GL of the widget's context: "EGL" or "GLX".
+    std::string glIntegration() const;
+
+    // Frame 0 drawn and shown; the next play step moves on to frame 1 (a
+    // step from the frame last drawn draws nothing).
+    void showFrameZero();
+    // Frames 1 to frames, each play step asked once the widget painted the
+    // frame before; false when it stalled.
+    bool stepFrames(int frames);
+    // What the render thread does for each play step that draws, for frames
+    // 1 to frames one after the other on the renderer's context, under the
+    // render mutex and without a paint; the milliseconds it took.
+    double drawOnRenderContext(int frames);
+
+private:
+    KYZUVideoEngine::Cutbench::GLVideoPlayer mPlayer;
+    FrameStages mStages;
+    std::string mError;
+};
+
+}  // namespace kybench
