@@ -25,7 +25,8 @@ constexpr const char* kLoggerId = "KYVideoEngineCore";
 // The buffer a message is formatted into first; longer ones get a heap buffer.
 constexpr size_t kFormatBufferSize = 4096;
 
-std::atomic<int> gMinimumLevel{kLogTrace};
+// TRACE lines are left out unless asked for.
+std::atomic<int> gMinimumLevel{kLogDebug};
 std::atomic<bool> gLoggerInitialized{false};
 std::atomic<LogSink*> gSink{nullptr};
 std::once_flag gInitOnce;

@@ -25,6 +25,8 @@ enum LogLevel : int {
 void initLogger();
 
 // Minimum level of the lines that are written, clamped to 0..6 (0 = off).
+// A process starts at DEBUG: TRACE lines, the ones that a frame or a slider
+// step can repeat many times over, are written only after setLogLevel(1).
 void setLogLevel(int level);
 int logLevel();
 

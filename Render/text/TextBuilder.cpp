@@ -115,7 +115,8 @@ std::unique_ptr<FontFace> TextBuilder::loadFontFace(const std::string& file, con
                                                     const std::string& family, const std::string& style) {
     // A missing or empty path falls back to the default font, with a warning.
     const std::string path = RenderSettings::fontFileOrDefault(file);
-    logDebug("TextBuilder: load a font : %s", path.c_str());
+    // Every font size step of a text clip loads its font again: a trace line.
+    logTrace("TextBuilder: load a font : %s", path.c_str());
     FontFaceReader reader(path);
     if (!reader.isOpen()) {
         logError("TextBuilder: Failed to load a font (err=%u)", static_cast<unsigned>(reader.lastError()));

@@ -4,10 +4,10 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTextCodec>
-#include <QTranslator>
 
 #include "editor/app/AppStyle.h"
 #include "editor/app/MainWindow.h"
+#include "editor/app/Translations.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -69,20 +69,13 @@ EditorSession::EditorSession(int& argc, char** argv) {
     useUtf8ForLocalText();
     QCoreApplication::processEvents();
     scaleApplicationFont();
-    // A translation that does not load leaves Qt's own texts in English.
-    mQtTranslator = std::make_unique<QTranslator>();
-    mQtTranslator->load(QStringLiteral(":/languages/qt_zh_CN.qm"));
-    QCoreApplication::installTranslator(mQtTranslator.get());
-    mWidgetsTranslator = std::make_unique<QTranslator>();
-    mWidgetsTranslator->load(QStringLiteral(":/languages/widgets.qm"));
-    QCoreApplication::installTranslator(mWidgetsTranslator.get());
+    mTranslations = std::make_unique<Translations>();
     mMainWindow = showMainWindow();
 }
 
 EditorSession::~EditorSession() {
     mMainWindow.reset();
-    if (mWidgetsTranslator) QCoreApplication::removeTranslator(mWidgetsTranslator.get());
-    if (mQtTranslator) QCoreApplication::removeTranslator(mQtTranslator.get());
+    mTranslations.reset();
 }
 
 int EditorSession::exec() {

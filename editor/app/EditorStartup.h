@@ -5,11 +5,11 @@
 #include <QFont>
 
 class QApplication;
-class QTranslator;
 
 namespace KYZUVideoEngine::Cutbench {
 
 class MainWindow;
+class Translations;
 
 // The steps of the program's start, in the order the program takes them,
 // up to the event loop.
@@ -49,8 +49,7 @@ public:
 
 private:
     std::unique_ptr<QApplication> mApplication;
-    std::unique_ptr<QTranslator> mQtTranslator;
-    std::unique_ptr<QTranslator> mWidgetsTranslator;
+    std::unique_ptr<Translations> mTranslations;
     std::unique_ptr<MainWindow> mMainWindow;
 };
 

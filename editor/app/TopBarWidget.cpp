@@ -13,6 +13,7 @@
 #include "editor/model/ProjectPreview.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/CPushButton.h"
+#include "editor/widgets/FileDialogColumns.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -25,6 +26,7 @@ public:
         dialog.setWindowTitle(title);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setViewMode(QFileDialog::Detail);
+        showColumnsWhole(dialog);
         if (dialog.exec() != QDialog::Accepted) return {};
         return dialog.selectedFiles();
     }

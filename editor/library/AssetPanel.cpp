@@ -19,6 +19,7 @@
 #include "editor/sound/AudioWaveforme.h"
 #include "editor/sound/RecordMicrophoneWidget.h"
 #include "editor/widgets/CPushButton.h"
+#include "editor/widgets/FileDialogColumns.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -108,6 +109,7 @@ void AssetPanel::importFiles() {
     dialog.setNameFilter(QString::fromUtf8("图片视频或音频(%1)").arg(pattern));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setViewMode(QFileDialog::Detail);
+    showColumnsWhole(dialog);
     const QStringList files = FileChooser::run(dialog);
     if (files.isEmpty()) return;
     addImportedFiles(files);

@@ -12,6 +12,7 @@
 #include "editor/library/FileChooser.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/ProjectPreview.h"
+#include "editor/widgets/FileDialogColumns.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -67,6 +68,7 @@ void BackgroundList::importBackgroundFile() {
     dialog.setNameFilter(QString::fromUtf8("图片(%1)").arg(pattern));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setViewMode(QFileDialog::Detail);
+    showColumnsWhole(dialog);
     const QStringList files = FileChooser::run(dialog);
     if (files.isEmpty()) return;
     addBackgrounds(files);

@@ -93,8 +93,9 @@ void BesselCurveSettingWidget::keyReleaseEvent(QKeyEvent* event) {
 
 void BesselCurveSettingWidget::onObjectChanged(bool isChanged) {
     mResetLabel->setStyleSheet(
-        isChanged ? labelStyle(QStringLiteral("rgb(61,61,61)"), QStringLiteral("white"))
-                  : labelStyle(QStringLiteral("rgb(61,61,61,100)"), QStringLiteral("rgb(255,255,255,100)")));
+        isChanged
+            ? labelStyle(QStringLiteral("rgb(61,61,61)"), QStringLiteral("white"))
+            : labelStyle(QStringLiteral("rgba(61,61,61,100)"), QStringLiteral("rgba(255,255,255,100)")));
 }
 
 void BesselCurveSettingWidget::onSelectionChanged() {
@@ -107,7 +108,7 @@ void BesselCurveSettingWidget::onSelectionChanged() {
     mAddDeleteLabel->setText(QString::fromUtf8(kDeleteText));
     const bool endPoint = selected->pointKind() != 0;
     mAddDeleteLabel->setStyleSheet(
-        endPoint ? labelStyle(QStringLiteral("rgb(0,92,255,100)"), QStringLiteral("rgb(255,255,255,100)"))
+        endPoint ? labelStyle(QStringLiteral("rgba(0,92,255,100)"), QStringLiteral("rgba(255,255,255,100)"))
                  : labelStyle(accentColorName(), QStringLiteral("white")));
 }
 

@@ -10,8 +10,8 @@ namespace KYZUVideoEngine::Cutbench {
 
 namespace {
 
-const QString kTransparentCover = QStringLiteral("background-color:rgb(0,0,0,0)");
-const QString kShadedCover = QStringLiteral("background-color:rgb(0,0,0,%1)").arg(100);
+const QString kTransparentCover = QStringLiteral("background-color:rgba(0,0,0,0)");
+const QString kShadedCover = QStringLiteral("background-color:rgba(0,0,0,%1)").arg(100);
 
 }  // namespace
 
@@ -132,7 +132,7 @@ void CImgButton::setText(const QString& text) {
 
 void CImgButton::setTextColor(const QColor& color) {
     if (!color.isValid()) return;
-    mTextLabel->setStyleSheet(QStringLiteral("color:rgb(%1,%2,%3,%4)")
+    mTextLabel->setStyleSheet(QStringLiteral("color:rgba(%1,%2,%3,%4)")
                                   .arg(color.red())
                                   .arg(color.green())
                                   .arg(color.blue())

@@ -10,6 +10,7 @@
 #include "Render/Edit/KYZUResource.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/DragListDelegate.h"
+#include "editor/widgets/FileDialogColumns.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -28,6 +29,7 @@ QStringList askWithDialog(const QString& title) {
     dialog.setWindowTitle(title);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setViewMode(QFileDialog::Detail);
+    showColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles();
 }

@@ -141,3 +141,17 @@ TEST_F(CoreLogFreshProcess, FirstAcceptedLineWritesLoggerInitOnce) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(CoreLogFreshProcess, AProcessStartsAtDebugAndLeavesTraceLinesOut) {
+    EXPECT_EXIT(
+        {
+            kytest::LogCapture capture;
+            const int level = logLevel();
+            logTrace("left out");
+            logDebug("written");
+            const std::vector<std::string> lines = capture.lines();
+            const bool onlyDebug = lines.size() == 1 && lines[0].find("[DEBUG]") != std::string::npos;
+            std::exit(level == kLogDebug && onlyDebug ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -431,4 +431,14 @@ wait "$pid" || status=$?
 pid=
 ((status == 0)) || fail "the program exited with $status"
 
+begin "a quiet log"
+# Nothing the program does makes Qt complain about its style sheets, and the
+# engine's trace lines (a font loaded for every text layout) stay out.
+if grep -n "QCssParser" "$work/log" >&2; then
+    fail "Qt found faults in the program's style sheets"
+fi
+if grep -n "TextBuilder: load a font" "$work/log" >&2; then
+    fail "the log holds the engine's trace lines"
+fi
+
 echo "PASS"

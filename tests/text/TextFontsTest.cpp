@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Render/Media/RenderSettings.h"
+#include "Render/log/corelog.h"
 #include "Render/text/TextBuilder.h"
 #include "tests/support/FontCollectionWriter.h"
 #include "tests/support/LogCapture.h"
@@ -82,7 +83,13 @@ TEST(TextFonts, FacesThatFailAreLoggedAndSkipped) {
     EXPECT_EQ(chosen(ttc, "", "DejaVu Sans", "Bold"), "DejaVuSans-Bold");
     EXPECT_EQ(log.count("TextBuilder: Failed to load a font-face (err="), 2u);
     EXPECT_EQ(log.count("TextBuilder: Failed to load a font-face (err=0)"), 0u);
-    EXPECT_TRUE(log.contains("TextBuilder: load a font : " + ttc));
+    // Loading a font is a trace line, below the level a process starts with.
+    EXPECT_FALSE(log.contains("TextBuilder: load a font"));
+    const int level = logLevel();
+    setLogLevel(kLogTrace);
+    chosen(ttc, "", "", "");
+    setLogLevel(level);
+    EXPECT_TRUE(log.contains("[TRACE] [KYVideoEngineCore]: TextBuilder: load a font : " + ttc));
 
     // A face that opens but cannot scale is refused with no error of its own.
     const std::string bitmap = std::string(KY_SOURCE_DIR) + "/tests/data/fonts/tiny-bitmap.bdf";

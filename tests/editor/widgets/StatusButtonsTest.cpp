@@ -13,8 +13,8 @@ using namespace KYZUVideoEngine::Cutbench;
 
 namespace {
 
-const QString kShaded = QStringLiteral("background-color:rgb(0,0,0,100)");
-const QString kClear = QStringLiteral("background-color:rgb(0,0,0,0)");
+const QString kShaded = QStringLiteral("background-color:rgba(0,0,0,100)");
+const QString kClear = QStringLiteral("background-color:rgba(0,0,0,0)");
 const QString kImages = QStringLiteral(":/centerBarIcons/centerBarIcons/");
 
 CLabel* coverOf(CImgButton& button) {
@@ -114,7 +114,7 @@ TEST(CImgButton, AClickCyclesTheStatusesBeforeItIsReported) {
     for (QLabel* label : button.findChildren<QLabel*>())
         if (label->text() == "two") caption = label;
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->styleSheet(), "color:rgb(255,0,0,255)") << "a status without colour keeps the last";
+    EXPECT_EQ(caption->styleSheet(), "color:rgba(255,0,0,255)") << "a status without colour keeps the last";
     click(button);
     EXPECT_EQ(button.currentStatus(), 0);
 

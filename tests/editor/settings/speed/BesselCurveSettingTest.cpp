@@ -258,7 +258,7 @@ TEST_F(CurveEditor, AddingPutsASelectedPointOnThePaintedCurveUnlessAPointIsUnder
 
 TEST_F(CurveEditor, EndPointsCannotBeDeletedAndMiddlePointsGoByLabelOrKey) {
     const QString dimmed = QStringLiteral(
-        "background-color:rgb(0,92,255,100);color:rgb(255,255,255,100);border-radius:3px;font-size:15px");
+        "background-color:rgba(0,92,255,100);color:rgba(255,255,255,100);border-radius:3px;font-size:15px");
     const QString accent =
         QStringLiteral("background-color:rgb(0,92,255);color:white;border-radius:3px;font-size:15px");
     view().setSelectedObject(view().objects().back());
@@ -285,7 +285,7 @@ TEST_F(CurveEditor, ResetWorksOnlyAfterADragAndDimsItsLabel) {
     const QString normal =
         QStringLiteral("background-color:rgb(61,61,61);color:white;border-radius:3px;font-size:15px");
     const QString dimmed = QStringLiteral(
-        "background-color:rgb(61,61,61,100);color:rgb(255,255,255,100);border-radius:3px;font-size:15px");
+        "background-color:rgba(61,61,61,100);color:rgba(255,255,255,100);border-radius:3px;font-size:15px");
     EXPECT_EQ(mEditor.resetLabel()->styleSheet(), normal) << "before any signal reached it";
     QSignalSpy changed(&view(), &BesselCurveSettingView::signal_objectChanged);
     drag({90, 90}, {90, 40});
