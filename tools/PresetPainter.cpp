@@ -88,6 +88,8 @@ public:
     }
 
     void add(KYZURenderTrack& track) { mGroup->addTrack(&track, 0.0); }
+    // In a row of its own over the others.
+    void addOnTop(KYZURenderTrack& track) { mManager->addGroupAtIndex(-1)->addTrack(&track, 0.0); }
     KYZUTrackGroup& group() { return *mGroup; }
 
     // The frame at the time, the top row first; straight alpha.
@@ -273,16 +275,18 @@ QImage PresetPainter::stickerAnimation(const std::string& folder, PresetRole rol
     return project.drawAt(shownAt(role));
 }
 
+// The text moves over the sample still, as a title over a clip.
 QImage PresetPainter::textAnimation(const std::string& folder, PresetRole role) const {
-    Project project(kSquare, kSquare, mFont, true);
+    Project project(kSquare, kSquare, mFont, false);
+    project.addStill(mSample, 0.0);
     KYZU_ERROR_CODE error = KYZU_ERROR_NONE;
     KYZUTextTrack* text = project.manager().createTextTrack(kClipSeconds, &error);
     if (!text) fail("no text clip", error);
     text->setFontFile(mFont);
     text->setContent("Text");
-    text->setFontSize(48.0f);
+    text->setFontSize(64.0f);
     text->setFillColor(KYZUColor{1.0f, 0.85f, 0.3f, 1.0f});
-    project.add(*text);
+    project.addOnTop(*text);
     KYZUTextAnimationEffect* animation = text->addTextAnimation(
         resourceOf(KYZUResourceTypeTextAnimation, folder, "a text animation"), kAnimationSeconds, -1, &error);
     if (!animation) fail("the text animation does not load", error);

@@ -8,8 +8,8 @@
 // Draws the list picture of a preset package through the engine, as a host
 // does, with a GL context current on the calling thread: a filter or a
 // video effect over the sample picture, a transition's middle frame from
-// the sample to the second picture, an animation's frame half-way through
-// its motion, a sticker or a bubble on its own. Throws std::runtime_error
+// the sample to the second picture, an animation's frame in the midst of
+// its motion (a text's over the sample), a sticker or a bubble on its own. Throws std::runtime_error
 // naming what could not be drawn.
 class PresetPainter {
 public:

@@ -26,7 +26,11 @@
 #include "editor/library/TextPanel.h"
 #include "editor/library/TransitionList.h"
 #include "editor/library/TransitionPanel.h"
+#include "editor/settings/AssetAnimationSettingPanel.h"
+#include "editor/settings/StickerAnimationSettingPanel.h"
+#include "editor/settings/TextAnimationSettingPanel.h"
 #include "editor/widgets/AssetItemData.h"
+#include "editor/widgets/ListWidget.h"
 #include "editor/widgets/ListWidgetItem.h"
 #include "tests/support/SamplePicture.h"
 
@@ -102,6 +106,21 @@ Comparison compare(const QImage& picture, const QImage& sample) {
     return {change / n, spread > 0 ? covariance / spread : 0};
 }
 
+// Every package tile of a tile list shows a picture of many colours.
+void expectTilesShowPictures(ListWidget& list, int presets) {
+    int shown = 0;
+    for (int row = 0; row < list.count(); ++row) {
+        auto* tile = qobject_cast<ListWidgetItem*>(list.itemWidget(list.item(row)));
+        if (!tile || tile->path().isEmpty()) continue;
+        SCOPED_TRACE(tile->path().toStdString());
+        ++shown;
+        QLabel* picture = tile->findChild<QLabel*>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GE(colourCount(picture->grab().toImage()), 16) << "the tile shows no picture";
+    }
+    EXPECT_EQ(shown, presets);
+}
+
 QImage sampleImage() {
     const kytest::SamplePicture sample = kytest::samplePicture(320, 180);
     return QImage(sample.rgba.data(), sample.width, sample.height, sample.width * 4, QImage::Format_RGBA8888)
@@ -167,7 +186,8 @@ TEST(EditAssetTree, EveryFilterPictureIsTheSampleChangedYetRecognisable) {
 
 // What the panels show of the pictures: every preset tile of the text,
 // sticker and filter lists paints a picture of many colours in its band,
-// and every tile of the effect and transition lists shows its picture.
+// and every package tile of the effect and transition lists shows its
+// picture.
 TEST(EditAssetTree, EveryPresetTileOfTheLibraryListsShowsItsPicture) {
     TextPanel text;
     StickerPanel stickers;
@@ -192,19 +212,19 @@ TEST(EditAssetTree, EveryPresetTileOfTheLibraryListsShowsItsPicture) {
     }
     EffectPanel effects;
     TransitionPanel transitions;
-    for (ListWidget* list :
-         {static_cast<ListWidget*>(effects.list()), static_cast<ListWidget*>(transitions.list())}) {
-        int presets = 0;
-        for (int row = 0; row < list->count(); ++row) {
-            auto* tile = qobject_cast<ListWidgetItem*>(list->itemWidget(list->item(row)));
-            if (!tile || tile->path().isEmpty()) continue;
-            SCOPED_TRACE(tile->path().toStdString());
-            ++presets;
-            QLabel* picture = tile->findChild<QLabel*>();
-            ASSERT_NE(picture, nullptr);
-            EXPECT_GE(colourCount(picture->grab().toImage()), 16) << "the tile shows no picture";
-        }
-        EXPECT_EQ(presets, list == effects.list() ? 11 : 5);
+    expectTilesShowPictures(*effects.list(), 11);
+    expectTilesShowPictures(*transitions.list(), 5);
+}
+
+// The clip setting pages' animation lists show theirs likewise.
+TEST(EditAssetTree, EveryAnimationTileOfTheClipPagesShowsItsPicture) {
+    AssetAnimationSettingPanel media;
+    StickerAnimationSettingPanel sticker;
+    TextAnimationSettingPanel text;
+    for (AnimationPresetSettingPanel* page : {static_cast<AnimationPresetSettingPanel*>(&media),
+                                              static_cast<AnimationPresetSettingPanel*>(&sticker),
+                                              static_cast<AnimationPresetSettingPanel*>(&text)}) {
+        for (int role = 0; role < 3; ++role) expectTilesShowPictures(*page->list(role), 5);
     }
 }
 
