@@ -1,51 +1,116 @@
 // Lays out an asset library: the demo stills of the media library (the
-// first solid red) and, for every preset list, folders 1 and 2 as valid
-// packages of the list's type with their own-name picture, written by the
-// package writers the tests share; the two filters are colour looks. The
-// video and sound of the demo media are ffmpeg's (see tools/CMakeLists.txt).
+// first solid red) and every numbered preset package of the preset lists,
+// each with its list picture drawn by the engine: the package applied to
+// a photo-like sample still (see tools/PresetPainter.h). The video and sound
+// of the demo media are ffmpeg's (see tools/CMakeLists.txt).
 // Usage: make-edit-asset <folder>; the tree goes to <folder>/EditAsset,
-// replacing what was there.
+// replacing what was there, and the engine's log of the drawing to
+// <folder>/EditAsset.log. A package that cannot be drawn ends the run with
+// a message that names it, and nothing is laid out.
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include <QColor>
 #include <QImage>
 #include <QString>
 
-#include "tests/support/AnimationPackages.h"
-#include "tests/support/EffectPackages.h"
-#include "tests/support/MotionPackages.h"
+#include "tests/support/SamplePicture.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TextPackageFolders.h"
+#include "tools/HeadlessContext.h"
+#include "tools/PresetPackages.h"
+#include "tools/PresetPainter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool writePicture(const fs::path& file, QColor colour, int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
+// The engine logs every project it makes on standard error: while the
+// presets are drawn its lines go to a file instead, which a failure names,
+// so that a build shows only what went wrong.
+class StandardErrorToFile {
+public:
+    explicit StandardErrorToFile(const std::string& path) {
+        std::fflush(stderr);
+        const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (file < 0) return;
+        mSaved = ::dup(STDERR_FILENO);
+        if (mSaved >= 0) ::dup2(file, STDERR_FILENO);
+        ::close(file);
+    }
+    ~StandardErrorToFile() {
+        std::fflush(stderr);
+        if (mSaved < 0) return;
+        ::dup2(mSaved, STDERR_FILENO);
+        ::close(mSaved);
+    }
+    StandardErrorToFile(const StandardErrorToFile&) = delete;
+    StandardErrorToFile& operator=(const StandardErrorToFile&) = delete;
+
+private:
+    int mSaved = -1;
+};
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool save(const QImage& picture, const fs::path& file) {
     return picture.save(QString::fromStdString(file.string()), "PNG");
 }
 
-// A sticker: a still template that also states its length at the top.
-std::string stickerConfig() {
-    std::string config = kytest::packageConfigJson(66);
-    return "{\"duration\": 50, " + config.substr(1);
-}
-
-// Writes folders 1 and 2 of a list (prefix + number) with the writer, each
-// with a picture of its own name.
-template <class Writer>
-bool writeList(const kytest::TempDir& dir, const std::string& prefix, QColor colour, Writer writer) {
-    for (int i = 1; i <= 2; ++i) {
-        const std::string folder = prefix + std::to_string(i);
-        writer(dir, folder);
-        const std::string name = fs::path(folder).filename().string();
-        if (!writePicture(fs::path(dir.file(folder)) / (name + ".png"), colour, 120, 80)) return false;
+bool writeDemoStills(const kytest::TempDir& dir) {
+    const QColor demo[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+    const char* stills[] = {"dd", "ddd", "dddd", "ddddd", "dddddd"};
+    fs::create_directories(dir.file("EditAsset/img"));
+    for (int i = 0; i < 5; ++i) {
+        QImage picture(320, 180, QImage::Format_RGB32);
+        picture.fill(demo[i]);
+        if (!save(picture, fs::path(dir.file("EditAsset/img")) / (std::string(stills[i]) + ".png")))
+            return false;
     }
     return true;
+}
+
+QImage imageOf(const kytest::SamplePicture& sample) {
+    return QImage(sample.rgba.data(), sample.width, sample.height, sample.width * 4, QImage::Format_RGBA8888)
+        .copy();
+}
+
+// A picture that shows one colour only shows nothing of its package.
+bool oneColour(const QImage& picture) {
+    const QRgb first = picture.pixel(0, 0);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != first) return false;
+    return true;
+}
+
+// Draws every preset's list picture into its folder as <name>.png.
+void paintPresets(const kytest::TempDir& dir) {
+    const std::string sample = dir.file("sample/a.png");
+    const std::string second = dir.file("sample/b.png");
+    fs::create_directories(dir.file("sample"));
+    if (!save(imageOf(kytest::samplePicture(320, 180, 0)), sample) ||
+        !save(imageOf(kytest::samplePicture(320, 180, 1)), second))
+        throw std::runtime_error("the sample pictures cannot be written");
+    const std::vector<PresetFolder> presets = writePresetPackages(dir, "EditAsset");
+    HeadlessContext context;
+    if (!context.open()) throw std::runtime_error("no GL context to draw the presets: " + context.error());
+    const PresetPainter painter(sample, second, kFont, dir.file("EditAsset/sticker/tz1"));
+    for (const PresetFolder& preset : presets) {
+        const fs::path folder = dir.file("EditAsset/" + preset.folder);
+        try {
+            const QImage picture = painter.paint(folder.string(), preset.kind, preset.role);
+            if (oneColour(picture)) throw std::runtime_error("its picture shows one colour only");
+            if (!save(picture, folder / (folder.filename().string() + ".png")))
+                throw std::runtime_error("its picture cannot be written");
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error("cannot draw the preset " + preset.folder + ": " + error.what());
+        }
+    }
 }
 
 }  // namespace
@@ -56,59 +121,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const kytest::TempDir dir;
-    const auto config = [](std::string text) {
-        return [text](const kytest::TempDir& d, const std::string& folder) {
-            d.write(folder + "/config.json", text);
-        };
-    };
-    const auto motion = [](int modType) {
-        return [modType](const kytest::TempDir& d, const std::string& folder) {
-            kytest::motionPackage(d, folder, modType);
-        };
-    };
-    bool ok = true;
-    const QColor demo[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
-    const char* stills[] = {"dd", "ddd", "dddd", "ddddd", "dddddd"};
-    dir.write("EditAsset/img/keep", "");
-    for (int i = 0; i < 5; ++i)
-        ok = ok && writePicture(fs::path(dir.file("EditAsset/img")) / (std::string(stills[i]) + ".png"),
-                                demo[i], 320, 180);
-    fs::remove(dir.file("EditAsset/img/keep"));
-    ok = ok && writeList(dir, "EditAsset/text/qipao", QColor(64, 128, 255),
-                         [](const kytest::TempDir& d, const std::string& folder) {
-                             kytest::textBubblePackage(d, folder);
-                         });
-    ok = ok && writeList(dir, "EditAsset/sticker/tz", QColor(255, 160, 0), config(stickerConfig()));
-    // Two looks that change the colours of the clip below and keep it
-    // recognisable: folder 1 warm, folder 2 black and white.
-    ok = ok && writeList(dir, "EditAsset/filter/f", QColor(160, 80, 200),
-                         [](const kytest::TempDir& d, const std::string& folder) {
-                             const bool first = folder.back() == '1';
-                             d.write(folder + "/config.json",
-                                     kytest::filterConfigJson(first ? kytest::FilterLook::warm()
-                                                                    : kytest::FilterLook::blackAndWhite()));
-                         });
-    ok = ok &&
-         writeList(dir, "EditAsset/videoEffect/v", QColor(0, 180, 120), motion(kytest::kVideoEffectModType));
-    ok = ok && writeList(dir, "EditAsset/videoTransition/tr", QColor(200, 60, 60),
-                         [](const kytest::TempDir& d, const std::string& folder) {
-                             kytest::writePackage(d, folder, kytest::TransitionPackage{});
-                         });
-    for (const char* list : {"entrance/ve", "exit/vx", "loop/vl"})
-        ok = ok && writeList(dir, std::string("EditAsset/videoAnimation/") + list, QColor(90, 90, 220),
-                             motion(kytest::kAnimationModType));
-    for (const char* list : {"entrance/se", "exit/KYZU", "loop/sl"})
-        ok = ok && writeList(dir, std::string("EditAsset/stickerAnimation/") + list, QColor(220, 90, 160),
-                             [](const kytest::TempDir& d, const std::string& folder) {
-                                 kytest::writePackage(d, folder, kytest::TrackAnimationPackage{});
-                             });
-    for (const char* list : {"entrance/te", "exit/tx", "loop/tl"})
-        ok = ok && writeList(dir, std::string("EditAsset/textAnimation/") + list, QColor(90, 200, 220),
-                             [](const kytest::TempDir& d, const std::string& folder) {
-                                 kytest::textAnimationPackage(d, folder);
-                             });
-    if (!ok) {
-        std::fprintf(stderr, "make-edit-asset: a picture could not be written\n");
+    const std::string log = (fs::path(argv[1]) / "EditAsset.log").string();
+    try {
+        if (!writeDemoStills(dir)) throw std::runtime_error("a demo still cannot be written");
+        fs::create_directories(argv[1]);
+        const StandardErrorToFile quiet(log);
+        paintPresets(dir);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "make-edit-asset: %s (the engine's log: %s)\n", error.what(), log.c_str());
         return 1;
     }
     const fs::path target = fs::path(argv[1]) / "EditAsset";

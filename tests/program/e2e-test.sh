@@ -225,7 +225,8 @@ drag 357 163 205 475
 within 10 shows 215 527 105 97 57 || fail "no text clip at the timeline's start"
 within 10 changed "${text_area[@]}" without-text default-text || fail "the preview shows no text"
 click 78 192
-within 10 shows 357 150 160 80 200 || fail "no filter tiles"
+# The first filter's tile: the library's sample still through its warm look.
+within 10 shows 357 150 146 140 137 || fail "no filter tiles"
 drag 357 150 205 480
 # A filter track between the two, the filter clip at its start; the preview
 # no longer shows the clip's plain colours.

@@ -26,6 +26,12 @@ struct MotionPackage {
     // draws none.
     std::string overlayColour;
     bool overlayRight = false;
+    // The JSON value of the input layer's transform: an object, or the name
+    // of a file of per-frame transforms under the package's "datas".
+    std::string inputTransform = R"({"a": [0, 0], "p": [0, 0]})";
+    // The input layer's effects: the elements of its "effects" array; empty
+    // gives the layer none.
+    std::string inputEffects;
 };
 
 inline std::string overlayLayer(const MotionPackage& p) {
@@ -46,6 +52,7 @@ inline std::string motionPackageConfig(int modType, const MotionPackage& p) {
     const std::string size = "[" + std::to_string(p.width) + ", " + std::to_string(p.height) + "]";
     const std::string inputSize =
         "[" + std::to_string(p.inputWidth) + ", " + std::to_string(p.inputHeight) + "]";
+    const std::string effects = p.inputEffects.empty() ? "" : ", \"effects\": [" + p.inputEffects + "]";
     std::string keys;
     if (modType == 4) {
         keys = "\"videoanim\": {\"asset\": " + p.inputKey + "}, ";
@@ -61,7 +68,8 @@ inline std::string motionPackageConfig(int modType, const MotionPackage& p) {
            keys + "\"comps\": [{\"name\": \"main\", \"size\": " + size +
            ", \"duration\": " + std::to_string(p.frames) +
            ", \"layers\": [{\"type\": 1, \"uuid\": \"input\", \"source\": \"input\", \"range\": [0, 0, " +
-           std::to_string(p.frames) + "], \"transform\": {\"a\": [0, 0], \"p\": [0, 0]}}" + overlayLayer(p) +
+           std::to_string(p.frames) + "], \"transform\": " + p.inputTransform + effects + "}" +
+           overlayLayer(p) +
            "]}], \"assets\": [{\"type\": 4, \"key\": \"input\", \"name\": \"#FF00FF00\", \"size\": " +
            inputSize + "}" + overlayAsset(p) + "]}";
 }

@@ -27,6 +27,28 @@ std::string fullLayer(const std::string& source, int frames, const std::string& 
            R"(", "range": [0, 0, )" + std::to_string(frames) + R"(], "transform": )" + transform + "}";
 }
 
+// The second input's transform at a share of the transition (0 to 1).
+std::string secondInputAt(const TransitionPackage& p, const std::string& centre, double share) {
+    const std::string anchor = R"({"a": )" + centre;
+    const double x = p.width / 2.0;
+    const double y = p.height / 2.0;
+    const std::string scale = R"(, "s": [)" + number(share) + ", " + number(share) + "]";
+    switch (p.motion) {
+        case TransitionMotion::kFade:
+            break;
+        case TransitionMotion::kSlideLeft:
+            return anchor + R"(, "p": [)" + number(x + p.width * (1.0 - share)) + ", " + number(y) + "]}";
+        case TransitionMotion::kSlideUp:
+            return anchor + R"(, "p": [)" + number(x) + ", " + number(y + p.height * (1.0 - share)) + "]}";
+        case TransitionMotion::kZoom:
+            return anchor + R"(, "p": )" + centre + scale + "}";
+        case TransitionMotion::kSpin:
+            return anchor + R"(, "p": )" + centre + scale + R"(, "r": )" + number(360.0 * (1.0 - share)) +
+                   "}";
+    }
+    return anchor + R"(, "p": )" + centre + R"(, "t": )" + number(share) + "}";
+}
+
 }  // namespace
 
 std::string writePackage(const TempDir& dir, const std::string& name, const TransitionPackage& p) {
@@ -42,9 +64,9 @@ std::string writePackage(const TempDir& dir, const std::string& name, const Tran
                  solidAsset("to", "#000000", p.width, p.height);
         std::string rising = "[";
         for (int f = 0; f < p.frames; ++f) {
-            const double opacity = p.frames > 1 ? double(f) / double(p.frames - 1) : 1.0;
+            const double share = p.frames > 1 ? double(f) / double(p.frames - 1) : 1.0;
             if (f) rising += ", ";
-            rising += R"({"a": )" + centre + R"(, "p": )" + centre + R"(, "t": )" + number(opacity) + "}";
+            rising += secondInputAt(p, centre, share);
         }
         rising += "]";
         dir.write(name + "/datas/rise.json", rising);

@@ -6,6 +6,15 @@
 
 namespace kytest {
 
+// How a transition's second input comes in over its frames.
+enum class TransitionMotion {
+    kFade,       // its opacity rises from 0 to 1
+    kSlideLeft,  // it slides in from the right edge
+    kSlideUp,    // it rises from the bottom edge
+    kZoom,       // it grows from the centre
+    kSpin        // it grows from the centre turning once
+};
+
 // Transition packages ("mod_type" 1): a main composition of the size and
 // frame count at fps. By default its picture tells which input it shows and
 // when: the first input ("/transition/first", a solid asset of the template
@@ -24,6 +33,8 @@ struct TransitionPackage {
     // When set, the main composition shows only a solid of this colour
     // ("#00FF00"), over the whole template.
     std::string solid;
+    // Anything but a fade moves the second input with its opacity at 1.
+    TransitionMotion motion = TransitionMotion::kFade;
 };
 
 // Track-animation packages ("mod_type" 5): "size" [width, height], the

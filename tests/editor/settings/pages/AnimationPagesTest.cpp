@@ -14,6 +14,7 @@
 #include "editor/settings/AssetAnimationSettingPanel.h"
 #include "editor/settings/StickerAnimationSettingPanel.h"
 #include "editor/settings/TextAnimationSettingPanel.h"
+#include "editor/widgets/ListWidget.h"
 #include "tests/editor/settings/pages/PageControls.h"
 #include "tests/support/editor/ClipKindsFixture.h"
 
@@ -153,7 +154,9 @@ TEST_F(AnimationPages, ATileReplacesTheClipsAnimationOfItsRoleAndRedrawsOnce) {
         EXPECT_EQ(animations(kind), exitAndLoop) << name;
         const QString before = engine();
         EXPECT_EQ(click(*page, 0, 0), 1) << name;
-        EXPECT_EQ(click(*page, 1, 6), 1) << name;
+        ListWidget& exits = *page->list(1);
+        exits.addItem(QCoreApplication::applicationDirPath() + QStringLiteral("/EditAsset/absent"), 0);
+        EXPECT_EQ(click(*page, 1, exits.count() - 1), 1) << name;
         EXPECT_EQ(engine(), before) << name;
         EXPECT_EQ(changes.count(), 7) << name;
 
