@@ -31,4 +31,8 @@ void OnePassEffect::draw(GLTexture input, const TimeUnit& /*time*/) {
     mQuadBuffer.drawAndUnbind(*mShader);
 }
 
+bool OnePassEffect::drawCoversDestination(GLTexture input) const {
+    return input.id() != 0 && mShader->program() != 0;
+}
+
 }  // namespace KYVideoEngine::Core

@@ -34,6 +34,8 @@ public:
     ~OnePassEffect() override;
 
     void draw(GLTexture input, const TimeUnit& time) override;
+    // The quad samples through the input's "flip".
+    bool readsFlippedInput() const override { return true; }
 
     // For tests and benchmarks: the program (never null) and the quad's
     // buffer name (0 until the first draw with an input).
@@ -48,6 +50,9 @@ protected:
 
     // Called with the program in use, after "flip" and "texture" of input.
     virtual void setUniforms(GLShader& shader, GLTexture input) = 0;
+    // The fan covers the destination with blending off, once the program
+    // has been made (a program that failed draws nothing).
+    bool drawCoversDestination(GLTexture input) const override;
 
 private:
     std::string mVertexSource;

@@ -51,6 +51,11 @@ public:
     virtual bool isApplicable() const;
     // The source frames the effect reads from other layers at that time.
     virtual void collectSourceFrames(const TimeUnit& time, FrameRequestMap& requests);
+    // Whether the effect reads an input whose rows run from the top as it
+    // reads one from the bottom (it samples through the texture's flip).
+    // The base cannot tell: an adjustment layer's effects are given the
+    // composition's own textures unless every first one says so.
+    virtual bool readsFlippedInput() const { return false; }
 
     RenderManager* rootManager() const { return mRoot; }
     // The layer the effect belongs to, or null.

@@ -529,6 +529,13 @@ void RenderLayer::syncGLLocalMatrix() {
     mGLLocalMatrix = pixelToGLMatrix(mPixelLocalMatrix, w, h);
 }
 
+bool RenderLayer::firstEffectReadsFlippedInput() const {
+    for (const RenderEffect* effect : mEffects) {
+        if (effect->isApplicable()) return effect->readsFlippedInput();
+    }
+    return false;
+}
+
 void RenderLayer::applyEffects(GLTexture input, const TimeUnit& time) {
     if (applicableEffectCount() == 0) return;
     OpenGLSuite* gl = readyOpenGLSuite();

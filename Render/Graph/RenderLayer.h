@@ -238,6 +238,9 @@ public:
     size_t effectCount() const { return mEffects.size(); }
     size_t applicableEffectCount() const;
     RenderEffect* effectAt(size_t index) const;
+    // Whether the first applicable effect reads an input of rows from the
+    // top (RenderEffect::readsFlippedInput); false without one.
+    bool firstEffectReadsFlippedInput() const;
     RenderEffect* findEffect(const std::string& matchName) const;
     // Runs the applicable effects in order, each on the previous one's
     // output. Collapsed and adjustment layers run them at the composition's

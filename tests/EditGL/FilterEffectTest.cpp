@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Render/Edit/effects/KYFilterEffectImpl.h"
@@ -393,4 +394,53 @@ TEST(ColourFilters, ChangeThePictureBelowAndKeepItRecognisable) {
         }
         kytest::deleteTexture(texture);
     }
+}
+
+// What a colour filter costs a frame: its effect's one draw and the draw
+// that lays the adjusted picture into the track's texture, nothing more (the
+// track's picture is read where it is, not drawn into the composition
+// first, and no target is cleared that is written whole), whichever way
+// the picture's rows run; the picture is the same either way.
+TEST(FilterPasses, AColourFilterAddsTwoDrawsAndNoClear) {
+    if (!kytest::GLTestEnvironment::context()) GTEST_SKIP() << "no GL context";
+    kytest::EffectPackages packages;
+    const std::string look = packages.filter(kytest::FilterLook::warm());
+    std::vector<uint8_t> drawn[2];
+    for (const bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "rows from the top" : "rows from the bottom");
+        // Red above blue, as the viewer sees it.
+        std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight * 4);
+        for (int y = 0; y < kHeight; ++y) {
+            const bool top = flipped ? y < kHeight / 2 : y >= kHeight / 2;
+            const Rgba colour = top ? kytest::kRed : kytest::kBlue;
+            for (int x = 0; x < kWidth; ++x)
+                std::copy(colour.begin(), colour.end(), rows.begin() + (y * kWidth + x) * 4);
+        }
+        EditTestProject project(kWidth, kHeight);
+        const uint32_t texture = kytest::createTexture(kWidth, kHeight, rows);
+        KYZUMediaTrack* track = project.manager().createMediaTrack(
+            KYZUResource(texture, kWidth, kHeight, flipped), 10.0, nullptr);
+        ASSERT_NE(track, nullptr);
+        ASSERT_TRUE(project.manager().addGroupAtIndex(0)->addTrackById(track->uuid(), 0.0));
+        KYFilterEffectImpl* filter =
+            dynamic_cast<KYRenderTrackImpl*>(track)->filterEffectManager()->addEffect(
+                KYZUResource(KYZUResourceTypeFilter, look), -1);
+        ASSERT_NE(filter, nullptr);
+        filter->setDuration(10.0);
+        const auto countFrame = [&](double t, float strength) {
+            filter->setAlpha(strength);
+            // The frame before makes what the filter draws with.
+            project.drawAt(t);
+            kytest::GLCallCounter calls;
+            project.drawAt(t + 0.04);
+            return std::make_pair(calls.draws().size(), calls.colourClears());
+        };
+        const auto plain = countFrame(1.0, 0.0f);
+        const auto filtered = countFrame(2.0, 1.0f);
+        EXPECT_EQ(filtered.first, plain.first + 2);
+        EXPECT_EQ(filtered.second, plain.second);
+        drawn[flipped ? 1 : 0] = project.pixels();
+        kytest::deleteTexture(texture);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
 }
