@@ -56,6 +56,12 @@ public:
     // The base cannot tell: an adjustment layer's effects are given the
     // composition's own textures unless every first one says so.
     virtual bool readsFlippedInput() const { return false; }
+    // Draws the output straight into the bound target, whose viewport is
+    // the output's size, as the composite of an adjustment layer at full
+    // strength lays it over a picture (every pixel written; a transparent
+    // one as transparent black). False, drawing nothing, when the effect
+    // cannot: the base never does.
+    virtual bool drawIntoTarget(GLTexture /*input*/, const TimeUnit& /*time*/) { return false; }
 
     RenderManager* rootManager() const { return mRoot; }
     // The layer the effect belongs to, or null.
