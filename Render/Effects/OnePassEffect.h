@@ -34,6 +34,11 @@ public:
     ~OnePassEffect() override;
 
     void draw(GLTexture input, const TimeUnit& time) override;
+    // The quad samples through the input's "flip".
+    bool readsFlippedInput() const override { return true; }
+    // Through a second program of the same text that ends by clearing a
+    // pixel that comes out transparent, as the composite would.
+    bool drawIntoTarget(GLTexture input, const TimeUnit& time) override;
 
     // For tests and benchmarks: the program (never null) and the quad's
     // buffer name (0 until the first draw with an input).
@@ -48,11 +53,16 @@ protected:
 
     // Called with the program in use, after "flip" and "texture" of input.
     virtual void setUniforms(GLShader& shader, GLTexture input) = 0;
+    // The fan covers the destination with blending off, once the program
+    // has been made (a program that failed draws nothing).
+    bool drawCoversDestination(GLTexture input) const override;
 
 private:
     std::string mVertexSource;
     std::string mFragmentSource;
     std::unique_ptr<GLShader> mShader;
+    // drawIntoTarget's program, made on its first use.
+    std::unique_ptr<GLShader> mIntoTargetShader;
     EffectQuad mQuadBuffer;
 };
 

@@ -93,8 +93,10 @@ void RenderPass::render(GLTexture input, const TimeUnit& time) {
     if (frameBuffers) {
         if (!mDestination) mDestination = new GLRenderDestination(width(true), height(true), -1, true, -1);
         frameBuffers->push(mDestination);
-        gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
+        if (!drawsOutput() || !drawCoversDestination(input)) {
+            gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+        }
     }
     if (drawsOutput()) draw(input, time);
     if (frameBuffers) frameBuffers->pop(false);

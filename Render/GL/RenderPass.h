@@ -79,6 +79,10 @@ protected:
     // Whether render calls draw after update: a pass whose output has no
     // area this frame keeps its destination cleared instead.
     virtual bool drawsOutput() const { return true; }
+    // Whether draw writes every pixel of the bound destination, opaque or
+    // not and without blending, for this input: the clear before it would
+    // be overwritten whole, and is left out.
+    virtual bool drawCoversDestination(GLTexture /*input*/) const { return false; }
 
 private:
     int scaledSize(int own, bool scaled) const;

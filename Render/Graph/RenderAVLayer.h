@@ -158,6 +158,9 @@ private:
     void prepareSource(const TimeUnit& compTime);
     void drawOrdinary(GLTexture input, const TimeUnit& compTime);
     void drawAdjustment(GLTexture input, const TimeUnit& compTime);
+    // Whether the composite would lay the adjusted picture over input as it
+    // is, so that the last effect may draw into the target instead.
+    bool compositesAsIs(GLTexture input);
     void drawCollapsedWithEffects(GLTexture input, const TimeUnit& compTime);
     // The composite pass's opacity switch and style target for this frame.
     void beginStyles();

@@ -14,6 +14,7 @@
 #include "Render/Graph/RenderCameraLayer.h"
 #include "Render/Graph/RenderComp.h"
 #include "Render/Graph/RenderLayerStyle.h"
+#include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Shape/DrawableShape.h"
 #include "Render/log/corelog.h"
@@ -226,13 +227,32 @@ void RenderAVLayer::drawOrdinary(GLTexture input, const TimeUnit& compTime) {
     if (mStyleTarget) drawLayerStyles(mStyleTarget, input, compTime);
 }
 
+bool RenderAVLayer::compositesAsIs(GLTexture input) {
+    // Full strength over a picture, the quad over the whole target, sampled
+    // at the texel centres: the composite writes the adjusted picture as it
+    // is (transparent black where it is transparent).
+    if (input.id() == 0 || hasActiveMask() || !mLayerStyles.empty() || mMatteMode != 0 || mBlendMode != 0 ||
+        is3D() || useGLBlending() || !(opacity() >= 1.0f))
+        return false;
+    RenderManager* root = rootManager();
+    if (resampleMode() > 1 && (!root || root->resamplingEnabled())) return false;
+    CompositeRenderPass& pass = *mCompositePass;
+    placePass(pass);
+    return !pass.isRotated() && pass.coversViewport();
+}
+
 void RenderAVLayer::drawAdjustment(GLTexture input, const TimeUnit& compTime) {
     CompositeRenderPass& pass = *mCompositePass;
     RenderComp* comp = parentComp();
     GLFrameBufferManager* frameBuffers = frameBufferManager();
     GLRenderDestination* target = frameBuffers ? frameBuffers->current() : nullptr;
-    // The picture below, adjusted at the composition's size.
-    applyEffects(input, compTime);
+    // The picture below, adjusted at the composition's size; the last
+    // effect may write the target itself, in place of the composite.
+    if (compositesAsIs(input)) {
+        if (applyEffectsIntoTarget(input, compTime)) return;
+    } else {
+        applyEffects(input, compTime);
+    }
     const bool masked = hasActiveMask() && comp && target;
     // Off again for a frame without a mask.
     pass.setStencilTest(masked);

@@ -93,9 +93,10 @@ public:
     // other (each only when it differs).
     void setTextures(uint32_t front, uint32_t back);
     // Flips the current index and binds the back texture cleared (with
-    // clearBoth the current one is cleared as well). The own destination
-    // must be bound.
-    void swapTargets(bool clearBoth);
+    // clearBoth the current one is cleared as well; without clearTarget the
+    // back texture is bound as it is, for a draw that writes all of it).
+    // The own destination must be bound.
+    void swapTargets(bool clearBoth, bool clearTarget = true);
     // A composition-sized destination from the free list, or a new one; it
     // is in use until released.
     GLRenderDestination* acquireTempDestination();
@@ -235,6 +236,24 @@ private:
     // as it is, when the layer shows it so (a copy, not a pass) in a frame
     // for the frame output; false, drawing nothing, when it cannot.
     bool copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time);
+    // The first layer of a frame drawn onto the cleared target, shown as it
+    // is, is not drawn yet: its picture stands for the target until the
+    // walk either hands it to a layer that reads the whole picture below and
+    // writes every pixel of the target (an adjustment layer), or needs the
+    // target itself (settleTarget). False, drawing nothing, when it cannot.
+    bool deferFirstLayer(RenderAVLayer* layer, const TimeUnit& time);
+    // The deferred picture, taken by the layer on its path when it reads it
+    // in place of the target; empty when there is none or the layer cannot.
+    GLTexture takeDeferredPicture(RenderLayer* layer, LayerPath path);
+    // Makes the target what the walk has drawn so far: cleared at the
+    // frame's start, then the deferred first layer drawn (without its
+    // update when it had it already).
+    void settleTarget(bool deferredUpdated = false);
+    // Whether the layer, drawn on the full-copy path over the picture so far
+    // (first when there is none), writes every pixel of the target: its
+    // composite then copies the picture below wherever its quad does not
+    // reach, and the clear before it is left out.
+    bool overwritesTarget(RenderAVLayer* layer, bool first) const;
 
     void initRoot(bool flip, int targetTexture, int targetFbo);
     bool makeGLObjects();
@@ -332,6 +351,11 @@ private:
     // Copies the first layer's picture into the target when it is shown as
     // it is.
     std::unique_ptr<TextureReadback> mFirstLayerCopy;
+    // The deferred first layer (deferFirstLayer) and its time, and whether
+    // the target still waits for the frame's clear.
+    RenderAVLayer* mDeferredLayer = nullptr;
+    TimeUnit mDeferredTime;
+    bool mTargetClearPending = false;
     bool mBatchOpen = false;
     // The last layer drawn could have joined a batch: the next such layer
     // opens one, when another such layer follows it.

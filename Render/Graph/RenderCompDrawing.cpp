@@ -73,7 +73,7 @@ void RenderComp::attachToOwnDestination(uint32_t texture) {
     if (destination()) destination()->setTexture(texture, false, true);
 }
 
-void RenderComp::swapTargets(bool clearBoth) {
+void RenderComp::swapTargets(bool clearBoth, bool clearTarget) {
     OpenGLSuite* gl = readyOpenGLSuite();
     if (!gl || !destination()) return;
     mCurrentIndex = 1 - mCurrentIndex;
@@ -82,7 +82,7 @@ void RenderComp::swapTargets(bool clearBoth) {
         clearColour(gl);
     }
     attachToOwnDestination(mPingPong[1 - mCurrentIndex]);
-    clearColour(gl);
+    if (clearTarget) clearColour(gl);
 }
 
 GLRenderDestination* RenderComp::acquireTempDestination() {
@@ -181,14 +181,17 @@ void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
     RenderLayer* prepared = nullptr;
     if (drawLoneLayerDirectly(time, prepared)) return;
     // Only the target starts clear: every read of the other texture this
-    // frame comes after something was written into it.
-    swapTargets(false);
+    // frame comes after something was written into it. The clear waits for
+    // the first draw that needs it (settleTarget).
+    swapTargets(false, false);
+    mTargetClearPending = true;
     Run run;
     bool first = true;
     mBatchCandidate = false;
     drawLayers(this, run, first, time, prepared);
     drawLayerRun(run, nullptr, first, time);
     closeBatch(first);
+    settleTarget();
     mBatchCandidate = false;
     // The finished picture becomes the current texture; the other one is
     // not cleared, as the output pass covers all of it or nothing reads it.
@@ -401,6 +404,7 @@ void RenderComp::drawLayers(RenderComp* walked, Run& run, bool& first, const Tim
 }
 
 void RenderComp::drawLayerRun(Run& run, RenderLayer* single, bool& first, const TimeUnit& time) {
+    if (!run.empty()) settleTarget();
     if (run.size() >= 2 && mOITEnabled) {
         peelRun(run, first);
     } else if (!run.empty()) {
@@ -460,12 +464,18 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
     RenderAVLayer* av = avLayer(layer);
     const LayerPath natural = pathFor(layer);
     // The first layer over the cleared target, shown as it is, is its own
-    // picture there: copied rather than composited.
-    if (first && !layer->is3D() && copyFirstLayer(av, time)) {
-        mBatchCandidate = natural == LayerPath::Gathered;
-        first = false;
-        return;
+    // picture there: copied rather than composited, or left where it is
+    // for the next layer to read.
+    if (first && !layer->is3D()) {
+        if (mFrameOutput) settleTarget();
+        if (mFrameOutput ? copyFirstLayer(av, time) : deferFirstLayer(av, time)) {
+            mBatchCandidate = natural == LayerPath::Gathered;
+            first = false;
+            return;
+        }
     }
+    const GLTexture below = takeDeferredPicture(layer, natural);
+    if (below.id() == 0) settleTarget();
     LayerPath path = natural;
     // A Normal layer on its own reads below by rectangle, which costs less
     // than a batch of one; a batch opens for the second in a row when a
@@ -473,10 +483,12 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
     if (path == LayerPath::Gathered && !mBatchOpen && (!mBatchCandidate || !mGatheredFollows || !openBatch()))
         path = LayerPath::ByRect;
     if (path != LayerPath::Gathered) closeBatch(first);
-    if (path == LayerPath::FullCopy && (!av || !av->useGLBlending())) swapTargets(false);
+    if (path == LayerPath::FullCopy && (!av || !av->useGLBlending()))
+        swapTargets(false, !overwritesTarget(av, first));
     // Off the full-copy path the picture so far stays in the bound target
     // and the other ping-pong texture is the scratch below.
     GLTexture input = first ? GLTexture() : currentTexture();
+    if (below.id() != 0) input = below;
     if (path == LayerPath::Gathered) input = GLTexture();
     if (layer->is3D()) {
         destination()->attach(GLRenderDestination::Attachment::Depth,
@@ -510,6 +522,67 @@ bool RenderComp::copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time) {
     if (!mFirstLayerCopy) mFirstLayerCopy = std::make_unique<TextureReadback>();
     // The target's rows run from the bottom, as GL's do.
     return mFirstLayerCopy->copyToDrawTarget(picture.id(), own->width(), own->height(), picture.isFlipped());
+}
+
+bool RenderComp::deferFirstLayer(RenderAVLayer* layer, const TimeUnit& time) {
+    GLRenderDestination* own = destination();
+    if (!layer || !own || fullCopyCompositing() || mBatchOpen || mDeferredLayer || !layer->showsInputAsIs())
+        return false;
+    if (own->width() != width(true) || own->height() != height(true)) return false;
+    // Updated once, when it is read or drawn.
+    mDeferredLayer = layer;
+    mDeferredTime = time;
+    return true;
+}
+
+GLTexture RenderComp::takeDeferredPicture(RenderLayer* layer, LayerPath path) {
+    RenderAVLayer* av = avLayer(layer);
+    if (!mDeferredLayer || path != LayerPath::FullCopy || !av || !layer->isAdjustment() || layer->is3D() ||
+        !overwritesTarget(av, false))
+        return GLTexture();
+    RenderAVLayer* first = mDeferredLayer;
+    first->update(mDeferredTime);
+    const GLTexture picture = first->inputTexture();
+    // The target's rows run from the bottom; the first effect reads the
+    // picture in its place.
+    if (picture.id() == 0 || (picture.isFlipped() && !layer->firstEffectReadsFlippedInput())) {
+        // Drawn after all, without a second update.
+        settleTarget(true);
+        return GLTexture();
+    }
+    mDeferredLayer = nullptr;
+    // The target is written whole; the texture that waited for the clear
+    // becomes the scratch, written before every read.
+    mTargetClearPending = false;
+    return picture;
+}
+
+void RenderComp::settleTarget(bool deferredUpdated) {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return;
+    if (mTargetClearPending) {
+        mTargetClearPending = false;
+        clearColour(gl);
+    }
+    RenderAVLayer* layer = mDeferredLayer;
+    if (!layer) return;
+    mDeferredLayer = nullptr;
+    // As the first layer would have been drawn: by rectangle, over nothing.
+    gl->glDisable(GL_DEPTH_TEST);
+    layer->setLastDepthTexture(0);
+    if (!deferredUpdated) {
+        renderOnPath(layer, LayerPath::ByRect, GLTexture(), mDeferredTime);
+        return;
+    }
+    CompositeRenderPass* pass = layer->compositePass();
+    pass->setBelowMode(CompositeRenderPass::BelowMode::ReadTargetByRect);
+    layer->draw(GLTexture(), mDeferredTime);
+    pass->setBelowMode(CompositeRenderPass::BelowMode::CopyInput);
+}
+
+bool RenderComp::overwritesTarget(RenderAVLayer* layer, bool first) const {
+    return !first && layer && layer->isAdjustment() && !layer->useGLBlending() &&
+           layer->layerStyleCount() == 0;
 }
 
 void RenderComp::drawRunWithDepthBuffer(Run& run, bool& first) {
@@ -763,6 +836,8 @@ void RenderComp::deleteGLObjects() {
     mBatchCandidate = false;
     mBatchBounds = PixelRect();
     mBatchStale = PixelRect();
+    mDeferredLayer = nullptr;
+    mTargetClearPending = false;
 }
 
 void RenderComp::release() {

@@ -51,6 +51,17 @@ public:
     virtual bool isApplicable() const;
     // The source frames the effect reads from other layers at that time.
     virtual void collectSourceFrames(const TimeUnit& time, FrameRequestMap& requests);
+    // Whether the effect reads an input whose rows run from the top as it
+    // reads one from the bottom (it samples through the texture's flip).
+    // The base cannot tell: an adjustment layer's effects are given the
+    // composition's own textures unless every first one says so.
+    virtual bool readsFlippedInput() const { return false; }
+    // Draws the output straight into the bound target, whose viewport is
+    // the output's size, as the composite of an adjustment layer at full
+    // strength lays it over a picture (every pixel written; a transparent
+    // one as transparent black). False, drawing nothing, when the effect
+    // cannot: the base never does.
+    virtual bool drawIntoTarget(GLTexture /*input*/, const TimeUnit& /*time*/) { return false; }
 
     RenderManager* rootManager() const { return mRoot; }
     // The layer the effect belongs to, or null.

@@ -529,6 +529,13 @@ void RenderLayer::syncGLLocalMatrix() {
     mGLLocalMatrix = pixelToGLMatrix(mPixelLocalMatrix, w, h);
 }
 
+bool RenderLayer::firstEffectReadsFlippedInput() const {
+    for (const RenderEffect* effect : mEffects) {
+        if (effect->isApplicable()) return effect->readsFlippedInput();
+    }
+    return false;
+}
+
 void RenderLayer::applyEffects(GLTexture input, const TimeUnit& time) {
     if (applicableEffectCount() == 0) return;
     OpenGLSuite* gl = readyOpenGLSuite();
@@ -541,7 +548,15 @@ void RenderLayer::applyEffects(GLTexture input, const TimeUnit& time) {
     }
 }
 
-void RenderLayer::runEffectsAtCompSize(GLTexture input, const TimeUnit& time) {
+bool RenderLayer::applyEffectsIntoTarget(GLTexture input, const TimeUnit& time) {
+    if (!isAdjustment() || applicableEffectCount() == 0) return false;
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return false;
+    gl->glDisable(GL_DEPTH_TEST);
+    return runEffectsAtCompSize(input, time, true);
+}
+
+bool RenderLayer::runEffectsAtCompSize(GLTexture input, const TimeUnit& time, bool lastIntoTarget) {
     const int ownW = ownWidth(), ownH = ownHeight();
     const Vec2i own(width(false), height(false));
     const Vec2i comp = mParentComp ? Vec2i(mParentComp->width(false), mParentComp->height(false)) : own;
@@ -549,9 +564,20 @@ void RenderLayer::runEffectsAtCompSize(GLTexture input, const TimeUnit& time) {
     setHeight(comp.y());
     mBounds.init(comp);
     mBounds.setBaseSize(comp);
+    RenderEffect* last = nullptr;
+    if (lastIntoTarget) {
+        for (RenderEffect* effect : mEffects) {
+            if (effect->isApplicable()) last = effect;
+        }
+    }
     GLTexture current = input;
+    bool intoTarget = false;
     for (RenderEffect* effect : mEffects) {
         if (!effect->isApplicable()) continue;
+        if (effect == last && effect->drawIntoTarget(current, time)) {
+            intoTarget = true;
+            break;
+        }
         effect->render(current, time);
         current = effect->outputTexture();
     }
@@ -559,6 +585,7 @@ void RenderLayer::runEffectsAtCompSize(GLTexture input, const TimeUnit& time) {
     setHeight(ownH);
     mBounds.init(own);
     mBounds.setBaseSize(own);
+    return intoTarget;
 }
 
 void RenderLayer::runEffectsOnContent(const TimeUnit& time) {

@@ -238,6 +238,9 @@ public:
     size_t effectCount() const { return mEffects.size(); }
     size_t applicableEffectCount() const;
     RenderEffect* effectAt(size_t index) const;
+    // Whether the first applicable effect reads an input of rows from the
+    // top (RenderEffect::readsFlippedInput); false without one.
+    bool firstEffectReadsFlippedInput() const;
     RenderEffect* findEffect(const std::string& matchName) const;
     // Runs the applicable effects in order, each on the previous one's
     // output. Collapsed and adjustment layers run them at the composition's
@@ -247,6 +250,12 @@ public:
     // every effect that enlarged the content box. Afterwards the pass has
     // the content box's size and outputTexture() is the last effect's output.
     void applyEffects(GLTexture input, const TimeUnit& time);
+    // For an adjustment layer laid at full strength over the picture below:
+    // the chain as applyEffects runs it, its last effect drawing straight
+    // into the bound target (RenderEffect::drawIntoTarget) when it can.
+    // True when it did: the target then holds what the composite would
+    // have made of the output, and outputTexture() is stale.
+    bool applyEffectsIntoTarget(GLTexture input, const TimeUnit& time);
     // The content box the applicable effects would make at the time, and
     // the pixel local matrix shifted by their margins; the layer's own box
     // and matrices stay as they are.
@@ -293,7 +302,9 @@ private:
     Mat4 scaledMatrix(const Mat4& m, bool pixelSpace);
     // The GL local matrix follows the pixel one, at the owner's size.
     void syncGLLocalMatrix();
-    void runEffectsAtCompSize(GLTexture input, const TimeUnit& time);
+    // Returns whether the last effect drew into the target (only asked for
+    // with lastIntoTarget).
+    bool runEffectsAtCompSize(GLTexture input, const TimeUnit& time, bool lastIntoTarget = false);
     void runEffectsOnContent(const TimeUnit& time);
     void loadRange(const rapidjson::Value& range);
     void loadRemap(const rapidjson::Value& remap, Config* config);

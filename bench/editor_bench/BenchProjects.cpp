@@ -38,16 +38,18 @@ bool addOneClip(KYZUEditManager& manager) {
 
 LayeredProject::LayeredProject() : mFilter(mPackages.filter(kytest::FilterLook::warm())) {}
 
-bool LayeredProject::build(KYZUEditManager& manager) const {
+bool LayeredProject::build(KYZUEditManager& manager, const Parts& parts) const {
     KYEdit::KYZUMediaTrack* under = addClipAt(manager, kClip, 0);
     KYEdit::KYZUMediaTrack* over = addClipAt(manager, kSecondClip, 1);
     if (!under || !over) return false;
     over->setScale(0.5f, 0.5f);
     over->setPosition(kBenchWidth * 0.75f, kBenchHeight * 0.25f);
     const KYZUResource filter(KYEdit::KYZUResourceTypeFilter, mFilter);
-    for (KYEdit::KYZUMediaTrack* clip : {under, over}) {
-        if (!clip->addFilterEffect(filter, kClipSeconds, -1, nullptr)) return false;
+    KYEdit::KYZUMediaTrack* const clips[] = {under, over};
+    for (int i = 0; i < parts.filteredClips && i < 2; ++i) {
+        if (!clips[i]->addFilterEffect(filter, kClipSeconds, -1, nullptr)) return false;
     }
+    if (!parts.text) return true;
     KYEdit::KYZUTextTrack* text = manager.createTextTrack(kClipSeconds, nullptr);
     if (!text) return false;
     // The font every new text clip of the editor gets.

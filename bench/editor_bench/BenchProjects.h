@@ -28,9 +28,17 @@ bool addOneClip(KYEdit::KYZUEditManager& manager);
 // object.
 class LayeredProject {
 public:
+    // What of the project is built: the two clips always, the text, and
+    // the filter on none, the clip below only, or both.
+    struct Parts {
+        bool text = true;
+        int filteredClips = 2;
+    };
+
     LayeredProject();
     // False when a track or the filter could not be made.
-    bool build(KYEdit::KYZUEditManager& manager) const;
+    bool build(KYEdit::KYZUEditManager& manager) const { return build(manager, Parts()); }
+    bool build(KYEdit::KYZUEditManager& manager, const Parts& parts) const;
 
 private:
     kytest::EffectPackages mPackages;

@@ -10,11 +10,15 @@
 // - Beside it, under the same background load: the engine alone drawing the
 //   same project frame after frame on a headless EGL context, the time a
 //   frame costs the render thread at the least.
+// - The engine alone without the load, on the project and on its parts (the
+//   two clips, with the text, the filter on the clip below, the filter on
+//   both without the text): the CPU time a frame of each.
 // Aim: 25 frames a second and no dropped tick.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -110,9 +114,44 @@ void BM_EngineAloneLayered1080pLoaded(benchmark::State& state) {
     }
 }
 
+// The engine alone on the layered project and on its parts, without the
+// background load: the CPU time a frame of each costs (every thread of the
+// process, the software rasteriser's among them), so that what each part
+// adds shows.
+void BM_EngineAloneLayeredParts(benchmark::State& state, LayeredProject::Parts parts) {
+    // The engine's log lines stay out of the table.
+    const kytest::LogCapture quiet;
+    const LayeredProject project;
+    EngineAlone engine([&](KYEdit::KYZUEditManager& manager) { return project.build(manager, parts); });
+    if (!engine.ready()) return state.SkipWithError("no headless GL context, or the project's tracks");
+    state.SetLabel("EGL, headless");
+    for (auto _ : state) {
+        const double cpu = processCpuMs();
+        const double ms = engine.drawFrames(kFrames);
+        if (ms < 0) return state.SkipWithError("the project ended before its last frame was drawn");
+        state.SetIterationTime(ms / 1e3);
+        state.counters["ms_per_frame"] = ms / kFrames;
+        // Frame 0 included: it is drawn on the same clock of CPU time.
+        state.counters["cpu_ms_per_frame"] = (processCpuMs() - cpu) / (kFrames + 1);
+    }
+}
+
 }  // namespace
 
 void registerLoadedPlayBenchmarks() {
+    struct Part {
+        const char* name;
+        LayeredProject::Parts parts;
+    };
+    for (const Part& part :
+         {Part{"two_clips", {false, 0}}, Part{"two_clips_text", {true, 0}}, Part{"filter_on_one", {true, 1}},
+          Part{"filter_on_both", {false, 2}}, Part{"whole", {true, 2}}}) {
+        benchmark::RegisterBenchmark((std::string("BM_EngineAloneLayeredParts/") + part.name).c_str(),
+                                     BM_EngineAloneLayeredParts, part.parts)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("BM_PreviewPlaysLayered1080pLoaded", BM_PreviewPlaysLayered1080pLoaded)
         ->UseManualTime()
         ->Iterations(1)

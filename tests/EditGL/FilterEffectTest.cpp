@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Render/Edit/effects/KYFilterEffectImpl.h"
@@ -393,4 +394,68 @@ TEST(ColourFilters, ChangeThePictureBelowAndKeepItRecognisable) {
         }
         kytest::deleteTexture(texture);
     }
+}
+
+// What a colour filter costs a frame: its effect's one draw, straight into
+// the track's texture (the track's picture is read where it is, not drawn
+// into the composition first; the adjusted picture is not laid into the
+// texture by a composite of its own; no target is cleared that is written
+// whole), whichever way the picture's rows run. The texture holds what the
+// composite would have made: the tinted colour where the picture is opaque,
+// transparent black where it is transparent.
+TEST(FilterPasses, AColourFilterAddsOneDrawAndNoClear) {
+    if (!kytest::GLTestEnvironment::context()) GTEST_SKIP() << "no GL context";
+    kytest::EffectPackages packages;
+    const std::string look = packages.filter(kytest::FilterLook::warm());
+    // Red half tinted warm: luminance 0.2125 between the dark brown and the
+    // cream white, half way from red to that.
+    const Rgba tinted{171, 29, 17, 255};
+    const Rgba clear{0, 0, 0, 0};
+    std::vector<uint8_t> drawn[2];
+    for (const bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "rows from the top" : "rows from the bottom");
+        // Red above transparent black, as the viewer sees it.
+        std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight * 4);
+        for (int y = 0; y < kHeight; ++y) {
+            const bool top = flipped ? y < kHeight / 2 : y >= kHeight / 2;
+            const Rgba colour = top ? kytest::kRed : clear;
+            for (int x = 0; x < kWidth; ++x)
+                std::copy(colour.begin(), colour.end(), rows.begin() + (y * kWidth + x) * 4);
+        }
+        EditTestProject project(kWidth, kHeight);
+        const uint32_t texture = kytest::createTexture(kWidth, kHeight, rows);
+        KYZUMediaTrack* track = project.manager().createMediaTrack(
+            KYZUResource(texture, kWidth, kHeight, flipped), 10.0, nullptr);
+        ASSERT_NE(track, nullptr);
+        ASSERT_TRUE(project.manager().addGroupAtIndex(0)->addTrackById(track->uuid(), 0.0));
+        KYFilterEffectManager* filters = dynamic_cast<KYRenderTrackImpl*>(track)->filterEffectManager();
+        KYFilterEffectImpl* filter = filters->addEffect(KYZUResource(KYZUResourceTypeFilter, look), -1);
+        ASSERT_NE(filter, nullptr);
+        filter->setDuration(10.0);
+        const auto countFrame = [&](double t, float strength) {
+            filter->setAlpha(strength);
+            // The frame before makes what the filter draws with.
+            project.drawAt(t);
+            kytest::GLCallCounter calls;
+            project.drawAt(t + 0.04);
+            return std::make_pair(calls.draws().size(), calls.colourClears());
+        };
+        const auto plain = countFrame(1.0, 0.0f);
+        const auto filtered = countFrame(2.0, 1.0f);
+        EXPECT_EQ(filtered.first, plain.first + 1);
+        EXPECT_EQ(filtered.second, plain.second);
+        const KYVideoEngine::Core::GLTexture adjusted = filters->outputTexture();
+        const std::vector<uint8_t> pixels = kytest::readTexturePixels(adjusted.id(), kWidth, kHeight);
+        const auto at = [&](int y) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + kWidth / 2) * 4;
+            return Rgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+        };
+        // The track's texture has its rows from the bottom.
+        EXPECT_FALSE(adjusted.isFlipped());
+        EXPECT_TRUE(near(at(kHeight * 3 / 4), tinted));
+        EXPECT_EQ(at(kHeight / 4), clear);
+        drawn[flipped ? 1 : 0] = project.pixels();
+        kytest::deleteTexture(texture);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
 }
