@@ -492,8 +492,11 @@ AVFrame* FFVideoReader::convertedFrame() {
     return mConvertedFrame.get();
 }
 
-bool FFVideoReader::convertInto(uint8_t* pixels, int rowBytes) {
+bool FFVideoReader::convertInto(uint8_t* pixels, int rowBytes, bool bottomUp) {
     if (!isValid() || !pixels || rowBytes <= 0) return false;
+    // Bottom up: the first row written goes last, the rows walked backwards.
+    uint8_t* first = bottomUp ? pixels + static_cast<ptrdiff_t>(rowBytes) * (mMetadata.mHeight - 1) : pixels;
+    const int step = bottomUp ? -rowBytes : rowBytes;
     FFDecodedFrame& current = *mCurrent;
     AVFrame* frame = current.mFrame.get();
     if (!current.mHasFrame || mRequestedFormat == 0) return false;
@@ -503,7 +506,7 @@ bool FFVideoReader::convertInto(uint8_t* pixels, int rowBytes) {
                            : !current.mNeedsConversion && mConvertedFrame ? mConvertedFrame.get()
                                                                           : nullptr;
     if (ready) {
-        av_image_copy_plane(pixels, rowBytes, ready->data[0], ready->linesize[0],
+        av_image_copy_plane(first, step, ready->data[0], ready->linesize[0],
                             std::min(rowBytes, std::abs(ready->linesize[0])), ready->height);
         return true;
     }
@@ -518,8 +521,8 @@ bool FFVideoReader::convertInto(uint8_t* pixels, int rowBytes) {
     target->buf[0] = av_buffer_create(
         pixels, static_cast<size_t>(rowBytes) * mMetadata.mHeight, [](void*, uint8_t*) {}, nullptr, 0);
     if (!target->buf[0]) return false;
-    target->data[0] = pixels;
-    target->linesize[0] = rowBytes;
+    target->data[0] = first;
+    target->linesize[0] = step;
     return sws_scale_frame(mScaler.get(), target.get(), frame) >= 0;
 }
 

@@ -50,9 +50,10 @@ public:
     AVFrame* convertedFrame();
     // The current picture in the output format at the metadata size,
     // converted straight into the caller's rows of rowBytes (no frame of
-    // the reader's own in between); false on an invalid reader or when it
-    // cannot be converted.
-    bool convertInto(uint8_t* pixels, int rowBytes);
+    // the reader's own in between), the top row first or, with bottomUp,
+    // the bottom row; false on an invalid reader or when it cannot be
+    // converted.
+    bool convertInto(uint8_t* pixels, int rowBytes, bool bottomUp = false);
 
     // Seeks until the decoded frame lies within half a millisecond per frame
     // rate of the target (microseconds after the stream's start, as the

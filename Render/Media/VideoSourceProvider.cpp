@@ -35,6 +35,14 @@ TimeUnit VideoSourceProvider::currentTime() const {
 }
 
 uint8_t* VideoSourceProvider::copyPixels() {
+    return copyRows(false);
+}
+
+uint8_t* VideoSourceProvider::copyPixelsBottomUp() {
+    return copyRows(true);
+}
+
+uint8_t* VideoSourceProvider::copyRows(bool bottomUp) {
     if (!isValid() || !mReader->current()->mHasFrame) return nullptr;
     const VideoSourceMetadata& metadata = mReader->metadata();
     if (metadata.mWidth <= 0 || metadata.mHeight <= 0) return nullptr;
@@ -43,7 +51,7 @@ uint8_t* VideoSourceProvider::copyPixels() {
     const int rowBytes = metadata.mWidth * 4;
     auto* copy = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(rowBytes) * metadata.mHeight));
     if (!copy) return nullptr;
-    if (!mReader->convertInto(copy, rowBytes)) {
+    if (!mReader->convertInto(copy, rowBytes, bottomUp)) {
         std::free(copy);
         return nullptr;
     }
