@@ -6,6 +6,8 @@
 #include "Render/Core/MathUtils.h"
 #include "Render/Core/Vec2i.h"
 #include "Render/GL/GLShader.h"
+#include "Render/GL/NearestSampling.h"
+#include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/QuadGeometry.h"
 #include "Render/Graph/RenderEffectRegistrar.h"
 #include "Render/Graph/RenderLayer.h"
@@ -252,7 +254,28 @@ void MultiColorAdjustEffect::draw(GLTexture input, const TimeUnit& /*time*/) {
     }
     if (!mVertexBuffer.bind(*mProgram, input)) return;
     setUniforms(settings);
+    // Without sharpening every pixel reads only its own texel's centre when
+    // the target has the input's size.
+    const NearestSampling nearest(readyOpenGLSuite(), settings.count(Sharpen) == 0 && targetHasInputSize());
     mVertexBuffer.drawAndUnbind(*mProgram);
+}
+
+Vec2i MultiColorAdjustEffect::inputSize() const {
+    Vec2i size(width(false), height(false));
+    if (!hasOwnSize()) size = owner() ? owner()->bounds().mSize : Vec2i();
+    const RenderSettings* renderSettings = rootManager() ? rootManager()->renderSettings() : nullptr;
+    if (renderSettings) size = renderSettings->scaleSize(size);
+    if (size.isZero() && owner()) size.set(owner()->width(true), owner()->height(true));
+    return size;
+}
+
+bool MultiColorAdjustEffect::targetHasInputSize() const {
+    OpenGLSuite* gl = readyOpenGLSuite();
+    if (!gl) return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    const Vec2i size = inputSize();
+    return viewport[2] == size.x() && viewport[3] == size.y() && size.x() > 0 && size.y() > 0;
 }
 
 void MultiColorAdjustEffect::setUniforms(const std::map<Settings, float>& settings) {
@@ -269,11 +292,7 @@ void MultiColorAdjustEffect::setUniforms(const std::map<Settings, float>& settin
     if (uses(Contrast)) shader.setUniform1f("contrast", value(Contrast) + 1.0f);
     if (uses(Saturation)) shader.setUniform1f("saturation", value(Saturation) + 1.0f);
     if (uses(Sharpen)) {
-        Vec2i size(width(false), height(false));
-        if (!hasOwnSize()) size = owner() ? owner()->bounds().mSize : Vec2i();
-        const RenderSettings* renderSettings = rootManager() ? rootManager()->renderSettings() : nullptr;
-        if (renderSettings) size = renderSettings->scaleSize(size);
-        if (size.isZero() && owner()) size.set(owner()->width(true), owner()->height(true));
+        const Vec2i size = inputSize();
         shader.setUniform1f("imageWidthFactor", 1.0f / static_cast<float>(std::max(size.x(), 1)));
         shader.setUniform1f("imageHeightFactor", 1.0f / static_cast<float>(std::max(size.y(), 1)));
         shader.setUniform1f("sharpness", value(Sharpen) * 1.5f);

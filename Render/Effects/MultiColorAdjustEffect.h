@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Render/Core/Vec2.h"
+#include "Render/Core/Vec2i.h"
 #include "Render/Effects/EffectQuad.h"
 #include "Render/Graph/RenderEffect.h"
 
@@ -83,6 +84,12 @@ public:
 
 private:
     void setUniforms(const std::map<Settings, float>& settings);
+    // The input's size in pixels, as the owner lays it out (the sharpening
+    // steps one of its texels).
+    Vec2i inputSize() const;
+    // Whether the bound target (the viewport) has the input's size, texel
+    // for pixel.
+    bool targetHasInputSize() const;
 
     mutable std::mutex mMutex;
     bool mProgramDirty = true;

@@ -519,6 +519,12 @@ bool RenderComp::copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time) {
     layer->update(time);
     const GLTexture picture = layer->inputTexture();
     if (picture.id() == 0) return false;
+    // Rows stored from the top make the copy turn them over, which a
+    // software rasteriser does as a shading pass: a decoded source lays its
+    // next frames the target's way up, for a plain copy.
+    if (picture.isFlipped()) {
+        if (AVSource* decoded = layer->passThroughSource()) decoded->setRowsBottomUpWanted(true);
+    }
     if (!mFirstLayerCopy) mFirstLayerCopy = std::make_unique<TextureReadback>();
     // The target's rows run from the bottom, as GL's do.
     return mFirstLayerCopy->copyToDrawTarget(picture.id(), own->width(), own->height(), picture.isFlipped());

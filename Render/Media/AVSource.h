@@ -140,6 +140,10 @@ public:
     // they come so); a refusal holds for good.
     void setPlanesWanted(bool wanted);
     void refusePlanes();
+    // Whether the decoder is to lay this source's RGBA frames with the
+    // bottom row first, as GL stores a picture, so that the texture is
+    // copied onto a target as it is, without turning its rows.
+    void setRowsBottomUpWanted(bool wanted);
     // A text source's provider, made on first request; null for other kinds.
     TextSourceProvider* textProvider();
     // A text source's pending changes, made empty on first request; they go
@@ -282,6 +286,8 @@ private:
     GLTexture mTexture;
     // A video's frame as decoded planes, made once planes are wanted or come.
     std::unique_ptr<SourcePlanes> mPlanes;
+    // Asked of the cache for its RGBA video frames (setRowsBottomUpWanted).
+    bool mRowsBottomUpWanted = false;
     // The size of the last frame uploaded from the cache or from an image
     // file: a frame of another size (the next item of a video sequence, the
     // next file of an image sequence) gets the texture made anew at its size.

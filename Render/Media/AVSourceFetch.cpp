@@ -264,6 +264,12 @@ void AVSource::setPlanesWanted(bool wanted) {
     if (SourceManager* frames = cache()) frames->setPlanesWanted(mKey, wanted);
 }
 
+void AVSource::setRowsBottomUpWanted(bool wanted) {
+    if (mRowsBottomUpWanted == wanted) return;
+    mRowsBottomUpWanted = wanted;
+    if (SourceManager* frames = cache()) frames->setRowsBottomUpWanted(mKey, wanted);
+}
+
 void AVSource::refusePlanes() {
     if (!mPlanes) return;
     mPlanes->refuse();

@@ -22,6 +22,10 @@ uint8_t* BaseVideoSourceProvider::copyPlanes(YuvColorSpace& /*colour*/) {
     return nullptr;
 }
 
+uint8_t* BaseVideoSourceProvider::copyPixelsBottomUp() {
+    return nullptr;
+}
+
 RenderSettings* BaseVideoSourceProvider::contextRenderSettings(RenderManager* context) {
     return context ? context->renderSettings() : nullptr;
 }

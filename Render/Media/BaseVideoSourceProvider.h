@@ -39,6 +39,9 @@ public:
     // A malloc'ed copy of the current frame's pixels, freed by the caller with
     // free, or null.
     virtual uint8_t* copyPixels() = 0;
+    // The same copy with its rows the other way, the bottom row first (GL's
+    // way up), or null when the provider does not lay them so (the default).
+    virtual uint8_t* copyPixelsBottomUp();
     // A malloc'ed copy of the current frame as packed Y'CbCr 4:2:0 planes
     // (Yuv420Layout of the frame's size) with their colour rules, or null
     // when the frame does not come in that form (the default).

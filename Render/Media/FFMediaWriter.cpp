@@ -1,5 +1,9 @@
 #include "Render/Media/FFMediaWriter.h"
 
+#include <algorithm>
+#include <string>
+#include <thread>
+
 extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
@@ -13,6 +17,17 @@ namespace {
 
 void reportStreamError(int32_t* error, int32_t value) {
     if (error) *error = value;
+}
+
+// The encoder's frame threads, each holding a picture in flight (some 13 MB
+// at 1080p): x264's own choice, one and a half per core, held to 12. An
+// export decodes, draws and converts beside the encoder, which at 12 keeps
+// pace with the frames handed to it while holding some 140 MB less.
+constexpr unsigned kMostEncoderThreads = 12;
+
+unsigned encoderThreads() {
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    return std::clamp(cores * 3 / 2, 1u, kMostEncoderThreads);
 }
 
 }  // namespace
@@ -40,6 +55,7 @@ bool FFMediaWriter::addVideoStream(int32_t width, int32_t height, float fps, int
             static_cast<int64_t>(static_cast<float>(int64_t(width) * height) * fps * mBitRateFactor);
         context->bit_rate = mVideoBitRate;
         av_dict_set(options, "preset", "ultrafast", 0);
+        av_dict_set(options, "threads", std::to_string(encoderThreads()).c_str(), 0);
     };
     if (!addVideoEncoderStream(mOutput, encoder, width, height, fps, setup, mVideoStream, mVideoCodec)) {
         return false;

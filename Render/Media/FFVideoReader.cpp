@@ -438,7 +438,7 @@ bool FFVideoReader::seekToPts(int64_t target) {
     return true;
 }
 
-bool FFVideoReader::setupConversion() {
+bool FFVideoReader::setupScaler() {
     const AVFrame* frame = mCurrent->mFrame.get();
     // The picture converts by its own matrix and range, so a YUV output
     // keeps the source's rules.
@@ -459,12 +459,17 @@ bool FFVideoReader::setupConversion() {
         mScalerSource = from;
         if (!mScaler) return false;
     }
+    return true;
+}
+
+bool FFVideoReader::setupConversion() {
+    if (!setupScaler()) return false;
     if (!mConvertedFrame) {
         AVFramePtr converted(av_frame_alloc());
         if (!converted) return false;
-        converted->width = to.width;
-        converted->height = to.height;
-        converted->format = to.format;
+        converted->width = mMetadata.mWidth;
+        converted->height = mMetadata.mHeight;
+        converted->format = mOutputFormat;
         // Alignment 1: rows are packed, so the picture uploads in one call.
         if (av_frame_get_buffer(converted.get(), 1) < 0) return false;
         mConvertedFrame = std::move(converted);
@@ -485,6 +490,40 @@ AVFrame* FFVideoReader::convertedFrame() {
     if (sws_scale_frame(mScaler.get(), mConvertedFrame.get(), frame) < 0) return frame;
     current.mNeedsConversion = false;
     return mConvertedFrame.get();
+}
+
+bool FFVideoReader::convertInto(uint8_t* pixels, int rowBytes, bool bottomUp) {
+    if (!isValid() || !pixels || rowBytes <= 0) return false;
+    // Bottom up: the first row written goes last, the rows walked backwards.
+    uint8_t* first = bottomUp ? pixels + static_cast<ptrdiff_t>(rowBytes) * (mMetadata.mHeight - 1) : pixels;
+    const int step = bottomUp ? -rowBytes : rowBytes;
+    FFDecodedFrame& current = *mCurrent;
+    AVFrame* frame = current.mFrame.get();
+    if (!current.mHasFrame || mRequestedFormat == 0) return false;
+    const bool asDecoded = frame->format == mOutputFormat && frame->width == mMetadata.mWidth &&
+                           frame->height == mMetadata.mHeight;
+    const AVFrame* ready = asDecoded                                      ? frame
+                           : !current.mNeedsConversion && mConvertedFrame ? mConvertedFrame.get()
+                                                                          : nullptr;
+    if (ready) {
+        av_image_copy_plane(first, step, ready->data[0], ready->linesize[0],
+                            std::min(rowBytes, std::abs(ready->linesize[0])), ready->height);
+        return true;
+    }
+    if (!setupScaler()) return false;
+    // The scaler writes straight into the caller's rows, which the wrapping
+    // buffer only borrows.
+    AVFramePtr target(av_frame_alloc());
+    if (!target) return false;
+    target->format = mOutputFormat;
+    target->width = mMetadata.mWidth;
+    target->height = mMetadata.mHeight;
+    target->buf[0] = av_buffer_create(
+        pixels, static_cast<size_t>(rowBytes) * mMetadata.mHeight, [](void*, uint8_t*) {}, nullptr, 0);
+    if (!target->buf[0]) return false;
+    target->data[0] = first;
+    target->linesize[0] = step;
+    return sws_scale_frame(mScaler.get(), target.get(), frame) >= 0;
 }
 
 bool FFVideoReader::seekMicros(int64_t micros) {

@@ -48,6 +48,12 @@ public:
     // decoded frame itself when it needs no conversion or none exists yet;
     // null on an invalid reader.
     AVFrame* convertedFrame();
+    // The current picture in the output format at the metadata size,
+    // converted straight into the caller's rows of rowBytes (no frame of
+    // the reader's own in between), the top row first or, with bottomUp,
+    // the bottom row; false on an invalid reader or when it cannot be
+    // converted.
+    bool convertInto(uint8_t* pixels, int rowBytes, bool bottomUp = false);
 
     // Seeks until the decoded frame lies within half a millisecond per frame
     // rate of the target (microseconds after the stream's start, as the
@@ -103,6 +109,8 @@ private:
     // the decoder flushed and the drained and exhausted states cleared.
     bool seekContainer(int64_t target);
     int64_t currentMicrosFromStart() const;
+    // The scaler for the current picture, made again when its shape changes.
+    bool setupScaler();
     bool setupConversion();
     int64_t frameSpanTicks(double frames) const;
 

@@ -85,6 +85,9 @@ struct SourceData {
     std::atomic<int64_t> mTaskLastKey{-1};
     // A source takes its frames as Y'CbCr planes where they come so.
     std::atomic<bool> mPlanesWanted{false};
+    // A source takes its RGBA frames with the bottom row first (GL's way up)
+    // where its provider lays them so.
+    std::atomic<bool> mRowsBottomUpWanted{false};
     // Pixel-format code of decoded frames: 1 RGB, 2 RGBA.
     int32_t mPixelFormat = 0;
     // Bytes of the last frame stored (0 before the first).

@@ -376,6 +376,10 @@ SourceManager::DecodedFrame SourceManager::decodeWith(const SourceData& record,
     provider.seekTo(mRenderContext, time);
     if (record.mPlanesWanted.load()) decoded.pixels = provider.copyPlanes(decoded.colour);
     decoded.pixelFormat = decoded.pixels ? kPixelFormatYUV420P : record.mPixelFormat;
+    if (!decoded.pixels && record.mRowsBottomUpWanted.load()) {
+        decoded.pixels = provider.copyPixelsBottomUp();
+        decoded.rowsBottomUp = decoded.pixels != nullptr;
+    }
     if (!decoded.pixels) decoded.pixels = provider.copyPixels();
     decoded.time = provider.currentTime();
     decoded.width = record.mWidth;
@@ -447,7 +451,7 @@ std::shared_ptr<KYPixelData> SourceManager::storeFrame(SourceData& record, int64
         std::free(decoded.pixels);
     } else {
         setPixelData(frame, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat, decoded.time,
-                     false, decoded.colour);
+                     decoded.rowsBottomUp, decoded.colour);
         record.mFrameBytes = frame.byteSize();
     }
     return found->second;
@@ -484,6 +488,13 @@ void SourceManager::setPlanesWanted(const std::string& key, bool wanted) {
     if (path == mKeyPaths.end()) return;
     auto found = mRecords.find(path->second);
     if (found != mRecords.end()) found->second->mPlanesWanted = wanted;
+}
+
+void SourceManager::setRowsBottomUpWanted(const std::string& key, bool wanted) {
+    auto path = mKeyPaths.find(key);
+    if (path == mKeyPaths.end()) return;
+    auto found = mRecords.find(path->second);
+    if (found != mRecords.end()) found->second->mRowsBottomUpWanted = wanted;
 }
 
 void SourceManager::addUsage(int64_t delta) {

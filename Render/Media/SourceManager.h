@@ -70,6 +70,9 @@ public:
     // Whether the source under the key takes its video frames as Y'CbCr
     // planes where they come so (frames decoded from then on).
     void setPlanesWanted(const std::string& key, bool wanted);
+    // Whether the source under the key takes its RGBA video frames with the
+    // bottom row first (frames decoded from then on).
+    void setRowsBottomUpWanted(const std::string& key, bool wanted);
     // Forgets the remembered requests (only kept while live requests are off).
     void refreshQueue();
     // Positions the prefetch: the composition frame about to be or just
@@ -163,6 +166,7 @@ private:
         int32_t height = 0;
         int32_t pixelFormat = 0;
         YuvColorSpace colour;
+        bool rowsBottomUp = false;
     };
     DecodedFrame decodeWith(const SourceData& record, BaseVideoSourceProvider& provider,
                             const TimeUnit& time);

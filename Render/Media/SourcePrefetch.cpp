@@ -383,7 +383,7 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         }
         if (decoded.pixels) {
             storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat,
-                           decoded.time, false, false, decoded.colour);
+                           decoded.time, decoded.rowsBottomUp, false, decoded.colour);
         } else {
             logError("load data error %s", record.firstPath().c_str());
         }
@@ -432,7 +432,7 @@ bool SourceManager::loadGifFrames(SourceData& record, const std::vector<int64_t>
         }
         if (decoded.pixels) {
             storeTaskFrame(record, key, decoded.pixels, decoded.width, decoded.height, decoded.pixelFormat,
-                           decoded.time, false, false, decoded.colour);
+                           decoded.time, decoded.rowsBottomUp, false, decoded.colour);
         }
     }
     record.mLoading.store(false);

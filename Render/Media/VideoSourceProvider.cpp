@@ -35,17 +35,26 @@ TimeUnit VideoSourceProvider::currentTime() const {
 }
 
 uint8_t* VideoSourceProvider::copyPixels() {
+    return copyRows(false);
+}
+
+uint8_t* VideoSourceProvider::copyPixelsBottomUp() {
+    return copyRows(true);
+}
+
+uint8_t* VideoSourceProvider::copyRows(bool bottomUp) {
     if (!isValid() || !mReader->current()->mHasFrame) return nullptr;
-    const AVFrame* frame = mReader->convertedFrame();
-    if (!frame || !frame->data[0] || frame->format != AV_PIX_FMT_RGBA) return nullptr;
-    // Row by row: a frame decoded as RGBA keeps the decoder's padded rows,
-    // while users of the copy count exactly 4 bytes per pixel.
-    const size_t rowBytes = static_cast<size_t>(frame->width) * 4;
-    auto* copy = static_cast<uint8_t*>(std::malloc(rowBytes * frame->height));
+    const VideoSourceMetadata& metadata = mReader->metadata();
+    if (metadata.mWidth <= 0 || metadata.mHeight <= 0) return nullptr;
+    // Exactly 4 bytes per pixel, as users of the copy count them; the
+    // picture is converted straight into it.
+    const int rowBytes = metadata.mWidth * 4;
+    auto* copy = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(rowBytes) * metadata.mHeight));
     if (!copy) return nullptr;
-    for (int y = 0; y < frame->height; ++y)
-        std::memcpy(copy + y * rowBytes, frame->data[0] + static_cast<size_t>(y) * frame->linesize[0],
-                    rowBytes);
+    if (!mReader->convertInto(copy, rowBytes, bottomUp)) {
+        std::free(copy);
+        return nullptr;
+    }
     return copy;
 }
 

@@ -22,6 +22,7 @@ public:
     bool uploadTexture(RenderManager* context, GLTexture& texture) override;
     // The current picture, rows packed (4 bytes per pixel, no padding).
     uint8_t* copyPixels() override;
+    uint8_t* copyPixelsBottomUp() override;
     // The decoded planes as they are, when the frame packs (YuvPlanes):
     // no conversion at all.
     uint8_t* copyPlanes(YuvColorSpace& colour) override;
@@ -31,6 +32,9 @@ public:
     FFVideoReader* reader() const { return mReader.get(); }
 
 private:
+    // The picture as RGBA rows, the top or the bottom row first.
+    uint8_t* copyRows(bool bottomUp);
+
     std::unique_ptr<FFVideoReader> mReader;
 };
 

@@ -3,7 +3,9 @@
 // project takes the full path; both show the same picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -283,4 +285,35 @@ TEST_F(ExportPassCount, TheFirstLayerShownAsItIsIsCopiedAndTheMovieStaysTheSame)
         ASSERT_EQ(movies[1].size(), movies[0].size());
         for (size_t i = 0; i < movies[0].size(); ++i) EXPECT_EQ(movies[0][i].rgba, movies[1][i].rgba) << i;
     }
+}
+
+// In a picture in picture the clip's frames, decoded into the cache as
+// RGBA for the composited frame, come the target's way up once the export
+// copies them: the copy of each picture decoded later is a plain one, which
+// a software rasteriser makes without shading a pixel.
+TEST_F(ExportPassCount, TheFirstLayersLaterFramesAreCopiedWithoutTurningTheirRows) {
+    constexpr size_t kLongerFrames = 40;
+    ExportTestProject project(kWidth, kHeight, false, false, false, true);
+    project.manager().setDuration(kLongerFrames / 25.0);
+    ASSERT_NE(project.addMediaTrack(fixture("export_hd_clip.mp4")), nullptr);
+    KYZUMediaTrack* inset = project.addMediaTrack(fixture("export_picture.png"));
+    ASSERT_NE(inset, nullptr);
+    inset->setScale(0.5f, 0.5f);
+    inset->setPosition(1600.0f, 200.0f);
+    KYVideoExporter exporter(project.manager().internal(), mFolder.file("inset.mp4"));
+    exporter.setConversion(KYVideoExporter::Conversion::Cpu);
+    GLCallCounter counter;
+
+    ASSERT_TRUE(exporter.run());
+
+    const auto whole = [](const GLCallCounter::Picture& copy) {
+        return copy.width == kWidth && std::abs(copy.height) == kHeight;
+    };
+    const auto& copies = counter.copies();
+    const auto& turned = counter.turnedCopies();
+    ASSERT_EQ(std::count_if(copies.begin(), copies.end(), whole), static_cast<long>(kLongerFrames));
+    // The frames decoded ahead before the first copy still come top down.
+    const long turnedWhole = std::count_if(turned.begin(), turned.end(), whole);
+    EXPECT_GE(turnedWhole, 1);
+    EXPECT_LE(turnedWhole, static_cast<long>(kLongerFrames) / 2);
 }

@@ -5,15 +5,23 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
+#include "Render/Core/MathUtils.h"
+#include "Render/Effects/EffectQuad.h"
 #include "Render/Effects/MultiColorAdjustEffect.h"
+#include "Render/GL/GLRenderDestination.h"
 #include "Render/GL/GLShader.h"
 #include "Render/GL/OpenGLSuite.h"
+#include "Render/GL/QuadGeometry.h"
 #include "Render/Graph/RenderManager.h"
 #include "tests/support/DrawTestRoot.h"
 #include "tests/support/EffectFixture.h"
 #include "tests/support/GLCallCounter.h"
 #include "tests/support/GLTestEnvironment.h"
+#include "tests/support/TexturePicture.h"
 
 using namespace KYVideoEngine::Core;
 using Adjust = MultiColorAdjustEffect;
@@ -212,6 +220,69 @@ TEST_F(MultiColorAdjustDraw, SharpensABottomUpInputWithMirroredSteps) {
         effect.setSetting(Adjust::Sharpen, 0.5f);
         EXPECT_TRUE(kytest::picturesNear(drawn(effect, bottomUp), expected))
             << (bottomUp ? "bottom-up" : "top-down");
+    }
+}
+
+// Over a target of the input's size every pixel reads its own texel's
+// centre, which the effect samples nearest (cheaper on a software
+// rasteriser): the pixels are byte for byte those of the same program
+// sampling the input linearly, as media frames are, either way up and at
+// an odd size; the input keeps its own filters for the passes after it.
+TEST(MultiColorAdjustSampling, ThePixelsAreThoseOfLinearSampling) {
+    if (!kytest::GLTestEnvironment::context()) GTEST_SKIP() << "no GL context";
+    OpenGLSuite* gl = openGLSuite();
+    const std::map<Adjust::Settings, float> settings = {{Adjust::Brightness, 0.1f},
+                                                        {Adjust::Contrast, 0.1f},
+                                                        {Adjust::Saturation, 0.3f},
+                                                        {Adjust::Hue, 0.2f}};
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1920, 1080}, {317, 173}};
+    for (const auto& size : sizes) {
+        for (const bool bottomUp : {false, true}) {
+            SCOPED_TRACE(std::to_string(size.width) + (bottomUp ? " bottom-up" : " top-down"));
+            kytest::EffectFixture fixture(size.width, size.height);
+            kytest::FixtureLayer* layer = fixture.addLayer("owner", size.width, size.height);
+            const kytest::RgbaImage picture = kytest::makePicture(size.width, size.height, [](int x, int y) {
+                const uint32_t n =
+                    (static_cast<uint32_t>(x) * 2654435761u) ^ (static_cast<uint32_t>(y) * 40503u);
+                return kytest::Rgba{static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                                    static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(255 - (n >> 27))};
+            });
+            const GLTexture input = fixture.texture(picture, bottomUp, true);
+            Adjust effect(layer);
+            for (const auto& [bit, value] : settings) effect.setSetting(bit, value);
+            const kytest::RgbaImage drawn = fixture.render(effect, input);
+
+            GLint filters[2] = {0, 0};
+            gl->glBindTexture(GL_TEXTURE_2D, input.id());
+            gl->glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filters[0]);
+            gl->glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filters[1]);
+            gl->glBindTexture(GL_TEXTURE_2D, 0);
+            EXPECT_EQ(filters[0], GL_LINEAR);
+            EXPECT_EQ(filters[1], GL_LINEAR);
+
+            // The same program, sampling linearly.
+            Adjust::ProgramText text = Adjust::assemble(settings);
+            std::unique_ptr<GLShader> program =
+                makeQuadShader(std::move(text.vertex), std::move(text.fragment));
+            GLRenderDestination target(size.width, size.height);
+            target.bind();
+            EffectQuad quad;
+            ASSERT_TRUE(quad.bind(*program, input));
+            program->setUniform1f("brightness", 0.1f);
+            program->setUniform1f("contrast", 1.1f);
+            program->setUniform1f("saturation", 1.3f);
+            program->setUniform1f("hueAdjust", 0.2f * 360.0f * degToRadFactor());
+            quad.drawAndUnbind(*program);
+            gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            const kytest::RgbaImage linear =
+                kytest::texturePicture(target.texture(false), size.width, size.height);
+
+            ASSERT_EQ(drawn.width(), linear.width());
+            EXPECT_TRUE(drawn.pixels() == linear.pixels()) << "a pixel differs from linear sampling";
+        }
     }
 }
 

@@ -152,6 +152,7 @@ void GLAPIENTRY copyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLi
 void GLAPIENTRY blitFramebuffer(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0,
                                 GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter) {
     gActive->copied({srcX1 - srcX0, srcY1 - srcY0, 0});
+    if ((srcY1 - srcY0 < 0) != (dstY1 - dstY0 < 0)) gActive->copiedTurned({srcX1 - srcX0, srcY1 - srcY0, 0});
     gSaved.blitFramebuffer(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
 

@@ -59,6 +59,9 @@ public:
     // Every glCopyTexSubImage2D and glBlitFramebuffer (a copy of a
     // framebuffer, the size of its source), in order.
     const std::vector<Picture>& copies() const { return mCopies; }
+    // Of the glBlitFramebuffer copies, those that turn the rows over (a
+    // software rasteriser shades every pixel of such a copy), in order.
+    const std::vector<Picture>& turnedCopies() const { return mTurnedCopies; }
     // The draws whose viewport is width by height.
     size_t drawsAt(GLint width, GLint height) const;
 
@@ -72,6 +75,7 @@ public:
     void filledTexture(const Picture& picture) { mTextureUploads.push_back(picture); }
     void readBack(const Picture& picture) { mReadBacks.push_back(picture); }
     void copied(const Picture& picture) { mCopies.push_back(picture); }
+    void copiedTurned(const Picture& picture) { mTurnedCopies.push_back(picture); }
     void cleared(GLbitfield mask) {
         if (mask & GL_COLOR_BUFFER_BIT) ++mColourClears;
     }
@@ -87,6 +91,7 @@ private:
     std::vector<Picture> mTextureUploads;
     std::vector<Picture> mReadBacks;
     std::vector<Picture> mCopies;
+    std::vector<Picture> mTurnedCopies;
     size_t mColourClears = 0;
 };
 
