@@ -1,5 +1,7 @@
 # The editor's folders as libraries (editor/CMakeLists.txt).
 
+include(${CMAKE_CURRENT_LIST_DIR}/KYLinkClosure.cmake)
+
 # ky_editor_floor(<folder> <link>...): the static library reelwick_<folder>
 # of the sources in editor/<folder>/, linking what is given (the floors
 # below it, or the engine and Qt for the lowest).
@@ -20,19 +22,7 @@ endfunction()
 # the build with the symbol it misses.
 function(ky_check_floor_alone folder)
     set(floor reelwick_${folder})
-    set(pending ${floor})
-    set(seen "")
-    while(pending)
-        list(POP_FRONT pending target)
-        if(target IN_LIST seen OR NOT TARGET ${target})
-            continue()
-        endif()
-        list(APPEND seen ${target})
-        get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
-        if(links)
-            list(APPEND pending ${links})
-        endif()
-    endwhile()
+    ky_link_closure(seen ${floor})
     foreach(target IN LISTS seen)
         if(target MATCHES "^reelwick_" AND NOT target STREQUAL floor AND NOT target IN_LIST ARGN)
             message(FATAL_ERROR "${floor} links ${target}, a folder of the editor it must not know")
