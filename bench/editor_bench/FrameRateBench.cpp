@@ -23,9 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <vector>
-
-#include <QTest>
 
 #include "bench/editor_bench/BenchProjects.h"
 #include "bench/editor_bench/EditorBenchRows.h"
@@ -35,8 +32,6 @@
 #include "bench/support/RatioReporter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/editor/PlayerHarness.h"
-
-using KYZUVideoEngine::Cutbench::GLVideoPlayer;
 
 namespace kybench {
 
@@ -114,24 +109,12 @@ void BM_PreviewPlays1080p(benchmark::State& state) {
     ShownPreview preview(addOneClip, kPreviewSize);
     if (!preview.error().empty()) return state.SkipWithError(preview.error().c_str());
     state.SetLabel(preview.glIntegration());
-    GLVideoPlayer& player = preview.player();
-    std::vector<Clock::time_point> shown;
-    QObject::connect(&player, &GLVideoPlayer::playFrameFinished, &player,
-                     [&](long) { shown.push_back(Clock::now()); });
     for (auto _ : state) {
         preview.showFrameZero();
-        shown.clear();
-        const uint64_t droppedBefore = player.droppedTicks();
-        const Clock::time_point start = Clock::now();
-        player.play();
-        QTest::qWait(kPlayMs);
-        player.pause();
-        kytest::drainRenderThread(player);
-        state.SetIterationTime(msSince(start) / 1e3);
-        const double seconds =
-            shown.size() > 1 ? std::chrono::duration<double>(shown.back() - shown.front()).count() : 0.0;
-        state.counters["fps"] = seconds > 0 ? (static_cast<double>(shown.size()) - 1) / seconds : 0.0;
-        state.counters["dropped_ticks"] = static_cast<double>(player.droppedTicks() - droppedBefore);
+        const ShownPreview::PlayedRun run = preview.play(kPlayMs);
+        state.SetIterationTime(run.ms / 1e3);
+        state.counters["fps"] = run.fps;
+        state.counters["dropped_ticks"] = run.droppedTicks;
     }
 }
 

@@ -17,12 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <thread>
-#include <vector>
-
-#include <QTest>
 
 #include "bench/editor_bench/BenchProjects.h"
 #include "bench/editor_bench/EditorBenchRows.h"
@@ -32,13 +28,9 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/editor/PlayerHarness.h"
 
-using KYZUVideoEngine::Cutbench::GLVideoPlayer;
-
 namespace kybench {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const QSize kPreviewSize(960, 540);
 constexpr int kPlayMs = 8000;
@@ -66,32 +58,15 @@ void BM_PreviewPlaysLayered1080pLoaded(benchmark::State& state) {
                          kPreviewSize);
     if (!preview.error().empty()) return state.SkipWithError(preview.error().c_str());
     state.SetLabel(preview.glIntegration());
-    GLVideoPlayer& player = preview.player();
-    std::vector<Clock::time_point> shown;
-    QObject::connect(&player, &GLVideoPlayer::playFrameFinished, &player,
-                     [&](long) { shown.push_back(Clock::now()); });
     for (auto _ : state) {
         preview.showFrameZero();
-        shown.clear();
         const double loadBefore = loadAverage();
         const BackgroundLoad load(backgroundThreads());
-        const uint64_t droppedBefore = player.droppedTicks();
-        const Clock::time_point start = Clock::now();
-        player.play();
-        QTest::qWait(kPlayMs);
-        player.pause();
-        kytest::drainRenderThread(player);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        double longestGapMs = 0;
-        for (size_t i = 1; i < shown.size(); ++i) {
-            longestGapMs = std::max(
-                longestGapMs, std::chrono::duration<double, std::milli>(shown[i] - shown[i - 1]).count());
-        }
-        const double seconds =
-            shown.size() > 1 ? std::chrono::duration<double>(shown.back() - shown.front()).count() : 0.0;
-        state.counters["fps"] = seconds > 0 ? (static_cast<double>(shown.size()) - 1) / seconds : 0.0;
-        state.counters["dropped_ticks"] = static_cast<double>(player.droppedTicks() - droppedBefore);
-        state.counters["longest_gap_ms"] = longestGapMs;
+        const ShownPreview::PlayedRun run = preview.play(kPlayMs);
+        state.SetIterationTime(run.ms / 1e3);
+        state.counters["fps"] = run.fps;
+        state.counters["dropped_ticks"] = run.droppedTicks;
+        state.counters["longest_gap_ms"] = run.longestGapMs;
         reportLoad(state, load, loadBefore);
     }
 }

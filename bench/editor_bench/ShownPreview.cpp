@@ -1,10 +1,13 @@
 #include "bench/editor_bench/ShownPreview.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
+#include <QTest>
 #include <QTimer>
 #include <QVariant>
 
@@ -109,6 +112,32 @@ double ShownPreview::drawOnRenderContext(int frames) {
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     });
     return ms;
+}
+
+ShownPreview::PlayedRun ShownPreview::play(int ms) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> shown;
+    const QMetaObject::Connection counting =
+        QObject::connect(&mPlayer, &KYZUVideoEngine::Cutbench::GLVideoPlayer::playFrameFinished, &mPlayer,
+                         [&](long) { shown.push_back(Clock::now()); });
+    const uint64_t droppedBefore = mPlayer.droppedTicks();
+    const Clock::time_point start = Clock::now();
+    mPlayer.play();
+    QTest::qWait(ms);
+    mPlayer.pause();
+    kytest::drainRenderThread(mPlayer);
+    QObject::disconnect(counting);
+    PlayedRun run;
+    run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    run.droppedTicks = static_cast<double>(mPlayer.droppedTicks() - droppedBefore);
+    for (size_t i = 1; i < shown.size(); ++i) {
+        run.longestGapMs = std::max(
+            run.longestGapMs, std::chrono::duration<double, std::milli>(shown[i] - shown[i - 1]).count());
+    }
+    const double seconds =
+        shown.size() > 1 ? std::chrono::duration<double>(shown.back() - shown.front()).count() : 0.0;
+    run.fps = seconds > 0 ? (static_cast<double>(shown.size()) - 1) / seconds : 0.0;
+    return run;
 }
 
 }  // namespace kybench

@@ -13,6 +13,16 @@ namespace kybench {
 // engine and frame 0 shown; put back when it goes.
 class ShownPreview {
 public:
+    // What a paced play showed: the wall time to the render thread's end,
+    // frames shown a second, ticks dropped and the longest gap between two
+    // frames shown.
+    struct PlayedRun {
+        double ms = 0;
+        double fps = 0;
+        double droppedTicks = 0;
+        double longestGapMs = 0;
+    };
+
     using Build = std::function<bool(KYEdit::KYZUEditManager&)>;
 
     ShownPreview(const Build& build, QSize size);
@@ -36,6 +46,9 @@ public:
     // 1 to frames one after the other on the renderer's context, under the
     // render mutex and without a paint; the milliseconds it took.
     double drawOnRenderContext(int frames);
+    // Plays at the project's rate from the frame shown for ms
+    // milliseconds, then pauses and waits for the render thread.
+    PlayedRun play(int ms);
 
 private:
     KYZUVideoEngine::Cutbench::GLVideoPlayer mPlayer;
