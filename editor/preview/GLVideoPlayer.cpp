@@ -472,13 +472,17 @@ void GLVideoPlayer::prepareGLResources() {
     mProgram->release();
 }
 
+// The viewport is the widget's framebuffer, whose size Qt takes as the
+// widget's size times the pixel ratio, rounded: at a ratio that is no whole
+// number (1.5) a ratio cut to an integer would leave part of it unpainted.
 void GLVideoPlayer::resizeGL(int width, int height) {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    QScreen* screen = mScreenIndex >= 0 && mScreenIndex < screens.size() ? screens[mScreenIndex]
-                                                                         : QGuiApplication::primaryScreen();
-    const int ratio = screen ? std::max(1, static_cast<int>(screen->devicePixelRatio())) : 1;
-    mViewportWidth = width * ratio;
-    mViewportHeight = height * ratio;
+    const qreal ratio = mScreenIndex >= 0 && mScreenIndex < screens.size()
+                            ? screens[mScreenIndex]->devicePixelRatio()
+                            : devicePixelRatioF();
+    const QSize pixels = QSize(width, height) * ratio;
+    mViewportWidth = pixels.width();
+    mViewportHeight = pixels.height();
 }
 
 void GLVideoPlayer::paintGL() {
