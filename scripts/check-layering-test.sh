@@ -42,7 +42,7 @@ cases=(
     'editor/model/Project.cpp|editor/preview/GLVideoPlayer.h|editor/model may include only editor/helper, Render/Edit/KYZU*'
     'editor/widgets/List.cpp|editor/model/ProjectModel.h|editor/widgets may include only editor/helper, Render/Edit/KYZU*'
     'editor/preview/Player.cpp|editor/settings/ScrollSettingPanel.h|editor/preview may include only editor/timeline, '
-    'editor/settings/BubblePage.cpp|editor/library/StickerList.h|editor/settings may include only editor/preview, '
+    'editor/settings/BubblePage.cpp|editor/library/StickerList.h|editor/settings may include only editor/panels, '
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r file include rule <<<"$entry"

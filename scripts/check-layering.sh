@@ -37,9 +37,6 @@ cd "$root"
 #   KYEditManagerInternal.h, KYCompositeImpl.h, ZuEditRender.h
 #                                      they live in a project: its render root,
 #                                      size, composites and deferred tasks
-#   editor/settings -> editor/library's TextList.h, FilterList.h
-#                                      the bubble and filter pages show the
-#                                      library's lists
 # The editor's folders see the engine only through its exported KYZU
 # headers; editor (main.cpp) stands at the top of them.
 rules=$(
@@ -86,14 +83,15 @@ editor/sound    editor/widgets editor/model editor/helper Render/Edit:KYZU
 editor/canvas   editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
 editor/timeline editor/canvas editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
 editor/preview  editor/timeline editor/canvas editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
-editor/settings editor/preview editor/timeline editor/canvas editor/sound editor/widgets editor/model editor/helper
-                Render/Edit:KYZU editor/library:TextList.h editor/library:FilterList.h
-editor/library  editor/settings editor/preview editor/timeline editor/canvas editor/sound editor/widgets
+editor/panels   editor/widgets editor/model editor/helper Render/Edit:KYZU
+editor/settings editor/panels editor/preview editor/timeline editor/canvas editor/sound editor/widgets editor/model
+                editor/helper Render/Edit:KYZU
+editor/library  editor/settings editor/panels editor/preview editor/timeline editor/canvas editor/sound editor/widgets
                 editor/model editor/helper Render/Edit:KYZU
-editor/app      editor/library editor/settings editor/preview editor/timeline editor/canvas editor/sound
+editor/app      editor/library editor/settings editor/panels editor/preview editor/timeline editor/canvas editor/sound
                 editor/widgets editor/model editor/helper Render/Edit:KYZU
-editor          editor/app editor/library editor/settings editor/preview editor/timeline editor/canvas
-                editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
+editor          editor/app editor/library editor/settings editor/panels editor/preview editor/timeline
+                editor/canvas editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
 examples        Render/Edit:KYZU
 EOF
 )
