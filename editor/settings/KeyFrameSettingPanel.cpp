@@ -1,5 +1,7 @@
 #include "editor/settings/KeyFrameSettingPanel.h"
 
+#include <optional>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -47,6 +49,7 @@ bool carriesKeyFrames(const TrackControllerItem* item) {
 // the one edited: a press on a marker of another clip leaves the
 // selection as it is, and the page stands for the marker pressed.
 struct MarkedKeyFrame {
+    TrackControllerItem* clip = nullptr;
     TrackItemModel* model = nullptr;
     int timeMs = -1;
 };
@@ -58,7 +61,7 @@ MarkedKeyFrame markedKeyFrame() {
     TrackControllerItem* owner = marker ? marker->owner() : nullptr;
     if (!carriesKeyFrames(owner)) return {};
     auto* model = dynamic_cast<TrackItemModel*>(owner->itemModel());
-    return model ? MarkedKeyFrame{model, marker->timeMs()} : MarkedKeyFrame{};
+    return model ? MarkedKeyFrame{owner, model, marker->timeMs()} : MarkedKeyFrame{};
 }
 
 // The changed key frames drawn, and the canvas frame moved to where they
@@ -120,9 +123,13 @@ void KeyFrameSettingPanel::onApplyToAll() {
     if (marked.model && marked.model->applyKeyFrameInterpolationToAll(marked.timeMs)) showKeyFrameChange();
 }
 
+// The key frames move in time, and their markers with them.
 void KeyFrameSettingPanel::onReverse() {
     const MarkedKeyFrame marked = markedKeyFrame();
-    if (marked.model && marked.model->reverseKeyFrames()) showKeyFrameChange();
+    const std::optional<int> mirror = marked.model ? marked.model->reverseKeyFrames() : std::nullopt;
+    if (!mirror) return;
+    marked.clip->mirrorKeyFrameItems(*mirror);
+    showKeyFrameChange();
 }
 
 }  // namespace KYZUVideoEngine::Cutbench
