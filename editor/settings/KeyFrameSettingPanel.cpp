@@ -21,22 +21,24 @@ namespace {
 
 using namespace KYEdit;
 
-// The choices in grid order; the types are fixed as they stand, whatever
-// the captions suggest.
+// The choices in grid order, each caption naming the curve its tile
+// applies: the curve's family (弹跳 bounce, 弹性 elastic, 指数 exponential,
+// 二次 quadratic) and how it eases (入 in, 出 out, 入出 in and out); 硬切
+// (hard cut) holds the value until the next key frame.
 struct Easing {
     const char* caption;
     KYZUProgressInterpolatorType type;
 };
 constexpr Easing kEasings[] = {
     {"硬切", KYZUProgressInterpolatorHold},
-    {"缓入", KYZUProgressInterpolatorBounceIn},
-    {"缓出", KYZUProgressInterpolatorBounceInOut},
-    {"弹入", KYZUProgressInterpolatorElasticIn},
-    {"弹出", KYZUProgressInterpolatorElasticOut},
-    {"弹入弹出", KYZUProgressInterpolatorExponentialInOut},
-    {"蹦入", KYZUProgressInterpolatorExponentialIn},
-    {"蹦出", KYZUProgressInterpolatorExponentialOut},
-    {"蹦入弹出", KYZUProgressInterpolatorQuadraticEaseInOut},
+    {"弹跳入", KYZUProgressInterpolatorBounceIn},
+    {"弹跳入出", KYZUProgressInterpolatorBounceInOut},
+    {"弹性入", KYZUProgressInterpolatorElasticIn},
+    {"弹性出", KYZUProgressInterpolatorElasticOut},
+    {"指数入出", KYZUProgressInterpolatorExponentialInOut},
+    {"指数入", KYZUProgressInterpolatorExponentialIn},
+    {"指数出", KYZUProgressInterpolatorExponentialOut},
+    {"二次入出", KYZUProgressInterpolatorQuadraticEaseInOut},
 };
 
 bool carriesKeyFrames(const TrackControllerItem* item) {

@@ -171,9 +171,8 @@ TEST(KeyFrameSettingPanel, NineTilesFourToARowWithTheirPicturesAndTypes) {
     QGridLayout* grid = list->gridLayout();
     EXPECT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->columnCount(), 4);
-    EXPECT_EQ(captionAt(grid, 2, 0), QString::fromUtf8("蹦入弹出"));
+    EXPECT_EQ(captionAt(grid, 2, 0), QString::fromUtf8("二次入出"));
     EXPECT_EQ(grid->itemAtPosition(2, 1), nullptr) << "the last row holds one tile";
-    EXPECT_EQ(captionAt(grid, 0, 2), QString::fromUtf8("缓出"));
 
     std::vector<int> types;
     QObject::connect(list, &KeyFrameListWidget::signal_changedIndex,
@@ -186,7 +185,7 @@ TEST(KeyFrameSettingPanel, NineTilesFourToARowWithTheirPicturesAndTypes) {
     EXPECT_EQ(types, kTileTypes);
     EXPECT_EQ(list->clickedIndex(), 8);
 
-    // The caption of "缓出" is no button; its picture twice is two choices.
+    // The caption of "弹跳入出" is no button; its picture twice is two choices.
     types.clear();
     auto* caption = qobject_cast<QLabel*>(
         qobject_cast<QVBoxLayout*>(grid->itemAtPosition(0, 2)->layout())->itemAt(1)->widget());
@@ -229,6 +228,40 @@ TEST_F(KeyFramePage, EachTileEasesTheCurrentKeyFrameAsItsTypeAndThePreviewFollow
     }
     EXPECT_EQ(own.count() + base.count(), 0) << "the page redraws on its own";
     EXPECT_EQ(locks(), unlocks());
+}
+
+// Each caption names the curve its tile applies, in the program's words:
+// the curve's family and whether it eases in, out or both.
+TEST(KeyFrameSettingPanel, EachCaptionNamesTheCurveItsTileApplies) {
+    struct Tile {
+        const char* caption;
+        KYZUProgressInterpolatorType type;
+    };
+    const Tile tiles[] = {
+        {"硬切", KYEdit::KYZUProgressInterpolatorHold},
+        {"弹跳入", KYEdit::KYZUProgressInterpolatorBounceIn},
+        {"弹跳入出", KYEdit::KYZUProgressInterpolatorBounceInOut},
+        {"弹性入", KYEdit::KYZUProgressInterpolatorElasticIn},
+        {"弹性出", KYEdit::KYZUProgressInterpolatorElasticOut},
+        {"指数入出", KYEdit::KYZUProgressInterpolatorExponentialInOut},
+        {"指数入", KYEdit::KYZUProgressInterpolatorExponentialIn},
+        {"指数出", KYEdit::KYZUProgressInterpolatorExponentialOut},
+        {"二次入出", KYEdit::KYZUProgressInterpolatorQuadraticEaseInOut},
+    };
+    KeyFrameSettingPanel page;
+    KeyFrameListWidget* list = page.interpolationList();
+    std::vector<int> applied;
+    QObject::connect(list, &KeyFrameListWidget::signal_changedIndex,
+                     [&](KYZUProgressInterpolatorType type) { applied.push_back(type); });
+    int index = 0;
+    for (const Tile& tile : tiles) {
+        EXPECT_EQ(captionAt(list->gridLayout(), index / 4, index % 4), QString::fromUtf8(tile.caption))
+            << index;
+        QTest::mouseClick(list->pictures().at(index), Qt::LeftButton);
+        ASSERT_EQ(applied.size(), static_cast<size_t>(index + 1));
+        EXPECT_EQ(applied.back(), tile.type) << tile.caption;
+        ++index;
+    }
 }
 
 // A fourth key frame at frame 45 makes the spans unequal (25, 15 and 10
