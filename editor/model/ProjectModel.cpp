@@ -314,13 +314,15 @@ void ProjectModel::updateToolButtons() {
     setToolButtonEnabled(kCopyButton, kind != 0);
     const bool pointerInside = kind != 0 && mTimeline->isTimePointerInCurrentItem(kToolMarginFrames);
     setToolButtonEnabled(kSplitButton, pointerInside);
-    // Key frames and freeze frames belong to media clips that are not
-    // frozen already; only a video can be frozen.
+    // Key frames belong to the visual clips, at the pointer inside them.
+    const bool visual = kind == TrackContentMedia || kind == TrackContentText || kind == TrackContentSticker;
+    setToolButtonEnabled(kKeyFrameButton, pointerInside && visual);
+    // Freeze frames to media clips that are not frozen already; only a
+    // video can be frozen.
     auto* media = pointerInside && kind == TrackContentMedia
                       ? dynamic_cast<AssetTrackItemModel*>(mTimeline->currentClipModel())
                       : nullptr;
     const bool unfrozen = media && !media->hasFreezeFrame();
-    setToolButtonEnabled(kKeyFrameButton, unfrozen);
     setToolButtonEnabled(kFreezeButton, unfrozen && isVideoFile(media->path()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QPointF>
@@ -91,10 +92,14 @@ public:
     bool setKeyFrameInterpolation(int timeMs, KYEdit::KYZUProgressInterpolatorType type);
     // Every key frame of a property that has one at timeMs eases as that one.
     bool applyKeyFrameInterpolationToAll(int timeMs);
-    // Each property's key frames keep their times and take the values of
-    // the reverse order, each value with its interpolation: the motion plays
-    // backwards.
-    bool reverseKeyFrames();
+    // The motion played backwards in time: with first and last the
+    // earliest and the latest key frame time of any property, the value at
+    // time t goes to first + last - t and every span eases as the reverse
+    // of the span it mirrors (KYZUKeyframeReversal: an In curve turns into
+    // its family's Out curve, a hold into a jump at the span's start).
+    // Answers first + last, or nothing when no property has two key frames
+    // (nothing moves, nothing changes).
+    std::optional<int> reverseKeyFrames();
     // A media clip asks the timeline to lay the filter and effect clips
     // that cover it on it again.
     void refreshAppliedEffects();

@@ -526,6 +526,15 @@ void TrackControllerItem::removeKeyFrameItem(int ms) {
     mKeyFrameItems.erase(found);
 }
 
+void TrackControllerItem::mirrorKeyFrameItems(int mirrorMs) {
+    std::map<int, TrackKeyFrameItem*> mirrored;
+    for (const auto& [ms, marker] : mKeyFrameItems) {
+        marker->setTimeMs(mirrorMs - ms);
+        mirrored.emplace(mirrorMs - ms, marker);
+    }
+    mKeyFrameItems.swap(mirrored);
+}
+
 void TrackControllerItem::deleteKeyFrameItems() {
     std::map<int, TrackKeyFrameItem*> markers;
     markers.swap(mKeyFrameItems);

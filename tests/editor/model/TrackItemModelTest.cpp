@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUTrackGroup.h"
@@ -181,24 +183,32 @@ TEST_F(TrackItemModelTest, TheMarkedEasingsAndTheReverseOrderFindTheKeysTheSpeed
         EXPECT_EQ(typeAt(property, keys[1]), KYZUProgressInterpolatorBounceIn);
     EXPECT_EQ(typeAt(kPosition, keys[0]), KYZUProgressInterpolatorLinear);
 
-    // The values and the easings, the curve too, in the reverse order.
-    EXPECT_TRUE(clip.reverseKeyFrames());
+    // Played backwards about 0 + 2003 ms: the key at 1001 ms goes to
+    // 1002 ms (stored at 1503), each span eases as the reverse of the span
+    // it mirrors, and the curve of the last key, which eases no span, stays
+    // with the last key.
+    EXPECT_EQ(clip.reverseKeyFrames(), std::optional<int>(2003));
     EXPECT_EQ(
         vectorKeys(*clip.track(), kPosition),
-        (std::map<int64_t, QPointF>{{0, QPointF(20, 0)}, {1501, QPointF(10, 0)}, {3004, QPointF(0, 0)}}));
+        (std::map<int64_t, QPointF>{{0, QPointF(20, 0)}, {1503, QPointF(10, 0)}, {3004, QPointF(0, 0)}}));
     const std::map<int64_t, KYZUKeyFrameData> reversed = clip.track()->keyframes(kPosition);
-    EXPECT_EQ(reversed.at(0).type, KYZUProgressInterpolatorPath);
-    EXPECT_EQ(reversed.at(0).path.points().size(), curve.points().size());
-    EXPECT_EQ(reversed.at(1501).type, KYZUProgressInterpolatorBounceIn);
-    EXPECT_EQ(reversed.at(3004).type, KYZUProgressInterpolatorLinear);
+    EXPECT_EQ(reversed.at(0).type, KYZUProgressInterpolatorBounceOut);
+    EXPECT_EQ(reversed.at(1503).type, KYZUProgressInterpolatorLinear);
+    EXPECT_EQ(reversed.at(3004).type, KYZUProgressInterpolatorPath);
+    EXPECT_EQ(reversed.at(3004).path.points().size(), curve.points().size());
+    for (const int property : {0, 2, 3}) {
+        std::vector<int64_t> stored;
+        for (const auto& entry : clip.track()->keyframes(property)) stored.push_back(entry.first);
+        EXPECT_EQ(stored, (std::vector<int64_t>{0, 1503, 3004})) << "property " << property << " in step";
+    }
 
-    // The curve of the first key for all.
-    EXPECT_TRUE(clip.applyKeyFrameInterpolationToAll(times[0]));
+    // The curve of the last key for all.
+    EXPECT_TRUE(clip.applyKeyFrameInterpolationToAll(2003));
     for (const auto& [key, frame] : clip.track()->keyframes(kPosition)) {
         EXPECT_EQ(frame.type, KYZUProgressInterpolatorPath) << key;
         EXPECT_EQ(frame.path.points().size(), curve.points().size()) << key;
     }
-    EXPECT_EQ(typeAt(0, keys[1]), KYZUProgressInterpolatorLinear) << "opacity takes its own first key's";
+    EXPECT_EQ(typeAt(0, 1503), KYZUProgressInterpolatorLinear) << "opacity takes its own last key's";
     EXPECT_FALSE(clip.applyKeyFrameInterpolationToAll(1500));
 }
 
