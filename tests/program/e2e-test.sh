@@ -420,6 +420,45 @@ wide_colours wide-1 || fail "the 720p clip does not fill the movie's frame"
 begin "the 720p clip's sound at its own level"
 sounds_at_own_level "$wide" 500
 
+# The 720p clip cut in two with the timeline's cut tool at 1.6 s, as a user
+# cuts it: the time pointer put there on the ruler, the clip selected, the
+# scissors of the tool bar. The movie's sound goes on across the cut: its
+# 500 Hz tone on both sides and no 5 ms of it silent.
+cut_clip_sounds_whole() {
+    begin "a cut clip sounds whole"
+    # The clip at the timeline's start, at 50 px a second from x 201.
+    click 225 572
+    click 281 445
+    click 79 399
+    # The part after the cut is no longer the current clip and shows dim;
+    # the part before it, still current, bright up to the cut.
+    within 5 shows 290 560 105 0 104 && near 272 560 0 255 255 ||
+        fail "the cut tool did not cut the clip at 1.6 s"
+    export_into "$work/export-cut"
+    local report
+    report="$(ffmpeg -v error -i "$movie" -t 2 -vn -ac 1 -ar 44100 -f s16le - | python3 -c '
+import math, struct, sys
+data = sys.stdin.buffer.read()
+s = struct.unpack("<%dh" % (len(data) // 2), data)
+rate, window = 44100, 220
+# Every 5 ms from 10 ms to 1.99 s holds the tone.
+for at in range(441, int(1.99 * rate) - window, window):
+    level = math.sqrt(sum(v * v for v in s[at:at + window]) / window)
+    if level < 500:
+        print("silent at %.3f s (RMS %d)" % (at / rate, level))
+        break
+# The tone on both sides of the cut, from its sign changes.
+for first, last in ((1.0, 1.55), (1.65, 1.95)):
+    part = s[int(first * rate):int(last * rate)]
+    changes = sum(1 for a, b in zip(part, part[1:]) if (a < 0) != (b < 0))
+    hertz = changes / 2 / (last - first)
+    if abs(hertz - 500) > 10:
+        print("%.0f Hz from %.2f to %.2f s" % (hertz, first, last))
+')"
+    [[ -z "$report" ]] || fail "the cut clip's sound: $report"
+}
+cut_clip_sounds_whole
+
 begin "quit"
 python3 "$(dirname "$0")/close-window.py" "$window"
 for ((i = 0; i < 25; i++)); do
