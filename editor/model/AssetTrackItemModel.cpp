@@ -86,12 +86,10 @@ bool AssetTrackItemModel::hasMask() const {
 void AssetTrackItemModel::setDuration(double seconds) {
     KYZUMediaTrack* track = mediaTrack();
     if (!track) return;
-    {
-        ModelEditLock lock;
-        seconds += transitionDuration();
-        track->setDuration(seconds);
-        mDuration = track->duration();
-    }
+    ModelEditLock lock;
+    seconds += transitionDuration();
+    track->setDuration(seconds);
+    mDuration = track->duration();
     retimeOwnEffects();
 }
 

@@ -12,6 +12,7 @@
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUShape.h"
 #include "editor/helper/TransformMatrix.h"
+#include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -148,7 +149,10 @@ QList<QPointF> ItemMaskModel::maskPolygon(int type) {
     return points;
 }
 
+// A new shape and its reset placement are one edit: no frame draws the old
+// shape at the new placement.
 void ItemMaskModel::setMaskType(int type) {
+    ModelEditLock lock;
     resetMask();
     KYEdit::KYZUMediaTrack* track = mediaTrack();
     if (!track) return;

@@ -19,8 +19,9 @@ namespace KYZUVideoEngine::Cutbench {
 // centre. It sends the shape and the matrix to the clip's media track,
 // which it finds by id at every use; the engine keeps them, the model the
 // parameters it built them from. Mask types: 0 none, 1 circle,
-// 2 rectangle, 3 hexagon, 4 star. The media clip model owns it; GUI thread,
-// no engine lock (the track guards its mask).
+// 2 rectangle, 3 hexagon, 4 star. The media clip model owns it; GUI thread.
+// A new shape takes one engine lock, with the placement it resets; moving,
+// scaling, turning and inverting take none (the track guards its mask).
 class ItemMaskModel : public QObject {
 public:
     explicit ItemMaskModel(KYEdit::KYZUMediaTrack* track);

@@ -93,7 +93,10 @@ void StickerTrackItemModel::setAnimation(const QString& packagePath, int which) 
     KYZUTrackAnimationEffect* existing = animation(which);
     KYZUStickerTrack* track = stickerTrack();
     if (packagePath.isEmpty()) {
-        if (existing && track) track->removeTrackAnimationEffect(existing->uuid());
+        if (existing && track) {
+            ModelEditLock lock;
+            track->removeTrackAnimationEffect(existing->uuid());
+        }
         id.clear();
         return;
     }
@@ -104,6 +107,7 @@ void StickerTrackItemModel::setAnimation(const QString& packagePath, int which) 
         return;
     }
     if (!track) return;
+    ModelEditLock lock;
     if (existing) track->removeTrackAnimationEffect(existing->uuid());
     id.clear();
     KYZUTrackAnimationEffect* effect =

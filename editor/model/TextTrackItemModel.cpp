@@ -235,7 +235,10 @@ void TextTrackItemModel::setAnimation(const QString& packagePath, int which) {
     KYZUTextAnimationEffect* existing = animation(which);
     KYZUTextTrack* track = textTrack();
     if (packagePath.isEmpty()) {
-        if (existing && track) track->removeTextAnimation(existing->uuid());
+        if (existing && track) {
+            ModelEditLock lock;
+            track->removeTextAnimation(existing->uuid());
+        }
         id.clear();
         return;
     }
@@ -246,6 +249,7 @@ void TextTrackItemModel::setAnimation(const QString& packagePath, int which) {
         return;
     }
     if (!track) return;
+    ModelEditLock lock;
     if (existing) track->removeTextAnimation(existing->uuid());
     id.clear();
     KYZUTextAnimationEffect* effect =

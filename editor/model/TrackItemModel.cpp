@@ -83,23 +83,19 @@ double TrackItemModel::trackSpeed() const {
 
 void TrackItemModel::setStartTime(double seconds) {
     if (!track()) return;
-    {
-        ModelEditLock lock;
-        KYZURenderTrack* t = track();
-        t->setStartTime(seconds);
-        mStart = t->startTime();
-    }
+    ModelEditLock lock;
+    KYZURenderTrack* t = track();
+    t->setStartTime(seconds);
+    mStart = t->startTime();
     refreshAppliedEffects();
 }
 
 void TrackItemModel::setDuration(double seconds) {
     if (!track()) return;
-    {
-        ModelEditLock lock;
-        KYZURenderTrack* t = track();
-        t->setDuration(seconds);
-        mDuration = t->duration();
-    }
+    ModelEditLock lock;
+    KYZURenderTrack* t = track();
+    t->setDuration(seconds);
+    mDuration = t->duration();
     refreshAppliedEffects();
 }
 

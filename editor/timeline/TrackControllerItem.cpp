@@ -32,7 +32,6 @@ constexpr int kSnapDistance = 10;
 constexpr int kLeaveRowDistance = 15;
 constexpr int kRowSlotDistance = 15;
 constexpr int kEdgeWidth = 2;
-constexpr int kToolMarginFrames = 2;
 constexpr qreal kPressedZ = 40;
 
 TrackControllerManager& timeline() {
@@ -456,8 +455,9 @@ void TrackControllerItem::releaseAt(const QPointF& point) {
     } else {
         releaseInRow();
     }
-    if (!timeline().isTimePointerInCurrentItem(kToolMarginFrames))
-        ProjectModel::instance()->clearCanvasEditor();
+    // The canvas editor stays on every frame of the clip, its first ones
+    // included, where a click puts the pointer.
+    if (!timeline().isTimePointerInCurrentItem(0)) ProjectModel::instance()->clearCanvasEditor();
     updateFromModel();
     ProjectModel::instance()->refreshCurrentFrame();
     mMovingAcrossRows = false;
