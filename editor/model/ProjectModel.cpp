@@ -9,6 +9,7 @@
 #include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioManager.h"
+#include "editor/model/CanvasRefit.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/EditResizer.h"
 #include "editor/model/ProjectPreview.h"
@@ -209,8 +210,13 @@ void ProjectModel::setEditSize(QSize size) {
         EditManagerLock lock(*this);
         if (KYEdit::KYZUEditManager* manager = lock.editManager()) {
             hadEngine = true;
+            const CanvasRefit refit(
+                mTimeline ? mTimeline->visualClipModels() : std::vector<TrackItemModel*>(), previous);
             EditResizer& resizer = mEditResizer ? *mEditResizer : gEngineResizer;
             resized = resizer.resetEditSize(*manager, size.width(), size.height(), true);
+            // Inside the same hold: no frame shows the clips as the rebuild
+            // alone left them.
+            if (resized) refit.applyTo(size);
         }
     }
     if (hadEngine && !resized) {
@@ -226,6 +232,8 @@ void ProjectModel::setEditSize(QSize size) {
     }
     ItemModel* visual = mTimeline ? mTimeline->currentVisualModel() : nullptr;
     if (visual && mTimeline->isTimePointerInCurrentItem(0)) showTransformEditor(visual);
+    // The clips lie anew: the open page shows where.
+    refreshSettingPanel();
 }
 
 void ProjectModel::setEditResizer(EditResizer* resizer) {

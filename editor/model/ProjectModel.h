@@ -87,8 +87,11 @@ public:
     void seekToFrame(int frame);
     void refreshCurrentFrame();
     // Resizes the project: clears the canvas editor, rebuilds the engine's
-    // project at the size under the lock, gives the preview a new texture
-    // and redraws. When the engine cannot be rebuilt the previous size stays.
+    // project at the size under the lock and lays the visual clips on the
+    // new canvas (CanvasRefit) in the same hold, gives the preview a new
+    // texture, redraws, shows the selected clip's frame again and reloads
+    // the open page. When the engine cannot be rebuilt the previous size
+    // stays.
     void setEditSize(QSize size);
     // Tests put in a resizer of their own; null restores the engine's.
     void setEditResizer(EditResizer* resizer);
