@@ -228,6 +228,7 @@ void ProjectModel::setEditSize(QSize size) {
                  size.width(), size.height(), previous.width(), previous.height());
     } else if (ProjectPreview* player = mPlayer.load()) {
         player->updateOutputTexture();
+        refreshSettingPanelAfterDraw();
         refreshCurrentFrame();
     }
     ItemModel* visual = mTimeline ? mTimeline->currentVisualModel() : nullptr;
@@ -306,6 +307,10 @@ void ProjectModel::refreshSettingPanel() {
     if (mMainWindow) mMainWindow->refreshSettingPanel();
 }
 
+void ProjectModel::refreshSettingPanelAfterDraw() {
+    mPageAwaitsDraw.store(true);
+}
+
 void ProjectModel::selectionChanged(bool selected) {
     if (selected) return;
     clearCanvasEditor();
@@ -338,9 +343,11 @@ void ProjectModel::beforeDraw(KYEdit::KYZUEditManager* /*manager*/) {}
 // it out, so the canvas editor is read again, on the GUI thread, after the
 // first draw that follows a seek or a redraw.
 void ProjectModel::afterDraw(KYEdit::KYZUEditManager* /*manager*/) {
-    if (!mCanvasAwaitsDraw.load(std::memory_order_relaxed) || !mCanvasAwaitsDraw.exchange(false)) return;
     // By name, carrying nothing: the GUI thread reads no state of this one.
-    QMetaObject::invokeMethod(this, "updateCanvasEditor", Qt::QueuedConnection);
+    if (mCanvasAwaitsDraw.load(std::memory_order_relaxed) && mCanvasAwaitsDraw.exchange(false))
+        QMetaObject::invokeMethod(this, "updateCanvasEditor", Qt::QueuedConnection);
+    if (mPageAwaitsDraw.load(std::memory_order_relaxed) && mPageAwaitsDraw.exchange(false))
+        QMetaObject::invokeMethod(this, "refreshSettingPanel", Qt::QueuedConnection);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

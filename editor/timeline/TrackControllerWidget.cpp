@@ -78,9 +78,9 @@ void TrackControllerWidget::onTimePointerMoved(int x) {
     auto* model = dynamic_cast<TrackItemModel*>(current->itemModel());
     if (!model || !timeline->isTimePointerInCurrentItem(kKeyFrameMarginFrames) || !model->hasKeyFrames())
         return;
+    project->refreshSettingPanelAfterDraw();
     project->refreshCurrentFrame();
     project->showTransformEditor(model);
-    project->refreshSettingPanel();
 }
 
 void TrackControllerWidget::onScaleChanged(int /*value*/) {
