@@ -31,7 +31,7 @@ StickerTrackItemModel::StickerTrackItemModel(const QString& path, int startFrame
     if (!track) return;
     setTrackId(track->uuid());
     mDuration = track->duration();
-    // Its picture is made by its first frame: centred now, it is wholly in
+    // Its picture is made by its first frame: centred at once, it is wholly in
     // sight once it shows.
     placeOnCanvas();
 }
