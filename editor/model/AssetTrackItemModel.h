@@ -53,6 +53,8 @@ public:
     KYEdit::KYZUMediaTrack* mediaTrack() const;
     ItemMaskModel* maskModel() const { return mMask.get(); }
     bool hasMask() const;
+    // The picture fitted inside the canvas, its aspect kept, and centred.
+    void placeOnCanvas() override;
 
     // Adds the transition's length to the track; re-times the covering
     // clips' effects and the clip's colour, filter and video effect.

@@ -170,6 +170,14 @@ void ItemMaskModel::setMaskType(int type) {
         return;
     }
     track->setMaskShape(shapeOf(type, points));
+    setPosition(centredPosition());
+}
+
+QPointF ItemMaskModel::centredPosition() const {
+    KYEdit::KYZUMediaTrack* track = hasMask() ? mediaTrack() : nullptr;
+    if (!track) return QPointF(0, 0);
+    return QPointF((static_cast<float>(track->width()) - mWidth) / 2.0f,
+                   (static_cast<float>(track->height()) - mHeight) / 2.0f);
 }
 
 void ItemMaskModel::setInverted(bool inverted) {

@@ -9,6 +9,7 @@
 #include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioManager.h"
+#include "editor/model/CanvasRefit.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/EditResizer.h"
 #include "editor/model/ProjectPreview.h"
@@ -209,8 +210,13 @@ void ProjectModel::setEditSize(QSize size) {
         EditManagerLock lock(*this);
         if (KYEdit::KYZUEditManager* manager = lock.editManager()) {
             hadEngine = true;
+            const CanvasRefit refit(
+                mTimeline ? mTimeline->visualClipModels() : std::vector<TrackItemModel*>(), previous);
             EditResizer& resizer = mEditResizer ? *mEditResizer : gEngineResizer;
             resized = resizer.resetEditSize(*manager, size.width(), size.height(), true);
+            // Inside the same hold: no frame shows the clips as the rebuild
+            // alone left them.
+            if (resized) refit.applyTo(size);
         }
     }
     if (hadEngine && !resized) {
@@ -222,10 +228,13 @@ void ProjectModel::setEditSize(QSize size) {
                  size.width(), size.height(), previous.width(), previous.height());
     } else if (ProjectPreview* player = mPlayer.load()) {
         player->updateOutputTexture();
+        refreshSettingPanelAfterDraw();
         refreshCurrentFrame();
     }
     ItemModel* visual = mTimeline ? mTimeline->currentVisualModel() : nullptr;
     if (visual && mTimeline->isTimePointerInCurrentItem(0)) showTransformEditor(visual);
+    // The clips lie anew: the open page shows where.
+    refreshSettingPanel();
 }
 
 void ProjectModel::setEditResizer(EditResizer* resizer) {
@@ -298,6 +307,10 @@ void ProjectModel::refreshSettingPanel() {
     if (mMainWindow) mMainWindow->refreshSettingPanel();
 }
 
+void ProjectModel::refreshSettingPanelAfterDraw() {
+    mPageAwaitsDraw.store(true);
+}
+
 void ProjectModel::selectionChanged(bool selected) {
     if (selected) return;
     clearCanvasEditor();
@@ -332,9 +345,11 @@ void ProjectModel::beforeDraw(KYEdit::KYZUEditManager* /*manager*/) {}
 // it out, so the canvas editor is read again, on the GUI thread, after the
 // first draw that follows a seek or a redraw.
 void ProjectModel::afterDraw(KYEdit::KYZUEditManager* /*manager*/) {
-    if (!mCanvasAwaitsDraw.load(std::memory_order_relaxed) || !mCanvasAwaitsDraw.exchange(false)) return;
     // By name, carrying nothing: the GUI thread reads no state of this one.
-    QMetaObject::invokeMethod(this, "updateCanvasEditor", Qt::QueuedConnection);
+    if (mCanvasAwaitsDraw.load(std::memory_order_relaxed) && mCanvasAwaitsDraw.exchange(false))
+        QMetaObject::invokeMethod(this, "updateCanvasEditor", Qt::QueuedConnection);
+    if (mPageAwaitsDraw.load(std::memory_order_relaxed) && mPageAwaitsDraw.exchange(false))
+        QMetaObject::invokeMethod(this, "refreshSettingPanel", Qt::QueuedConnection);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -31,7 +31,9 @@ StickerTrackItemModel::StickerTrackItemModel(const QString& path, int startFrame
     if (!track) return;
     setTrackId(track->uuid());
     mDuration = track->duration();
-    track->setPosition(track->width() / 2.0f, track->height() / 2.0f);
+    // Its picture is made by its first frame: centred at once, it is wholly in
+    // sight once it shows.
+    placeOnCanvas();
 }
 
 StickerTrackItemModel::StickerTrackItemModel(const StickerTrackItemModel& other)

@@ -49,13 +49,10 @@ TextTrackItemModel::TextTrackItemModel(const QString& bubblePath, int startFrame
     if (!track) return;
     setTrackId(track->uuid());
     mDuration = track->duration();
-    track->setPosition(track->width() / 2.0f, track->height() / 2.0f);
     track->setFontFile(font);
     setText(defaultText());
     setBubble(bubblePath);
-    const ProjectModel& project = *ProjectModel::instance();
-    const QPointF centre(project.editWidth() / 2.0f, project.editHeight() / 2.0f);
-    setPosition(bubblePath.isEmpty() ? centre : centre - centerOffset());
+    placeOnCanvas();
 }
 
 TextTrackItemModel::TextTrackItemModel(const TextTrackItemModel& other)

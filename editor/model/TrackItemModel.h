@@ -65,8 +65,18 @@ public:
     QPointF centerOffset() const;
     // The clip's top-left corner on the canvas (the track holds its centre).
     QPointF position() const;
+    // Lays the clip where a new clip of its kind lies on the canvas of the
+    // moment: its centre on the canvas centre, at its own size, unturned
+    // (the media clip fits its picture inside the canvas instead). Not the
+    // user's placement: the clip stays unplaced.
+    virtual void placeOnCanvas();
+    // Whether the user has moved, scaled or turned the clip: through the
+    // setters below (the canvas, the edit pages) or with key frames of
+    // position, scale or rotation. A copy inherits it.
+    bool isPlacedByUser() const;
     // Once a property has key frames these change the key at or after the
     // current frame (adding one at the current frame when none follows).
+    // Rotation, scale and position are the user's placement.
     void setOpacity(float opacity);
     void setRotation(float degrees);
     void setScale(QPointF scale);
@@ -104,9 +114,10 @@ public:
     // that cover it on it again.
     void refreshAppliedEffects();
 
-protected:
     // The track's timeline seconds per key-frame key unit: its speed.
     double trackSpeed() const;
+
+protected:
     void setTrackId(const std::string& id) { mTrackId = id; }
     const std::string& trackId() const { return mTrackId; }
 
@@ -117,6 +128,7 @@ private:
 
     std::string mTrackId;
     std::string mGroupId;
+    bool mPlacedByUser = false;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -338,6 +338,77 @@ level() {
 # Whether the number $1 lies within $3 of $2.
 close_to() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !(a - b <= d && b - a <= d) }'; }
 
+# Whether the movie's frame $1 shows the portrait clip's four colours at the
+# centres of its quadrants, the clip's box being x $2, y $3, w $4, h $5 in
+# the movie's pixels, and black at the points given after them ("x y" each).
+portrait_in() {
+    local picture="$1" x="$2" y="$3" w="$4" h="$5" i=0 point
+    shift 5
+    local -a wants=("255 128 0" "128 0 255" "0 128 128" "255 128 192")
+    for point in "$((x + w / 4)) $((y + h / 4))" "$((x + 3 * w / 4)) $((y + h / 4))" \
+        "$((x + w / 4)) $((y + 3 * h / 4))" "$((x + 3 * w / 4)) $((y + 3 * h / 4))"; do
+        near_in "$work/$picture.png" $point ${wants[i]} || return 1
+        i=$((i + 1))
+    done
+    for point in "$@"; do
+        near_in "$work/$picture.png" $point 0 0 0 || return 1
+    done
+}
+# Picks the viewer's aspect choice by its row in the open list (0 16:9,
+# 2 1:1, 4 9:16).
+choose_aspect() {
+    click 1052 361
+    sleep 0.5
+    click 1042 $((382 + 17 * $1))
+    sleep 1
+}
+# A 1080x1920 phone clip, imported and laid after the 720p clip, fills the
+# movie's picture once the viewer's aspect choice is 9:16, fits a 1:1 one
+# and, back at 16:9, lies as it did when laid; the clip goes again after.
+aspect_change_step() {
+    begin "aspect change with a portrait clip"
+    ffmpeg -v error -y \
+        -f lavfi -i "color=0xff8000:s=540x960:d=2:r=25[a];color=0x8000ff:s=540x960:d=2:r=25[b];color=0x008080:s=540x960:d=2:r=25[c];color=0xff80c0:s=540x960:d=2:r=25[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack" \
+        -c:v libx264 -pix_fmt yuv420p "$media/portrait.mp4"
+    click 78 72
+    click 174 72
+    click 518 72
+    answer_dialog 图片视频或音频 '"portrait.mp4"'
+    # The video category's fourth tile, laid on the media row past the 720p
+    # clip's 2 s: the movie shows it at 3.2 s.
+    within 10 shows 300 248 255 128 0 && near 414 288 255 128 192 || fail "no tile of the portrait clip"
+    # Where the clip's bar goes, right of where the pointer goes when the bar
+    # is clicked.
+    local bar=(375 565 35 30)
+    shot
+    region "${bar[@]}" row-before
+    drag 357 268 330 580
+    within 10 changed "${bar[@]}" row-before row-with-portrait || fail "no portrait clip on the media row"
+    choose_aspect 4
+    # The preview's picture is tall: the 720p clip at the time pointer fits
+    # its middle, the wide picture's left part is gone.
+    within 10 shows 787 179 255 0 255 && lacks 600 100 255 0 255 || fail "the preview is not 9:16"
+    export_into "$work/export-tall"
+    [[ "$(probe v width),$(probe v height)" == 1080,1920 ]] || fail "the 9:16 movie is not 1080 by 1920"
+    frame_at 3.2 tall
+    portrait_in tall 0 0 1080 1920 || fail "the portrait clip does not fill the 9:16 movie"
+    choose_aspect 2
+    export_into "$work/export-square"
+    [[ "$(probe v width),$(probe v height)" == 1080,1080 ]] || fail "the 1:1 movie is not 1080 by 1080"
+    frame_at 3.2 square
+    portrait_in square 236 0 607 1080 "150 540" "930 540" || fail "the portrait clip does not fit the 1:1 movie"
+    choose_aspect 0
+    export_into "$work/export-wide-again"
+    [[ "$(probe v width),$(probe v height)" == 1920,1080 ]] || fail "the 16:9 movie is not 1920 by 1080"
+    frame_at 3.2 wide-again
+    portrait_in wide-again 656 0 607 1080 "600 540" "1320 540" ||
+        fail "back at 16:9 the portrait clip does not lie as it was laid"
+    click 360 580
+    click 30 399
+    sleep 1
+    ! changed "${bar[@]}" row-before row-after || fail "the portrait clip is still on the timeline"
+}
+
 begin "export"
 export_into "$work/export"
 with_filter="$movie"
@@ -458,6 +529,7 @@ for first, last in ((1.0, 1.55), (1.65, 1.95)):
     [[ -z "$report" ]] || fail "the cut clip's sound: $report"
 }
 cut_clip_sounds_whole
+aspect_change_step
 
 begin "quit"
 python3 "$(dirname "$0")/close-window.py" "$window"

@@ -111,6 +111,38 @@ TEST_F(TrackItemModelTest, ThePositionIsTheTopLeftCornerOfTheTracksCentre) {
     EXPECT_EQ(clip.position(), QPointF(10, 50));
 }
 
+// What makes a clip the user's placement, which an aspect change keeps:
+// a move, a scale, a turn or key frames of them, and a copy of such a clip;
+// not opacity, flips or the clip's own fitting.
+TEST_F(TrackItemModelTest, MovesScalesTurnsAndKeyFramesAreTheUsersPlacement) {
+    player(true);
+    const struct {
+        const char* what;
+        void (*edit)(AssetTrackItemModel&);
+        bool placed;
+    } cases[] = {
+        {"nothing", [](AssetTrackItemModel&) {}, false},
+        {"opacity", [](AssetTrackItemModel& c) { c.setOpacity(0.5f); }, false},
+        {"a flip", [](AssetTrackItemModel& c) { c.track()->setHorizontalFlip(true); }, false},
+        {"fitting again", [](AssetTrackItemModel& c) { c.placeOnCanvas(); }, false},
+        {"a move", [](AssetTrackItemModel& c) { c.setPositionY(3); }, true},
+        {"a scale", [](AssetTrackItemModel& c) { c.setScale(QPointF(2, 2)); }, true},
+        {"a turn", [](AssetTrackItemModel& c) { c.setRotation(90); }, true},
+        {"a key frame", [](AssetTrackItemModel& c) { c.writeKeyFrame(0); }, true},
+    };
+    // On a row, so that a copy clones the track with its key frames.
+    const std::string group = addRow(TrackContentMedia)->groupUuid();
+    for (const auto& c : cases) {
+        AssetTrackItemModel clip(still(200, 100), 0);
+        clip.setGroupUuid(group);
+        c.edit(clip);
+        EXPECT_EQ(clip.isPlacedByUser(), c.placed) << c.what;
+        const AssetTrackItemModel copy(clip);
+        ASSERT_NE(copy.track(), nullptr) << c.what;
+        EXPECT_EQ(copy.isPlacedByUser(), c.placed) << "a copy after " << c.what;
+    }
+}
+
 // Keys at 0 and 2000 ms of the clip at frame 0; the selected clip is under
 // the time pointer. A clip at speed 2 stores its keys at twice the time.
 TEST_F(TrackItemModelTest, AKeyFramedEditChangesTheNextKeyOrAddsOneAtTheCurrentFrame) {

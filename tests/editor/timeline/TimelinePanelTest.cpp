@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include "editor/preview/BaseViewerWidget.h"
 #include "editor/preview/DualVideoViewerWidget.h"
 #include "editor/preview/GLVideoPlayer.h"
+#include "editor/settings/AssetEditSettingPanel.h"
 #include "editor/timeline/TrackSettingListWidget.h"
 #include "tests/editor/timeline/TimelineFixture.h"
 #include "tests/support/editor/WidgetTestFont.h"
@@ -192,6 +194,27 @@ TEST_F(TimelinePanelTest, AClickOnAClipShowsItsCanvasFrameOnTheFrameThePointerLa
         const QPointF moved = clipModel->position() - before;
         EXPECT_NEAR(moved.x(), by.x() / toView.m11(), 1.0) << c.what << ": the drag moves the picture";
         EXPECT_NEAR(moved.y(), by.y() / toView.m22(), 1.0) << c.what << ": the drag moves the picture";
+    }
+}
+
+// The open edit page follows a key-framed clip to where its keys put it at
+// the pointer: its centre 200 pixels right of the canvas centre at the
+// second key.
+TEST_F(TimelinePanelTest, AMoveWithinAKeyFramedClipReloadsTheOpenEditPage) {
+    Item* keyed = dropOnNewRow(1, video(), 25, 100);  // x 100 to 500
+    timeline().selectItem(keyed->uuid());
+    auto* clip = dynamic_cast<TrackItemModel*>(keyed->itemModel());
+    for (int x : {200, 400}) {
+        pointer().moveTo(x);
+        ASSERT_GT(timeline().addKeyFrameAtCurrentTime(), 0) << x;
+    }
+    clip->setPositionX(clip->position().x() + 200);
+    QDoubleSpinBox* x = column().findChild<AssetEditSettingPanel*>()->findChildren<QDoubleSpinBox*>().at(0);
+    for (const auto& [at, shown] : {std::pair{200, 0.0}, std::pair{400, 200.0}, std::pair{300, 100.0}}) {
+        pointer().moveTo(at);
+        kytest::drainRenderThread(*mPlayer);
+        QApplication::processEvents();
+        EXPECT_NEAR(x->value(), shown, 0.5) << "pointer at " << at;
     }
 }
 
