@@ -125,7 +125,7 @@ public:
         while (dialog.isVisible() && clock.elapsed() < 120000) QTest::qWait(5);
     }
     void information(QWidget*, const QString& title, const QString& text) override { boxes << title + text; }
-    void critical(const QString& title, const QString& text) override { boxes << title + text; }
+    void critical(QWidget*, const QString& title, const QString& text) override { boxes << title + text; }
     QStringList boxes;
 };
 
