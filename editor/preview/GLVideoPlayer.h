@@ -145,7 +145,7 @@ private slots:
     void contextCreated();
     void startRenderFrame(long frame);
     void finishedRenderFrame(long frame);
-    void exportEnd(QString file, bool success);
+    void exportEnd(QString file, bool success, QString why);
     // The render thread's playback move of a played frame: the timeline's
     // pointer follows (TrackControllerManager::setCurrentFramePosition).
     void playbackMove(int frame);

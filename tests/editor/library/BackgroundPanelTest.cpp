@@ -127,7 +127,7 @@ TEST_F(BackgroundListTest, NoneClearsAddImportsAndAPictureGoesToThePlayer) {
     QString pattern;
     for (const QString& entry : imageSuffixes(1)) pattern += entry + QLatin1Char(' ');
     ASSERT_EQ(filters, QStringList{QString::fromUtf8("图片|图片(%1)").arg(pattern)});
-    EXPECT_TRUE(filters[0].endsWith(QStringLiteral("*.gif )")));
+    EXPECT_TRUE(filters[0].endsWith(QStringLiteral("*.WEBP )"))) << "a blank before the bracket";
     EXPECT_EQ(captions(list), QStringList({QString::fromUtf8("无"), QString::fromUtf8("添加"), "", "", ""}));
     EXPECT_EQ(list.model()->index(2, 0).data(Qt::UserRole).value<BackgroundItemData>().imagePath, files[0]);
     EXPECT_EQ(Settings::string(QStringLiteral("asset/uploadFile"), {}), folder);

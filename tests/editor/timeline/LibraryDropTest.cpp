@@ -37,15 +37,6 @@ protected:
         TimelineFixture::TearDown();
     }
 
-    void dragAndDrop(const DragData& data, QPoint at) {
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tracks().viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tracks().viewport(), &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tracks().viewport(), &drop);
-    }
-
     Item* added(const std::map<QString, Item*>& before) {
         for (const auto& entry : timeline().itemMap())
             if (!before.count(entry.first)) return entry.second;
