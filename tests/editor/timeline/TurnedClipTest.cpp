@@ -10,9 +10,9 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
-#include "editor/library/AssetList.h"
+#include "editor/panels/AssetList.h"
 #include "editor/library/AssetPanel.h"
-#include "editor/library/FileChooser.h"
+#include "editor/widgets/FileChooser.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/DragData.h"
 #include "editor/widgets/DragStart.h"

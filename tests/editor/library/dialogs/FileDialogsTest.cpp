@@ -28,7 +28,7 @@
 #include "editor/app/Translations.h"
 #include "editor/helper/Settings.h"
 #include "editor/helper/UserNotice.h"
-#include "editor/library/AssetList.h"
+#include "editor/panels/AssetList.h"
 #include "editor/library/AssetPanel.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/FileChooser.h"
