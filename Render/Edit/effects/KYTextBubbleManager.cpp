@@ -217,6 +217,11 @@ BubbleTemplateContext* KYTextBubbleManager::bubbleContext() {
     return mPending ? mPending : mCurrent;
 }
 
+int KYTextBubbleManager::bubbleAlignment() {
+    BubbleTemplateContext* context = bubbleContext();
+    return context && context->textBuilder ? context->textBuilder->align() : -1;
+}
+
 // The drawing side reads only the context in use: a pending one may be
 // replaced and freed by the editing thread at any moment.
 TextBuilder* KYTextBubbleManager::textBuilder() {

@@ -51,6 +51,9 @@ public:
     bool showsBubble();
     KYTextBubblePackage* bubblePackage();
     BubbleTemplateContext* bubbleContext();
+    // How the loaded bubble's text asset aligns its words (0 start, 1 end,
+    // 2 centre); -1 without a loaded template.
+    int bubbleAlignment();
     // The layout and source of the text shown: the bubble's, or the plain
     // text's (made on first use).
     KYVideoEngine::Core::TextBuilder* textBuilder();
