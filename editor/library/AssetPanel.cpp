@@ -14,11 +14,11 @@
 #include "editor/helper/RefusedFiles.h"
 #include "editor/helper/Settings.h"
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/AssetList.h"
-#include "editor/library/FileChooser.h"
+#include "editor/panels/AssetList.h"
 #include "editor/sound/AudioWaveforme.h"
 #include "editor/sound/RecordMicrophoneWidget.h"
 #include "editor/widgets/CPushButton.h"
+#include "editor/widgets/FileChooser.h"
 #include "editor/widgets/FileDialogColumns.h"
 
 namespace KYZUVideoEngine::Cutbench {

@@ -7,11 +7,11 @@
 
 #include "editor/helper/TrackContentType.h"
 #include "editor/helper/UserNotice.h"
-#include "editor/library/FilterList.h"
 #include "editor/library/FilterPanel.h"
-#include "editor/library/TransitionList.h"
 #include "editor/library/TransitionPanel.h"
 #include "editor/model/AssetTrackItemModel.h"
+#include "editor/panels/FilterList.h"
+#include "editor/panels/TransitionList.h"
 #include "editor/timeline/TrackTransition.h"
 #include "editor/widgets/DragData.h"
 #include "editor/widgets/DragStart.h"

@@ -27,8 +27,8 @@
 #include "editor/app/Translations.h"
 #include "editor/helper/Settings.h"
 #include "editor/library/AssetPanel.h"
-#include "editor/library/FileChooser.h"
 #include "editor/widgets/CPushButton.h"
+#include "editor/widgets/FileChooser.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/QtMessages.h"
 

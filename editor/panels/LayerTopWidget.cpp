@@ -1,4 +1,4 @@
-#include "editor/settings/LayerTopWidget.h"
+#include "editor/panels/LayerTopWidget.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "editor/library/AssetListDelegate.h"
+#include "editor/panels/AssetListDelegate.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "editor/library/EffectList.h"
+#include "editor/panels/EffectList.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

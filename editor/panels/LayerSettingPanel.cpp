@@ -1,4 +1,4 @@
-#include "editor/settings/LayerSettingPanel.h"
+#include "editor/panels/LayerSettingPanel.h"
 
 #include <QColor>
 #include <QFont>
@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "editor/settings/LayerTopWidget.h"
+#include "editor/panels/LayerTopWidget.h"
 #include "editor/widgets/CDoubleSpinBox.h"
 #include "editor/widgets/CPushButton.h"
 #include "editor/widgets/CSlider.h"

@@ -1,8 +1,8 @@
-#include "editor/library/TextListDelegate.h"
+#include "editor/panels/TextListDelegate.h"
 
 #include <QPainter>
 
-#include "editor/library/LibraryRows.h"
+#include "editor/panels/LibraryRows.h"
 #include "editor/widgets/AssetItemData.h"
 
 namespace KYZUVideoEngine::Cutbench {

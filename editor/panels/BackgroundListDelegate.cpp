@@ -1,11 +1,11 @@
-#include "editor/library/BackgroundListDelegate.h"
+#include "editor/panels/BackgroundListDelegate.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include "editor/helper/Geometry.h"
 #include "editor/helper/Theme.h"
-#include "editor/library/BackgroundItemData.h"
+#include "editor/panels/BackgroundItemData.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

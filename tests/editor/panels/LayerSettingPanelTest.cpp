@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "editor/helper/TextMeasures.h"
-#include "editor/settings/LayerSettingPanel.h"
-#include "editor/settings/LayerTopWidget.h"
+#include "editor/panels/LayerSettingPanel.h"
+#include "editor/panels/LayerTopWidget.h"
 #include "editor/widgets/CDoubleSpinBox.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/CLabel.h"

@@ -1,4 +1,4 @@
-#include "editor/library/BackgroundList.h"
+#include "editor/panels/BackgroundList.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -7,11 +7,11 @@
 
 #include "editor/helper/FileTypes.h"
 #include "editor/helper/Settings.h"
-#include "editor/library/BackgroundItemData.h"
-#include "editor/library/BackgroundListDelegate.h"
-#include "editor/library/FileChooser.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/ProjectPreview.h"
+#include "editor/panels/BackgroundItemData.h"
+#include "editor/panels/BackgroundListDelegate.h"
+#include "editor/widgets/FileChooser.h"
 #include "editor/widgets/FileDialogColumns.h"
 
 namespace KYZUVideoEngine::Cutbench {

@@ -1,10 +1,10 @@
-#include "editor/library/StickerList.h"
+#include "editor/panels/StickerList.h"
 
 #include <QStandardItemModel>
 
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/LibraryRows.h"
-#include "editor/library/StickerListDelegate.h"
+#include "editor/panels/LibraryRows.h"
+#include "editor/panels/StickerListDelegate.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

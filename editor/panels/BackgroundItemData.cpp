@@ -1,4 +1,4 @@
-#include "editor/library/BackgroundItemData.h"
+#include "editor/panels/BackgroundItemData.h"
 
 #include "editor/helper/PixmapUtilities.h"
 #include "editor/helper/StillReader.h"

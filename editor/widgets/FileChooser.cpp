@@ -1,4 +1,4 @@
-#include "editor/library/FileChooser.h"
+#include "editor/widgets/FileChooser.h"
 
 #include <QFileDialog>
 

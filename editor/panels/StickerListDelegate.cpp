@@ -1,8 +1,8 @@
-#include "editor/library/StickerListDelegate.h"
+#include "editor/panels/StickerListDelegate.h"
 
 #include <QPainter>
 
-#include "editor/library/LibraryRows.h"
+#include "editor/panels/LibraryRows.h"
 #include "editor/widgets/AssetItemData.h"
 
 namespace KYZUVideoEngine::Cutbench {

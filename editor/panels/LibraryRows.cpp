@@ -1,4 +1,4 @@
-#include "editor/library/LibraryRows.h"
+#include "editor/panels/LibraryRows.h"
 
 #include <QListView>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "editor/library/TransitionList.h"
+#include "editor/panels/TransitionList.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

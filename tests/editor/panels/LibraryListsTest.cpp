@@ -5,10 +5,10 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
-#include "editor/library/AssetList.h"
-#include "editor/library/FilterList.h"
-#include "editor/library/StickerList.h"
-#include "editor/library/TextList.h"
+#include "editor/panels/AssetList.h"
+#include "editor/panels/FilterList.h"
+#include "editor/panels/StickerList.h"
+#include "editor/panels/TextList.h"
 #include "editor/widgets/AssetItemData.h"
 #include "tests/editor/widgets/PaintRecorder.h"
 #include "tests/editor/widgets/WidgetFixtures.h"

@@ -1,10 +1,10 @@
-#include "editor/library/AssetList.h"
+#include "editor/panels/AssetList.h"
 
 #include <QStandardItemModel>
 
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/AssetListDelegate.h"
-#include "editor/library/LibraryRows.h"
+#include "editor/panels/AssetListDelegate.h"
+#include "editor/panels/LibraryRows.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -1,8 +1,8 @@
-#include "editor/library/FilterListDelegate.h"
+#include "editor/panels/FilterListDelegate.h"
 
 #include <QPainter>
 
-#include "editor/library/LibraryRows.h"
+#include "editor/panels/LibraryRows.h"
 #include "editor/widgets/AssetItemData.h"
 
 namespace KYZUVideoEngine::Cutbench {

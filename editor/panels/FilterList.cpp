@@ -1,10 +1,10 @@
-#include "editor/library/FilterList.h"
+#include "editor/panels/FilterList.h"
 
 #include <QStandardItemModel>
 
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/FilterListDelegate.h"
-#include "editor/library/LibraryRows.h"
+#include "editor/panels/FilterListDelegate.h"
+#include "editor/panels/LibraryRows.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -1,11 +1,11 @@
-#include "editor/library/TextList.h"
+#include "editor/panels/TextList.h"
 
 #include <QStandardItemModel>
 
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/LibraryRows.h"
-#include "editor/library/TextListDelegate.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/panels/LibraryRows.h"
+#include "editor/panels/TextListDelegate.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
