@@ -260,10 +260,9 @@ bool KYTextTrackImpl::setBubble(const KYZUResource& bubblePackage, KYZU_ERROR_CO
         setErrorCode(error, KYZU_ERROR_RESOURCE_TYPE);
         return false;
     }
-    mBubbleManager->setBubble(bubblePackage);
     // The words take the alignment the bubble gives them, which the host
     // may change afterwards like any other.
-    const int alignment = mBubbleManager->bubbleAlignment();
+    const int alignment = mBubbleManager->setBubble(bubblePackage);
     changeAttribute([alignment](Attributes& a) {
         const bool realigned = alignment >= 0 && store(a.alignment, alignment);
         return kDirtyLayout | (realigned ? kDirtyArrangement : 0);
