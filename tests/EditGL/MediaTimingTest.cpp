@@ -87,6 +87,12 @@ TEST_F(MediaTiming, ASpeedCurveSetsTheAverageSpeedAndTheLength) {
 
     track->setSpeedCurve(KYZUSegmentPath(), 1.0);
     EXPECT_FALSE(track->hasSpeedCurve());
+    // A lone point draws no segment to read a speed from: refused, as a
+    // stored project holding one reads back.
+    KYZUSegmentPath point;
+    point.moveTo(0.0f, 2.0f);
+    track->setSpeedCurve(point, 1.0);
+    EXPECT_FALSE(track->hasSpeedCurve());
 
     struct Case {
         float level;
