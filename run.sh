@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and starts the editor.
+# KY_JOBS=N limits the build jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,5 +16,5 @@ scripts/install-deps.sh
 if [[ ! -f build/build.ninja ]]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_SANITIZE=
 fi
-cmake --build build -- -j "$(nproc)"
+cmake --build build -- -j "${KY_JOBS:-$(nproc)}"
 exec build/editor/Reelwick "$@"

@@ -19,8 +19,8 @@
 #include "bench/support/PeerCommand.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/editor/EditorBench.h"
-#include "editor/library/AssetList.h"
 #include "editor/library/AssetPanel.h"
+#include "editor/panels/AssetList.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 

@@ -80,7 +80,7 @@ refusals)
         "$work/absent.mp4 $fixtures/template_wide.png $fixtures/export_tone.wav $examples/crossfade $work/a.mp4|cannot use '$work/absent.mp4' as a video"
         "$fixtures/export_av_clip.mp4 $fixtures/template_wide.png $fixtures/export_tone.wav $work $work/b.mp4|cannot use '$work' as a transition package"
         "--project $work/broken.json $work/c.mp4|'$work/broken.json' holds no project"
-        "$fixtures/export_av_clip.mp4 $fixtures/template_wide.png $fixtures/export_tone.wav $examples/crossfade $work/no/such/folder/d.mp4|cannot write the movie '$work/no/such/folder/d.mp4'"
+        "$fixtures/export_av_clip.mp4 $fixtures/template_wide.png $fixtures/export_tone.wav $examples/crossfade $work/no/such/folder/d.mp4|cannot write the movie '$work/no/such/folder/d.mp4' (No such file or directory)"
     )
     for entry in "${cases[@]}"; do
         IFS='|' read -r arguments line <<<"$entry"

@@ -415,6 +415,15 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // hands over, and the frame, read while frames draw. The callback runs on
 // the drawing thread and cancels after Ctrl-C. A cancelled export leaves
 // the frames so far in a whole file, which the example removes.
+// The engine's words for why the last export failed, the movie's path it
+// begins with left out.
+std::string exportCause(const KYZUEditManager& manager, const std::string& movie) {
+    std::string detail = manager.lastExportErrorDetail();
+    const std::string named = movie + ": ";
+    if (detail.compare(0, named.size(), named) == 0) detail.erase(0, named.size());
+    return detail;
+}
+
 bool exportMovie(RenderThread& render, KYZUEditManager& manager, const std::string& movie) {
     std::signal(SIGINT, [](int) { gCancel = true; });
     auto share = std::make_shared<std::atomic<float>>(0.0f);
@@ -436,7 +445,7 @@ bool exportMovie(RenderThread& render, KYZUEditManager& manager, const std::stri
         std::filesystem::remove(movie);
         return fail("export cancelled");
     }
-    if (!written) return fail("cannot write the movie '" + movie + "'");
+    if (!written) return fail("cannot write the movie '" + movie + "' (" + exportCause(manager, movie) + ")");
     std::printf("first_export: %s: %lld frames, %.2f s\n", movie.c_str(),
                 static_cast<long long>(manager.frames()), manager.duration());
     return true;

@@ -4,9 +4,12 @@
 # from Render/Core, the project's group from the tracks, the project from an
 # exported header, a track's workings from an example, the preview from the
 # editor's model, the model from the widget kit, the setting pages from the
-# preview, a library list other than the two the pages show from a page)
+# preview, a list in the library's folder from a setting page (the library
+# includes the setting pages), the setting pages from the lists below them)
 # fails, naming the file, the line and the rule; a tree of broken includes
-# gives exactly the lines of broken.expected.
+# gives exactly the lines of broken.expected; and a checker whose row of the
+# setting pages allows the library, whose row stands above it, refuses the
+# clean tree.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 check="$here/check-layering.sh"
@@ -42,7 +45,8 @@ cases=(
     'editor/model/Project.cpp|editor/preview/GLVideoPlayer.h|editor/model may include only editor/helper, Render/Edit/KYZU*'
     'editor/widgets/List.cpp|editor/model/ProjectModel.h|editor/widgets may include only editor/helper, Render/Edit/KYZU*'
     'editor/preview/Player.cpp|editor/settings/ScrollSettingPanel.h|editor/preview may include only editor/timeline, '
-    'editor/settings/BubblePage.cpp|editor/library/StickerList.h|editor/settings may include only editor/preview, '
+    'editor/settings/BubblePage.cpp|editor/library/TextList.h|editor/settings may include only editor/panels, '
+    'editor/panels/TextList.cpp|editor/settings/BubblePage.h|editor/panels may include only editor/widgets, '
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r file include rule <<<"$entry"
@@ -56,6 +60,16 @@ for entry in "${cases[@]}"; do
     expected="$file:$line: includes \"$include\": $rule"
     grep -qF "$expected" <<<"$out" || fail "the include of $include is not reported as: $expected; got: $out"
 done
+
+# The row of the setting pages given the library, whose row comes after it:
+# the two would include each other.
+sed -e '/^editor\/settings /s/$/ editor\/library/' "$check" >"$work/two-way.sh"
+grep -q '^editor/settings .* editor/library$' "$work/two-way.sh" || fail "the setting pages' row was not changed"
+status=0
+out="$(bash "$work/two-way.sh" "$fixtures/clean" 2>&1)" || status=$?
+[[ $status -eq 1 ]] || fail "a row of the editor that allows a floor above it passes (status $status)"
+expected="the row of editor/settings allows editor/library, whose row is not below it"
+grep -qF "$expected" <<<"$out" || fail "the two-way rows are not reported as: $expected; got: $out"
 
 run "$fixtures/broken"
 [[ $status -eq 1 ]] || fail "the broken tree passes (status $status)"

@@ -26,7 +26,8 @@ cd "$root"
 # belongs to the longest folder with a row that holds it, so Render/Edit
 # stands for its own files, the exported headers, and each folder under it
 # has its own row. Rows run from the bottom of the ladder up; the entries
-# that point up the ladder are the two-way links of the design:
+# of the engine's rows that point up the ladder are the two-way links of the
+# design:
 #   Render/Media -> Render/Graph       a source is made for a render root and reaches it
 #   Render/Media -> Render/text        text sources are one kind of source
 #   Render/Graph -> Render/Template    the root is built from a template Config
@@ -37,11 +38,10 @@ cd "$root"
 #   KYEditManagerInternal.h, KYCompositeImpl.h, ZuEditRender.h
 #                                      they live in a project: its render root,
 #                                      size, composites and deferred tasks
-#   editor/settings -> editor/library's TextList.h, FilterList.h
-#                                      the bubble and filter pages show the
-#                                      library's lists
 # The editor's folders see the engine only through its exported KYZU
-# headers; editor (main.cpp) stands at the top of them.
+# headers; editor (main.cpp) stands at the top of them. The editor has no
+# two-way link: a row of editor/ that names a folder of editor/ whose row
+# does not come before it breaks the ladder as an include does.
 rules=$(
     cat <<'EOF'
 Render/log      -
@@ -86,14 +86,15 @@ editor/sound    editor/widgets editor/model editor/helper Render/Edit:KYZU
 editor/canvas   editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
 editor/timeline editor/canvas editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
 editor/preview  editor/timeline editor/canvas editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
-editor/settings editor/preview editor/timeline editor/canvas editor/sound editor/widgets editor/model editor/helper
-                Render/Edit:KYZU editor/library:TextList.h editor/library:FilterList.h
-editor/library  editor/settings editor/preview editor/timeline editor/canvas editor/sound editor/widgets
+editor/panels   editor/widgets editor/model editor/helper Render/Edit:KYZU
+editor/settings editor/panels editor/preview editor/timeline editor/canvas editor/sound editor/widgets editor/model
+                editor/helper Render/Edit:KYZU
+editor/library  editor/settings editor/panels editor/preview editor/timeline editor/canvas editor/sound editor/widgets
                 editor/model editor/helper Render/Edit:KYZU
-editor/app      editor/library editor/settings editor/preview editor/timeline editor/canvas editor/sound
+editor/app      editor/library editor/settings editor/panels editor/preview editor/timeline editor/canvas editor/sound
                 editor/widgets editor/model editor/helper Render/Edit:KYZU
-editor          editor/app editor/library editor/settings editor/preview editor/timeline editor/canvas
-                editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
+editor          editor/app editor/library editor/settings editor/panels editor/preview editor/timeline
+                editor/canvas editor/sound editor/widgets editor/model editor/helper Render/Edit:KYZU
 examples        Render/Edit:KYZU
 EOF
 )
@@ -142,6 +143,16 @@ function allowed(from, to, path,    n, entries, i, e, colon, f, prefix) {
     }
     return 0
 }
+function isEditor(folder) {
+    return folder == "editor" || index(folder, "editor/") == 1
+}
+# Whether an entry of the row of "from" names an editor folder that has no
+# row below it (the rows so far).
+function pointsUp(from, entry,    colon) {
+    colon = index(entry, ":")
+    if (colon > 0) entry = substr(entry, 1, colon - 1)
+    return isEditor(from) && isEditor(entry) && !(entry in row)
+}
 function ruleText(from,    n, entries, i, e, colon, text) {
     if (row[from] == "") return from " may include nothing outside itself"
     n = split(row[from], entries, " ")
@@ -162,7 +173,14 @@ FNR == NR {
         row[rowFolder] = ""
         first = 2
     }
-    for (i = first; i <= NF; ++i) if ($i != "-") row[rowFolder] = row[rowFolder] (row[rowFolder] == "" ? "" : " ") $i
+    for (i = first; i <= NF; ++i) {
+        if ($i == "-") continue
+        if (mode != "edges" && pointsUp(rowFolder, $i)) {
+            printf "the row of %s allows %s, whose row is not below it: a floor of the editor includes only floors below it\n", rowFolder, $i
+            broken++
+        }
+        row[rowFolder] = row[rowFolder] (row[rowFolder] == "" ? "" : " ") $i
+    }
     next
 }
 FNR == 1 {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "tests/support/AnimationPackages.h"
+#include "tests/support/BubblePackages.h"
 #include "tests/support/EffectPackages.h"
 #include "tests/support/MotionPackages.h"
 
@@ -270,25 +271,18 @@ void sticker(const TempDir& dir, const std::string& folder, int n) {
                   layers + "]}], \"assets\": [" + assets + "]}");
 }
 
-// ---- text bubbles: a plate with a tail, the text in its upper part ----
+// ---- text bubbles: a plate with a tail, the text in a box across it ----
 
-void bubble(const TempDir& dir, const std::string& folder, const char* plate) {
-    dir.write(folder + "/config.json",
-              R"({"version": "2.1.0", "type": 1, "mod_type": 6, "main": "m", "fps": 25,
- "duration": 50, "description": "Bubble", "uuid": ")" +
-                  folder + R"(", "bubble": {"text_source": "title"},
- "assets": [{"key": "plate", "type": 4, "name": ")" +
-                  plate + R"(", "size": [400, 150]},
-            {"key": "tail", "type": 4, "name": ")" +
-                  plate + R"(", "size": [50, 50]},
-            {"key": "title", "type": 6, "name": "title", "text_anim": "title.json"}],
- "comps": [{"name": "m", "size": [400, 200], "duration": 50,
-            "layers": [{"type": 1, "source": "tail", "range": [0, 0, 50],
-                        "transform": {"a": [25, 25], "p": [110, 150], "r": 45}},
-                       {"type": 1, "source": "plate", "range": [0, 0, 50], "transform": {"a": [0, 0], "p": [0, 0]}},
-                       {"type": 1, "source": "title", "range": [0, 0, 50]}]}]})");
-    dir.write(folder + "/datas/title.json", R"({"text_property": {"type": 3, "default": "Bubble", "size": 30,
-    "fill": "#FFFFFFFF", "bound": [30, 12, 340, 60], "box_text": 1}})");
+// The words stand centred, at the start and at the end of the box in turn.
+void bubble(const TempDir& dir, const std::string& folder, const char* plate, int n) {
+    kytest::BubblePackage p;
+    p.height = 150;
+    p.plate = plate;
+    p.tail = true;
+    p.bound = {30, 25, 340, 100};
+    const int aligns[] = {2, 0, 1};
+    p.align = aligns[(n - 1) % 3];
+    kytest::writePackage(dir, folder, p);
 }
 
 // Bubble plates; the second is the first-run text list's second tile.
@@ -323,7 +317,7 @@ const List kLists[] = {
 void writeOne(const TempDir& dir, const std::string& folder, PresetKind kind, PresetRole role, int n) {
     switch (kind) {
         case PresetKind::kBubble:
-            bubble(dir, folder, kPlates[n - 1]);
+            bubble(dir, folder, kPlates[n - 1], n);
             return;
         case PresetKind::kSticker:
             sticker(dir, folder, n);

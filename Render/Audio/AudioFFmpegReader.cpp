@@ -100,6 +100,12 @@ bool AudioFFmpegReader::openDecoder() {
         return false;
     }
     mStreamIndex = index;
+    // Only the sound is read: a demuxer that seeks every stream would hand
+    // over the pictures since the last key picture before the sound at the
+    // place sought (seconds of them in a video with keys far apart).
+    for (unsigned i = 0; i < mFormat->nb_streams; ++i) {
+        if (static_cast<int>(i) != index) mFormat->streams[i]->discard = AVDISCARD_ALL;
+    }
     Core::AudioDecoder made = Core::openAudioDecoder(mFormat->streams[index], decoder);
     switch (made.failedAt) {
         case Core::AudioDecoderStep::Allocate:
@@ -221,7 +227,7 @@ int AudioFFmpegReader::decodeFrame(Decoded& what, int& count) {
         }
         if (pass == 1 || mDraining) return 1;
 
-        code = av_read_frame(mFormat.get(), mPacket.get());
+        code = readSoundPacket();
         if (code == AVERROR_EOF) {
             // Drain what the decoder still holds before the silence.
             avcodec_send_packet(mCodec.get(), nullptr);
@@ -233,10 +239,6 @@ int AudioFFmpegReader::decodeFrame(Decoded& what, int& count) {
                           Core::ffErrorText(code).c_str());
             return code;
         }
-        if (mPacket->stream_index != mStreamIndex) {
-            av_packet_unref(mPacket.get());
-            return 1;
-        }
         code = avcodec_send_packet(mCodec.get(), mPacket.get());
         av_packet_unref(mPacket.get());
         if (code < 0 && code != AVERROR(EAGAIN)) {
@@ -246,6 +248,16 @@ int AudioFFmpegReader::decodeFrame(Decoded& what, int& count) {
         }
     }
     return 1;
+}
+
+// Packets of other streams a demuxer still hands over (one that ignores
+// the discard) are passed by; they are no step of decoding.
+int AudioFFmpegReader::readSoundPacket() {
+    while (true) {
+        const int code = av_read_frame(mFormat.get(), mPacket.get());
+        if (code < 0 || mPacket->stream_index == mStreamIndex) return code;
+        av_packet_unref(mPacket.get());
+    }
 }
 
 bool AudioFFmpegReader::takeFrame(int& count) {

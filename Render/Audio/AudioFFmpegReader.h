@@ -63,6 +63,9 @@ private:
     // One step of decoding: a frame in the decode buffers (count samples),
     // no frame yet, the end, or an FFmpeg error code (result < 0).
     int decodeFrame(Decoded& what, int& count);
+    // The next packet of the sound's stream into mPacket, or an FFmpeg
+    // error code (the end among them).
+    int readSoundPacket();
     bool takeFrame(int& count);
     bool fillBuffer();
     void seekTo(int64_t fileStart);

@@ -365,25 +365,31 @@ void AudioTrackManager::stopReading() {
     LockGuard guard(mLock);
 }
 
-void AudioTrackManager::updateTrackForBlock(AudioTrack& track, int64_t position, int numSamples,
-                                            int startSample, double contentSeconds) {
+// The samples of the timeline a track sounds, [first, end): from its in
+// point to its out point (or the timeline's end when open), and no further
+// than its clip lasts unless it loops. Both edges are taken to the nearest
+// sample, so a track that ends where the next begins leaves neither a gap
+// nor an overlap.
+AudioTrackManager::TrackSpan AudioTrackManager::spanOf(const AudioTrack& track, double contentSeconds) const {
     const double rate = kSampleRate;
-    const double inSample = std::trunc(double(track.mInPoint) * rate);
     double endSeconds = track.mOutPoint;
     if (endSeconds <= 0.0) endSeconds = mLength.load() > 0 ? double(mLength.load()) / rate : contentSeconds;
-    double outSample = endSeconds * rate;
-    if (!track.mLoop)
-        outSample =
-            std::trunc(std::min(double(track.mStart) * rate + clipSeconds(track) * rate, endSeconds * rate));
+    if (!track.mLoop) endSeconds = std::min(double(track.mStart) + clipSeconds(track), endSeconds);
+    return {std::llround(double(track.mInPoint) * rate), std::llround(endSeconds * rate)};
+}
 
-    const bool active = double(position) + numSamples * 0.5 >= inSample &&
-                        double(position + numSamples) < outSample && track.mEnabled;
-    AudioTransportSource* transport = track.mTransport;
-    if (!active) {
-        track.mSeekPending = true;
-        transport->stop();
-        return;
+// The gain the track reaches at the block's end: its volume, on its linear
+// fade in and out, or the volume of the first fixed range the block starts
+// in.
+float AudioTrackManager::blockGain(const AudioTrack& track, const TrackSpan& span, int64_t position,
+                                   int numSamples, int startSample) {
+    const double rate = kSampleRate;
+    for (const AudioTrack::VolumeRange& range : track.mVolumeRanges) {
+        if (double(position) >= double(range[0]) * rate && double(position) < double(range[1]) * rate)
+            return range[2];
     }
+    const double inSample = double(span.first);
+    const double outSample = double(span.end);
     const auto fadeInSamples = static_cast<int32_t>(double(track.mFadeIn) * rate);
     const auto fadeOutSamples = static_cast<int32_t>(double(track.mFadeOut) * rate);
     float gain = 1.0f;
@@ -395,15 +401,26 @@ void AudioTrackManager::updateTrackForBlock(AudioTrack& track, int64_t position,
         gain =
             std::max(static_cast<float>((outSample - double(position) - startSample) / fadeOutSamples), 0.0f);
     }
-    transport->setGain(gain * track.mVolume);
-    for (const AudioTrack::VolumeRange& range : track.mVolumeRanges) {
-        if (double(position) >= double(range[0]) * rate && double(position) < double(range[1]) * rate) {
-            transport->setGain(range[2]);
-            break;
-        }
+    return gain * track.mVolume;
+}
+
+void AudioTrackManager::updateTrackForBlock(AudioTrack& track, int64_t position, int numSamples,
+                                            int startSample, double contentSeconds) {
+    const TrackSpan span = spanOf(track, contentSeconds);
+    AudioTransportSource* transport = track.mTransport;
+    // A block that holds some of the track's samples plays those, to the
+    // sample, and is silent around them.
+    if (!(position + numSamples > span.first && position < span.end && track.mEnabled)) {
+        track.mSeekPending = true;
+        transport->stop();
+        return;
     }
+    const int first = static_cast<int>(std::max<int64_t>(span.first - position, 0));
+    transport->setBlockWindow(first, static_cast<int>(std::min<int64_t>(span.end - position, numSamples)));
+    transport->setGain(blockGain(track, span, position, numSamples, startSample));
     if (position != mLastEnd || track.mSeekPending) {
-        transport->setPosition(std::max(double(position) / rate - double(track.mStart), 0.0));
+        // The block's first sample played is the clip's at that time.
+        transport->setPosition(std::max(double(position + first) / kSampleRate - double(track.mStart), 0.0));
         track.mSeekPending = false;
     }
     if (!transport->reachedEnd()) transport->start();
@@ -425,14 +442,19 @@ void AudioTrackManager::fillBlock(const AudioBlockRequest& request) {
 
     mPosition = position + n;
     mLastEnd = mPosition.load();
-    if (mPosition.load() > totalSamples() + 1) {
+    // What of the block lies before the timeline's end is heard.
+    int heard = 0;
+    const int64_t total = totalSamples();
+    if (mPosition.load() > total + 1) {
+        if (mReading.load()) heard = static_cast<int>(std::clamp<int64_t>(total - position, 0, n));
         mReading = false;
         mFinished = true;
     }
     mStopped = !mReading.load();
     if (mReading.load()) return;
     // The block that acknowledges the stop fades out; the next ones are silent.
-    request.fadeOutActiveBufferRegion(kFadeSamples);
+    AudioBlockRequest(request.buffer, request.startSample + heard, n - heard)
+        .fadeOutActiveBufferRegion(kFadeSamples);
 }
 
 }  // namespace KYVideoEngine::Audio

@@ -141,6 +141,14 @@ private:
     Value readTrack(const std::string& id, Value missing, Read&& read);
     // The timeline length in samples: the set duration, or the content's.
     int64_t totalSamples();
+    // Timeline samples a track sounds, from first up to end.
+    struct TrackSpan {
+        int64_t first;
+        int64_t end;
+    };
+    TrackSpan spanOf(const AudioTrack& track, double contentSeconds) const;
+    static float blockGain(const AudioTrack& track, const TrackSpan& span, int64_t position, int numSamples,
+                           int startSample);
     void updateTrackForBlock(AudioTrack& track, int64_t position, int numSamples, int startSample,
                              double contentSeconds);
 

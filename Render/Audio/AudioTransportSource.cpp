@@ -171,19 +171,33 @@ void AudioTransportSource::setPitch(float pitch) {
     mSonicSource->setPitch(pitch);
 }
 
+void AudioTransportSource::setBlockWindow(int first, int end) {
+    LockGuard guard(mLock);
+    mWindowFirst = std::max(0, first);
+    mWindowEnd = end;
+}
+
+AudioBlockRequest AudioTransportSource::windowOf(const AudioBlockRequest& request) const {
+    const int end = mWindowEnd < 0 ? request.numSamples : std::min(mWindowEnd, request.numSamples);
+    const int first = std::min(mWindowFirst, end);
+    return AudioBlockRequest(request.buffer, request.startSample + first, end - first);
+}
+
 void AudioTransportSource::fillBlock(const AudioBlockRequest& request) {
     if (!request.buffer || request.numSamples <= 0) return;
     LockGuard guard(mLock);
     const float gain = mGain.load();
-    if (!mOutputSource || mStopped.load()) {
+    const AudioBlockRequest played = windowOf(request);
+    if (!mOutputSource || mStopped.load() || played.numSamples <= 0) {
         request.clearActiveBufferRegion();
-        mStopped = true;
+        mStopped = mStopped.load() || !mOutputSource;
         mPreviousGain = gain;
         return;
     }
-    mOutputSource->fillBlock(request);
+    clearOutside(request, played);
+    mOutputSource->fillBlock(played);
     // The chain was replaced under a playing transport: hand over softly.
-    if (!mPlaying.load()) request.fadeOutActiveBufferRegion(kFadeSamples);
+    if (!mPlaying.load()) played.fadeOutActiveBufferRegion(kFadeSamples);
     if (mSeekableSource && mSeekableSource->readPosition() > mSeekableSource->totalSamples() + 1 &&
         !mSeekableSource->isLoopOn()) {
         mPlaying = false;
@@ -192,8 +206,16 @@ void AudioTransportSource::fillBlock(const AudioBlockRequest& request) {
     mStopped = !mPlaying.load();
     AudioBuffer<float>& buffer = *request.buffer;
     for (int c = buffer.numChannels() - 1; c >= 0; --c)
-        buffer.applyGainRamp(c, request.startSample, request.numSamples, mPreviousGain, gain);
+        buffer.applyGainRamp(c, played.startSample, played.numSamples, mPreviousGain, gain);
     mPreviousGain = gain;
+}
+
+void AudioTransportSource::clearOutside(const AudioBlockRequest& request, const AudioBlockRequest& played) {
+    AudioBuffer<float>& buffer = *request.buffer;
+    const int before = played.startSample - request.startSample;
+    const int after = request.startSample + request.numSamples - (played.startSample + played.numSamples);
+    if (before > 0) buffer.clear(request.startSample, before);
+    if (after > 0) buffer.clear(played.startSample + played.numSamples, after);
 }
 
 }  // namespace KYVideoEngine::Audio

@@ -57,6 +57,12 @@ public:
     void setPitch(float pitch);
     float speed() const { return mSpeed.load(); }
     float pitch() const { return mPitch.load(); }
+    // The part of each block that plays, samples first to end of the
+    // request (end below 0: to the request's end); the rest of the block
+    // is silent and the stream moves on by the samples played only. A
+    // track's first and last blocks play from and to its edge, to the
+    // sample.
+    void setBlockWindow(int first, int end);
     // The input ran out (a seek clears it).
     bool reachedEnd() const { return mInputAtEnd.load(); }
 
@@ -70,6 +76,11 @@ public:
     SonicAudioSource* sonicSource() const { return mSonicSource; }
 
 private:
+    // The part of the request that the window plays.
+    AudioBlockRequest windowOf(const AudioBlockRequest& request) const;
+    // Silence in the request around the part played.
+    static void clearOutside(const AudioBlockRequest& request, const AudioBlockRequest& played);
+
     PositionableAudioSource* mSource = nullptr;
     ResamplingAudioSource* mRateSource = nullptr;
     BufferingAudioSource* mBufferingSource = nullptr;
@@ -90,6 +101,8 @@ private:
     std::atomic<float> mSpeed{1.0f};
     std::atomic<float> mPitch{1.0f};
     std::atomic<uint8_t> mMark{0};
+    int mWindowFirst = 0;
+    int mWindowEnd = -1;
 };
 
 }  // namespace KYVideoEngine::Audio

@@ -24,6 +24,27 @@ double scaledSpeed(double v, double range) {
     return v > 1.0 ? 1.0 + (v - 1.0) * range : v;
 }
 
+// The mean speed of the k-th run of perFrame samples (a frame's); positions
+// past the curve's end (none for a curve drawn left to right) keep the last
+// speed.
+double frameSpeed(const std::vector<float>& samples, int64_t k, int64_t perFrame, double range) {
+    if (samples.empty()) return 1.0;
+    double sum = 0.0;
+    for (int64_t i = k * perFrame; i < (k + 1) * perFrame; ++i) {
+        const size_t at = std::min(static_cast<size_t>(i), samples.size() - 1);
+        sum += effectiveSpeed(scaledSpeed(samples[at], range));
+    }
+    return sum / static_cast<double>(perFrame);
+}
+
+// The duration of a clip whose material plays at the mean speed, in whole
+// frames (one at least): what a table of one source time a frame plays.
+double wholeFrames(double material, double meanSpeed, double rate) {
+    if (!(material > 0.0)) return 0.0;
+    const double frames = std::max(1.0, std::round(material * rate / meanSpeed));
+    return frames / rate;
+}
+
 // The number of table frames for a duration after the speed change, or -1
 // when the duration is not finite or the table would be too long.
 int64_t speedCurveFrames(double duration, double rate) {
@@ -205,10 +226,15 @@ void TimeRemapper::setSpeedCurveWithRange(const SpeedCurve& curve, double range,
     const double startFrame = std::floor((offset * newDuration / clipDuration) * mFrameRate + 0.001);
     mStartFrame =
         std::isfinite(startFrame) && std::abs(startFrame) < 9e18 ? static_cast<int64_t>(startFrame) : 0;
+    // Each frame plays the curve's mean speed over its own time, read at a
+    // few points, so that a steep part of a short clip keeps its place.
+    const int64_t perFrame =
+        std::clamp<int64_t>(kMaxTableEntries / std::max<int64_t>(n, 1), 1, kFrameSamples);
+    const std::vector<float> samples = sampleSpeedCurve(*mCurve, n * perFrame);
     double source = 0.0;
-    for (float v : sampleSpeedCurve(*mCurve, n)) {
+    for (int64_t k = 0; k < n; ++k) {
         mTable.push_back(source);
-        source += effectiveSpeed(scaledSpeed(v, range)) / mFrameRate;
+        source += frameSpeed(samples, k, perFrame, range) / mFrameRate;
     }
     const double total = source;
     for (double& entry : mTable) {
@@ -217,31 +243,33 @@ void TimeRemapper::setSpeedCurveWithRange(const SpeedCurve& curve, double range,
     }
 }
 
+// The curve's x axis spans the clip's time after the speed change and its y
+// is the speed there, so the clip lasts as long as its material takes at the
+// curve's mean speed; the table plays it in whole frames.
 double TimeRemapper::speedCurveDuration(SpeedCurve& curve, double clipDuration, double frameRate) {
     const double m = clipDuration * frameRate;
     if (!(m <= static_cast<double>(kMaxTableEntries))) return std::nan("");
     const Rect b = curve.bounds();
-    const double step = b.width() / m;
-    const double frames = std::floor(m);
+    const double count = std::max(std::floor(m), static_cast<double>(kMeanSpeedSamples));
+    const double step = b.width() / count;
     double speed = 1.0;
     double sum = 0.0;
-    for (int64_t i = 0; static_cast<double>(i) < frames; ++i) {
+    for (int64_t i = 0; static_cast<double>(i) < count; ++i) {
         float y = 0.0f;
         if (curve.yAtX(static_cast<float>(b.x() + static_cast<double>(i) * step), &y, kCurveSamples))
             speed = y;
-        sum += (1.0 / frameRate) / effectiveSpeed(speed);
+        sum += effectiveSpeed(speed);
     }
-    return sum;
+    return wholeFrames(clipDuration, sum / count, frameRate);
 }
 
 double TimeRemapper::speedCurveDurationWithRange(SpeedCurve& curve, double range, double clipDuration,
                                                  double frameRate) {
     const double n = std::ceil(clipDuration * frameRate - 0.001);
     if (!(n <= static_cast<double>(kMaxTableEntries))) return std::nan("");
-    double sum = 0.0;
-    for (float v : sampleSpeedCurve(curve, n > 0.0 ? static_cast<int64_t>(n) : 0))
-        sum += (1.0 / frameRate) / effectiveSpeed(scaledSpeed(v, range));
-    return sum;
+    if (!(n > 0.0)) return 0.0;
+    const auto count = static_cast<int64_t>(std::max(n, static_cast<double>(kMeanSpeedSamples)));
+    return wholeFrames(clipDuration, frameSpeed(sampleSpeedCurve(curve, count), 0, count, range), frameRate);
 }
 
 std::vector<float> TimeRemapper::sampleSpeedCurve(SpeedCurve& curve, int64_t count) {

@@ -36,6 +36,10 @@ public:
     static constexpr double kMinimumSpeed = 1e-3;
     // Samples per segment of the y-at-x queries on a speed curve.
     static constexpr int kCurveSamples = 200;
+    // Positions at least at which a clip's mean speed is read off its curve,
+    // and at most in each frame of a media track's table.
+    static constexpr int64_t kMeanSpeedSamples = 1000;
+    static constexpr int64_t kFrameSamples = 8;
 
     // What load needs of the layer whose table it reads: the composition
     // frames where the layer is visible (in and out, clamped to the
@@ -91,7 +95,9 @@ public:
     void setSpeedCurveWithRange(const SpeedCurve& curve, double range, double clipDuration, double offset,
                                 double sourceDuration);
 
-    // Duration in seconds of a clip after the curve's speed change; not a
+    // Duration in seconds of a clip after the curve's speed change, the
+    // curve's x axis spanning that duration and its y the speed there: the
+    // material's length at the curve's mean speed, in whole frames; not a
     // number when the clip has more than kMaxTableEntries frames.
     static double speedCurveDuration(SpeedCurve& curve, double clipDuration, double frameRate);
     static double speedCurveDurationWithRange(SpeedCurve& curve, double range, double clipDuration,

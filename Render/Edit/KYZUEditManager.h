@@ -9,6 +9,7 @@
 #include "Render/Edit/KYEditExport.h"
 #include "Render/Edit/KYZUColor.h"
 #include "Render/Edit/KYZUComposite.h"
+#include "Render/Edit/KYZUExportError.h"
 #include "Render/Edit/KYZUExportVideoState.h"
 #include "Render/Edit/KYZUOptions.h"
 
@@ -113,6 +114,12 @@ public:
     // True when the whole project was written; a file whose writing began
     // stays on disk whatever the outcome.
     bool exportVideo(const std::string& path, float bitsPerPixel);
+    // Why the last export failed (KYZUExportErrorNone after one that wrote
+    // the whole project, and before any), and its detail: the file it is
+    // about and the system's words for the cause ("/out: Read-only file
+    // system"); empty with no error. Drawing thread, after exportVideo.
+    KYZUExportError lastExportError() const;
+    std::string lastExportErrorDetail() const;
     // A callback that returns true cancels an export.
     void setExportVideoCallback(std::function<bool(float percent, KYZUExportVideoState state)> callback);
     // A child composite of its own size at the project's rate (-1 and null

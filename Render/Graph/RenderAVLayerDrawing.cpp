@@ -97,8 +97,11 @@ void RenderAVLayer::prepareSource(const TimeUnit& compTime) {
         return;
     }
     src->prepareFrame(this, compTime, true);
-    // The base matrix moves the text frame to where its text box lies.
+    // The base matrix moves the text frame to where its text box lies. An
+    // empty track leaves its base matrix out, so a text layer without
+    // keyframes (a template's untransformed text) gets its resting one.
     const Vec2 origin = src->textOrigin(false);
+    if (transform().keyframes().empty()) transform().keyframeAt(0);
     transform().setAnchorOffset(Vec3(-origin.x(), -origin.y(), 0.0f));
     DrawableShape* shape = hasActiveMask() ? mMask->shape() : nullptr;
     if (shape) {

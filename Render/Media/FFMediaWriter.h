@@ -60,6 +60,11 @@ public:
 
     // Why open failed, as the output file tells it (empty before a failure).
     const std::string& openError() const { return mOutput.openError(); }
+    int openErrorCode() const { return mOutput.openErrorCode(); }
+    // The last error of writing the file (FFOutputFile::writeError).
+    int writeError() const { return mOutput.writeError(); }
+    // Whether the file name's suffix chose a container.
+    bool hasContainer() const { return mOutput.valid(); }
     // Video packets written so far.
     int32_t packetCount() const { return mNumPacket; }
     // The bit rate asked of the video encoder: width * height * fps * factor

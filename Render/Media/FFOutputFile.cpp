@@ -52,6 +52,7 @@ std::string FFOutputFile::formatName() const {
 bool FFOutputFile::open(bool fastStart) {
     if (!mContext || mHeaderWritten) {
         mOpenError = mContext ? "the file is open already" : "no container for its name";
+        mOpenErrorCode = AVERROR(EINVAL);
         logInfo("Could not open output file");
         return false;
     }
@@ -59,6 +60,7 @@ bool FFOutputFile::open(bool fastStart) {
         const int opened = avio_open(&mContext->pb, mPath.c_str(), AVIO_FLAG_WRITE);
         if (opened < 0) {
             mOpenError = ffErrorText(opened);
+            mOpenErrorCode = opened;
             logInfo("Could not open output file %s: %s", mPath.c_str(), mOpenError.c_str());
             return false;
         }
@@ -68,6 +70,7 @@ bool FFOutputFile::open(bool fastStart) {
     const int written = avformat_write_header(mContext, nullptr);
     if (written < 0) {
         mOpenError = ffErrorText(written);
+        mOpenErrorCode = written;
         logInfo("Error occurred when write media header to output file");
         return false;
     }
@@ -83,6 +86,10 @@ int FFOutputFile::writePacket(AVPacket* packet, AVRational codecTimeBase, const 
     packet->dts = av_rescale_q_rnd(packet->dts, codecTimeBase, stream->time_base, rounding);
     packet->duration = av_rescale_q(packet->duration, codecTimeBase, stream->time_base);
     return av_interleaved_write_frame(mContext, packet);
+}
+
+int FFOutputFile::writeError() const {
+    return mFileOpened && mContext && mContext->pb ? mContext->pb->error : 0;
 }
 
 int FFOutputFile::writeTrailer() {

@@ -44,6 +44,12 @@ public:
     // Why the last open failed ("No such file or directory", ...), empty
     // before a failure.
     const std::string& openError() const { return mOpenError; }
+    // FFmpeg's code of that failure (an AVERROR of errno for a file that
+    // could not be made), 0 before a failure.
+    int openErrorCode() const { return mOpenErrorCode; }
+    // The last error of writing the open file (AVERROR(ENOSPC) for a full
+    // disk), kept by the file's I/O context; 0 while every write went well.
+    int writeError() const;
     // Whether packets may be written: the header is written and the trailer
     // is not.
     bool writable() const { return mHeaderWritten && !mTrailerWritten; }
@@ -64,6 +70,7 @@ private:
     bool mHeaderWritten = false;
     bool mTrailerWritten = false;
     std::string mOpenError;
+    int mOpenErrorCode = 0;
 };
 
 }  // namespace KYVideoEngine::Core

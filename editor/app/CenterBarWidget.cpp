@@ -44,7 +44,6 @@ CenterBarWidget::CenterBarWidget(QWidget* parent) : QWidget(parent) {
     mFreezeButton =
         addToolButton(kIcons + "timer", kIcons + "timer_active.png", QString::fromUtf8("视频定格"));
     mLayout->addStretch();
-    mKeyFrameButton->setVisible(false);
 
     auto* zoomBox = new QHBoxLayout();
     zoomBox->setContentsMargins(0, 0, 0, 0);

@@ -12,8 +12,8 @@ class CPushButton;
 class CSlider;
 
 // The thin bar between the preview row and the timeline: five clip tool
-// buttons (1 delete, 2 split, 3 copy, 4 add key frame, hidden, 5 freeze
-// frame) acting on the timeline's selected clip, and a zoom box setting the
+// buttons (1 delete, 2 split, 3 copy, 4 add key frame, 5 freeze frame)
+// acting on the timeline's selected clip, and a zoom box setting the
 // timeline's zoom level (1 to 18). The tool buttons are never disabled as
 // widgets: each has a status, 0 off and 1 on, and its command runs only at
 // status 1. The project model sets the statuses.

@@ -27,8 +27,10 @@ void prepareApplication() {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication::setStyle(new AppStyle());
     applyApplicationNames();
-    // Issued three times where the program began, with the effect of one.
-    for (int i = 0; i < 3; ++i) QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, true);
+    // Asks for software GL. Qt reads the attribute only where it loads its
+    // GL library at run time (Windows); on Linux the GL is the system's,
+    // Mesa's software rasteriser on a machine without a GPU.
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, true);
 }
 
 void useUtf8ForLocalText() {

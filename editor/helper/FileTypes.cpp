@@ -7,17 +7,22 @@ namespace KYZUVideoEngine::Cutbench {
 namespace {
 
 const QStringList& imageTable() {
-    static const QStringList table{"png", "PNG", "JPG", "JEPG", "BMP", "GIF", "jpg", "jpeg", "bmp", "gif"};
+    static const QStringList table{"png", "PNG", "JPG", "JPEG", "BMP",  "GIF",  "jpg",  "jpeg",
+                                   "bmp", "gif", "tif", "TIF",  "tiff", "TIFF", "webp", "WEBP"};
     return table;
 }
 
 const QStringList& videoTable() {
-    static const QStringList table{"avi", "AVI", "MP4", "mov", "MOV", "AVI", "mp4"};
+    static const QStringList table{"avi",  "AVI",  "MP4", "mov", "MOV", "mp4", "mkv",  "MKV",  "webm", "WEBM",
+                                   "m4v",  "M4V",  "ts",  "TS",  "mts", "MTS", "m2ts", "M2TS", "mpg",  "MPG",
+                                   "mpeg", "MPEG", "flv", "FLV", "wmv", "WMV", "3gp",  "3GP"};
     return table;
 }
 
 const QStringList& audioTable() {
-    static const QStringList table{"mp3", "MP3", "WAV", "wav", "MIDI", "midi", "WMA", "wma"};
+    static const QStringList table{"mp3", "MP3", "WAV", "wav", "MIDI", "midi", "WMA",
+                                   "wma", "m4a", "M4A", "aac", "AAC",  "flac", "FLAC",
+                                   "ogg", "OGG", "oga", "OGA", "opus", "OPUS"};
     return table;
 }
 

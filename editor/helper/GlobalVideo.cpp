@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <QtGlobal>
 
 #include "editor/helper/FileUtilities.h"
 #include "editor/helper/MediaInput.h"
+#include "editor/helper/VideoTurn.h"
 
 extern "C" {
 #include <libavutil/mem.h>
@@ -135,7 +137,12 @@ VideoMetaData GlobalVideo::getVideoMetaData(const QString& path) {
     return data;
 }
 
-QImage GlobalVideo::CreateImgToVideo(const QString& path, int time) {
+namespace {
+
+// A picture of the file's first video stream: after a seek to the time's
+// target, or the stream's first one without a time. The stream's quarter
+// turns go to *turns when it is given.
+QImage grabPicture(const QString& path, std::optional<int> time, int* turns) {
     FormatContextPtr input = openMediaInput(path);
     if (!input) return {};
     avformat_find_stream_info(input.get(), nullptr);
@@ -143,10 +150,27 @@ QImage GlobalVideo::CreateImgToVideo(const QString& path, int time) {
     if (stream < 0) return {};
     CodecContextPtr decoder = openDecoder(input->streams[stream]);
     if (!decoder) return {};
-    if (av_seek_frame(input.get(), -1, seekTarget(time), AVSEEK_FLAG_BACKWARD) < 0) return {};
+    if (time && av_seek_frame(input.get(), -1, seekTarget(*time), AVSEEK_FLAG_BACKWARD) < 0) return {};
     FramePtr frame = decodeFirstPicture(input.get(), stream, decoder.get());
     if (!frame) return {};
+    if (turns) *turns = videoQuarterTurns(input->streams[stream]);
     return toRgbImage(frame.get());
+}
+
+}  // namespace
+
+QImage GlobalVideo::CreateImgToVideo(const QString& path, int time) {
+    return grabPicture(path, time, nullptr);
+}
+
+QImage GlobalVideo::shownPicture(const QString& path, int time) {
+    int turns = 0;
+    const QImage picture = grabPicture(path, time, &turns);
+    return turnedPicture(picture, turns);
+}
+
+QImage GlobalVideo::firstPicture(const QString& path) {
+    return grabPicture(path, std::nullopt, nullptr);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -36,6 +36,16 @@ public:
     // picture size that owns its pixels. A null image when the file has no
     // decodable video picture there (audio only, truncated, unsupported).
     static QImage CreateImgToVideo(const QString& path, int time);
+    // The same picture turned the way the file asks to be shown (its
+    // rotation tag or display matrix, in quarter turns, as the engine reads
+    // it): a phone's upright clip stored sideways comes back upright, as the
+    // preview and the movie show it. Every thumbnail of a video is made
+    // from this.
+    static QImage shownPicture(const QString& path, int time);
+    // The first picture of the file's first video stream, from its start
+    // (no seek): a still that FFmpeg decodes, such as a TIFF or a WebP
+    // picture, as an RGB888 image of its stored size.
+    static QImage firstPicture(const QString& path);
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

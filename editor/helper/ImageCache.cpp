@@ -56,7 +56,7 @@ QPixmap ImageCache::store(Table table, const QString& path, const QPixmap& pictu
 
 PictureStore::Entry ImageCache::firstFrameEntry(const QString& path) {
     if (const PictureStore::Entry* found = find(Table::FirstFrame, path)) return *found;
-    const QImage frame = GlobalVideo::CreateImgToVideo(path, 0);
+    const QImage frame = GlobalVideo::shownPicture(path, 0);
     ++mFramesGrabbed;
     const QImage bounded = boundedImage(frame);
     const double scale = scaleOf(bounded.size(), frame.size());

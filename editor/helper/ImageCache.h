@@ -39,7 +39,9 @@ public:
     // Made on the first call (from any thread), never destroyed.
     static ImageCache* instance();
 
-    // The first frame of a video file; null for any other path.
+    // The first frame of a video file, turned as the video is shown (its
+    // rotation tag applied), so that tiles, strips and drag pictures stand
+    // as the preview does; null for any other path.
     QPixmap videoFirstFrame(const QString& path);
     // A tile thumbnail with rounded corners: a video's first frame (never
     // blurred: blurred only chooses the table), else the still, blurred

@@ -17,6 +17,10 @@ public:
     // audio); true, logged and kept for the box when the engine cannot read
     // it.
     bool refuses(const QString& path, int kind);
+    // Checks a file brought to the media library: true, logged and kept for
+    // the box when its suffix names no image, video or sound, else as
+    // refuses with the clip kind its suffix gives.
+    bool refusesImport(const QString& path);
     bool isEmpty() const { return mLines.isEmpty(); }
     QString title() const;
     // A line that says the files were not added, then one line per file:
@@ -26,6 +30,8 @@ public:
     void report(QWidget* parent) const;
 
 private:
+    void refuse(const QString& path, const QString& problem);
+
     QStringList mLines;
 };
 

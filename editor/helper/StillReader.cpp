@@ -4,7 +4,27 @@
 
 #include <QImageReader>
 
+#include "editor/helper/FileTypes.h"
+#include "editor/helper/GlobalVideo.h"
+
 namespace KYZUVideoEngine::Cutbench {
+
+namespace {
+
+// A still whose format Qt reads nowhere here (TIFF and WebP, without Qt's
+// extra image format plugins), through FFmpeg; null for a file of no image
+// name, so that a sound's cover art never stands in for a picture.
+QImage decodedElsewhere(const QString& path, const QImageReader& reader) {
+    if (reader.error() != QImageReader::UnsupportedFormatError || !isImageFile(path)) return {};
+    return GlobalVideo::firstPicture(path);
+}
+
+QImage shrunkWithin(const QImage& image, const QSize& box) {
+    if (image.width() <= box.width() && image.height() <= box.height()) return image;
+    return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
 
 QImage readStill(const QString& path, int longestSide, QSize* originalSize) {
     QImageReader reader(path);
@@ -14,10 +34,15 @@ QImage readStill(const QString& path, int longestSide, QSize* originalSize) {
         reader.setScaledSize(stored.scaled(longestSide, longestSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
     }
     QImage image = reader.read();
+    if (image.isNull()) {
+        const QImage whole = decodedElsewhere(path, reader);
+        if (originalSize) *originalSize = whole.size();
+        return longestSide > 0 ? shrunkWithin(whole, {longestSide, longestSide}) : whole;
+    }
     if (originalSize) {
         const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
         const QSize size = stored.isValid() ? stored : image.size();
-        *originalSize = image.isNull() ? QSize() : turned ? size.transposed() : size;
+        *originalSize = turned ? size.transposed() : size;
     }
     return image;
 }
@@ -34,7 +59,8 @@ QImage readStillWithin(const QString& path, const QSize& box) {
             reader.setScaledSize(turned ? fitted.transposed() : fitted);
         }
     }
-    return reader.read();
+    const QImage image = reader.read();
+    return image.isNull() ? shrunkWithin(decodedElsewhere(path, reader), box) : image;
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -7,8 +7,10 @@
 namespace KYZUVideoEngine::Cutbench {
 
 // A still image file read for a picture of the interface (a tile, a strip,
-// a drag thumbnail): the format from the file's content, its orientation
-// tag applied as the engine applies it, and decoded at most longestSide
+// a drag thumbnail): the format from the file's content (a still of an
+// image name that Qt cannot read, a TIFF or a WebP picture, through
+// FFmpeg), its orientation tag applied as the engine applies it, and
+// decoded at most longestSide
 // pixels on its longer side, so that a 4000 by 3000 photo costs a 512 by
 // 384 picture instead of 48 MB. Null when the file is no readable picture.
 // The file's own size (oriented) goes to originalSize when it is given.

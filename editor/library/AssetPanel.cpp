@@ -14,11 +14,11 @@
 #include "editor/helper/RefusedFiles.h"
 #include "editor/helper/Settings.h"
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/AssetList.h"
-#include "editor/library/FileChooser.h"
+#include "editor/panels/AssetList.h"
 #include "editor/sound/AudioWaveforme.h"
 #include "editor/sound/RecordMicrophoneWidget.h"
 #include "editor/widgets/CPushButton.h"
+#include "editor/widgets/FileChooser.h"
 #include "editor/widgets/FileDialogColumns.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -110,7 +110,8 @@ void AssetPanel::importFiles() {
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setViewMode(QFileDialog::Detail);
     showColumnsWhole(dialog);
-    const QStringList files = FileChooser::run(dialog);
+    // A typed name of another kind reaches the refusal, which says why.
+    const QStringList files = FileChooser::run(dialog, true);
     if (files.isEmpty()) return;
     addImportedFiles(files);
     Settings::setString(QString::fromLatin1(kUploadFolderKey),
@@ -123,9 +124,7 @@ void AssetPanel::addImportedFiles(const QStringList& files) {
     for (AssetList* list : lists) firstNew.push_back(list->rowCount());
     RefusedFiles refused;
     for (const QString& file : files) {
-        const int type = fileTypeOf(file);
-        if (type != 0 && refused.refuses(file, type == 3 ? TrackContentAudio : TrackContentMedia)) continue;
-        addAssetFile(file);
+        if (!refused.refusesImport(file)) addAssetFile(file);
     }
     // New rows go at the end of the lists, out of sight of a full list.
     for (size_t i = 0; i < lists.size(); ++i) lists[i]->showFromRow(firstNew[i]);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/settings/LayerSettingPanel.h"
+#include "editor/panels/LayerSettingPanel.h"
 
 class QStackedLayout;
 
@@ -24,7 +24,8 @@ public:
     // The import dialog; the chosen files are added in their order.
     void importFiles();
     // The files of an import: each the engine can read is added in order,
-    // each it cannot is refused (a log line names it), and then every list
+    // each it cannot, and each whose name is of no image, video or sound,
+    // is refused (a log line names it), and then every list
     // that grew shows its first new row and one box names the refused files
     // and why.
     void addImportedFiles(const QStringList& files);

@@ -5,7 +5,7 @@
 #include "editor/helper/AssetFolders.h"
 #include "editor/helper/TrackContentType.h"
 #include "editor/helper/ValueUtilities.h"
-#include "editor/library/EffectList.h"
+#include "editor/panels/EffectList.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

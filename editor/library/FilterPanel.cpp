@@ -4,7 +4,7 @@
 
 #include "editor/helper/AssetFolders.h"
 #include "editor/helper/ValueUtilities.h"
-#include "editor/library/FilterList.h"
+#include "editor/panels/FilterList.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -4,7 +4,7 @@
 
 #include "editor/helper/AssetFolders.h"
 #include "editor/helper/ValueUtilities.h"
-#include "editor/library/StickerList.h"
+#include "editor/panels/StickerList.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

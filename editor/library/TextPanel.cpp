@@ -4,7 +4,7 @@
 
 #include "editor/helper/AssetFolders.h"
 #include "editor/helper/ValueUtilities.h"
-#include "editor/library/TextList.h"
+#include "editor/panels/TextList.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

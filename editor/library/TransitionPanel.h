@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/settings/LayerSettingPanel.h"
+#include "editor/panels/LayerSettingPanel.h"
 
 namespace KYZUVideoEngine::Cutbench {
 

@@ -1,6 +1,8 @@
 // The media clip's own effects: its colour adjustment, filter, video effect
 // and entrance, exit and loop animations, each found on the track by the
-// uuid the model keeps.
+// uuid the model keeps. Laying, replacing and taking one off is one hold of
+// the engine lock, so that no frame draws the clip between the old effect
+// and the new one; their values take none.
 #include <vector>
 
 #include <QtDebug>
@@ -12,6 +14,7 @@
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUVideoEffect.h"
 #include "editor/model/AssetTrackItemModel.h"
+#include "editor/model/ModelEditLock.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -39,6 +42,7 @@ KYZUGenericEffect* AssetTrackItemModel::colorEffect() {
     KYZURenderTrack* t = track();
     if (!t) return nullptr;
     if (!mColorEffectId.empty()) return t->genericEffect(mColorEffectId);
+    ModelEditLock lock;
     KYZUGenericEffect* effect = t->addGenericEffect(kColorAdjustment, mDuration, -1, nullptr);
     if (effect) mColorEffectId = effect->uuid();
     return effect;
@@ -81,6 +85,7 @@ void AssetTrackItemModel::setFilter(const QString& packagePath) {
             return;
         }
     }
+    ModelEditLock lock;
     if (filterEffect()) t->removeFilterEffect(mFilterId);
     mFilterId.clear();
     if (packagePath.isEmpty()) return;
@@ -110,7 +115,9 @@ void AssetTrackItemModel::setVideoEffect(const QString& packagePath) {
     auto* current = dynamic_cast<KYZUVideoEffect*>(videoEffect());
     if (packagePath.isEmpty()) {
         // The id stays; it finds nothing from now on.
-        if (current) t->removeVideoEffect(current->uuid());
+        if (!current) return;
+        ModelEditLock lock;
+        t->removeVideoEffect(current->uuid());
         return;
     }
     const std::string path = enginePath(packagePath);
@@ -121,6 +128,7 @@ void AssetTrackItemModel::setVideoEffect(const QString& packagePath) {
                  qUtf8Printable(packagePath));
         return;
     }
+    ModelEditLock lock;
     if (current) t->removeVideoEffect(current->uuid());
     if (KYZUVideoEffect* effect = t->addVideoEffect(package, mDuration, -1, nullptr)) {
         mVideoEffectId = effect->uuid();
@@ -164,7 +172,10 @@ void AssetTrackItemModel::setAnimation(const QString& packagePath, int which) {
     KYZUAnimationEffect* existing = animation(which);
     KYZURenderTrack* t = track();
     if (packagePath.isEmpty()) {
-        if (existing && t) t->removeAnimationEffect(existing->uuid());
+        if (existing && t) {
+            ModelEditLock lock;
+            t->removeAnimationEffect(existing->uuid());
+        }
         id.clear();
         return;
     }
@@ -175,6 +186,7 @@ void AssetTrackItemModel::setAnimation(const QString& packagePath, int which) {
         return;
     }
     if (!t) return;
+    ModelEditLock lock;
     if (existing) t->removeAnimationEffect(existing->uuid());
     id.clear();
     KYZUAnimationEffect* effect = t->addAnimationEffect(package, animationSeconds(mDuration), -1, nullptr);

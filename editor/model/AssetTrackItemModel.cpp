@@ -45,11 +45,7 @@ AssetTrackItemModel::AssetTrackItemModel(const QString& path, int startFrame)
     setTrackId(track->uuid());
     mMask = std::make_unique<ItemMaskModel>(track);
     mDuration = track->duration();
-    // Material of another size than the project's would show at its pixel
-    // size from the canvas origin, cut off or in a corner: it is fitted
-    // inside the canvas, its aspect kept, and centred. A clip of the
-    // project's size comes out at scale 1 with its corner at the origin.
-    track->fitToComposite(false, 0);
+    placeOnCanvas();
 }
 
 AssetTrackItemModel::AssetTrackItemModel(const AssetTrackItemModel& other)
@@ -83,15 +79,20 @@ bool AssetTrackItemModel::hasMask() const {
     return mMask && mMask->hasMask();
 }
 
+// Material of another size than the project's would show at its pixel size
+// from the canvas origin, cut off or in a corner. A clip of the project's
+// size comes out at scale 1 with its corner at the origin.
+void AssetTrackItemModel::placeOnCanvas() {
+    if (KYZUMediaTrack* track = mediaTrack()) track->fitToComposite(false, 0);
+}
+
 void AssetTrackItemModel::setDuration(double seconds) {
     KYZUMediaTrack* track = mediaTrack();
     if (!track) return;
-    {
-        ModelEditLock lock;
-        seconds += transitionDuration();
-        track->setDuration(seconds);
-        mDuration = track->duration();
-    }
+    ModelEditLock lock;
+    seconds += transitionDuration();
+    track->setDuration(seconds);
+    mDuration = track->duration();
     retimeOwnEffects();
 }
 

@@ -30,8 +30,10 @@ class ModelEditLock;
 // row (the clip's track is longer by the transition's length), the volume
 // of its sound, and six effects of its own found by uuid: a colour
 // adjustment, a filter, a video effect and an entrance, exit and loop
-// animation. Speed, curve, freeze and transition changes take one engine
-// lock each; effect, mask and volume edits take none. Colour keys 0 to 8:
+// animation. Speed, curve, freeze and transition changes, and laying,
+// replacing or taking off an effect (the colour adjustment when it is first
+// made), take one engine lock each; effect values, the mask's placement and
+// the volume take none. Colour keys 0 to 8:
 // brightness, contrast, saturation, sharpen, highlight, shadow, exposure,
 // hue, cct (the colour temperature), in percent of the engine's values.
 // GUI thread.
@@ -51,6 +53,8 @@ public:
     KYEdit::KYZUMediaTrack* mediaTrack() const;
     ItemMaskModel* maskModel() const { return mMask.get(); }
     bool hasMask() const;
+    // The picture fitted inside the canvas, its aspect kept, and centred.
+    void placeOnCanvas() override;
 
     // Adds the transition's length to the track; re-times the covering
     // clips' effects and the clip's colour, filter and video effect.

@@ -1,6 +1,7 @@
 #include "editor/model/CoveringItemModel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QtDebug>
 
@@ -8,6 +9,7 @@
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUResource.h"
+#include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/model/ProjectTimeline.h"
 #include "editor/model/TrackItemModel.h"
@@ -81,6 +83,7 @@ void CoveringItemModel::setEnabled(bool on) {
 
 void CoveringItemModel::setPath(const QString& packagePath) {
     mPath = packagePath;
+    ModelEditLock lock;
     removeFromAll();
     applyToAll();
 }
@@ -100,13 +103,17 @@ void CoveringItemModel::applyToAll() {
     if (!mEnabled) return;
     const ProjectTimeline* timeline = ProjectModel::instance()->timeline();
     if (!timeline) return;
-    for (ItemModel* mediaClip : timeline->mediaClipModels()) applyToClip(mediaClip);
+    const auto mediaClips = timeline->mediaClipModels();
+    if (mediaClips.empty()) return;
+    ModelEditLock lock;
+    for (ItemModel* mediaClip : mediaClips) applyToClip(mediaClip);
 }
 
 void CoveringItemModel::applyToClip(ItemModel* mediaClip) {
     if (!mEnabled) return;
     KYZURenderTrack* track = trackOfClip(mediaClip);
     if (!track) return;
+    ModelEditLock lock;
     const double s = mediaClip->startTime();
     const double length = std::min(mediaClip->endTime(), endTime()) - std::max(s, mStart);
     const double offset = std::max(s, mStart) - s;
@@ -167,6 +174,7 @@ void CoveringItemModel::removeFrom(ItemModel* mediaClip) {
     if (!track) return;
     const auto found = mApplied.find(track->uuid());
     if (found == mApplied.end()) return;
+    ModelEditLock lock;
     const std::string uuid = found->second;
     if (!mTemplateEffectId.empty() && uuid == mTemplateEffectId) mTemplateEffectId.clear();
     mApplied.erase(found);
@@ -174,6 +182,8 @@ void CoveringItemModel::removeFrom(ItemModel* mediaClip) {
 }
 
 void CoveringItemModel::removeFromAll() {
+    std::optional<ModelEditLock> lock;
+    if (!mApplied.empty()) lock.emplace();
     for (const auto& [trackId, uuid] : mApplied) {
         if (KYZURenderTrack* track = trackOf(trackId)) removeOn(*track, uuid);
     }

@@ -23,8 +23,10 @@ namespace KYZUVideoEngine::Cutbench {
 // tracks and looked up at every use, so a project rebuilt at a new size,
 // or a track that is gone, leaves no dangling entry. Moving, trimming,
 // resizing, enabling or a new package re-applies the clip everywhere;
-// disabling takes it off. Never takes the engine lock: the tracks' effect
-// lists guard themselves. GUI thread.
+// disabling takes it off. Each of these, on all the clips it reaches, is one
+// hold of the engine lock (taken only when there is a media clip to cover or
+// an effect to take off), so that no frame draws it on some clips and not
+// on others; the clip's value (speed, strength) takes none. GUI thread.
 class CoveringItemModel : public ItemModel {
 public:
     CoveringItemModel(const QString& path, int kind, int startFrame, int durationFrames);

@@ -12,6 +12,7 @@
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUShape.h"
 #include "editor/helper/TransformMatrix.h"
+#include "editor/model/ModelEditLock.h"
 #include "editor/model/ProjectModel.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -148,7 +149,10 @@ QList<QPointF> ItemMaskModel::maskPolygon(int type) {
     return points;
 }
 
+// A new shape and its reset placement are one edit: no frame draws the old
+// shape at the new placement.
 void ItemMaskModel::setMaskType(int type) {
+    ModelEditLock lock;
     resetMask();
     KYEdit::KYZUMediaTrack* track = mediaTrack();
     if (!track) return;
@@ -166,6 +170,14 @@ void ItemMaskModel::setMaskType(int type) {
         return;
     }
     track->setMaskShape(shapeOf(type, points));
+    setPosition(centredPosition());
+}
+
+QPointF ItemMaskModel::centredPosition() const {
+    KYEdit::KYZUMediaTrack* track = hasMask() ? mediaTrack() : nullptr;
+    if (!track) return QPointF(0, 0);
+    return QPointF((static_cast<float>(track->width()) - mWidth) / 2.0f,
+                   (static_cast<float>(track->height()) - mHeight) / 2.0f);
 }
 
 void ItemMaskModel::setInverted(bool inverted) {

@@ -14,13 +14,16 @@ class KYZUMediaTrack;
 namespace KYZUVideoEngine::Cutbench {
 
 // The mask of one media clip: a circle, rectangle, hexagon or five-pointed
-// star in a box at the top-left of the clip's content (a quarter of its
-// width, never taller than it), moved, scaled and turned about the box's
-// centre. It sends the shape and the matrix to the clip's media track,
-// which it finds by id at every use; the engine keeps them, the model the
-// parameters it built them from. Mask types: 0 none, 1 circle,
-// 2 rectangle, 3 hexagon, 4 star. The media clip model owns it; GUI thread,
-// no engine lock (the track guards its mask).
+// star in a box (a quarter of the clip's content width, never taller than
+// it), moved, scaled and turned about the box's centre. The shape is drawn
+// with its box at the content's top-left corner and a new shape is moved
+// to the content's centre, so it lands in the middle of the clip. It sends
+// the shape and the matrix to the clip's media track, which it finds by id
+// at every use; the engine keeps them, the model the parameters it built
+// them from. Mask types: 0 none, 1 circle, 2 rectangle, 3 hexagon, 4 star.
+// The media clip model owns it; GUI thread. A new shape takes one engine
+// lock, with the placement it resets; moving, scaling, turning and
+// inverting take none (the track guards its mask).
 class ItemMaskModel : public QObject {
 public:
     explicit ItemMaskModel(KYEdit::KYZUMediaTrack* track);
@@ -38,7 +41,11 @@ public:
     float width() const { return mWidth; }
     float height() const { return mHeight; }
     QPointF anchor() const { return mAnchor; }
+    // The box's top-left corner in the clip's content.
     QPointF position() const { return mPosition; }
+    // Where a new shape's box lies: centred on the clip's content; (0, 0)
+    // without a shape or a track.
+    QPointF centredPosition() const;
     QPointF scale() const { return mScale; }
     // Whole degrees, truncated.
     int rotation() const;
@@ -47,7 +54,8 @@ public:
     bool isInverted() const;
 
     // Resets position, scale, rotation and inversion, then sends the type's
-    // shape (0 removes the mask). A track without a picture gets no shape.
+    // shape (0 removes the mask), its box centred on the clip's content. A
+    // track without a picture gets no shape.
     void setMaskType(int type);
     void setInverted(bool inverted);
     void setPositionX(float x);

@@ -9,6 +9,7 @@
 #include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/AudioManager.h"
+#include "editor/model/CanvasRefit.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/EditResizer.h"
 #include "editor/model/ProjectPreview.h"
@@ -213,8 +214,13 @@ void ProjectModel::setEditSize(QSize size) {
         EditManagerLock lock(*this);
         if (KYEdit::KYZUEditManager* manager = lock.editManager()) {
             hadEngine = true;
+            const CanvasRefit refit(
+                mTimeline ? mTimeline->visualClipModels() : std::vector<TrackItemModel*>(), previous);
             EditResizer& resizer = mEditResizer ? *mEditResizer : gEngineResizer;
             resized = resizer.resetEditSize(*manager, size.width(), size.height(), true);
+            // Inside the same hold: no frame shows the clips as the rebuild
+            // alone left them.
+            if (resized) refit.applyTo(size);
         }
     }
     if (hadEngine && !resized) {
@@ -226,10 +232,13 @@ void ProjectModel::setEditSize(QSize size) {
                  size.width(), size.height(), previous.width(), previous.height());
     } else if (ProjectPreview* player = mPlayer.load()) {
         player->updateOutputTexture();
+        refreshSettingPanelAfterDraw();
         refreshCurrentFrame();
     }
     ItemModel* visual = mTimeline ? mTimeline->currentVisualModel() : nullptr;
     if (visual && mTimeline->isTimePointerInCurrentItem(0)) showTransformEditor(visual);
+    // The clips lie anew: the open page shows where.
+    refreshSettingPanel();
 }
 
 void ProjectModel::setEditResizer(EditResizer* resizer) {
@@ -302,6 +311,10 @@ void ProjectModel::refreshSettingPanel() {
     if (mMainWindow) mMainWindow->refreshSettingPanel();
 }
 
+void ProjectModel::refreshSettingPanelAfterDraw() {
+    mPageAwaitsDraw.store(true);
+}
+
 void ProjectModel::selectionChanged(bool selected) {
     if (selected) return;
     clearCanvasEditor();
@@ -318,13 +331,15 @@ void ProjectModel::updateToolButtons() {
     setToolButtonEnabled(kCopyButton, kind != 0);
     const bool pointerInside = kind != 0 && mTimeline->isTimePointerInCurrentItem(kToolMarginFrames);
     setToolButtonEnabled(kSplitButton, pointerInside);
-    // Key frames and freeze frames belong to media clips that are not
-    // frozen already; only a video can be frozen.
+    // Key frames belong to the visual clips, at the pointer inside them.
+    const bool visual = kind == TrackContentMedia || kind == TrackContentText || kind == TrackContentSticker;
+    setToolButtonEnabled(kKeyFrameButton, pointerInside && visual);
+    // Freeze frames to media clips that are not frozen already; only a
+    // video can be frozen.
     auto* media = pointerInside && kind == TrackContentMedia
                       ? dynamic_cast<AssetTrackItemModel*>(mTimeline->currentClipModel())
                       : nullptr;
     const bool unfrozen = media && !media->hasFreezeFrame();
-    setToolButtonEnabled(kKeyFrameButton, unfrozen);
     setToolButtonEnabled(kFreezeButton, unfrozen && isVideoFile(media->path()));
 }
 
@@ -334,9 +349,11 @@ void ProjectModel::beforeDraw(KYEdit::KYZUEditManager* /*manager*/) {}
 // it out, so the canvas editor is read again, on the GUI thread, after the
 // first draw that follows a seek or a redraw.
 void ProjectModel::afterDraw(KYEdit::KYZUEditManager* /*manager*/) {
-    if (!mCanvasAwaitsDraw.load(std::memory_order_relaxed) || !mCanvasAwaitsDraw.exchange(false)) return;
     // By name, carrying nothing: the GUI thread reads no state of this one.
-    QMetaObject::invokeMethod(this, "updateCanvasEditor", Qt::QueuedConnection);
+    if (mCanvasAwaitsDraw.load(std::memory_order_relaxed) && mCanvasAwaitsDraw.exchange(false))
+        QMetaObject::invokeMethod(this, "updateCanvasEditor", Qt::QueuedConnection);
+    if (mPageAwaitsDraw.load(std::memory_order_relaxed) && mPageAwaitsDraw.exchange(false))
+        QMetaObject::invokeMethod(this, "refreshSettingPanel", Qt::QueuedConnection);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

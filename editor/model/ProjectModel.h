@@ -92,8 +92,11 @@ public:
     void seekToFrame(int frame);
     void refreshCurrentFrame();
     // Resizes the project: clears the canvas editor, rebuilds the engine's
-    // project at the size under the lock, gives the preview a new texture
-    // and redraws. When the engine cannot be rebuilt the previous size stays.
+    // project at the size under the lock and lays the visual clips on the
+    // new canvas (CanvasRefit) in the same hold, gives the preview a new
+    // texture, redraws, shows the selected clip's frame again and reloads
+    // the open page. When the engine cannot be rebuilt the previous size
+    // stays.
     void setEditSize(QSize size);
     // Tests put in a resizer of their own; null restores the engine's.
     void setEditResizer(EditResizer* resizer);
@@ -108,7 +111,10 @@ public:
     // The setting page of a clip kind and its canvas editor; any other kind
     // returns to the library and leaves the canvas alone.
     void showSettingPanelForType(int contentType);
-    void refreshSettingPanel();
+    Q_INVOKABLE void refreshSettingPanel();
+    // The open page is reloaded again after the next draw, which lays the
+    // clips' key-framed values on them: asked before the redraw.
+    void refreshSettingPanelAfterDraw();
     // Nothing selected: no canvas editor, the library tab.
     void selectionChanged(bool selected);
 
@@ -118,7 +124,8 @@ public:
 
     void beforeDraw(KYEdit::KYZUEditManager* manager) override;
     // After the first draw that follows a seek or redraw the model asked,
-    // the canvas editor is read again (queued to the GUI thread).
+    // the canvas editor is read again, and the open page when asked
+    // (queued to the GUI thread).
     void afterDraw(KYEdit::KYZUEditManager* manager) override;
 
 private:
@@ -138,6 +145,7 @@ private:
     // Set by the GUI thread before it asks for a redraw, taken by the render
     // thread after the draw.
     std::atomic<bool> mCanvasAwaitsDraw{false};
+    std::atomic<bool> mPageAwaitsDraw{false};
     EditResizer* mEditResizer = nullptr;
     // The thread holding the engine lock; the depth and the locked player
     // change only on that thread, while it holds the lock.

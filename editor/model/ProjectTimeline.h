@@ -5,11 +5,12 @@
 namespace KYZUVideoEngine::Cutbench {
 
 class ItemModel;
+class TrackItemModel;
 
 // The timeline as the project model and the clip models reach it through
-// ProjectModel::timeline(): the selected clip, the time pointer, the media
-// clips and the covering clips laid over them, and a key frame at the
-// pointer. The timeline's content model implements it and registers itself
+// ProjectModel::timeline(): the selected clip, the time pointer, the visual
+// clips, the media clips and the covering clips laid over them, and a key
+// frame at the pointer. The timeline's content model implements it and registers itself
 // when it is made; the model never sees the timeline's classes. Nobody
 // deletes a timeline through this interface. GUI thread only.
 class ProjectTimeline {
@@ -25,6 +26,8 @@ public:
     virtual bool isTimePointerInCurrentItem(int marginFrames) const = 0;
     // The models of the media rows' clips, row by row from the top.
     virtual std::vector<ItemModel*> mediaClipModels() const = 0;
+    // The models of every media, text and sticker clip, in no set order.
+    virtual std::vector<TrackItemModel*> visualClipModels() const = 0;
     // The filter and effect clips that overlap the media clip lay their
     // effects on it again, or take them off.
     virtual void applyCoveringClipsTo(ItemModel* mediaClip) = 0;

@@ -31,7 +31,9 @@ StickerTrackItemModel::StickerTrackItemModel(const QString& path, int startFrame
     if (!track) return;
     setTrackId(track->uuid());
     mDuration = track->duration();
-    track->setPosition(track->width() / 2.0f, track->height() / 2.0f);
+    // Its picture is made by its first frame: centred at once, it is wholly in
+    // sight once it shows.
+    placeOnCanvas();
 }
 
 StickerTrackItemModel::StickerTrackItemModel(const StickerTrackItemModel& other)
@@ -93,7 +95,10 @@ void StickerTrackItemModel::setAnimation(const QString& packagePath, int which) 
     KYZUTrackAnimationEffect* existing = animation(which);
     KYZUStickerTrack* track = stickerTrack();
     if (packagePath.isEmpty()) {
-        if (existing && track) track->removeTrackAnimationEffect(existing->uuid());
+        if (existing && track) {
+            ModelEditLock lock;
+            track->removeTrackAnimationEffect(existing->uuid());
+        }
         id.clear();
         return;
     }
@@ -104,6 +109,7 @@ void StickerTrackItemModel::setAnimation(const QString& packagePath, int which) 
         return;
     }
     if (!track) return;
+    ModelEditLock lock;
     if (existing) track->removeTrackAnimationEffect(existing->uuid());
     id.clear();
     KYZUTrackAnimationEffect* effect =

@@ -18,7 +18,8 @@ class ModelEditLock;
 
 // The model of a sticker clip (kind 7): a sticker package on an engine
 // sticker track, with an entrance, an exit and a loop animation of the
-// whole track (track animations), found by uuid. GUI thread.
+// whole track (track animations), found by uuid; an animation laid,
+// replaced or taken off takes one engine lock. GUI thread.
 class StickerTrackItemModel : public TrackItemModel {
 public:
     // The engine's 3 s when the duration is not positive; no track for a

@@ -49,13 +49,10 @@ TextTrackItemModel::TextTrackItemModel(const QString& bubblePath, int startFrame
     if (!track) return;
     setTrackId(track->uuid());
     mDuration = track->duration();
-    track->setPosition(track->width() / 2.0f, track->height() / 2.0f);
     track->setFontFile(font);
     setText(defaultText());
     setBubble(bubblePath);
-    const ProjectModel& project = *ProjectModel::instance();
-    const QPointF centre(project.editWidth() / 2.0f, project.editHeight() / 2.0f);
-    setPosition(bubblePath.isEmpty() ? centre : centre - centerOffset());
+    placeOnCanvas();
 }
 
 TextTrackItemModel::TextTrackItemModel(const TextTrackItemModel& other)
@@ -235,7 +232,10 @@ void TextTrackItemModel::setAnimation(const QString& packagePath, int which) {
     KYZUTextAnimationEffect* existing = animation(which);
     KYZUTextTrack* track = textTrack();
     if (packagePath.isEmpty()) {
-        if (existing && track) track->removeTextAnimation(existing->uuid());
+        if (existing && track) {
+            ModelEditLock lock;
+            track->removeTextAnimation(existing->uuid());
+        }
         id.clear();
         return;
     }
@@ -246,6 +246,7 @@ void TextTrackItemModel::setAnimation(const QString& packagePath, int which) {
         return;
     }
     if (!track) return;
+    ModelEditLock lock;
     if (existing) track->removeTextAnimation(existing->uuid());
     id.clear();
     KYZUTextAnimationEffect* effect =

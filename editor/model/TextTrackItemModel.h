@@ -21,8 +21,8 @@ class ModelEditLock;
 // optionally inside a bubble (the clip's path is the bubble package), with
 // an entrance, an exit and a loop text animation found by uuid. Every text
 // attribute lives in the track. A new clip says "默认内容" in the editor's
-// default font. Bubble changes take one engine lock; attribute and
-// animation edits take none. Alignment codes: 0 start, 1 end, 2 centre.
+// default font. Bubble and animation changes take one engine lock each;
+// attribute edits take none. Alignment codes: 0 start, 1 end, 2 centre.
 // GUI thread.
 class TextTrackItemModel : public TrackItemModel {
 public:

@@ -1,9 +1,13 @@
 // The key-frame edits of a visual clip that the key-frame page makes: the
-// easing of one marked time, that easing for all, and the reverse order.
+// easing of one marked time, that easing for all, and the reversal in time.
+#include <algorithm>
+#include <array>
 #include <map>
-#include <vector>
+#include <optional>
+#include <set>
 
 #include "Render/Edit/KYZUKeyFrameData.h"
+#include "Render/Edit/KYZUKeyframeReversal.h"
 #include "Render/Edit/KYZURenderTrack.h"
 #include "editor/model/KeyFrameKeys.h"
 #include "editor/model/ModelEditLock.h"
@@ -12,6 +16,7 @@
 namespace KYZUVideoEngine::Cutbench {
 
 using KYEdit::KYZUKeyFrameData;
+using KYEdit::KYZUKeyframeReversal;
 using KYEdit::KYZUProgressInterpolatorType;
 using KYEdit::KYZURenderTrack;
 
@@ -26,6 +31,53 @@ bool giveInterpolation(KYZURenderTrack& track, int property, int64_t key, const 
     if (from.type == KYEdit::KYZUProgressInterpolatorPath)
         return track.setKeyframePath(property, key, from.path);
     return track.setKeyframeType(property, key, static_cast<KYZUProgressInterpolatorType>(from.type));
+}
+
+using Frames = std::map<int64_t, KYZUKeyFrameData>;
+
+// A property's key frames by their timeline milliseconds.
+Frames framesOnTimeline(KYZURenderTrack& track, int property, double speed) {
+    Frames frames;
+    for (const auto& [key, frame] : track.keyframes(property))
+        frames.emplace(timelineMsOfKey(key, speed), frame);
+    return frames;
+}
+
+// The time the reversal turns the clip's motion about, first plus last key
+// frame time over every property, so that the properties stay in step;
+// nothing while no property moves (has two key frames).
+std::optional<int64_t> mirrorOf(const std::array<Frames, kKeyFrameProperties>& frames) {
+    std::optional<int64_t> first;
+    std::optional<int64_t> last;
+    bool moves = false;
+    for (const Frames& property : frames) {
+        if (property.empty()) continue;
+        moves = moves || property.size() > 1;
+        first = std::min(first.value_or(property.begin()->first), property.begin()->first);
+        last = std::max(last.value_or(property.rbegin()->first), property.rbegin()->first);
+    }
+    if (!moves) return std::nullopt;
+    return *first + *last;
+}
+
+// The property's key frames from old to now: the new ones are added first
+// (each replacing the one at its key), then the old ones whose keys no new
+// one took are removed, so the property never drops to one key frame on the
+// way, which would leave it a static value.
+void replaceFrames(KYZURenderTrack& track, int property, const Frames& old, const Frames& now, double speed) {
+    std::set<int64_t> kept;
+    for (const auto& [ms, frame] : now) {
+        if (frame.type == KYEdit::KYZUProgressInterpolatorPath) {
+            track.addPathKeyframe(property, ms, frame.value, frame.path);
+        } else {
+            track.addKeyframe(property, ms, frame.value,
+                              static_cast<KYZUProgressInterpolatorType>(frame.type));
+        }
+        kept.insert(storedKeyOf(ms, speed));
+    }
+    for (const auto& [ms, frame] : old) {
+        if (!kept.count(storedKeyOf(ms, speed))) track.removeKeyframe(property, ms);
+    }
 }
 
 }  // namespace
@@ -59,27 +111,21 @@ bool TrackItemModel::applyKeyFrameInterpolationToAll(int timeMs) {
     return changed;
 }
 
-bool TrackItemModel::reverseKeyFrames() {
-    if (!track()) return false;
+std::optional<int> TrackItemModel::reverseKeyFrames() {
+    if (!track()) return std::nullopt;
     ModelEditLock lock;
     KYZURenderTrack& t = *track();
     const double speed = trackSpeed();
-    bool changed = false;
+    std::array<Frames, kKeyFrameProperties> frames;
+    for (int property = 0; property < kKeyFrameProperties; ++property)
+        frames[property] = framesOnTimeline(t, property, speed);
+    const std::optional<int64_t> mirror = mirrorOf(frames);
+    if (!mirror) return std::nullopt;
     for (int property = 0; property < kKeyFrameProperties; ++property) {
-        const std::map<int64_t, KYZUKeyFrameData> frames = t.keyframes(property);
-        if (frames.size() < 2) continue;
-        std::vector<int64_t> keys;
-        std::vector<const KYZUKeyFrameData*> reversed;
-        for (const auto& [key, frame] : frames) keys.push_back(key);
-        for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
-            reversed.push_back(&frame->second);
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (!t.setKeyframeValue(property, timelineMsOfKey(keys[i], speed), reversed[i]->value)) continue;
-            giveInterpolation(t, property, keys[i], *reversed[i]);
-            changed = true;
-        }
+        replaceFrames(t, property, frames[property],
+                      KYZUKeyframeReversal::reversedKeyframes(frames[property], *mirror), speed);
     }
-    return changed;
+    return static_cast<int>(*mirror);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

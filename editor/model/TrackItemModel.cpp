@@ -32,7 +32,8 @@ TrackItemModel::TrackItemModel(const QString& path, int kind, int startFrame) : 
     mStart = secondsOf(startFrame);
 }
 
-TrackItemModel::TrackItemModel(const TrackItemModel& other) : ItemModel(other), mGroupId(other.mGroupId) {
+TrackItemModel::TrackItemModel(const TrackItemModel& other)
+    : ItemModel(other), mGroupId(other.mGroupId), mPlacedByUser(other.mPlacedByUser) {
     ModelEditLock lock;
     KYEdit::KYZUEditManager* manager = lock.editManager();
     KYEdit::KYZUTrack* clone = manager && other.track() ? manager->cloneTrack(other.track()) : nullptr;
@@ -83,23 +84,19 @@ double TrackItemModel::trackSpeed() const {
 
 void TrackItemModel::setStartTime(double seconds) {
     if (!track()) return;
-    {
-        ModelEditLock lock;
-        KYZURenderTrack* t = track();
-        t->setStartTime(seconds);
-        mStart = t->startTime();
-    }
+    ModelEditLock lock;
+    KYZURenderTrack* t = track();
+    t->setStartTime(seconds);
+    mStart = t->startTime();
     refreshAppliedEffects();
 }
 
 void TrackItemModel::setDuration(double seconds) {
     if (!track()) return;
-    {
-        ModelEditLock lock;
-        KYZURenderTrack* t = track();
-        t->setDuration(seconds);
-        mDuration = t->duration();
-    }
+    ModelEditLock lock;
+    KYZURenderTrack* t = track();
+    t->setDuration(seconds);
+    mDuration = t->duration();
     refreshAppliedEffects();
 }
 
@@ -227,6 +224,24 @@ QPointF TrackItemModel::position() const {
     return QPointF(centre.x - static_cast<float>(half.x()), centre.y - static_cast<float>(half.y()));
 }
 
+void TrackItemModel::placeOnCanvas() {
+    KYZURenderTrack* t = track();
+    if (!t) return;
+    // The track's position is its centre, whatever its size: a track whose
+    // picture is made by its first frame (a sticker, a text) is centred too.
+    const ProjectModel& project = *ProjectModel::instance();
+    t->setPosition(project.editWidth() / 2.0f, project.editHeight() / 2.0f);
+    t->setScale(1.0f, 1.0f);
+    t->setRotation(0.0f);
+}
+
+bool TrackItemModel::isPlacedByUser() const {
+    if (mPlacedByUser) return true;
+    KYZURenderTrack* t = track();
+    return t && (t->keyframeCount(kPosition) > 0 || t->keyframeCount(kScale) > 0 ||
+                 t->keyframeCount(kRotation) > 0);
+}
+
 template <class Value, class SetStatic>
 void TrackItemModel::setKeyFramed(int property, const Value& value, SetStatic setStatic) {
     KYZURenderTrack* t = track();
@@ -248,15 +263,18 @@ void TrackItemModel::setOpacity(float opacity) {
 }
 
 void TrackItemModel::setRotation(float degrees) {
+    mPlacedByUser = true;
     setKeyFramed(kRotation, degrees, [&](KYZURenderTrack& t) { t.setRotation(degrees); });
 }
 
 void TrackItemModel::setScale(QPointF scale) {
+    mPlacedByUser = true;
     const KYZUVec2 value{static_cast<float>(scale.x()), static_cast<float>(scale.y())};
     setKeyFramed(kScale, value, [&](KYZURenderTrack& t) { t.setScale(value.x, value.y); });
 }
 
 void TrackItemModel::setPosition(QPointF topLeft) {
+    mPlacedByUser = true;
     const QPointF half = centerOffset();
     const KYZUVec2 centre{static_cast<float>(topLeft.x() + half.x()),
                           static_cast<float>(topLeft.y() + half.y())};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QPointF>
@@ -64,8 +65,18 @@ public:
     QPointF centerOffset() const;
     // The clip's top-left corner on the canvas (the track holds its centre).
     QPointF position() const;
+    // Lays the clip where a new clip of its kind lies on the canvas of the
+    // moment: its centre on the canvas centre, at its own size, unturned
+    // (the media clip fits its picture inside the canvas instead). Not the
+    // user's placement: the clip stays unplaced.
+    virtual void placeOnCanvas();
+    // Whether the user has moved, scaled or turned the clip: through the
+    // setters below (the canvas, the edit pages) or with key frames of
+    // position, scale or rotation. A copy inherits it.
+    bool isPlacedByUser() const;
     // Once a property has key frames these change the key at or after the
     // current frame (adding one at the current frame when none follows).
+    // Rotation, scale and position are the user's placement.
     void setOpacity(float opacity);
     void setRotation(float degrees);
     void setScale(QPointF scale);
@@ -91,17 +102,22 @@ public:
     bool setKeyFrameInterpolation(int timeMs, KYEdit::KYZUProgressInterpolatorType type);
     // Every key frame of a property that has one at timeMs eases as that one.
     bool applyKeyFrameInterpolationToAll(int timeMs);
-    // Each property's key frames keep their times and take the values of
-    // the reverse order, each value with its interpolation: the motion plays
-    // backwards.
-    bool reverseKeyFrames();
+    // The motion played backwards in time: with first and last the
+    // earliest and the latest key frame time of any property, the value at
+    // time t goes to first + last - t and every span eases as the reverse
+    // of the span it mirrors (KYZUKeyframeReversal: an In curve turns into
+    // its family's Out curve, a hold into a jump at the span's start).
+    // Answers first + last, or nothing when no property has two key frames
+    // (nothing moves, nothing changes).
+    std::optional<int> reverseKeyFrames();
     // A media clip asks the timeline to lay the filter and effect clips
     // that cover it on it again.
     void refreshAppliedEffects();
 
-protected:
     // The track's timeline seconds per key-frame key unit: its speed.
     double trackSpeed() const;
+
+protected:
     void setTrackId(const std::string& id) { mTrackId = id; }
     const std::string& trackId() const { return mTrackId; }
 
@@ -112,6 +128,7 @@ private:
 
     std::string mTrackId;
     std::string mGroupId;
+    bool mPlacedByUser = false;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -87,8 +87,8 @@ public:
     void information(QWidget* parent, const QString& title, const QString& text) override {
         QMessageBox::information(parent, title, text, QMessageBox::Ok);
     }
-    void critical(const QString& title, const QString& text) override {
-        QMessageBox::critical(nullptr, title, text, QMessageBox::Yes);
+    void critical(QWidget* parent, const QString& title, const QString& text) override {
+        QMessageBox::critical(parent, title, text, QMessageBox::Yes);
     }
 };
 
@@ -443,13 +443,16 @@ void GLVideoPlayer::exportVideo(const QString& path) {
     mRenderer->waitForExportEnd();
 }
 
-void GLVideoPlayer::exportEnd(QString file, bool success) {
-    mProgressDialog->hide();
+void GLVideoPlayer::exportEnd(QString file, bool success, QString why) {
     const bool cancelled = mExportCancelled.load();
     if (cancelled) fileExists(file, true);
+    // The reason stands over the progress window, which it ends.
     if (!success && !cancelled) {
-        notifier().critical(QString::fromUtf8("导出失败"), QString::fromUtf8("导出视频失败，请重新导出！"));
+        qWarning().noquote() << "GLVideoPlayer: exporting" << file << "failed:" << why;
+        QWidget* over = mProgressDialog->isVisible() ? static_cast<QWidget*>(mProgressDialog) : this;
+        notifier().critical(over, QString::fromUtf8("导出失败"), why);
     }
+    mProgressDialog->hide();
     seekAndRedraw(mFrameBeforeExport);
 }
 

@@ -166,7 +166,7 @@ private slots:
     void contextCreated();
     void startRenderFrame(long frame);
     void finishedRenderFrame(long frame);
-    void exportEnd(QString file, bool success);
+    void exportEnd(QString file, bool success, QString why);
     // The render thread's playback move of a played frame: the timeline's
     // pointer follows (TrackControllerManager::setCurrentFramePosition),
     // unless a pause came since the frame was drawn.

@@ -15,6 +15,7 @@
 #include "Render/Edit/KYZUEditManager.h"
 #include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/preview/ExportFailureText.h"
 #include "editor/preview/FramePacing.h"
 #include "editor/preview/GLVideoPlayer.h"
 #include "editor/preview/GLVideoPlayerHandler.h"
@@ -402,18 +403,24 @@ void GLVideoPlayerRenderer::exportTo(const QString& path, const ExportCallback& 
     GLVideoPlayerHandler* handler = mPlayer->handler();
     KYEdit::KYZUEditManager* engine = handler ? handler->editManager() : nullptr;
     bool ok = false;
+    QString why;
     if (!engine || !makeCurrent()) {
         qWarning() << "GLVideoPlayerRenderer::exportVideoToThread: no engine to export" << path;
+        why = exportFailureText(KYEdit::KYZUExportErrorNone, {}, path);
     } else {
         engine->setExportVideoCallback(callback);
-        ok = engine->exportVideo(QFile::encodeName(path).toStdString(), kExportBitsPerPixel);
+        const std::string file = QFile::encodeName(path).toStdString();
+        ok = engine->exportVideo(file, kExportBitsPerPixel);
+        if (!ok) why = exportFailureText(engine->lastExportError(), engine->lastExportErrorDetail(), path);
+        // A movie whose writing failed half way is broken: it goes.
+        if (!ok && exportWroteBrokenFile(engine->lastExportError())) QFile::remove(path);
         doneCurrent();
         // The export drew into the output texture: the next render draws again.
         mRenderLock.lockForRender();
         mLastFrame = -1;
         unlock();
     }
-    emit signal_exportEnd(path, ok);
+    emit signal_exportEnd(path, ok, why);
 }
 
 void GLVideoPlayerRenderer::runHandedWork() {

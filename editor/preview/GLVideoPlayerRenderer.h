@@ -114,7 +114,8 @@ signals:
     void contextCreated();
     void frameRenderStart(long frame);
     void frameRenderFinished(long frame);
-    void signal_exportEnd(QString file, bool success);
+    // With why: the failure box's words (empty after a written movie).
+    void signal_exportEnd(QString file, bool success, QString why);
 
 public slots:
     // 0 a play step, 1 a redraw of a frame above 0, 2 (and any other) a redraw.

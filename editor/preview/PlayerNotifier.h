@@ -19,8 +19,9 @@ public:
     virtual void runProgress(QProgressDialog& dialog) = 0;
     // An information box with one OK button.
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
-    // A critical box without parent, with one Yes button.
-    virtual void critical(const QString& title, const QString& text) = 0;
+    // A critical box with one Yes button, modal over its parent (the
+    // progress dialog while it shows).
+    virtual void critical(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -17,6 +17,10 @@ constexpr double kDefaultFps = 30.0;
 // The shortest duration the engine is given: an empty project still has one
 // frame to draw.
 constexpr double kShortestDuration = 0.01;
+// Content that ends on a frame boundary reaches it as seconds made from
+// frames, which may fall a hair short of it: within this many frames, the
+// boundary frame counts, as the clip models count frames.
+constexpr double kFrameTolerance = 1e-6;
 
 }  // namespace
 
@@ -98,7 +102,7 @@ uint64_t TemplateGLVideoPlayerHandler::totalFrames() {
     if (!engine) return 1;
     const double content = engine->contentMaxTime(false);
     engine->setDuration(content > 0 ? content : kShortestDuration);
-    const double frames = engine->contentMaxTime(false) * fps();
+    const double frames = engine->contentMaxTime(false) * fps() + kFrameTolerance;
     return frames > 0 ? static_cast<uint64_t>(frames) : 0;
 }
 

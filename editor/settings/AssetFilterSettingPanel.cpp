@@ -6,8 +6,8 @@
 
 #include "editor/helper/AssetFolders.h"
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/FilterList.h"
 #include "editor/model/AssetTrackItemModel.h"
+#include "editor/panels/FilterList.h"
 #include "editor/settings/SelectedClip.h"
 #include "editor/widgets/AssetItemData.h"
 

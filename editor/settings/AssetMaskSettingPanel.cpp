@@ -58,11 +58,16 @@ AssetMaskSettingPanel::AssetMaskSettingPanel(QWidget* parent) : ScrollSettingPan
         editMask([value](ItemMaskModel& mask) { mask.setRotation(static_cast<float>(value)); });
     });
     const auto changed = qOverload<double>(&QDoubleSpinBox::valueChanged);
+    // The numbers are the box's move from its centred place.
     connect(mXSpinBox, changed, this, [this](double value) {
-        editMask([x = wholePixels(value)](ItemMaskModel& mask) { mask.setPositionX(x); });
+        editMask([x = wholePixels(value)](ItemMaskModel& mask) {
+            mask.setPositionX(x + static_cast<float>(mask.centredPosition().x()));
+        });
     });
     connect(mYSpinBox, changed, this, [this](double value) {
-        editMask([y = wholePixels(value)](ItemMaskModel& mask) { mask.setPositionY(y); });
+        editMask([y = wholePixels(value)](ItemMaskModel& mask) {
+            mask.setPositionY(y + static_cast<float>(mask.centredPosition().y()));
+        });
     });
 }
 
@@ -97,8 +102,9 @@ void AssetMaskSettingPanel::updateParamToModel() {
     const ItemMaskModel& mask = *model->maskModel();
     updateSliderLabel(mScaleSlider, ItemModel::percentOf(mask.scale().x()), QStringLiteral("%1%"));
     updateSliderLabel(mRotationSlider, mask.rotation(), QString::fromUtf8("%1°"));
-    static_cast<CDoubleSpinBox*>(mXSpinBox)->setValueSilently(mask.position().x());
-    static_cast<CDoubleSpinBox*>(mYSpinBox)->setValueSilently(mask.position().y());
+    const QPointF moved = mask.position() - mask.centredPosition();
+    static_cast<CDoubleSpinBox*>(mXSpinBox)->setValueSilently(moved.x());
+    static_cast<CDoubleSpinBox*>(mYSpinBox)->setValueSilently(moved.y());
     // Blocked like the other rows: a refresh after a canvas edit must not
     // write the inversion back and redraw once more.
     const QSignalBlocker blocker(mInvertBox);

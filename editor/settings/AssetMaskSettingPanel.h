@@ -11,8 +11,9 @@ namespace KYZUVideoEngine::Cutbench {
 class ItemMaskModel;
 
 // The mask page of a media clip: scale (percent, the same on both axes),
-// rotation (whole degrees), position (whole pixels) and inversion of the
-// clip's mask, and five shape buttons (none, circle, rectangle, hexagon,
+// rotation (whole degrees), position (whole pixels, the box's move from
+// its place centred on the clip) and inversion of the clip's mask, and
+// five shape buttons (none, circle, rectangle, hexagon,
 // star: mask types 0 to 4). A shape resets the mask and the rows, then
 // opens the canvas mask editor for the clip, or for none closes the canvas
 // editor. The page and the canvas editor write the same mask model; the

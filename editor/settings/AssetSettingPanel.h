@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/settings/LayerSettingPanel.h"
+#include "editor/panels/LayerSettingPanel.h"
 
 class QStackedLayout;
 

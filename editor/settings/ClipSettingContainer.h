@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include "editor/settings/LayerSettingPanel.h"
+#include "editor/panels/LayerSettingPanel.h"
 
 class QStackedLayout;
 

@@ -1,5 +1,7 @@
 #include "editor/settings/KeyFrameSettingPanel.h"
 
+#include <optional>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -19,22 +21,24 @@ namespace {
 
 using namespace KYEdit;
 
-// The choices in grid order; the types are fixed as they stand, whatever
-// the captions suggest.
+// The choices in grid order, each caption naming the curve its tile
+// applies: the curve's family (弹跳 bounce, 弹性 elastic, 指数 exponential,
+// 二次 quadratic) and how it eases (入 in, 出 out, 入出 in and out); 硬切
+// (hard cut) holds the value until the next key frame.
 struct Easing {
     const char* caption;
     KYZUProgressInterpolatorType type;
 };
 constexpr Easing kEasings[] = {
     {"硬切", KYZUProgressInterpolatorHold},
-    {"缓入", KYZUProgressInterpolatorBounceIn},
-    {"缓出", KYZUProgressInterpolatorBounceInOut},
-    {"弹入", KYZUProgressInterpolatorElasticIn},
-    {"弹出", KYZUProgressInterpolatorElasticOut},
-    {"弹入弹出", KYZUProgressInterpolatorExponentialInOut},
-    {"蹦入", KYZUProgressInterpolatorExponentialIn},
-    {"蹦出", KYZUProgressInterpolatorExponentialOut},
-    {"蹦入弹出", KYZUProgressInterpolatorQuadraticEaseInOut},
+    {"弹跳入", KYZUProgressInterpolatorBounceIn},
+    {"弹跳入出", KYZUProgressInterpolatorBounceInOut},
+    {"弹性入", KYZUProgressInterpolatorElasticIn},
+    {"弹性出", KYZUProgressInterpolatorElasticOut},
+    {"指数入出", KYZUProgressInterpolatorExponentialInOut},
+    {"指数入", KYZUProgressInterpolatorExponentialIn},
+    {"指数出", KYZUProgressInterpolatorExponentialOut},
+    {"二次入出", KYZUProgressInterpolatorQuadraticEaseInOut},
 };
 
 bool carriesKeyFrames(const TrackControllerItem* item) {
@@ -47,6 +51,7 @@ bool carriesKeyFrames(const TrackControllerItem* item) {
 // the one edited: a press on a marker of another clip leaves the
 // selection as it is, and the page stands for the marker pressed.
 struct MarkedKeyFrame {
+    TrackControllerItem* clip = nullptr;
     TrackItemModel* model = nullptr;
     int timeMs = -1;
 };
@@ -58,7 +63,7 @@ MarkedKeyFrame markedKeyFrame() {
     TrackControllerItem* owner = marker ? marker->owner() : nullptr;
     if (!carriesKeyFrames(owner)) return {};
     auto* model = dynamic_cast<TrackItemModel*>(owner->itemModel());
-    return model ? MarkedKeyFrame{model, marker->timeMs()} : MarkedKeyFrame{};
+    return model ? MarkedKeyFrame{owner, model, marker->timeMs()} : MarkedKeyFrame{};
 }
 
 // The changed key frames drawn, and the canvas frame moved to where they
@@ -120,9 +125,13 @@ void KeyFrameSettingPanel::onApplyToAll() {
     if (marked.model && marked.model->applyKeyFrameInterpolationToAll(marked.timeMs)) showKeyFrameChange();
 }
 
+// The key frames move in time, and their markers with them.
 void KeyFrameSettingPanel::onReverse() {
     const MarkedKeyFrame marked = markedKeyFrame();
-    if (marked.model && marked.model->reverseKeyFrames()) showKeyFrameChange();
+    const std::optional<int> mirror = marked.model ? marked.model->reverseKeyFrames() : std::nullopt;
+    if (!mirror) return;
+    marked.clip->mirrorKeyFrameItems(*mirror);
+    showKeyFrameChange();
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -15,8 +15,8 @@ class KeyFrameListWidget;
 // that carry key frames) is selected: a choice makes the current key frame
 // ease with the choice's type, apply to all gives the current key frame's
 // easing to every key frame of the clip, and reverse order plays the
-// clip's motion backwards (its key frames keep their times and take the
-// values, each with its easing, of the reverse order). An edit that
+// clip's motion backwards in time (TrackItemModel::reverseKeyFrames; the
+// markers move with their key frames). An edit that
 // changes a key frame redraws the preview once and reloads the canvas
 // editor; the page emits nothing. Without a current key frame, or with no
 // such clip selected, nothing happens. Showing the page changes none of

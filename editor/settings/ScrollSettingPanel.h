@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QStringList>
 
-#include "editor/settings/LayerSettingPanel.h"
+#include "editor/panels/LayerSettingPanel.h"
 
 class QAbstractSlider;
 class QDoubleSpinBox;

@@ -4,8 +4,8 @@
 
 #include "editor/helper/AssetFolders.h"
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/TextList.h"
 #include "editor/model/TextTrackItemModel.h"
+#include "editor/panels/TextList.h"
 #include "editor/settings/SelectedClip.h"
 #include "editor/widgets/AssetItemData.h"
 

@@ -8,6 +8,7 @@
 #include "Render/Edit/KYZURenderTrack.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/TrackItemModel.h"
+#include "editor/settings/CanvasOffset.h"
 #include "editor/settings/SelectedClip.h"
 #include "editor/widgets/CDoubleSpinBox.h"
 #include "editor/widgets/CPushButton.h"
@@ -89,10 +90,14 @@ void VisualEditSettingPanel::addPositionRow() {
     contentLayout()->addLayout(createPositionRow(&mXSpinBox, &mYSpinBox), 0);
     const auto changed = qOverload<double>(&QDoubleSpinBox::valueChanged);
     connect(mXSpinBox, changed, this, [this](double value) {
-        editSelected([x = wholePixels(value)](TrackItemModel& model) { model.setPositionX(x); });
+        editSelected([x = wholePixels(value)](TrackItemModel& model) {
+            model.setPositionX(leftForCanvasOffset(model, x));
+        });
     });
     connect(mYSpinBox, changed, this, [this](double value) {
-        editSelected([y = wholePixels(value)](TrackItemModel& model) { model.setPositionY(y); });
+        editSelected([y = wholePixels(value)](TrackItemModel& model) {
+            model.setPositionY(topForCanvasOffset(model, y));
+        });
     });
 }
 
@@ -112,9 +117,9 @@ void VisualEditSettingPanel::updateTransformRows(const TrackItemModel& model) {
     }
     if (mOpacitySlider)
         updateSliderLabel(mOpacitySlider, ItemModel::percentOf(model.opacity()), QStringLiteral("%1%"));
-    const QPointF topLeft = model.position();
-    setSpinBoxSilently(mXSpinBox, topLeft.x());
-    setSpinBoxSilently(mYSpinBox, topLeft.y());
+    const QPointF offset = canvasOffsetOf(model);
+    setSpinBoxSilently(mXSpinBox, offset.x());
+    setSpinBoxSilently(mYSpinBox, offset.y());
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -18,8 +18,11 @@ class TrackItemModel;
 // the clip by 90 degrees without wrapping the angle and leave the rotation
 // slider where it is; flips negate the engine track's flag (the track keeps
 // it under its own lock, so no engine lock is taken). Scale, rotation and
-// opacity are read back in whole percent and degrees, truncated; typed
-// positions are truncated to whole canvas pixels. GUI thread only.
+// opacity are read back in whole percent and degrees, truncated. The
+// position row shows how far the clip's centre lies from the canvas centre
+// (CanvasOffset), so a centred clip reads 0, 0 in every aspect; typed
+// numbers are truncated to whole canvas pixels and place the centre that
+// far from the canvas centre. GUI thread only.
 class VisualEditSettingPanel : public ScrollSettingPanel {
     Q_OBJECT
 

@@ -25,7 +25,8 @@ public:
     virtual QAudioFormat format() const = 0;
 };
 
-// Makes a capture for the format asked for.
+// Makes a capture for the format asked for; null when the machine has no
+// audio input device to capture from.
 using AudioCaptureFactory = std::function<std::unique_ptr<AudioCaptureSource>(const QAudioFormat&)>;
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -111,7 +111,8 @@ int AudioWaveItem::plotColumns() const {
 void AudioWaveItem::startRecord() {
     if (mAudioInput) mAudioInput->stop();
     mAudioInput = mCaptureFactory(captureFormat());
-    mAudioInput->start(mDataSource.get());
+    // Without an input device there is no level to show.
+    if (mAudioInput) mAudioInput->start(mDataSource.get());
 }
 
 void AudioWaveItem::stopRecord() {

@@ -33,6 +33,10 @@ QAudioFormat QtAudioCaptureSource::format() const {
 }
 
 std::unique_ptr<AudioCaptureSource> QtAudioCaptureSource::create(const QAudioFormat& requested) {
+    if (QAudioDeviceInfo::defaultInputDevice().isNull()) {
+        qWarning() << "Audio input: the machine has no input device";
+        return nullptr;
+    }
     return std::make_unique<QtAudioCaptureSource>(requested);
 }
 

@@ -10,7 +10,7 @@ namespace KYZUVideoEngine::Cutbench {
 
 // The capture of the default audio input device through Qt Multimedia, in
 // the format asked for when the device supports it and in the device's
-// nearest format otherwise. Without an input device it pushes nothing.
+// nearest format otherwise.
 class QtAudioCaptureSource : public AudioCaptureSource {
 public:
     explicit QtAudioCaptureSource(const QAudioFormat& requested);
@@ -20,6 +20,7 @@ public:
     void stop() override;
     QAudioFormat format() const override;
 
+    // Null when there is no default input device.
     static std::unique_ptr<AudioCaptureSource> create(const QAudioFormat& requested);
 
 private:

@@ -16,6 +16,7 @@
 #include "editor/helper/Settings.h"
 #include "editor/helper/TimeStamps.h"
 #include "editor/helper/TimeText.h"
+#include "editor/helper/UserNotice.h"
 #include "editor/sound/QtAudioCaptureSource.h"
 #include "editor/sound/QtAudioPlaybackSink.h"
 #include "editor/sound/RawRecordingFile.h"
@@ -146,10 +147,13 @@ void RecordMicrophoneWidget::startRecord() {
         showStartStatus();
         return;
     }
-    mBasePath = base;
     mAudioInput = mCaptureFactory(requestedFormat());
-    // A machine without a microphone gives no format (and no sound): the
-    // header then states the format asked for.
+    if (!mAudioInput) {
+        refuseWithoutDevice(base + ".raw");
+        return;
+    }
+    mBasePath = base;
+    // A device that names no format: the header states the format asked for.
     mRecordedFormat = mAudioInput->format().isValid() ? mAudioInput->format() : requestedFormat();
     const qint64 limit = wavDataLimit(mRecordedFormat);
     mRawFile->setLimit(mDataLimit > 0 ? std::min(mDataLimit, limit) : limit);
@@ -171,6 +175,18 @@ bool RecordMicrophoneWidget::openRawFile(const QString& path) {
     connect(mRawFile.get(), &RawRecordingFile::stopped, this, &RecordMicrophoneWidget::onRawFileStopped,
             Qt::QueuedConnection);
     return true;
+}
+
+// Without an input device nothing is recorded: the raw file goes again, the
+// button goes back to "开始", and the user is told why.
+void RecordMicrophoneWidget::refuseWithoutDevice(const QString& rawPath) {
+    qWarning("Recording: there is no audio input device; nothing is recorded");
+    mRawFile->close();
+    mRawFile.reset();
+    QFile::remove(rawPath);
+    showStartStatus();
+    UserNotice::warn(this, QString::fromUtf8("无法录音"),
+                     QString::fromUtf8("没有找到录音设备（麦克风），无法录音。\n请接上麦克风后再试。"));
 }
 
 void RecordMicrophoneWidget::onRawFileStopped() {

@@ -28,7 +28,9 @@ class RawRecordingFile;
 // recording in the same second takes "-1", "-2", ... after it. The folder is
 // the setting "record/folder", or "recordings" under the program's data
 // folder, made on first use. A recording stops by itself before its WAV
-// file would pass 4 GiB. GUI thread only; owned by its Qt parent.
+// file would pass 4 GiB. On a machine without an audio input device "开始"
+// records nothing, makes no file and says so in a box (UserNotice). GUI
+// thread only; owned by its Qt parent.
 class RecordMicrophoneWidget : public QDialog {
     Q_OBJECT
 
@@ -81,6 +83,7 @@ protected:
 private:
     bool openRawFile(const QString& path);
     void onRawFileStopped();
+    void refuseWithoutDevice(const QString& rawPath);
     void stopPlayback();
     void showStartStatus();
 

@@ -32,7 +32,6 @@ constexpr int kSnapDistance = 10;
 constexpr int kLeaveRowDistance = 15;
 constexpr int kRowSlotDistance = 15;
 constexpr int kEdgeWidth = 2;
-constexpr int kToolMarginFrames = 2;
 constexpr qreal kPressedZ = 40;
 
 TrackControllerManager& timeline() {
@@ -456,8 +455,9 @@ void TrackControllerItem::releaseAt(const QPointF& point) {
     } else {
         releaseInRow();
     }
-    if (!timeline().isTimePointerInCurrentItem(kToolMarginFrames))
-        ProjectModel::instance()->clearCanvasEditor();
+    // The canvas editor stays on every frame of the clip, its first ones
+    // included, where a click puts the pointer.
+    if (!timeline().isTimePointerInCurrentItem(0)) ProjectModel::instance()->clearCanvasEditor();
     updateFromModel();
     ProjectModel::instance()->refreshCurrentFrame();
     mMovingAcrossRows = false;
@@ -524,6 +524,15 @@ void TrackControllerItem::removeKeyFrameItem(int ms) {
     if (mDraggedKeyFrame == found->second) mDraggedKeyFrame = nullptr;
     delete found->second;
     mKeyFrameItems.erase(found);
+}
+
+void TrackControllerItem::mirrorKeyFrameItems(int mirrorMs) {
+    std::map<int, TrackKeyFrameItem*> mirrored;
+    for (const auto& [ms, marker] : mKeyFrameItems) {
+        marker->setTimeMs(mirrorMs - ms);
+        mirrored.emplace(mirrorMs - ms, marker);
+    }
+    mKeyFrameItems.swap(mirrored);
 }
 
 void TrackControllerItem::deleteKeyFrameItems() {

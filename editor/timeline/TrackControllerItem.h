@@ -90,6 +90,10 @@ public:
     void addKeyFrameItem(TrackKeyFrameItem* item);
     void removeKeyFrameItem(int ms);
     void deleteKeyFrameItems();
+    // Every marker at time t moves to mirrorMs - t, as the clip's key
+    // frames do when their motion is reversed; each marker stays the one
+    // its key frame's value went with, the current one too.
+    void mirrorKeyFrameItems(int mirrorMs);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

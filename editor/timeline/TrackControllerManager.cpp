@@ -10,6 +10,7 @@
 #include "editor/helper/TrackContentType.h"
 #include "editor/model/ItemModel.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/model/TrackItemModel.h"
 #include "editor/timeline/TimelineWaveform.h"
 #include "editor/timeline/TrackCenterLine.h"
 #include "editor/timeline/TrackControllerItem.h"
@@ -124,6 +125,16 @@ std::vector<ItemModel*> TrackControllerManager::mediaClipModels() const {
         for (const auto& entry : row->items()) {
             if (entry.second && entry.second->itemModel()) models.push_back(entry.second->itemModel());
         }
+    }
+    return models;
+}
+
+std::vector<TrackItemModel*> TrackControllerManager::visualClipModels() const {
+    std::vector<TrackItemModel*> models;
+    for (const auto& entry : mItemsByUuid) {
+        const int kind = entry.second ? entry.second->contentType() : 0;
+        if (kind != TrackContentMedia && kind != TrackContentText && kind != TrackContentSticker) continue;
+        if (auto* model = dynamic_cast<TrackItemModel*>(entry.second->itemModel())) models.push_back(model);
     }
     return models;
 }

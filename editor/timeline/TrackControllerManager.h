@@ -59,6 +59,7 @@ public:
     // The current clip's model for media, text and sticker clips, else null.
     ItemModel* currentVisualModel() const override;
     std::vector<ItemModel*> mediaClipModels() const override;
+    std::vector<TrackItemModel*> visualClipModels() const override;
     // Every clip placed in a row by uuid; rows add and remove the entries.
     std::map<QString, TrackControllerItem*>& itemMap();
     const std::map<QString, TrackControllerObject*>& rowMap() const;

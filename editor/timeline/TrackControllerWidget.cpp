@@ -66,8 +66,8 @@ TrackControllerWidget::TrackControllerWidget(QWidget* parent) : QWidget(parent) 
             &TrackGraphicsView::handleDrop);
 }
 
-// A seek; over a key-framed visual clip the canvas frame follows the
-// key-framed values at the new time.
+// A seek; over a key-framed visual clip the canvas frame and the open page
+// follow the key-framed values at the new time.
 void TrackControllerWidget::onTimePointerMoved(int x) {
     ProjectModel* project = ProjectModel::instance();
     TrackControllerManager* timeline = TrackControllerManager::instance();
@@ -78,6 +78,7 @@ void TrackControllerWidget::onTimePointerMoved(int x) {
     auto* model = dynamic_cast<TrackItemModel*>(current->itemModel());
     if (!model || !timeline->isTimePointerInCurrentItem(kKeyFrameMarginFrames) || !model->hasKeyFrames())
         return;
+    project->refreshSettingPanelAfterDraw();
     project->refreshCurrentFrame();
     project->showTransformEditor(model);
 }

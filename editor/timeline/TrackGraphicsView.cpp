@@ -149,7 +149,11 @@ TrackTransition* TrackGraphicsView::transitionTargets() const {
 
 // A press on a transition block selects it; one on a clip hands the clip
 // the press; then the time pointer comes into the current clip when the
-// press was on it, or jumps to the press and starts scrubbing.
+// press was on it, or jumps to the press and starts scrubbing. The clip's
+// selection chose its canvas editor while the pointer was still outside
+// it (the media page clears it then): once the pointer is in, the clip is
+// selected again, so that the editor shows on the frame the pointer lands
+// on.
 void TrackGraphicsView::mousePressEvent(QMouseEvent* event) {
     QGraphicsView::mousePressEvent(event);
     const QPointF p = viewToScene(event->localPos());
@@ -173,6 +177,7 @@ void TrackGraphicsView::movePointerForPress(const QPointF& scenePoint) {
             const int inset =
                 bar.width() <= kPointerInset ? static_cast<int>(bar.width() / 2) : kPointerInset;
             mTimePointer->moveTo(static_cast<int>(bar.x() + inset));
+            timeline().selectItem(current->uuid());
         }
         mScrubbing = false;
     } else {

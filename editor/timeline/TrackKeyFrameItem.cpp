@@ -21,6 +21,13 @@ int TrackKeyFrameItem::timeMs() const {
     return mTimeMs;
 }
 
+void TrackKeyFrameItem::setTimeMs(int timeMs) {
+    if (timeMs == mTimeMs) return;
+    prepareGeometryChange();
+    mTimeMs = timeMs;
+    if (scene()) scene()->update();
+}
+
 TrackControllerItem* TrackKeyFrameItem::owner() const {
     return mOwner;
 }

@@ -18,6 +18,8 @@ public:
     TrackKeyFrameItem(int timeMs, TrackControllerItem* owner);
 
     int timeMs() const;
+    // The marker moved to another key frame time of its clip.
+    void setTimeMs(int timeMs);
     TrackControllerItem* owner() const;
     bool selected() const;
     // Selected markers are 2 pixels wider and 1 taller.

@@ -4,6 +4,7 @@
 // subsection and sequence readers and the looping reader source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -97,6 +98,29 @@ TEST(AudioFFmpegReader, ReadsAnywhereAreSampleExact) {
         const auto buffer = readStereo(reader, start, 64);
         EXPECT_EQ(buffer->channelPointer(0)[0], ramp(start)) << start;
         EXPECT_EQ(buffer->channelPointer(0)[63], ramp(start + 63)) << start;
+    }
+}
+
+// A video whose only key picture is its first: a demuxer that seeks every
+// stream starts its pictures there, seconds before the sound sought. What
+// a read deep into the clip finds is what a read straight through gives.
+TEST(AudioFFmpegReader, AVideosSoundReadsDeepInAsStraightThrough) {
+    const std::string video = audioFixture("audio_sounding_video_4s.mp4");
+    AudioFFmpegReader straight(video.c_str());
+    ASSERT_TRUE(straight.isValid());
+    const auto through = readStereo(straight, 0, 4 * 44100 - 2048);
+    for (const int64_t start : {int64_t{44100}, int64_t{3 * 44100}, int64_t{132300 + 777}}) {
+        SCOPED_TRACE(start);
+        AudioFFmpegReader fresh(video.c_str());
+        const auto deep = readStereo(fresh, start, 1024);
+        float worst = 0.0f;
+        for (int i = 0; i < 1024; ++i)
+            worst = std::max(worst,
+                             std::fabs(deep->channelPointer(0)[i] - through->channelPointer(0)[start + i]));
+        EXPECT_LE(worst, 1e-4f);
+        float peak = 0.0f;
+        for (int i = 0; i < 1024; ++i) peak = std::max(peak, std::fabs(deep->channelPointer(1)[i]));
+        EXPECT_GT(peak, 0.1f) << "the tone, not silence";
     }
 }
 

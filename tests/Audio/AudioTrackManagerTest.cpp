@@ -85,23 +85,63 @@ TEST_F(AudioTrackManagerTest, WithoutTracksTheFirstBlockEndsTheTimeline) {
     EXPECT_EQ(manager.duration(), 0.0f);
 }
 
-TEST_F(AudioTrackManagerTest, ATrackSoundsFromTheBlockWhoseMiddleReachesItsInPoint) {
-    ASSERT_FALSE(manager.addTrack(track("audio_half3s.wav", 2.0f, 2.0f), nullptr).empty());
+// A track sounds from its in point to its out point to the sample, also
+// where they fall inside a block: 2.0 s is sample 136 of block 86, 2.5 s
+// sample 682 of block 107.
+TEST_F(AudioTrackManagerTest, ATrackSoundsFromItsInPointToItsOutPointToTheSample) {
+    ASSERT_FALSE(manager.addTrack(track("audio_half3s.wav", 2.0f, 2.0f, 2.5f), nullptr).empty());
+    manager.setDuration(4.0f);
     skipTo(85);
     pull();
     EXPECT_TRUE(blockIs(0.0f));
-    EXPECT_EQ(manager.position(), 86 * kBlock);
-    pull();
-    EXPECT_TRUE(blockIs(0.5f)) << block.channelPointer(0)[0];
-    EXPECT_EQ(manager.position(), 88064 + kBlock);
+    const struct {
+        int block;
+        int first;  // the first sample that sounds
+        int end;    // the first that is silent again
+    } cases[] = {{86, 136, kBlock}, {87, 0, kBlock}, {107, 0, 682}, {108, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        skipTo(c.block);
+        pull();
+        for (int i = 0; i < kBlock; ++i) {
+            const float want = i >= c.first && i < c.end ? 0.5f : 0.0f;
+            ASSERT_EQ(block.channelPointer(0)[i], want) << i;
+            ASSERT_EQ(block.channelPointer(1)[i], want) << i;
+        }
+    }
+}
+
+// A clip cut in two, or two clips of one file joined, play on as the file
+// does: every sample of the ramp in its place, wherever the join falls in
+// a block (at its start, in its first half, in its second half).
+TEST_F(AudioTrackManagerTest, TracksThatMeetPlayOnWithoutAGapOrAnOverlap) {
+    for (const int64_t join :
+         {int64_t{86 * kBlock}, int64_t{86 * kBlock + 100}, int64_t{86 * kBlock + 900}}) {
+        SCOPED_TRACE(join);
+        AudioTrackManager own;
+        own.beginPlayback(kBlock, 44100.0);
+        own.prepare();
+        const float seconds = static_cast<float>(double(join) / 44100.0);
+        ASSERT_FALSE(own.addTrack(track("audio_ramp44k.wav", 0.0f, 0.0f, seconds), nullptr).empty());
+        ASSERT_FALSE(own.addTrack(track("audio_ramp44k.wav", 0.0f, seconds, 3.0f), nullptr).empty());
+        for (int b = 0; b < 100; ++b) {
+            own.fillBlock(AudioBlockRequest(block));
+            for (int i = 0; i < kBlock; ++i) {
+                const int64_t n = int64_t{b} * kBlock + i;
+                ASSERT_EQ(block.channelPointer(0)[i], ramp(n)) << "sample " << n;
+            }
+        }
+    }
 }
 
 TEST_F(AudioTrackManagerTest, AClipStopsWhenItRunsOutUnlessItLoops) {
-    // 3 s of material from second 1, heard until second 10.
+    // 3 s of material from second 1, heard until second 10: the 4 s mark is
+    // sample 272 of block 172, the 10 s mark (the timeline's end) sample
+    // 680 of block 430, which plays up to it.
     const struct {
         bool loop;
         int lastSounding;
-    } cases[] = {{false, 171}, {true, 429}};
+    } cases[] = {{false, 171}, {true, 430}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loop);
         AudioTrackManager own;
@@ -310,6 +350,11 @@ TEST_F(AudioTrackManagerTest, TheEndOfTheTimelineFadesOutAndStops) {
     EXPECT_TRUE(blockIs(0.5f));
     pull();
     pull();
+    // The end, sample 2205, is sample 157 of this block: what lies before it
+    // is heard, then the sound fades out over 256 samples.
+    EXPECT_EQ(block.channelPointer(0)[156], 0.5f);
+    EXPECT_LT(block.channelPointer(0)[157 + 200], 0.5f);
+    EXPECT_EQ(block.channelPointer(1)[157 + 256], 0.0f);
     EXPECT_TRUE(manager.isFinished());
     EXPECT_TRUE(manager.isStopped());
     pull();

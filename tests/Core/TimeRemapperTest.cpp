@@ -253,7 +253,8 @@ TEST(TimeRemapperSpeedCurve, RangeScalesSpeedsAboveOne) {
         int64_t startFrame;
     } cases[] = {
         {1.0, 0.0, 25, 0.08, 1.0, 0},
-        {0.5, 0.0, 33, 2.0 / 33.0, 4.0 / 3.0, 0},  // the speed counts as 1.5
+        // The speed counts as 1.5: 4/3 s, played in 33 whole frames.
+        {0.5, 0.0, 33, 2.0 / 33.0, 33.0 / 25.0, 0},
         {1.0, 1.0, 25, 0.08, 1.0, 12},
     };
     for (const auto& c : cases) {
@@ -275,6 +276,39 @@ TEST(TimeRemapperSpeedCurve, RangeScalesSpeedsAboveOne) {
     held.setSpeedCurveWithRange(*curve, 1.0, 2.0, 1.0, 1.5);
     EXPECT_EQ(held.table().back(), 1.5);
     EXPECT_NEAR(held.table()[5], 1.4, 1e-9);
+}
+
+// A curve as the speed curve editor draws it, in its units: x across the
+// clip, y the speed value, each segment leaving and entering its points level.
+Path drawnCurve(const std::vector<Vec2>& points) {
+    Path curve;
+    curve.moveTo(points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+        const float middle = (points[i - 1].x() + points[i].x()) / 2;
+        curve.bezierTo({middle, points[i - 1].y()}, {middle, points[i].y()}, points[i]);
+    }
+    return curve;
+}
+
+TEST(TimeRemapperSpeedCurve, TheClipPlaysTheSpeedsDrawnAcrossItsTime) {
+    // 1x over the first 123 of 322, then up to 1.45, which range 10 reads as
+    // 5.5x, for the rest.
+    Path curve = drawnCurve({{0, 1}, {123, 1}, {205, 1.45f}, {322, 1.45f}});
+    const double material = 8.0, rate = 25.0;
+    const double frames = TimeRemapper::speedCurveDurationWithRange(curve, 10.0, material, rate) * rate;
+    EXPECT_NEAR(frames, std::round(frames), 1e-9) << "a whole number of frames";
+    TimeRemapper remapper(rate);
+    remapper.setSpeedCurveWithRange(curve, 10.0, material, 0.0, material);
+    const std::vector<double>& table = remapper.table();
+    const size_t n = table.size();
+    EXPECT_EQ(static_cast<double>(n), std::round(frames));
+    ASSERT_GT(n, 50u);
+    // Source frames a frame, where the curve is level.
+    const auto step = [&](size_t k) { return (table[k + 1] - table[k]) * rate; };
+    for (size_t k = 0; k + 1 < n * 123 / 322; ++k) EXPECT_NEAR(step(k), 1.0, 0.02) << k;
+    for (size_t k = n * 205 / 322 + 1; k + 1 < n; ++k) EXPECT_NEAR(step(k), 5.5, 0.11) << k;
+    // The last frame starts the material's last 5.5 frames.
+    EXPECT_NEAR(table.back() + 5.5 / rate, material, 0.02 * 5.5 / rate);
 }
 
 TEST(TimeRemapperSpeedCurve, PlainCurveAndEndTime) {

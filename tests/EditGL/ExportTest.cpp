@@ -313,3 +313,125 @@ TEST_F(Export, AClipComesBackAsTheEngineDrewItWithItsTone) {
     ASSERT_GT(sound.samples.size(), size_t(3 * 44100));
     EXPECT_NEAR(toneFrequency(sound.samples, sound.sampleRate, 22050, 3 * 44100), 440.0, 440.0 * 0.02);
 }
+
+namespace {
+
+// A folder in which no file can be made, by this user too: a folder of the
+// test's own whose rights were taken away, or, for a user that rights do
+// not stop, the kernel's sysfs. Empty when there is none.
+std::string unwritableFolder(const kytest::TempDir& temp) {
+    const std::filesystem::path own = temp.path() / "locked";
+    std::filesystem::create_directories(own);
+    std::filesystem::permissions(own,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    for (const std::filesystem::path& folder : {own, std::filesystem::path("/sys")}) {
+        const std::filesystem::path probe = folder / "probe.mp4";
+        if (FILE* file = std::fopen(probe.c_str(), "wb")) {
+            std::fclose(file);
+            std::filesystem::remove(probe);
+            continue;
+        }
+        return folder.string();
+    }
+    return {};
+}
+
+}  // namespace
+
+// Each way an export fails has its kind and a detail that names the file
+// and the system's words for the cause; a run that writes the project
+// clears them again.
+TEST_F(Export, AFailedExportTellsWhyAndAWrittenOneClearsIt) {
+    const std::string notAFolder = mFolder.write("plain.txt", "a file, not a folder");
+    const std::string locked = unwritableFolder(mFolder);
+    const std::string full = mFolder.file("full.mp4");
+    std::error_code linked;
+    std::filesystem::create_symlink("/dev/full", full, linked);
+    struct Case {
+        const char* what;
+        std::string path;
+        int cancelAt;
+        KYZUExportError error;
+        std::string detail;  // a part of the detail
+        bool available = true;
+    } cases[] = {
+        {"cancel at start", mFolder.file("start.mp4"), 0, KYZUExportErrorCancelled, ""},
+        {"cancel mid-run", mFolder.file("mid.mp4"), 10, KYZUExportErrorCancelled, ""},
+        {"empty path", "", -1, KYZUExportErrorInvalidPath, "an empty path"},
+        {"no container for the suffix", mFolder.file("movie.xyz"), -1, KYZUExportErrorInvalidPath,
+         "movie.xyz: no movie format"},
+        {"folder that does not exist", mFolder.file("no/such/movie.mp4"), -1,
+         KYZUExportErrorFolderNotWritable, "no/such/movie.mp4: No such file or directory"},
+        {"a file in place of the folder", notAFolder + "/movie.mp4", -1, KYZUExportErrorFolderNotWritable,
+         "plain.txt/movie.mp4: Not a directory"},
+        {"a folder that cannot be written", locked + "/movie.mp4", -1, KYZUExportErrorFolderNotWritable,
+         locked + "/movie.mp4: ", !locked.empty()},
+        {"a disk that is full", full, -1, KYZUExportErrorDiskFull, "full.mp4: No space left on device",
+         !linked},
+        {"a written movie", mFolder.file("written.mp4"), -1, KYZUExportErrorNone, ""},
+    };
+    ExportTestProject project(64, 36, false);
+    project.manager().setDuration(1.0);
+    project.addRedAboveBlue();
+    EXPECT_EQ(project.manager().lastExportError(), KYZUExportErrorNone) << "before any export";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.available) {
+            ADD_FAILURE() << "the machine has no such place";
+            continue;
+        }
+        ExportCalls calls(c.cancelAt);
+        project.manager().setExportVideoCallback(calls.callback());
+        EXPECT_EQ(project.manager().exportVideo(c.path, 0.25f), c.error == KYZUExportErrorNone);
+        EXPECT_EQ(project.manager().lastExportError(), c.error);
+        const std::string detail = project.manager().lastExportErrorDetail();
+        EXPECT_NE(detail.find(c.detail), std::string::npos) << detail;
+        EXPECT_EQ(detail.empty(), c.detail.empty()) << detail;
+    }
+}
+
+// A media file of the project that is gone by the time of the export stops
+// it before a file is made, naming the file; put back, the export runs.
+TEST_F(Export, AMissingSourceStopsTheExportBeforeAFileIsMade) {
+    struct Case {
+        const char* what;
+        const char* fixture;
+        bool audio;
+    } cases[] = {
+        {"a video", "edit_clip.mp4", false},
+        {"a sound", "export_tone.wav", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = mFolder.file(std::string("source ") + c.fixture);
+        std::filesystem::copy_file(fixture(c.fixture), source,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ExportTestProject project(64, 36, false, true, c.audio);
+        project.manager().setDuration(1.0);
+        project.addRedAboveBlue();
+        if (c.audio) {
+            ASSERT_NE(project.addAudioTrack(source), nullptr);
+        } else {
+            ASSERT_NE(project.addMediaTrack(source), nullptr);
+        }
+        project.drawAt(0.0);
+        const std::filesystem::path away = source + ".moved";
+        std::filesystem::rename(source, away);
+        ExportCalls calls;
+        project.manager().setExportVideoCallback(calls.callback());
+        kytest::LogCapture log;
+        const std::string movie = mFolder.file("movie.mp4");
+
+        EXPECT_FALSE(project.manager().exportVideo(movie, 0.25f));
+        EXPECT_EQ(project.manager().lastExportError(), KYZUExportErrorSourceMissing);
+        EXPECT_EQ(project.manager().lastExportErrorDetail(), source);
+        EXPECT_FALSE(std::filesystem::exists(movie)) << "no file is made";
+        EXPECT_EQ(calls.seen.size(), 1u) << "the start only";
+        EXPECT_TRUE(log.contains(source)) << "the log names it";
+
+        std::filesystem::rename(away, source);
+        EXPECT_TRUE(project.manager().exportVideo(movie, 0.25f));
+        EXPECT_EQ(project.manager().lastExportError(), KYZUExportErrorNone);
+        std::filesystem::remove(movie);
+    }
+}

@@ -1,10 +1,13 @@
 // The sound of media tracks: a video's audio joins the project's mix while
 // the clip is enabled, in a group and not frozen, follows the clip's speed,
-// is copied with it and leaves the mix with it; other material has none.
+// is copied with it and leaves the mix with it, and sounds as its file
+// across every cut and join; other material has none.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Render/Edit/KYZUAudio.h"
 #include "Render/Edit/KYZUAudioManager.h"
@@ -32,10 +35,15 @@ class MediaSound : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!kytest::GLTestEnvironment::context()) GTEST_SKIP() << "no GL context";
+        newProject();
+    }
+    void TearDown() override { endProject(); }
+
+    void newProject() {
         manager = std::make_unique<KYZUEditManager>(KYZUOptions(64, 36, 25), false, 0, -1);
         manager->setDuration(20.0);
     }
-    void TearDown() override {
+    void endProject() {
         if (manager) manager->draw();
         manager.reset();
     }
@@ -107,6 +115,69 @@ TEST_F(MediaSound, TheSoundFollowsTheSpeedIsCopiedAndLeavesWithTheClip) {
     manager->draw();
     EXPECT_EQ(bridge().audioTrack(copySound), nullptr);
     EXPECT_EQ(bridge().audioTracks().size(), 1u);
+}
+
+// A twelve-second video whose tone steps every second, cut or joined on
+// one row in the ways a host does it. Each second of the mix sounds as the
+// file's second it shows, and no 5 ms falls silent across a cut or a join.
+TEST_F(MediaSound, AVideoCutOrJoinedSoundsAsItsFileAcrossEveryJoin) {
+    using Edit = std::function<void(KYZUEditManager&, KYZUTrackGroup&, KYZUMediaTrack&)>;
+    const struct {
+        const char* what;
+        Edit edit;
+        // The file's second that each timeline second shows.
+        std::vector<int> fileSeconds;
+    } cases[] = {
+        {"cut by the group at 3.2 s",
+         [](KYZUEditManager&, KYZUTrackGroup& group, KYZUMediaTrack& track) {
+             ASSERT_NE(group.splitTrack(track.uuid(), 3.2), nullptr);
+         },
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"cloned and timed at 3.2 s",
+         [](KYZUEditManager& manager, KYZUTrackGroup& group, KYZUMediaTrack& track) {
+             KYZUTrack* rest = manager.cloneTrack(&track);
+             ASSERT_NE(rest, nullptr);
+             group.addTrack(rest, 0.0);
+             track.setDuration(3.2);
+             rest->setOffset(3.2);
+             rest->setStartTime(3.2);
+             rest->setDuration(8.8);
+         },
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"trimmed to 5 s and joined by its seconds 2 to 6",
+         [](KYZUEditManager& manager, KYZUTrackGroup& group, KYZUMediaTrack& track) {
+             track.setDuration(5.0);
+             KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+             KYZUMediaTrack* next = manager.createMediaTrack(
+                 KYZUResource(KYZUResourceTypeMediaFile, fixture("steps_video_12s.mp4")), &error);
+             ASSERT_NE(next, nullptr);
+             next->setOffset(2.0);
+             next->setDuration(4.0);
+             group.addTrack(next, 5.0);
+         },
+         {0, 1, 2, 3, 4, 2, 3, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        endProject();
+        newProject();
+        KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+        KYZUMediaTrack* track = manager->createMediaTrack(
+            KYZUResource(KYZUResourceTypeMediaFile, fixture("steps_video_12s.mp4")), &error);
+        ASSERT_NE(track, nullptr);
+        KYZUTrackGroup* group = manager->addGroupAtIndex(-1);
+        group->addTrack(track, 0.0);
+        c.edit(*manager, *group, *track);
+        KYZUAudioManager& audio = *manager->audioManager();
+        audio.prepare(1024);
+        audio.setCurrentTime(0.0);
+        const size_t end = c.fileSeconds.size() * 44100;
+        const std::vector<float> mix = kytest::readLeft(audio, static_cast<int>(end / 1024) + 1);
+        EXPECT_EQ(kytest::wrongSeconds(mix, c.fileSeconds), "");
+        const std::vector<size_t> quiet = kytest::quietWindows(mix, 0, end - 441, 220, 0.05f);
+        EXPECT_TRUE(quiet.empty()) << quiet.size() << " silent 5 ms windows, the first at "
+                                   << quiet.front() / 44100.0 << " s";
+    }
 }
 
 TEST_F(MediaSound, OnlyVideosAndSequencesHaveSound) {

@@ -87,6 +87,12 @@ TEST_F(MediaTiming, ASpeedCurveSetsTheAverageSpeedAndTheLength) {
 
     track->setSpeedCurve(KYZUSegmentPath(), 1.0);
     EXPECT_FALSE(track->hasSpeedCurve());
+    // A lone point draws no segment to read a speed from: refused, as a
+    // stored project holding one reads back.
+    KYZUSegmentPath point;
+    point.moveTo(0.0f, 2.0f);
+    track->setSpeedCurve(point, 1.0);
+    EXPECT_FALSE(track->hasSpeedCurve());
 
     struct Case {
         float level;
@@ -94,10 +100,11 @@ TEST_F(MediaTiming, ASpeedCurveSetsTheAverageSpeedAndTheLength) {
         double speed;
         double length;
     };
-    // A speed of 0 counts as the smallest speed: the clip crawls.
+    // A speed of 0 counts as the smallest speed: the clip crawls. The clip
+    // lasts whole frames: at 1.5x its 4 s play in 67 frames, 2.68 s.
     const Case cases[] = {{1.0f, 1.0, 1.0, 4.0},
                           {2.0f, 1.0, 2.0, 2.0},
-                          {2.0f, 0.5, 1.5, 4.0 / 1.5},
+                          {2.0f, 0.5, 4.0 / 2.68, 2.68},
                           {0.0f, 1.0, KYVideoEngine::Core::TimeRemapper::kMinimumSpeed,
                            4.0 / KYVideoEngine::Core::TimeRemapper::kMinimumSpeed}};
     for (const Case& c : cases) {

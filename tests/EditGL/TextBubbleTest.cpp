@@ -4,6 +4,8 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "Render/Graph/RenderManager.h"
 #include "Render/text/animation/TextAnimatorGroup.h"
 #include "tests/EditGL/EditTestProject.h"
+#include "tests/support/BubblePackages.h"
 #include "tests/support/TextPackageFolders.h"
 
 using namespace KYEdit;
@@ -34,6 +37,27 @@ constexpr int32_t kBubbleFlags = 0x21001;
 constexpr int32_t kPlainTextFlags =
     KYVideoEngine::Core::RenderLayer::kFlagAudioVideo | KYVideoEngine::Core::RenderLayer::kFlagTextSource;
 const kytest::Rgba kPlate{0x20, 0x40, 0xC0, 255};
+
+// The rectangle of the white pixels of a picture, rows from the top.
+struct Ink {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int centreX() const { return (left + right) / 2; }
+};
+
+Ink inkOf(const std::vector<uint8_t>& rgba, int width, int height) {
+    Ink ink;
+    for (int row = 0; row < height; ++row) {
+        for (int x = 0; x < width; ++x) {
+            const size_t at =
+                (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            if (rgba[at] < 200 || rgba[at + 1] < 200 || rgba[at + 2] < 200) continue;
+            const int y = height - 1 - row;
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x),
+                   std::max(ink.bottom, y)};
+        }
+    }
+    return ink;
+}
 
 int whitePixels(const std::vector<uint8_t>& rgba) {
     int count = 0;
@@ -65,6 +89,9 @@ protected:
             mGroup->addTrackById(track->uuid(), track->startTime());
         }
         return dynamic_cast<KYTextTrackImpl*>(track);
+    }
+    KYZUResource bubble(const kytest::BubblePackage& package, const std::string& name) {
+        return KYZUResource(KYZUResourceTypeTextBubble, kytest::writePackage(mDir, name, package));
     }
     KYZUResource bubble(bool textSource = true) {
         return KYZUResource(KYZUResourceTypeTextBubble,
@@ -136,6 +163,51 @@ TEST_F(TextBubble, ATrackShowsPlainTextThenTheBubbleThenPlainTextAgain) {
     EXPECT_EQ(track->flags(), kPlainTextFlags);
     EXPECT_EQ(root()->findSource(shown), nullptr);
     EXPECT_FALSE(track->bubbleManager()->hasBubble());
+}
+
+TEST_F(TextBubble, TheWordsStandInTheBoxOfTheBubblesTextAlignedAsItSays) {
+    KYTextTrackImpl* track = textTrack(true);
+    ASSERT_NE(track, nullptr);
+    struct Case {
+        std::array<int, 4> bound;  // on the 400 x 200 plate
+        int align;
+    };
+    // Boxes away from the plate's corner; the text shrinks to fit each.
+    const Case cases[] = {{{150, 30, 220, 60}, 0}, {{40, 100, 320, 80}, 2}, {{60, 20, 300, 50}, 1}};
+    // The plate stands centred in the 640 x 360 picture.
+    const int plateLeft = 120, plateTop = 80;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        kytest::BubblePackage package;
+        package.bound = c.bound;
+        package.align = c.align;
+        ASSERT_TRUE(track->setBubble(bubble(package, "box" + std::to_string(n++)), nullptr));
+        EXPECT_EQ(track->alignment(), c.align);
+        mProject->drawAt(0.5);
+        mProject->drawAt(0.5);
+        const Ink ink = inkOf(mProject->pixels(), 640, 360);
+        const int left = plateLeft + c.bound[0], top = plateTop + c.bound[1];
+        const int right = left + c.bound[2], bottom = top + c.bound[3];
+        // Tall letters may rise a little over the box: the first baseline
+        // lies 0.7 of the text size below its top.
+        EXPECT_GE(ink.left, left);
+        EXPECT_GE(ink.top, top - c.bound[3] / 10);
+        EXPECT_LE(ink.right, right);
+        EXPECT_LE(ink.bottom, bottom);
+        // The glyphs' side bearings are all that parts the words from an edge.
+        if (c.align == 0) {
+            EXPECT_LT(ink.left - left, 10);
+        } else if (c.align == 1) {
+            EXPECT_LT(right - ink.right, 10);
+        } else {
+            EXPECT_NEAR(ink.centreX(), (left + right) / 2, 6);
+        }
+    }
+    // The host's alignment holds from then on.
+    track->setAlignment(0);
+    mProject->drawAt(0.5);
+    EXPECT_LT(inkOf(mProject->pixels(), 640, 360).left - (plateLeft + 60), 10);
 }
 
 TEST_F(TextBubble, UpdateReportsEveryBubbleChangeOnce) {

@@ -26,3 +26,8 @@ ky_media_fixture(export_vfr_timecode.mkv -f lavfi -i color=c=gray:s=128x32:r=24:
 ky_media_fixture(export_frame_numbers.mp4 -f lavfi -i color=c=gray:s=128x32:r=25:d=2 -vf
     "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)':cb=128:cr=128" -c:v libx264 -preset ultrafast -qp 10
     -pix_fmt yuv420p)
+# Eight seconds at 25 fps numbered the same way, for speed curves to play
+# through.
+ky_media_fixture(speed_frame_numbers.mp4 -f lavfi -i color=c=gray:s=128x32:r=25:d=8 -vf
+    "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)':cb=128:cr=128" -c:v libx264 -preset ultrafast -qp 10
+    -threads 1 -pix_fmt yuv420p)

@@ -1,7 +1,7 @@
-// Faults that a host editing a project while frames draw and sound plays ran
-// into, one case each: a failure reported as success, a broken picture after
-// a seek, a draw that takes minutes, a class defined twice and a process
-// that ends.
+// Faults that a host meets when it edits a project while frames draw and
+// sound plays, one case each: a failure reported as success, a broken picture
+// after a seek, a draw that takes minutes, a class defined twice and a
+// process that ends. None of them may happen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,7 +172,7 @@ const Case kCases[] = {
 
 }  // namespace
 
-TEST(EngineFaults, EachIsMended) {
+TEST(EngineFaults, NoneHappens) {
     for (const auto& [name, check] : kCases) {
         SCOPED_TRACE(name);
         check();

@@ -32,7 +32,8 @@ std::string fixture(const std::string& name) {
 }  // namespace
 
 KY_FUZZ_LOADER(editor_media_probe, kytest::FuzzFormat::kBinary, 300, [] {
-    return std::vector{fixture("fuzz_clip.mp4"), fixture("fuzz_tone.mp3"), fixture("fuzz_tone.wav")};
+    return std::vector{fixture("fuzz_clip.mp4"), fixture("fuzz_clip_turned.mp4"), fixture("fuzz_tone.mp3"),
+                       fixture("fuzz_tone.wav")};
 })
 (const std::string& input, kytest::FuzzScratch& scratch) {
     av_log_set_callback([](void*, int, const char*, va_list) {});
@@ -45,6 +46,13 @@ KY_FUZZ_LOADER(editor_media_probe, kytest::FuzzFormat::kBinary, 300, [] {
     if (!frame.isNull()) {
         EXPECT_EQ(frame.format(), QImage::Format_RGB888);
         (void)frame.pixel(frame.width() - 1, frame.height() - 1);
+    }
+    // The same picture turned by the file's rotation tag or display matrix.
+    const QImage shown = GlobalVideo::shownPicture(path, 0);
+    EXPECT_EQ(shown.isNull(), frame.isNull());
+    if (!shown.isNull()) {
+        EXPECT_TRUE(shown.size() == frame.size() || shown.size() == frame.size().transposed());
+        (void)shown.pixel(shown.width() - 1, shown.height() - 1);
     }
 }
 

@@ -8,6 +8,9 @@ ky_fixture(fuzz_clip.mkv DEPENDS fuzz_clip.mp4
     COMMAND ${KY_FFMPEG} -nostdin -loglevel error -y -i fuzz_clip.mp4 -c copy fuzz_clip.mkv)
 ky_fixture(fuzz_clip.ts DEPENDS fuzz_clip.mp4
     COMMAND ${KY_FFMPEG} -nostdin -loglevel error -y -i fuzz_clip.mp4 -c copy -f mpegts fuzz_clip.ts)
+ky_fixture(fuzz_clip_turned.mp4 DEPENDS fuzz_clip.mp4
+    COMMAND ${KY_FFMPEG} -nostdin -loglevel error -y -i fuzz_clip.mp4 -c copy -metadata:s:v rotate=90
+            -fflags +bitexact fuzz_clip_turned.mp4)
 ky_media_fixture(fuzz_picture.png -f lavfi -i testsrc2=s=24x16 -frames:v 1 -pix_fmt rgba)
 ky_media_fixture(fuzz_palette.png -f lavfi -i testsrc2=s=24x16 -frames:v 1 -pix_fmt pal8)
 ky_media_fixture(fuzz_picture.jpg -f lavfi -i testsrc2=s=24x16 -frames:v 1 -q:v 8)

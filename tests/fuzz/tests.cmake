@@ -19,6 +19,7 @@ target_sources(${KY_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/editor/helper/Jso
                                          ${PROJECT_SOURCE_DIR}/editor/helper/FileUtilities.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/MediaInput.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/GlobalVideo.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/helper/VideoTurn.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/GlobalAudio.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/DownloadPlan.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/sound/WavHeader.cpp

@@ -338,6 +338,77 @@ level() {
 # Whether the number $1 lies within $3 of $2.
 close_to() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !(a - b <= d && b - a <= d) }'; }
 
+# Whether the movie's frame $1 shows the portrait clip's four colours at the
+# centres of its quadrants, the clip's box being x $2, y $3, w $4, h $5 in
+# the movie's pixels, and black at the points given after them ("x y" each).
+portrait_in() {
+    local picture="$1" x="$2" y="$3" w="$4" h="$5" i=0 point
+    shift 5
+    local -a wants=("255 128 0" "128 0 255" "0 128 128" "255 128 192")
+    for point in "$((x + w / 4)) $((y + h / 4))" "$((x + 3 * w / 4)) $((y + h / 4))" \
+        "$((x + w / 4)) $((y + 3 * h / 4))" "$((x + 3 * w / 4)) $((y + 3 * h / 4))"; do
+        near_in "$work/$picture.png" $point ${wants[i]} || return 1
+        i=$((i + 1))
+    done
+    for point in "$@"; do
+        near_in "$work/$picture.png" $point 0 0 0 || return 1
+    done
+}
+# Picks the viewer's aspect choice by its row in the open list (0 16:9,
+# 2 1:1, 4 9:16).
+choose_aspect() {
+    click 1052 361
+    sleep 0.5
+    click 1042 $((382 + 17 * $1))
+    sleep 1
+}
+# A 1080x1920 phone clip, imported and laid after the 720p clip, fills the
+# movie's picture once the viewer's aspect choice is 9:16, fits a 1:1 one
+# and, back at 16:9, lies as it did when laid; the clip goes again after.
+aspect_change_step() {
+    begin "aspect change with a portrait clip"
+    ffmpeg -v error -y \
+        -f lavfi -i "color=0xff8000:s=540x960:d=2:r=25[a];color=0x8000ff:s=540x960:d=2:r=25[b];color=0x008080:s=540x960:d=2:r=25[c];color=0xff80c0:s=540x960:d=2:r=25[d];[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack" \
+        -c:v libx264 -pix_fmt yuv420p "$media/portrait.mp4"
+    click 78 72
+    click 174 72
+    click 518 72
+    answer_dialog 图片视频或音频 '"portrait.mp4"'
+    # The video category's fourth tile, laid on the media row past the 720p
+    # clip's 2 s: the movie shows it at 3.2 s.
+    within 10 shows 300 248 255 128 0 && near 414 288 255 128 192 || fail "no tile of the portrait clip"
+    # Where the clip's bar goes, right of where the pointer goes when the bar
+    # is clicked.
+    local bar=(375 565 35 30)
+    shot
+    region "${bar[@]}" row-before
+    drag 357 268 330 580
+    within 10 changed "${bar[@]}" row-before row-with-portrait || fail "no portrait clip on the media row"
+    choose_aspect 4
+    # The preview's picture is tall: the 720p clip at the time pointer fits
+    # its middle, the wide picture's left part is gone.
+    within 10 shows 787 179 255 0 255 && lacks 600 100 255 0 255 || fail "the preview is not 9:16"
+    export_into "$work/export-tall"
+    [[ "$(probe v width),$(probe v height)" == 1080,1920 ]] || fail "the 9:16 movie is not 1080 by 1920"
+    frame_at 3.2 tall
+    portrait_in tall 0 0 1080 1920 || fail "the portrait clip does not fill the 9:16 movie"
+    choose_aspect 2
+    export_into "$work/export-square"
+    [[ "$(probe v width),$(probe v height)" == 1080,1080 ]] || fail "the 1:1 movie is not 1080 by 1080"
+    frame_at 3.2 square
+    portrait_in square 236 0 607 1080 "150 540" "930 540" || fail "the portrait clip does not fit the 1:1 movie"
+    choose_aspect 0
+    export_into "$work/export-wide-again"
+    [[ "$(probe v width),$(probe v height)" == 1920,1080 ]] || fail "the 16:9 movie is not 1920 by 1080"
+    frame_at 3.2 wide-again
+    portrait_in wide-again 656 0 607 1080 "600 540" "1320 540" ||
+        fail "back at 16:9 the portrait clip does not lie as it was laid"
+    click 360 580
+    click 30 399
+    sleep 1
+    ! changed "${bar[@]}" row-before row-after || fail "the portrait clip is still on the timeline"
+}
+
 begin "export"
 export_into "$work/export"
 with_filter="$movie"
@@ -427,14 +498,30 @@ sounds_at_own_level "$wide" 500
 # from x 200) tells the project's time.
 paused_picture_stays() {
     begin "play, pause, a click and a slider keep the paused picture"
-    ffmpeg -v error -y -f lavfi -i "color=c=0x808080:s=960x540:r=25:d=6" \
+    ffmpeg -v error -y -f lavfi -i "color=c=0xc828a0:s=960x540:r=25:d=6" \
         -f lavfi -i "color=c=white:s=40x540:r=25:d=6" \
         -filter_complex "[0][1]overlay=x=75*t:y=0:shortest=1" -c:v libx264 -pix_fmt yuv420p "$media/bar.mp4"
+    click 78 72
+    click 174 72
     click 518 72
     answer_dialog 图片视频或音频 '"bar.mp4"'
-    within 10 shows 357 268 128 128 128 || fail "no tile of the bar clip"
+    # Its tile, wherever the list shows it: the first run of 30 pixels of the
+    # clip's colour in the list.
+    local tile=()
+    bar_tile() {
+        shot
+        tile=($(convert "$work/screen.png" -crop "340x280+$((wx + 100))+$((wy + 100))" -depth 8 txt:- |
+            awk -F'[,:() ]+' 'NR > 1 {
+                near = $3 >= 184 && $3 <= 216 && $4 >= 24 && $4 <= 56 && $5 >= 144 && $5 <= 176
+                run = near && $2 == y && $1 == x + 1 ? run + 1 : (near ? 1 : 0)
+                x = $1; y = $2
+                if (run == 30) { print $1 + 100 - 15, $2 + 100; exit }
+            }'))
+        ((${#tile[@]} == 2))
+    }
+    within 10 bar_tile || fail "no tile of the bar clip"
     # Onto the media row, after the 720p clip.
-    drag 357 268 330 572
+    drag "${tile[0]}" "${tile[1]}" 330 572
     within 10 lacks 400 580 30 30 30 || fail "no bar clip on the timeline"
     # The clip's time by its bar, across the preview's top row, and the
     # pointer's time, from the screen last taken.
@@ -481,6 +568,46 @@ paused_picture_stays() {
         ! changed "${label[@]}" paused-time later-time || fail "after $action the time shown changed"
     done
 }
+
+# The 720p clip cut in two with the timeline's cut tool at 1.6 s, as a user
+# cuts it: the time pointer put there on the ruler, the clip selected, the
+# scissors of the tool bar. The movie's sound goes on across the cut: its
+# 500 Hz tone on both sides and no 5 ms of it silent.
+cut_clip_sounds_whole() {
+    begin "a cut clip sounds whole"
+    # The clip at the timeline's start, at 50 px a second from x 201.
+    click 225 572
+    click 281 445
+    click 79 399
+    # The part after the cut is no longer the current clip and shows dim;
+    # the part before it, still current, bright up to the cut.
+    within 5 shows 290 560 105 0 104 && near 272 560 0 255 255 ||
+        fail "the cut tool did not cut the clip at 1.6 s"
+    export_into "$work/export-cut"
+    local report
+    report="$(ffmpeg -v error -i "$movie" -t 2 -vn -ac 1 -ar 44100 -f s16le - | python3 -c '
+import math, struct, sys
+data = sys.stdin.buffer.read()
+s = struct.unpack("<%dh" % (len(data) // 2), data)
+rate, window = 44100, 220
+# Every 5 ms from 10 ms to 1.99 s holds the tone.
+for at in range(441, int(1.99 * rate) - window, window):
+    level = math.sqrt(sum(v * v for v in s[at:at + window]) / window)
+    if level < 500:
+        print("silent at %.3f s (RMS %d)" % (at / rate, level))
+        break
+# The tone on both sides of the cut, from its sign changes.
+for first, last in ((1.0, 1.55), (1.65, 1.95)):
+    part = s[int(first * rate):int(last * rate)]
+    changes = sum(1 for a, b in zip(part, part[1:]) if (a < 0) != (b < 0))
+    hertz = changes / 2 / (last - first)
+    if abs(hertz - 500) > 10:
+        print("%.0f Hz from %.2f to %.2f s" % (hertz, first, last))
+')"
+    [[ -z "$report" ]] || fail "the cut clip's sound: $report"
+}
+cut_clip_sounds_whole
+aspect_change_step
 paused_picture_stays
 
 begin "quit"

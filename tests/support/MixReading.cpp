@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "Render/Edit/KYZUAudioManager.h"
 
@@ -31,6 +32,43 @@ double toneFrequency(const std::vector<float>& samples, size_t first, size_t cou
         if ((samples[i - 1] < 0.0f) != (samples[i] < 0.0f)) ++changes;
     }
     return end > first ? changes / 2.0 / (double(end - first) / 44100.0) : 0.0;
+}
+
+std::vector<size_t> quietWindows(const std::vector<float>& samples, size_t first, size_t end, size_t window,
+                                 float level) {
+    std::vector<size_t> quiet;
+    end = std::min(end, samples.size());
+    for (size_t at = first; window > 0 && at + window <= end; at += window) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + window; ++i) sum += double(samples[i]) * samples[i];
+        if (std::sqrt(sum / double(window)) < level) quiet.push_back(at);
+    }
+    return quiet;
+}
+
+double stepTone(int fileSecond) {
+    return 300.0 + 100.0 * fileSecond;
+}
+
+std::string wrongSeconds(const std::vector<float>& samples, const std::vector<int>& fileSeconds) {
+    constexpr size_t kSecond = 44100;
+    constexpr size_t kEdge = kSecond / 200;
+    constexpr size_t kStretch = kSecond / 25;
+    std::ostringstream wrong;
+    for (size_t s = 0; s < fileSeconds.size(); ++s) {
+        const double want = stepTone(fileSeconds[s]);
+        auto check = [&](size_t at) {
+            const double got = toneFrequency(samples, at, kStretch);
+            if (std::fabs(got - want) <= 35.0) return;
+            wrong << "at " << double(at) / kSecond << " s: " << got << " Hz, file second " << fileSeconds[s]
+                  << " (" << want << " Hz)\n";
+        };
+        // Stretches one after another, and one that ends at the edge.
+        const size_t last = (s + 1) * kSecond - kEdge - kStretch;
+        for (size_t at = s * kSecond + kEdge; at < last; at += kStretch) check(at);
+        check(last);
+    }
+    return wrong.str();
 }
 
 }  // namespace kytest

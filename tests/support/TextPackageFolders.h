@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/BubblePackages.h"
 #include "tests/support/TempDir.h"
 
 namespace kytest {
@@ -28,25 +29,17 @@ inline std::string textAnimationPackage(const TempDir& dir, const std::string& n
 // composition shows its text asset "title" over a solid plate. Without
 // textSource the template names no text asset for the track's text.
 inline std::string textBubbleConfig(const std::string& name, bool textSource = true) {
-    const std::string bubble = textSource ? R"("bubble": {"text_source": "title"},)" : "";
-    const std::string config = R"({"version": "2.1.0", "type": 1, "mod_type": 6, "main": "m", "fps": 25,
- "duration": 50, "description": "Cloud", "uuid": ")" +
-                               name + R"(", )" + bubble + R"(
- "assets": [{"key": "plate", "type": 4, "name": "#FF2040C0", "size": [400, 200]},
-            {"key": "title", "type": 6, "name": "title", "text_anim": "title.json"}],
- "comps": [{"name": "m", "size": [400, 200], "duration": 50,
-            "layers": [{"type": 1, "source": "plate", "range": [0, 0, 50], "transform": {"a": [0, 0], "p": [0, 0]}},
-                       {"type": 1, "source": "title", "range": [0, 0, 50]}]}]})";
-    return config;
+    BubblePackage package;
+    package.namesTextSource = textSource;
+    return bubbleConfigJson(name, package);
 }
 
 // A bubble package folder (resource type 7) of that config.json and the text
 // asset's style file.
 inline std::string textBubblePackage(const TempDir& dir, const std::string& name, bool textSource = true) {
-    dir.write(name + "/config.json", textBubbleConfig(name, textSource));
-    dir.write(name + "/datas/title.json", R"({"text_property": {"type": 3, "default": "Bubble", "size": 30,
-    "fill": "#FFFFFFFF", "bound": [40, 40, 320, 120], "box_text": 1}})");
-    return dir.file(name);
+    BubblePackage package;
+    package.namesTextSource = textSource;
+    return writePackage(dir, name, package);
 }
 
 }  // namespace kytest

@@ -163,15 +163,17 @@ void KYTextBubbleManager::postRelease(BubbleTemplateContext* context) {
     owner->postTask([renderManager, context] { releaseBubble(renderManager, context); });
 }
 
-void KYTextBubbleManager::setBubble(const KYZUResource& resource) {
-    if (!resource.isValid()) return;
+int KYTextBubbleManager::setBubble(const KYZUResource& resource) {
+    if (!resource.isValid()) return -1;
     KYEditManagerInternal* owner = mTrack ? baseOf(mTrack)->editManagerInternal() : nullptr;
     std::unique_ptr<KYPackage> created(KYPackage::create(resource, owner));
     std::shared_ptr<KYTextBubblePackage> package(dynamic_cast<KYTextBubblePackage*>(created.get()));
-    if (!package) return;
+    if (!package) return -1;
     created.release();
     BubbleTemplateContext* context = loadBubble(package);
     if (!context) logError("bubble template error: %s", resource.resourcePath().c_str());
+    // Read before the drawing thread can reach the new layout.
+    const int alignment = context && context->textBuilder ? context->textBuilder->align() : -1;
     BubbleTemplateContext* replaced = nullptr;
     {
         std::lock_guard<std::mutex> lock(mBubbleMutex);
@@ -182,6 +184,7 @@ void KYTextBubbleManager::setBubble(const KYZUResource& resource) {
     }
     postRelease(replaced);
     refreshTextAnimations();
+    return alignment;
 }
 
 void KYTextBubbleManager::removeBubble() {

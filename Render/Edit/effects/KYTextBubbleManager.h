@@ -42,8 +42,10 @@ public:
     KYTextBubbleManager& operator=(const KYTextBubbleManager&) = delete;
 
     // Loads the bubble package (replacing any), in use from the next update;
-    // an invalid resource does nothing.
-    void setBubble(const KYZUResource& bubblePackage);
+    // an invalid resource does nothing. Returns how the loaded template's
+    // text aligns its words (0 start, 1 end, 2 centre), -1 when no template
+    // loaded.
+    int setBubble(const KYZUResource& bubblePackage);
     void removeBubble();
     // A bubble package is held (its template may have failed to load).
     bool hasBubble();

@@ -1,6 +1,7 @@
 #include "Render/Edit/export/KYVideoExporter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,12 +10,18 @@
 #include <utility>
 #include <vector>
 
+extern "C" {
+#include <libavutil/error.h>
+}
+
 #include "Render/Edit/export/KYExportAudio.h"
 #include "Render/Edit/export/KYExportEncoder.h"
 #include "Render/Edit/export/KYExportFrameOutput.h"
+#include "Render/Edit/export/KYExportSources.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/project/ZuEditRender.h"
 #include "Render/GL/GLVersion.h"
+#include "Render/Media/FFErrorText.h"
 #include "Render/Media/FFMediaWriter.h"
 #include "Render/Media/SourceManager.h"
 #include "Render/log/corelog.h"
@@ -85,6 +92,27 @@ private:
     ZuEditRender* mRoot;
 };
 
+// The kind of a failed file operation by its errno: a full disk, a file
+// that cannot be made where it was asked for, or another write failure.
+KYZUExportError fileErrorKind(int code) {
+    switch (AVUNERROR(code)) {
+        case ENOSPC:
+        case EDQUOT:
+            return KYZUExportErrorDiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ENOENT:
+        case ENOTDIR:
+        case EISDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return KYZUExportErrorFolderNotWritable;
+        default:
+            return KYZUExportErrorWriteFailed;
+    }
+}
+
 void freeBlocks(std::vector<KYExportAudioBlock>& blocks) {
     for (KYExportAudioBlock& block : blocks) {
         for (float* plane : block.planes) std::free(plane);
@@ -129,7 +157,24 @@ bool KYVideoExporter::call(float percent, KYZUExportVideoState state) const {
     return mCallback && mCallback(percent, state);
 }
 
+bool KYVideoExporter::fail(KYZUExportError error, std::string detail) {
+    mFailure = Failure{error, std::move(detail)};
+    return false;
+}
+
+bool KYVideoExporter::failFile(int code) {
+    return fail(fileErrorKind(code), mPath + ": " + ffErrorText(code));
+}
+
+bool KYVideoExporter::failWrite(bool readFailed) {
+    const int written = mWriter ? mWriter->writeError() : 0;
+    if (written < 0) return failFile(written);
+    return fail(KYZUExportErrorEncodingFailed,
+                mPath + (readFailed ? ": reading a frame back failed" : ": encoding failed"));
+}
+
 bool KYVideoExporter::run() {
+    mFailure = Failure{};
     const Clock::time_point start = Clock::now();
     const KYZUOptions options = mOwner->options();
     const double duration = mOwner->duration();
@@ -138,47 +183,60 @@ bool KYVideoExporter::run() {
 
     if (mPath.empty()) {
         logError("Invalid output file path");
-        return false;
+        return fail(KYZUExportErrorInvalidPath, "an empty path");
     }
-    if (call(0.0f, KYZUExportVideoStateStart)) return false;
+    if (call(0.0f, KYZUExportVideoStateStart)) return fail(KYZUExportErrorCancelled, {});
+    const std::string missing = KYExportSources::firstMissing(*mOwner);
+    if (!missing.empty()) {
+        logError("KYVideoExporter: the project's file %s is gone: %s", missing.c_str(), mPath.c_str());
+        return fail(KYZUExportErrorSourceMissing, missing);
+    }
 
     const int width = options.width(false);
     const int height = options.height(false);
     std::unique_ptr<KYExportAudio> audio;
     // A writer that cannot be set up gets no frame: everything made so far
     // goes, the mix stops reading, and no finish is reported.
-    const auto setupFailed = [&](const char* what) {
+    const auto setupFailed = [&](const char* what, KYZUExportError error, const std::string& detail) {
         logError("KYVideoExporter: %s: %s", what, mPath.c_str());
         audio.reset();
         mWriter.reset();
-        return false;
+        return fail(error, detail);
+    };
+    const auto encodingFailed = [&](const char* what) {
+        return setupFailed(what, KYZUExportErrorEncodingFailed, mPath + ": " + what);
     };
 
     mWriter = std::make_unique<FFMediaWriter>(mPath);
     mWriter->setBitRateFactor(mBitsPerPixel);
+    if (!mWriter->hasContainer()) {
+        return setupFailed("no container for the file name", KYZUExportErrorInvalidPath,
+                           mPath + ": no movie format has this name's suffix");
+    }
     if (!mWriter->addVideoStream(width, height, static_cast<float>(fps), nullptr)) {
-        return setupFailed("adding the video stream failed");
+        return encodingFailed("adding the video stream failed");
     }
     KYZUAudioManager* manager = mOwner->audioManager();
     if (KYExportAudio::wanted(manager)) {
         audio = std::make_unique<KYExportAudio>(*manager);
-        if (!audio->start(*mWriter, duration)) return setupFailed("adding the audio stream failed");
+        if (!audio->start(*mWriter, duration)) return encodingFailed("adding the audio stream failed");
     }
     if (!mWriter->open()) {
         const std::string why = "opening the output file failed (" + mWriter->openError() + ")";
-        return setupFailed(why.c_str());
+        const int code = mWriter->openErrorCode();
+        return setupFailed(why.c_str(), fileErrorKind(code), mPath + ": " + mWriter->openError());
     }
 
     const Yuv420Layout layout = mWriter->yuvLayout();
     KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr,
                             KYExportFrameOutput::pictureBytes(layout), kBufferSlots);
-    if (!encoder.isValid()) return setupFailed("no memory for the read-back buffer");
+    if (!encoder.isValid()) return encodingFailed("no memory for the read-back buffer");
     // The frames come back in the movie's Y'CbCr where they can, in its
     // colour rules, each into a buffer of the encoder's.
     KYExportFrameOutput output(
         layout, mWriter->videoColorSpace(), convertsOnGpu(),
         {[&encoder] { return encoder.buffer(); }, [&encoder](uint8_t* pixels) { encoder.giveBack(pixels); }});
-    if (!output.isValid()) return setupFailed("no GL context to read the frames back");
+    if (!output.isValid()) return encodingFailed("no GL context to read the frames back");
     const FrameOutputGuard outputGuard(mOwner->renderManager(), &output);
     ZuEditRender* root = mOwner->renderManager();
     const DecodeAheadGuard decodeAhead(root ? root->sourceManager() : nullptr);
@@ -241,9 +299,10 @@ bool KYVideoExporter::run() {
 
     if (audio) audio->stop();
     const bool finished = mWriter->finish() == 0;
-    if (cancelled) return false;
+    if (cancelled) return fail(KYZUExportErrorCancelled, {});
     call(100.0f, KYZUExportVideoStateFinish);
-    return finished && !writeFailed;
+    if (finished && !writeFailed) return true;
+    return failWrite(readFailed);
 }
 
 }  // namespace KYEdit

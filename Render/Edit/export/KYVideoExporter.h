@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Render/Edit/KYZUExportError.h"
 #include "Render/Edit/KYZUExportVideoState.h"
 
 namespace KYVideoEngine::Core {
@@ -38,7 +39,9 @@ class KYExportFrameOutput;
 // last frame, where it is ignored), and (100, finish) after a run that was
 // not cancelled, even when finishing the file failed. A cancelled run
 // finishes the frames written so far into a complete file. A file whose
-// writing began is left on disk, whatever the outcome.
+// writing began is left on disk, whatever the outcome. A project one of
+// whose media or audio files is gone is not exported: no file is made.
+// A run that did not write the whole project tells why (failure()).
 class KYVideoExporter {
 public:
     using Callback = std::function<bool(float, KYZUExportVideoState)>;
@@ -57,6 +60,13 @@ public:
         std::chrono::nanoseconds encode{0};
         std::chrono::nanoseconds total{0};
         int64_t frames = 0;
+    };
+
+    // Why a run failed: the kind and the detail, the file it is about and
+    // the system's words for the cause.
+    struct Failure {
+        KYZUExportError error = KYZUExportErrorNone;
+        std::string detail;
     };
 
     static constexpr float kDefaultBitsPerPixel = 0.25f;
@@ -82,6 +92,8 @@ public:
     // failed write or a failed finish.
     bool run();
     const Times& times() const { return mTimes; }
+    // Nothing after a run that wrote the whole project (and before any).
+    const Failure& failure() const { return mFailure; }
     // The run's writer while the exporter lives (null before a run and
     // after a failed set-up).
     const KYVideoEngine::Core::FFMediaWriter* writer() const { return mWriter.get(); }
@@ -92,6 +104,12 @@ private:
     struct Read;
 
     bool call(float percent, KYZUExportVideoState state) const;
+    // Notes why the run failed; false, for the run to return.
+    bool fail(KYZUExportError error, std::string detail);
+    // The failure of a file operation by its FFmpeg code.
+    bool failFile(int code);
+    // The failure of a run whose writing or finishing went wrong.
+    bool failWrite(bool readFailed);
     bool convertsOnGpu() const;
     // Hands the oldest read-back picture, with its sound, to the encoder;
     // false when it never came back.
@@ -105,6 +123,7 @@ private:
     std::unique_ptr<KYVideoEngine::Core::FFMediaWriter> mWriter;
     Callback mCallback;
     Times mTimes;
+    Failure mFailure;
 };
 
 }  // namespace KYEdit

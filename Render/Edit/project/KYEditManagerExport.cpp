@@ -11,6 +11,7 @@ bool KYEditManagerInternal::exportVideo(const std::string& path, float bitsPerPi
     exporter.setCallback(mExportCallback);
     const bool written = exporter.run();
     mLastExportTimes = exporter.times();
+    mLastExportFailure = exporter.failure();
     return written;
 }
 

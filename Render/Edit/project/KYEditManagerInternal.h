@@ -107,6 +107,9 @@ public:
     bool exportVideo(const std::string& path, float bitsPerPixel);
     // Where the time of the last export went.
     const KYVideoExporter::Times& lastExportTimes() const { return mLastExportTimes; }
+    // Why the last export failed; none after one that wrote the whole
+    // project.
+    const KYVideoExporter::Failure& lastExportFailure() const { return mLastExportFailure; }
 
     // A child of its own size (-1 and null for a size that is not
     // positive), or one that follows the project.
@@ -177,6 +180,7 @@ private:
     std::atomic<int64_t> mCurrentFrame{0};
     ExportCallback mExportCallback;
     KYVideoExporter::Times mLastExportTimes;
+    KYVideoExporter::Failure mLastExportFailure;
     std::unique_ptr<KYTimeSeekPredictor> mPredictor;
     std::mutex mTaskMutex;
     std::vector<std::function<void()>> mTasks;

@@ -233,6 +233,14 @@ bool KYZUEditManager::exportVideo(const std::string& path, float bitsPerPixel) {
     return mInternal->exportVideo(path, bitsPerPixel);
 }
 
+KYZUExportError KYZUEditManager::lastExportError() const {
+    return mInternal->lastExportFailure().error;
+}
+
+std::string KYZUEditManager::lastExportErrorDetail() const {
+    return mInternal->lastExportFailure().detail;
+}
+
 void KYZUEditManager::setExportVideoCallback(std::function<bool(float, KYZUExportVideoState)> callback) {
     mInternal->setExportVideoCallback(std::move(callback));
 }

@@ -76,9 +76,12 @@ void KYMediaTrackImpl::setSpeedCurve(const KYZUSegmentPath& curve, double range)
     const double material = storedDuration();
     const double timeline =
         material > 0.0 ? TimeRemapper::speedCurveDurationWithRange(*made, range, material, compFps()) : 0.0;
-    // A curve needs a material range to play and a timeline length to fill.
-    if (!(material > 0.0) || !(timeline > 0.0) || !std::isfinite(timeline)) {
-        logWarn("KYMediaTrackImpl: speed curve refused (material %g s, timeline %g s)", material, timeline);
+    // A curve needs a segment to read its speeds from (one whose points do
+    // not make one traces none), a material range to play and a timeline
+    // length to fill.
+    if (made->segmentCount() == 0 || !(material > 0.0) || !(timeline > 0.0) || !std::isfinite(timeline)) {
+        logWarn("KYMediaTrackImpl: speed curve refused (%d segments, material %g s, timeline %g s)",
+                made->segmentCount(), material, timeline);
         return;
     }
     mSpeedCurveRange = range;

@@ -260,8 +260,13 @@ bool KYTextTrackImpl::setBubble(const KYZUResource& bubblePackage, KYZU_ERROR_CO
         setErrorCode(error, KYZU_ERROR_RESOURCE_TYPE);
         return false;
     }
-    mBubbleManager->setBubble(bubblePackage);
-    changeAttribute([](Attributes&) { return kDirtyLayout; });
+    // The words take the alignment the bubble gives them, which the host
+    // may change afterwards like any other.
+    const int alignment = mBubbleManager->setBubble(bubblePackage);
+    changeAttribute([alignment](Attributes& a) {
+        const bool realigned = alignment >= 0 && store(a.alignment, alignment);
+        return kDirtyLayout | (realigned ? kDirtyArrangement : 0);
+    });
     setErrorCode(error, KYZU_ERROR_NONE);
     return true;
 }

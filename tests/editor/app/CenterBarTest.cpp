@@ -42,8 +42,7 @@ TEST(CenterBar, AToolButtonIsSwitchedOnOnceAndAClickKeepsItsStatus) {
     EXPECT_EQ(bar.toolButton(0), nullptr);
     EXPECT_EQ(bar.toolButton(6), nullptr);
     bar.show();
-    EXPECT_FALSE(bar.toolButton(4)->isVisible());
-    EXPECT_TRUE(bar.toolButton(5)->isVisible());
+    for (int id = 1; id <= 5; ++id) EXPECT_TRUE(bar.toolButton(id)->isVisible()) << id;
 }
 
 TEST(CenterBar, TheZoomBoxStaysWithinOneToEighteen) {

@@ -20,7 +20,19 @@ TEST(FileTypes, TheKindComesFromTheLowerCasedSuffixAlone) {
         {"clip.", 0},
         {"photo.jepg", 0},
         {"song.mid", 0},
-        {"x.mkv", 0},
+        {"x.mkv", 2},
+        {"X.MKV", 2},
+        {"clip.WebM", 2},
+        {"clip.mts", 2},
+        {"clip.MPG", 2},
+        {"song.m4a", 3},
+        {"song.FLAC", 3},
+        {"voice.opus", 3},
+        {"photo.JPEG", 1},
+        {"scan.tif", 1},
+        {"scan.TIFF", 1},
+        {"still.webp", 1},
+        {"notes.txt", 0},
         {"song.MIDI", 3},
         {"x.wma", 3},
         {"a.PNG", 1},
@@ -38,11 +50,36 @@ TEST(FileTypes, TheKindComesFromTheLowerCasedSuffixAlone) {
     }
 }
 
-TEST(FileTypes, TheTablesAreKeptAsTheImportDialogsShowThem) {
-    EXPECT_EQ(videoSuffixes(1), QStringList({"*.avi", "*.AVI", "*.MP4", "*.mov", "*.MOV", "*.AVI", "*.mp4"}));
-    EXPECT_EQ(audioSuffixes(0),
+// The tables begin with the entries the import dialogs have always shown
+// (the misspelt "JEPG" mended, the second "AVI" gone), go on with the other
+// kinds the engine reads, and hold every suffix once in lower and once in
+// upper case, nothing twice.
+TEST(FileTypes, TheTablesNameEveryKindOnceInEachCase) {
+    const QStringList video = videoSuffixes(1);
+    EXPECT_EQ(video.mid(0, 6), QStringList({"*.avi", "*.AVI", "*.MP4", "*.mov", "*.MOV", "*.mp4"}));
+    const QStringList audio = audioSuffixes(0);
+    EXPECT_EQ(audio.mid(0, 8),
               QStringList({".mp3", ".MP3", ".WAV", ".wav", ".MIDI", ".midi", ".WMA", ".wma"}));
-    const QStringList bare{"png", "PNG", "JPG", "JEPG", "BMP", "GIF", "jpg", "jpeg", "bmp", "gif"};
-    EXPECT_EQ(imageSuffixes(2), bare);
-    EXPECT_EQ(imageSuffixes(7), bare);
+    const QStringList image = imageSuffixes(2);
+    EXPECT_EQ(image.mid(0, 10),
+              QStringList({"png", "PNG", "JPG", "JPEG", "BMP", "GIF", "jpg", "jpeg", "bmp", "gif"}));
+    EXPECT_EQ(imageSuffixes(7), image);
+    const struct {
+        QStringList table;
+        QStringList added;
+    } kinds[] = {
+        {videoSuffixes(2), {"mkv", "webm", "m4v", "ts", "mts", "m2ts", "mpg", "mpeg", "flv", "wmv", "3gp"}},
+        {audioSuffixes(2), {"m4a", "aac", "flac", "ogg", "oga", "opus"}},
+        {imageSuffixes(2), {"tif", "tiff", "webp"}},
+    };
+    for (const auto& kind : kinds) {
+        QStringList distinct = kind.table;
+        EXPECT_EQ(distinct.removeDuplicates(), 0) << kind.table.join(' ').toStdString();
+        for (const QString& entry : kind.table) {
+            EXPECT_EQ(kind.table.count(entry.toLower()), 1) << entry.toStdString();
+            EXPECT_EQ(kind.table.count(entry.toUpper()), 1) << entry.toStdString();
+        }
+        for (const QString& added : kind.added)
+            EXPECT_TRUE(kind.table.contains(added)) << added.toStdString();
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include "Render/Edit/KYZUResource.h"
 #include "editor/helper/GlobalAudio.h"
 #include "editor/helper/GlobalVideo.h"
 #include "tests/support/CommandOutput.h"
@@ -28,11 +29,24 @@ int openFileDescriptors() {
     return count;
 }
 
-// What ffmpeg's own program decodes as the first picture, in RGB24.
-std::string ffmpegFirstPicture(const QString& path) {
-    return kytest::commandOutput("ffmpeg -nostdin -v error -noautorotate -i " +
-                                 kytest::shellQuote(path.toStdString()) +
+// What ffmpeg's own program decodes as the first picture, in RGB24: as
+// stored, or turned as its players show it.
+std::string ffmpegFirstPicture(const QString& path, bool turned = false) {
+    return kytest::commandOutput(std::string("ffmpeg -nostdin -v error ") + (turned ? "" : "-noautorotate ") +
+                                 "-i " + kytest::shellQuote(path.toStdString()) +
                                  " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+}
+
+// The mean difference per byte of an RGB888 picture and the rows of RGB24
+// bytes of its size.
+double meanDifference(const QImage& image, const std::string& rgb) {
+    double difference = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        const char* want = rgb.data() + size_t(y) * image.width() * 3;
+        for (int x = 0; x < image.width() * 3; ++x) difference += std::abs(int(row[x]) - int(uchar(want[x])));
+    }
+    return difference / double(rgb.size());
 }
 
 }  // namespace
@@ -121,14 +135,32 @@ TEST(MediaMetaData, TheGrabIsTheFirstPictureOfTheFirstVideoStreamAtItsCodedSize)
         EXPECT_EQ(image.format(), QImage::Format_RGB888) << c.file;
         const std::string expected = ffmpegFirstPicture(fixture(c.file));
         ASSERT_EQ(expected.size(), size_t(c.size.width()) * c.size.height() * 3) << c.file;
-        double difference = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            const uchar* row = image.constScanLine(y);
-            const char* want = expected.data() + size_t(y) * image.width() * 3;
-            for (int x = 0; x < image.width() * 3; ++x)
-                difference += std::abs(int(row[x]) - int(uchar(want[x])));
-        }
-        EXPECT_LT(difference / expected.size(), 2.0) << c.file;
+        EXPECT_LT(meanDifference(image, expected), 2.0) << c.file;
+    }
+}
+
+// The picture thumbnails are made from stands as players show the video:
+// turned by its display matrix as ffmpeg's own program turns it, and by a
+// rotation tag of any angle as the engine turns it (its picture's size is
+// the one the engine reports).
+TEST(MediaMetaData, TheShownPictureIsTurnedAsTheVideoIsShown) {
+    const char* matrices[] = {"helper_rotated.mp4", "edit_clip_rotate90.mp4", "edit_clip_rotate270.mp4",
+                              "helper_2997.mp4"};
+    for (const char* file : matrices) {
+        const QImage shown = GlobalVideo::shownPicture(fixture(file), 0);
+        const std::string expected = ffmpegFirstPicture(fixture(file), true);
+        ASSERT_EQ(expected.size(), size_t(shown.width()) * shown.height() * 3) << file;
+        EXPECT_LT(meanDifference(shown, expected), 2.0) << file;
+    }
+    const char* tags[] = {"edit_clip_tag-90.mkv", "edit_clip_tag45.mkv", "edit_clip_tag46.mkv",
+                          "edit_clip_tag226.mkv", "edit_clip_tag316.mkv"};
+    for (const char* file : tags) {
+        const KYEdit::KYZUResource shownByEngine(KYEdit::KYZUResourceTypeMediaFile,
+                                                 fixture(file).toStdString());
+        ASSERT_TRUE(shownByEngine.isValid()) << file;
+        EXPECT_EQ(GlobalVideo::shownPicture(fixture(file), 0).size(),
+                  QSize(shownByEngine.width(), shownByEngine.height()))
+            << file;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -16,12 +17,12 @@
 #include "editor/helper/FileTypes.h"
 #include "editor/helper/Settings.h"
 #include "editor/helper/UserNotice.h"
-#include "editor/library/AssetList.h"
 #include "editor/library/AssetPanel.h"
-#include "editor/library/FileChooser.h"
+#include "editor/panels/AssetList.h"
 #include "editor/sound/AudioWaveforme.h"
 #include "editor/sound/RecordMicrophoneWidget.h"
 #include "editor/widgets/AssetItemData.h"
+#include "editor/widgets/FileChooser.h"
 #include "tests/editor/widgets/WidgetFixtures.h"
 #include "tests/support/editor/QtMessages.h"
 
@@ -122,7 +123,7 @@ TEST_F(AssetPanelTest, ImportsAppendInOrderQueueOnlyAudioAndRememberTheFolder) {
     QString pattern;
     for (const QStringList& table : {audioSuffixes(1), imageSuffixes(1), videoSuffixes(1)})
         pattern += table.join(QLatin1Char(' ')) + QLatin1Char(' ');
-    EXPECT_EQ(pattern.count(QStringLiteral("*.AVI ")), 2);
+    EXPECT_EQ(pattern.count(QStringLiteral("*.AVI ")), 1) << "each entry once";
     EXPECT_EQ(titles, QStringList{QString::fromUtf8("图片视频或音频")});
     EXPECT_EQ(filters, QStringList{QString::fromUtf8("图片视频或音频(%1)").arg(pattern)});
     EXPECT_EQ(folders, QStringList{QDir(QStringLiteral(".")).absolutePath()});
@@ -133,13 +134,16 @@ TEST_F(AssetPanelTest, ImportsAppendInOrderQueueOnlyAudioAndRememberTheFolder) {
     EXPECT_EQ(folders.last(), folder);
     EXPECT_EQ(Settings::string(kFolderKey, {}), folder);
 
-    // A first file of no media type is skipped, its folder still kept.
+    // A first file of no media type is refused, its folder still kept.
     const QString other = kytest::qtPath(temp.file("other"));
     QDir().mkpath(other);
+    int told = 0;
+    UserNotice::setSink([&told](QWidget*, const QString&, const QString&) { ++told; });
     answer({other + "/x.txt", files[1]});
     panel.importFiles();
     EXPECT_EQ(paths(panel.allList()), demo + files + QStringList{files[1]});
     EXPECT_EQ(Settings::string(kFolderKey, {}), other);
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(AssetPanelTest, ARecordingEndsTheAllAndAudioLists) {
@@ -260,4 +264,82 @@ TEST_F(AssetPanelTest, AfterAnImportTheListShowsItsFirstNewTile) {
     ASSERT_GT(list.verticalScrollBar()->maximum(), 0) << "the list must be too long for its view";
     EXPECT_TRUE(shown(first)) << "the first new tile is out of sight";
     EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(list.model()->index(first, 0)).topLeft()));
+}
+
+// Every kind the engine reads that the import dialog offers beyond the
+// first ones: each is in the dialog's filter in both cases, is imported
+// into the list of its kind without a word, and its tile shows its picture
+// (a still or a video's first frame), whatever the case of its name. A
+// name of another kind is refused with the import's message, which names
+// it and why, as is a kind the engine does not read after all.
+TEST_F(AssetPanelTest, EveryOfferedKindIsImportedAndAFileOfAnotherKindIsRefusedWithTheMessage) {
+    kytest::TempDir temp;
+    struct Kind {
+        const char* fixture;
+        const char* name;
+        int type;  // 1 image, 2 video, 3 audio
+    };
+    const Kind kinds[] = {
+        {"kind_clip.mkv", "clip.mkv", 2},     {"kind_clip.mkv", "CLIP.MKV", 2},
+        {"kind_clip.webm", "clip.webm", 2},   {"kind_clip.m4v", "clip.m4v", 2},
+        {"kind_clip.ts", "clip.ts", 2},       {"kind_clip.mts", "clip.mts", 2},
+        {"kind_clip.m2ts", "clip.m2ts", 2},   {"kind_clip.mpg", "clip.mpg", 2},
+        {"kind_clip.mpeg", "clip.mpeg", 2},   {"kind_clip.flv", "clip.flv", 2},
+        {"kind_clip.wmv", "clip.wmv", 2},     {"kind_clip.3gp", "clip.3gp", 2},
+        {"kind_song.m4a", "song.m4a", 3},     {"kind_song.aac", "song.aac", 3},
+        {"kind_song.flac", "song.FLAC", 3},   {"kind_song.ogg", "song.ogg", 3},
+        {"kind_song.oga", "song.oga", 3},     {"kind_song.opus", "song.opus", 3},
+        {"kind_still.tif", "still.tif", 1},   {"kind_still.tiff", "still.TIFF", 1},
+        {"kind_still.webp", "still.webp", 1}, {"kind_photo.jpg", "PHOTO.JPEG", 1},
+    };
+    AssetPanel panel;
+    QStringList told;
+    UserNotice::setSink([&](QWidget* parent, const QString& title, const QString& text) {
+        told << QStringLiteral("%1 %2\n%3").arg(parent == &panel).arg(title, text);
+    });
+    QStringList files;
+    for (const Kind& k : kinds) {
+        files << kytest::qtPath(temp.file(k.name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KY_FIXTURE_DIR "/") + k.fixture, files.last())) << k.fixture;
+    }
+    answer(files);
+    panel.importFiles();
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    const QString filter = filters.value(0);
+    for (int i = 0; i < files.size(); ++i) {
+        const Kind& k = kinds[i];
+        SCOPED_TRACE(k.name);
+        const QString suffix = QFileInfo(files[i]).suffix();
+        for (const QString& entry : {suffix.toLower(), suffix.toUpper()})
+            EXPECT_TRUE(filter.contains(QStringLiteral("*.%1 ").arg(entry))) << entry.toStdString();
+        AssetList* list = k.type == 1   ? panel.imageList()
+                          : k.type == 2 ? panel.videoList()
+                                        : panel.audioList();
+        EXPECT_TRUE(paths(list).contains(files[i]));
+        EXPECT_TRUE(paths(panel.allList()).contains(files[i]));
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const AssetItemData tile = list->itemData(list->model()->index(row, 0));
+            if (tile.path != files[i]) continue;
+            EXPECT_EQ(tile.mediaType, k.type);
+            EXPECT_FALSE(tile.thumbnail.isNull()) << "the tile shows a picture";
+            if (k.type == 2) {
+                EXPECT_GT(tile.durationFrames, 0);
+            }
+        }
+    }
+
+    const int rows = panel.allList()->rowCount();
+    const QString midi = QString::fromStdString(temp.write("song.midi", std::string("MThd\0\0\0\6", 8)));
+    answer({kytest::qtPath(temp.write("notes.txt", "words")), kytest::qtPath(temp.write("README", "words")),
+            midi});
+    panel.importFiles();
+    EXPECT_EQ(panel.allList()->rowCount(), rows);
+    ASSERT_EQ(told.size(), 1);
+    const QStringList lines = told.front().split('\n');
+    ASSERT_EQ(lines.size(), 5) << told.front().toStdString();
+    EXPECT_EQ(lines[0], QString::fromUtf8("1 文件无法读取"));
+    EXPECT_EQ(lines[2], QString::fromUtf8("notes.txt：不是图片、视频或音频文件（不支持 .txt 文件）"));
+    EXPECT_EQ(lines[3], QString::fromUtf8("README：不是图片、视频或音频文件（文件名没有后缀）"));
+    EXPECT_TRUE(lines[4].startsWith(QString::fromUtf8("song.midi：不是能读的视频、音频或图片（")))
+        << lines[4].toStdString();
 }

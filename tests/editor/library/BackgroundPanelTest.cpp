@@ -9,16 +9,16 @@
 
 #include "editor/helper/FileTypes.h"
 #include "editor/helper/Settings.h"
-#include "editor/library/BackgroundItemData.h"
-#include "editor/library/BackgroundList.h"
-#include "editor/library/BackgroundListDelegate.h"
 #include "editor/library/BackgroundPanel.h"
-#include "editor/library/FileChooser.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/panels/BackgroundItemData.h"
+#include "editor/panels/BackgroundList.h"
+#include "editor/panels/BackgroundListDelegate.h"
+#include "editor/panels/LayerTopWidget.h"
 #include "editor/preview/GLVideoPlayer.h"
 #include "editor/settings/ColorDialog.h"
-#include "editor/settings/LayerTopWidget.h"
 #include "editor/widgets/CPushButton.h"
+#include "editor/widgets/FileChooser.h"
 #include "tests/editor/widgets/PaintRecorder.h"
 #include "tests/editor/widgets/WidgetFixtures.h"
 #include "tests/support/editor/PlayerHarness.h"
@@ -127,7 +127,7 @@ TEST_F(BackgroundListTest, NoneClearsAddImportsAndAPictureGoesToThePlayer) {
     QString pattern;
     for (const QString& entry : imageSuffixes(1)) pattern += entry + QLatin1Char(' ');
     ASSERT_EQ(filters, QStringList{QString::fromUtf8("图片|图片(%1)").arg(pattern)});
-    EXPECT_TRUE(filters[0].endsWith(QStringLiteral("*.gif )")));
+    EXPECT_TRUE(filters[0].endsWith(QStringLiteral("*.WEBP )"))) << "a blank before the bracket";
     EXPECT_EQ(captions(list), QStringList({QString::fromUtf8("无"), QString::fromUtf8("添加"), "", "", ""}));
     EXPECT_EQ(list.model()->index(2, 0).data(Qt::UserRole).value<BackgroundItemData>().imagePath, files[0]);
     EXPECT_EQ(Settings::string(QStringLiteral("asset/uploadFile"), {}), folder);

@@ -3,16 +3,16 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include "editor/library/EffectList.h"
 #include "editor/library/EffectPanel.h"
-#include "editor/library/FilterList.h"
 #include "editor/library/FilterPanel.h"
-#include "editor/library/StickerList.h"
 #include "editor/library/StickerPanel.h"
-#include "editor/library/TextList.h"
 #include "editor/library/TextPanel.h"
-#include "editor/library/TransitionList.h"
 #include "editor/library/TransitionPanel.h"
+#include "editor/panels/EffectList.h"
+#include "editor/panels/FilterList.h"
+#include "editor/panels/StickerList.h"
+#include "editor/panels/TextList.h"
+#include "editor/panels/TransitionList.h"
 #include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/ListWidgetItem.h"
 #include "tests/editor/widgets/FolderPrompt.h"

@@ -2,9 +2,9 @@
 // preview's audio thread reads the sound under the project model's lock
 // while sounding clips are made, placed, copied and deleted under it and
 // their times, volumes and fades are set without it; and frames draw under
-// the render mutex while clips of every kind change their times (under
-// the lock) and their values (without it), as pages, canvas and timeline
-// change them.
+// the render mutex while clips of every kind change their times and
+// effects (under the lock) and their values (without it), as pages, canvas
+// and timeline change them.
 #include <gtest/gtest.h>
 
 #include <atomic>

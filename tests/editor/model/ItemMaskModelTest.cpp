@@ -33,8 +33,11 @@ QPointF mapped(const KYEdit::KYZUAffine& affine, QPointF p) {
     return QPointF(v.x, v.y);
 }
 
+bool isTranslation(const KYEdit::KYZUAffine& m, float tx, float ty) {
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == tx && m.ty == ty;
+}
 bool isIdentity(const KYEdit::KYZUAffine& m) {
-    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == 0 && m.ty == 0;
+    return isTranslation(m, 0, 0);
 }
 
 void expectNear(QPointF actual, QPointF expected, double tolerance, const char* what) {
@@ -53,8 +56,10 @@ protected:
     }
 };
 
-// A 1920 x 1080 clip: the box is a quarter of its width, 480 pixels.
-TEST_F(ItemMaskModelTest, EachShapeFillsItsBoxAtTheContentsTopLeft) {
+// A 1920 x 1080 clip: the box is a quarter of its width, 480 pixels; the
+// shape is drawn in it at the content's top-left corner and moved to the
+// content's centre.
+TEST_F(ItemMaskModelTest, EachShapeFillsItsBoxDrawnAtTheContentsTopLeftAndLandsInItsMiddle) {
     AssetTrackItemModel clip(still(1920, 1080), 0);
     ItemMaskModel& mask = *clip.maskModel();
     KYEdit::KYZUMediaTrack& track = *clip.mediaTrack();
@@ -65,7 +70,9 @@ TEST_F(ItemMaskModelTest, EachShapeFillsItsBoxAtTheContentsTopLeft) {
     EXPECT_EQ(square, (std::vector<QPointF>{QPointF(0, 0), QPointF(0, 0), QPointF(480, 0), QPointF(480, 480),
                                             QPointF(0, 480)}));
     EXPECT_TRUE(closed);
-    EXPECT_TRUE(isIdentity(track.maskAffine()));
+    EXPECT_TRUE(isTranslation(track.maskAffine(), 720, 300));
+    EXPECT_EQ(mask.position(), QPointF(720, 300));
+    EXPECT_EQ(mask.centredPosition(), QPointF(720, 300));
     EXPECT_EQ(mask.width(), 480.0f);
     EXPECT_EQ(mask.height(), 480.0f);
     EXPECT_EQ(mask.anchor(), QPointF(240, 240));
@@ -75,6 +82,7 @@ TEST_F(ItemMaskModelTest, EachShapeFillsItsBoxAtTheContentsTopLeft) {
     EXPECT_NEAR(mask.height(), 415.692, 1e-3);
     expectNear(mask.anchor(), QPointF(240, 207.846), 1e-3, "hexagon anchor");
     EXPECT_EQ(outline(track).size(), 7u);
+    expectNear(mapped(track.maskAffine(), mask.anchor()), QPointF(960, 540), 1e-3, "hexagon centre");
 
     mask.setMaskType(4);
     const QList<QPointF> star = mask.maskPolygon(4);
@@ -125,16 +133,20 @@ TEST_F(ItemMaskModelTest, TheMaskTurnsAndScalesAboutItsBoxCentre) {
     KYEdit::KYZUMediaTrack& track = *clip.mediaTrack();
     mask.setMaskType(2);
 
+    // Drawn at the content's corner, the box lies centred: 720, 300 further.
+    const QPointF centred(720, 300);
     mask.setRotation(90);
-    expectNear(mapped(track.maskAffine(), QPointF(240, 240)), QPointF(240, 240), 1e-3, "centre");
-    expectNear(mapped(track.maskAffine(), QPointF(480, 240)), QPointF(240, 480), 1e-3, "right edge");
+    expectNear(mapped(track.maskAffine(), QPointF(240, 240)), centred + QPointF(240, 240), 1e-3, "centre");
+    expectNear(mapped(track.maskAffine(), QPointF(480, 240)), centred + QPointF(240, 480), 1e-3,
+               "right edge");
     mask.setRotation(90.7f);
     EXPECT_EQ(mask.rotation(), 90);
 
     mask.setRotation(0);
     mask.setScale(QPointF(2, 1));
-    expectNear(mapped(track.maskAffine(), QPointF(0, 0)), QPointF(-240, 0), 1e-3, "left edge");
-    expectNear(mapped(track.maskAffine(), QPointF(480, 480)), QPointF(720, 480), 1e-3, "right edge");
+    expectNear(mapped(track.maskAffine(), QPointF(0, 0)), centred + QPointF(-240, 0), 1e-3, "left edge");
+    expectNear(mapped(track.maskAffine(), QPointF(480, 480)), centred + QPointF(720, 480), 1e-3,
+               "right edge");
     mask.setPositionX(100);
     mask.setPositionY(50);
     expectNear(mapped(track.maskAffine(), QPointF(240, 240)), QPointF(340, 290), 1e-3, "moved");

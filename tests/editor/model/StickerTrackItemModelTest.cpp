@@ -20,7 +20,11 @@ TEST_F(StickerTrackItemModelTest, AStickerLastsItsDropOrTheEnginesThreeSeconds) 
         StickerTrackItemModel clip(packages.sticker(), 0, frames);
         ASSERT_NE(clip.stickerTrack(), nullptr) << frames;
         EXPECT_NEAR(clip.duration(), 3.0, 1e-9) << frames;
-        EXPECT_EQ(clip.position(), QPointF(0, 0));
+        // Centred on the canvas, whatever size its first frame gives it.
+        EXPECT_EQ(clip.stickerTrack()->position().x, 960.0f) << frames;
+        EXPECT_EQ(clip.stickerTrack()->position().y, 540.0f) << frames;
+        EXPECT_EQ(clip.scale(), QPointF(1, 1)) << frames;
+        EXPECT_FALSE(clip.isPlacedByUser()) << frames;
     }
     StickerTrackItemModel broken(packages.broken(), 0, 75);
     EXPECT_EQ(broken.stickerTrack(), nullptr);

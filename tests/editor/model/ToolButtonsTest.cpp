@@ -50,7 +50,9 @@ TEST_F(ToolButtons, TheButtonsFollowTheSelectedClipAndTheTimePointer) {
         {"the pointer after the clip", 2, 400, {1, 0, 1, 0, 0}},
         {"a filter clip under the pointer", 4, 150, {1, 1, 1, 0, 0}},
         {"a media clip without material under the pointer", 1, 150, {1, 1, 1, 1, 0}},
-        {"a text clip under the pointer", 3, 150, {1, 1, 1, 0, 0}},
+        {"a text clip under the pointer", 3, 150, {1, 1, 1, 1, 0}},
+        {"a sticker clip under the pointer", 7, 150, {1, 1, 1, 1, 0}},
+        {"a sticker clip 1 frame under the pointer", 7, 104, {1, 0, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         // Every button on first, so that each case shows what it turns off.
@@ -62,8 +64,8 @@ TEST_F(ToolButtons, TheButtonsFollowTheSelectedClipAndTheTimePointer) {
     }
 }
 
-// Key frames and freeze frames: a media clip's, unless it is frozen; only
-// a video freezes.
+// Key frames: a media clip's, frozen or not; freeze frames: a media
+// clip's unless it is frozen, and only a video freezes.
 TEST_F(ToolButtons, AMediaClipsKeyFrameAndFreezeButtonsFollowItsMaterial) {
     player(true);
     struct Case {
@@ -76,7 +78,7 @@ TEST_F(ToolButtons, AMediaClipsKeyFrameAndFreezeButtonsFollowItsMaterial) {
     const Case cases[] = {
         {"a still", still(64, 36), false, 150, {1, 1, 1, 1, 0}},
         {"a video", fixture("clip_video_10s.mp4"), false, 150, {1, 1, 1, 1, 1}},
-        {"a frozen video", fixture("clip_video_10s.mp4"), true, 150, {1, 1, 1, 0, 0}},
+        {"a frozen video", fixture("clip_video_10s.mp4"), true, 150, {1, 1, 1, 1, 0}},
         {"a video 1 frame under the pointer", fixture("clip_video_10s.mp4"), false, 104, {1, 0, 1, 0, 0}},
     };
     for (const Case& c : cases) {

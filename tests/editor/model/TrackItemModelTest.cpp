@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUTrackGroup.h"
@@ -109,6 +111,38 @@ TEST_F(TrackItemModelTest, ThePositionIsTheTopLeftCornerOfTheTracksCentre) {
     EXPECT_EQ(clip.position(), QPointF(10, 50));
 }
 
+// What makes a clip the user's placement, which an aspect change keeps:
+// a move, a scale, a turn or key frames of them, and a copy of such a clip;
+// not opacity, flips or the clip's own fitting.
+TEST_F(TrackItemModelTest, MovesScalesTurnsAndKeyFramesAreTheUsersPlacement) {
+    player(true);
+    const struct {
+        const char* what;
+        void (*edit)(AssetTrackItemModel&);
+        bool placed;
+    } cases[] = {
+        {"nothing", [](AssetTrackItemModel&) {}, false},
+        {"opacity", [](AssetTrackItemModel& c) { c.setOpacity(0.5f); }, false},
+        {"a flip", [](AssetTrackItemModel& c) { c.track()->setHorizontalFlip(true); }, false},
+        {"fitting again", [](AssetTrackItemModel& c) { c.placeOnCanvas(); }, false},
+        {"a move", [](AssetTrackItemModel& c) { c.setPositionY(3); }, true},
+        {"a scale", [](AssetTrackItemModel& c) { c.setScale(QPointF(2, 2)); }, true},
+        {"a turn", [](AssetTrackItemModel& c) { c.setRotation(90); }, true},
+        {"a key frame", [](AssetTrackItemModel& c) { c.writeKeyFrame(0); }, true},
+    };
+    // On a row, so that a copy clones the track with its key frames.
+    const std::string group = addRow(TrackContentMedia)->groupUuid();
+    for (const auto& c : cases) {
+        AssetTrackItemModel clip(still(200, 100), 0);
+        clip.setGroupUuid(group);
+        c.edit(clip);
+        EXPECT_EQ(clip.isPlacedByUser(), c.placed) << c.what;
+        const AssetTrackItemModel copy(clip);
+        ASSERT_NE(copy.track(), nullptr) << c.what;
+        EXPECT_EQ(copy.isPlacedByUser(), c.placed) << "a copy after " << c.what;
+    }
+}
+
 // Keys at 0 and 2000 ms of the clip at frame 0; the selected clip is under
 // the time pointer. A clip at speed 2 stores its keys at twice the time.
 TEST_F(TrackItemModelTest, AKeyFramedEditChangesTheNextKeyOrAddsOneAtTheCurrentFrame) {
@@ -181,24 +215,32 @@ TEST_F(TrackItemModelTest, TheMarkedEasingsAndTheReverseOrderFindTheKeysTheSpeed
         EXPECT_EQ(typeAt(property, keys[1]), KYZUProgressInterpolatorBounceIn);
     EXPECT_EQ(typeAt(kPosition, keys[0]), KYZUProgressInterpolatorLinear);
 
-    // The values and the easings, the curve too, in the reverse order.
-    EXPECT_TRUE(clip.reverseKeyFrames());
+    // Played backwards about 0 + 2003 ms: the key at 1001 ms goes to
+    // 1002 ms (stored at 1503), each span eases as the reverse of the span
+    // it mirrors, and the curve of the last key, which eases no span, stays
+    // with the last key.
+    EXPECT_EQ(clip.reverseKeyFrames(), std::optional<int>(2003));
     EXPECT_EQ(
         vectorKeys(*clip.track(), kPosition),
-        (std::map<int64_t, QPointF>{{0, QPointF(20, 0)}, {1501, QPointF(10, 0)}, {3004, QPointF(0, 0)}}));
+        (std::map<int64_t, QPointF>{{0, QPointF(20, 0)}, {1503, QPointF(10, 0)}, {3004, QPointF(0, 0)}}));
     const std::map<int64_t, KYZUKeyFrameData> reversed = clip.track()->keyframes(kPosition);
-    EXPECT_EQ(reversed.at(0).type, KYZUProgressInterpolatorPath);
-    EXPECT_EQ(reversed.at(0).path.points().size(), curve.points().size());
-    EXPECT_EQ(reversed.at(1501).type, KYZUProgressInterpolatorBounceIn);
-    EXPECT_EQ(reversed.at(3004).type, KYZUProgressInterpolatorLinear);
+    EXPECT_EQ(reversed.at(0).type, KYZUProgressInterpolatorBounceOut);
+    EXPECT_EQ(reversed.at(1503).type, KYZUProgressInterpolatorLinear);
+    EXPECT_EQ(reversed.at(3004).type, KYZUProgressInterpolatorPath);
+    EXPECT_EQ(reversed.at(3004).path.points().size(), curve.points().size());
+    for (const int property : {0, 2, 3}) {
+        std::vector<int64_t> stored;
+        for (const auto& entry : clip.track()->keyframes(property)) stored.push_back(entry.first);
+        EXPECT_EQ(stored, (std::vector<int64_t>{0, 1503, 3004})) << "property " << property << " in step";
+    }
 
-    // The curve of the first key for all.
-    EXPECT_TRUE(clip.applyKeyFrameInterpolationToAll(times[0]));
+    // The curve of the last key for all.
+    EXPECT_TRUE(clip.applyKeyFrameInterpolationToAll(2003));
     for (const auto& [key, frame] : clip.track()->keyframes(kPosition)) {
         EXPECT_EQ(frame.type, KYZUProgressInterpolatorPath) << key;
         EXPECT_EQ(frame.path.points().size(), curve.points().size()) << key;
     }
-    EXPECT_EQ(typeAt(0, keys[1]), KYZUProgressInterpolatorLinear) << "opacity takes its own first key's";
+    EXPECT_EQ(typeAt(0, 1503), KYZUProgressInterpolatorLinear) << "opacity takes its own last key's";
     EXPECT_FALSE(clip.applyKeyFrameInterpolationToAll(1500));
 }
 

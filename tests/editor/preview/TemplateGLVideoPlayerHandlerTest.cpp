@@ -85,6 +85,16 @@ TEST_F(TemplateHandler, TheTotalFollowsTheContentAndMovesTheEnginesDuration) {
     EXPECT_NEAR(made.duration(), 2.5, 1.0 / 25);
 }
 
+TEST_F(TemplateHandler, ContentOfWholeFramesCountsThemAllAsTheMovieDoes) {
+    KYEdit::KYZUEditManager& made = engine();
+    // Seconds made from these frame counts fall a hair short of them.
+    for (const int frames : {29, 113}) {
+        addStill(made, frames / 25.0);
+        EXPECT_EQ(handler.totalFrames(), static_cast<uint64_t>(frames));
+        EXPECT_EQ(made.frames(), frames);
+    }
+}
+
 TEST_F(TemplateHandler, ASeekMovesThePictureAndTheSound) {
     KYEdit::KYZUEditManager& made = engine();
     addStill(made, 4.0);

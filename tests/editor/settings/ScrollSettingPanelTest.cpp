@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "editor/panels/LayerTopWidget.h"
 #include "editor/settings/ColorDialog.h"
-#include "editor/settings/LayerTopWidget.h"
 #include "editor/settings/ScrollSettingPanel.h"
 #include "editor/widgets/CDoubleSpinBox.h"
 #include "editor/widgets/CPushButton.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAudioDeviceInfo>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 
 #include "editor/helper/Clock.h"
 #include "editor/helper/Settings.h"
+#include "editor/helper/UserNotice.h"
 #include "editor/sound/RecordMicrophoneWidget.h"
 #include "editor/widgets/CPushButton.h"
 #include "tests/support/TempDir.h"
@@ -197,6 +199,40 @@ TEST_F(RecorderTest, ARawFileThatCannotBeMadeStartsNothing) {
     EXPECT_EQ(startStop()->text(), QString::fromUtf8("停止"));
 }
 
+// A machine without an audio input device: each click on "开始" says so,
+// records nothing and makes no file; the button stays on "开始".
+TEST_F(RecorderTest, WithoutAnInputDeviceNothingIsRecordedAndTheUserIsTold) {
+    int asked = 0;
+    recorder.setCaptureFactory([&asked](const QAudioFormat&) {
+        ++asked;
+        return std::unique_ptr<AudioCaptureSource>();
+    });
+    QStringList told;
+    UserNotice::setSink([&](QWidget* parent, const QString& title, const QString& text) {
+        told << QStringLiteral("%1 %2: %3").arg(parent == &recorder).arg(title, text);
+    });
+    QSignalSpy finished(&recorder, &RecordMicrophoneWidget::signal_recordFinished);
+    kytest::QtMessages messages;
+    for (int click = 1; click <= 2; ++click) {
+        QTest::mouseClick(startStop(), Qt::LeftButton);
+        EXPECT_EQ(asked, click);
+        EXPECT_FALSE(recorder.isRecording());
+        EXPECT_EQ(startStop()->text(), QString::fromUtf8("开始"));
+        ASSERT_EQ(told.size(), click);
+        EXPECT_EQ(
+            told.last(),
+            QString::fromUtf8("1 无法录音: 没有找到录音设备（麦克风），无法录音。\n请接上麦克风后再试。"));
+    }
+    recorder.stopRecord();
+    recorder.close();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty())
+        << QDir(folder).entryList().join(' ').toStdString();
+    EXPECT_EQ(recorder.findChild<QLabel*>()->text(), "00:00:00");
+    EXPECT_EQ(messages.lines(QtWarningMsg).filter("no audio input device").size(), 2);
+    UserNotice::setSink({});
+}
+
 TEST_F(RecorderTest, ARecordingStopsByItselfAtItsLimit) {
     QSignalSpy finished(&recorder, &RecordMicrophoneWidget::signal_recordFinished);
     recorder.setDataLimit(1000);
@@ -277,10 +313,14 @@ TEST(RecordMicrophoneWidget, WithoutASettingRecordingsGoUnderTheProgramsData) {
     qputenv("XDG_DATA_HOME", before);
 }
 
-// The real capture and playback with no audio device in the machine.
-TEST(RecordMicrophoneWidget, TheRealDevicesWithoutHardwareDoNotCrash) {
+// The real capture and playback with no audio device in the machine: the
+// recording is refused with a word, and nothing crashes.
+TEST(RecordMicrophoneWidget, TheRealDevicesWithoutHardwareRecordNothingAndSaySo) {
+    if (!QAudioDeviceInfo::defaultInputDevice().isNull()) GTEST_SKIP() << "this machine has a microphone";
     kytest::TempDir temp;
     Settings::setString(kFolderKey, QString::fromStdString(temp.path().string()));
+    int told = 0;
+    UserNotice::setSink([&told](QWidget*, const QString&, const QString&) { ++told; });
     {
         RecordMicrophoneWidget recorder;
         QSignalSpy finished(&recorder, &RecordMicrophoneWidget::signal_recordFinished);
@@ -289,7 +329,11 @@ TEST(RecordMicrophoneWidget, TheRealDevicesWithoutHardwareDoNotCrash) {
         recorder.stopRecord();
         recorder.on_pushButton_3_clicked();
         recorder.startRecord();
-        EXPECT_TRUE(recorder.isRecording());
+        EXPECT_FALSE(recorder.isRecording());
+        EXPECT_EQ(told, 2);
+        EXPECT_EQ(finished.count(), 0);
     }
+    EXPECT_TRUE(QDir(QString::fromStdString(temp.path().string())).entryList(QDir::Files).isEmpty());
+    UserNotice::setSink({});
     Settings::instance().remove(kFolderKey);
 }

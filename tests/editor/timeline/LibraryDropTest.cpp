@@ -7,11 +7,11 @@
 
 #include "editor/helper/TrackContentType.h"
 #include "editor/helper/UserNotice.h"
-#include "editor/library/FilterList.h"
 #include "editor/library/FilterPanel.h"
-#include "editor/library/TransitionList.h"
 #include "editor/library/TransitionPanel.h"
 #include "editor/model/AssetTrackItemModel.h"
+#include "editor/panels/FilterList.h"
+#include "editor/panels/TransitionList.h"
 #include "editor/timeline/TrackTransition.h"
 #include "editor/widgets/DragData.h"
 #include "editor/widgets/DragStart.h"
@@ -35,15 +35,6 @@ protected:
     void TearDown() override {
         UserNotice::setSink({});
         TimelineFixture::TearDown();
-    }
-
-    void dragAndDrop(const DragData& data, QPoint at) {
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tracks().viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tracks().viewport(), &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tracks().viewport(), &drop);
     }
 
     Item* added(const std::map<QString, Item*>& before) {

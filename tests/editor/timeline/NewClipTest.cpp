@@ -16,98 +16,24 @@
 #include "editor/canvas/EditorTransformObject.h"
 #include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
-#include "tests/editor/timeline/TimelineFixture.h"
+#include "tests/editor/timeline/FrameProbes.h"
+#include "tests/editor/timeline/MovieFixture.h"
 #include "tests/support/FFTestAudioDecoder.h"
 #include "tests/support/FFTestDecoder.h"
-#include "tests/support/editor/ExportNotifier.h"
 
 using namespace KYZUVideoEngine::Cutbench;
+using kytest::at;
+using kytest::isBlack;
+using kytest::isBlue;
+using kytest::Probe;
+using kytest::probesAround;
 
 namespace {
 
-class NewClipTest : public kytest::TimelineFixture {
-protected:
-    void TearDown() override {
-        if (mPlayer) mPlayer->setNotifier(nullptr);
-        TimelineFixture::TearDown();
-    }
-
-    // The project at the size, on an engine of the test's own player, whose
-    // export dialogs the test answers.
-    void start(QSize size) {
-        model().setEditSize(size);
-        player(true);
-        mNotifier = std::make_unique<kytest::ExportNotifier>(*mPlayer);
-        mPlayer->setNotifier(mNotifier.get());
-    }
-
-    // A clip dropped on a new row at the frame, as long as frames.
-    Item* clipAt(int kind, const QString& path, int startFrame, int frames) {
-        Item* clip = dropOnNewRow(kind, path, startFrame, frames);
-        clip->itemModel()->setDurationFrames(frames);
-        clip->updateFromModel();
-        return clip;
-    }
-
-    // The project exported into the test's folder.
-    std::string exported() {
-        const std::string path = mDir.file("movie.mp4");
-        EXPECT_TRUE(kytest::exportAndWait(*mPlayer, QString::fromStdString(path)))
-            << mNotifier->boxes.join('\n').toStdString();
-        return path;
-    }
-
-    std::unique_ptr<kytest::ExportNotifier> mNotifier;
-};
+using NewClipTest = kytest::MovieFixture;
 
 AssetTrackItemModel& mediaOf(TrackControllerItem* item) {
     return *dynamic_cast<AssetTrackItemModel*>(item->itemModel());
-}
-
-// The still's blue, or the black around it, after the preview's or the
-// encoder's rounding.
-bool isBlue(const QColor& c) {
-    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
-}
-bool isBlack(const QColor& c) {
-    return c.blue() < 40 && c.red() < 40 && c.green() < 40;
-}
-
-// The colour at a point given as parts of the picture's width and height.
-QColor at(const QImage& picture, double x, double y) {
-    return picture.pixelColor(static_cast<int>(x * (picture.width() - 1)),
-                              static_cast<int>(y * (picture.height() - 1)));
-}
-QColor at(const kytest::FFTestDecoder::Picture& picture, double x, double y) {
-    const uint8_t* p =
-        picture.pixel(static_cast<int>(x * (picture.width - 1)), static_cast<int>(y * (picture.height - 1)));
-    return QColor(p[0], p[1], p[2]);
-}
-
-// Points on both sides of each edge of a box (parts of the picture), 4 %
-// of the picture in from it and out of it; the points out of the picture
-// are left out.
-struct Probe {
-    double x;
-    double y;
-    bool inside;
-};
-std::vector<Probe> probesAround(const QRectF& box) {
-    const double d = 0.04;
-    const double cx = box.center().x();
-    const double cy = box.center().y();
-    std::vector<Probe> probes = {{cx, cy, true},
-                                 {box.left() + d, cy, true},
-                                 {box.right() - d, cy, true},
-                                 {cx, box.top() + d, true},
-                                 {cx, box.bottom() - d, true},
-                                 {box.left() + d, box.top() + d, true},
-                                 {box.right() - d, box.bottom() - d, true}};
-    for (const Probe& out : {Probe{box.left() - d, cy, false}, Probe{box.right() + d, cy, false},
-                             Probe{cx, box.top() - d, false}, Probe{cx, box.bottom() + d, false}}) {
-        if (out.x >= 0 && out.x <= 1 && out.y >= 0 && out.y <= 1) probes.push_back(out);
-    }
-    return probes;
 }
 
 // The RMS level in dB of one channel from one second to another, of sound
@@ -141,11 +67,7 @@ TEST_F(NewClipTest, AClipIsFittedInsideTheCanvasCentredInThePreviewAndInTheMovie
         {{4000, 3000}, {240, 0, 1440, 1080}},
     };
     start(QSize(1920, 1080));
-    const QRectF canvas(0, 0, 1920, 1080);
-    auto parts = [&canvas](const QRectF& box) {
-        return QRectF(box.x() / canvas.width(), box.y() / canvas.height(), box.width() / canvas.width(),
-                      box.height() / canvas.height());
-    };
+    auto parts = [](const QRectF& box) { return kytest::partsOf(box, QSizeF(1920, 1080)); };
     // Each clip two frames long, one after the other, on a row of its own.
     std::vector<AssetTrackItemModel*> clips;
     for (size_t i = 0; i < std::size(cases); ++i) {

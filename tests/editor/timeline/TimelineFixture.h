@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QString>
@@ -96,6 +99,17 @@ protected:
         press(from);
         moveTo(to);
         release(to);
+    }
+
+    // A drag of the payload entering, moving over and dropped on the tracks
+    // view at the viewport's point, as Qt hands a drag on.
+    void dragAndDrop(const QMimeData& data, QPoint at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tracks().viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tracks().viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tracks().viewport(), &drop);
     }
 
     static QString video() { return fixture("clip_video_10s.mp4"); }

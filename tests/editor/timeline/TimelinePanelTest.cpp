@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -9,9 +10,12 @@
 
 #include "editor/app/MainWidget.h"
 #include "editor/canvas/EditorGraphicsView.h"
+#include "editor/canvas/EditorTransformObject.h"
+#include "editor/model/TrackItemModel.h"
 #include "editor/preview/BaseViewerWidget.h"
 #include "editor/preview/DualVideoViewerWidget.h"
 #include "editor/preview/GLVideoPlayer.h"
+#include "editor/settings/AssetEditSettingPanel.h"
 #include "editor/timeline/TrackSettingListWidget.h"
 #include "tests/editor/timeline/TimelineFixture.h"
 #include "tests/support/editor/WidgetTestFont.h"
@@ -37,6 +41,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
         timeline().updateSceneRect();
         QApplication::processEvents();
+    }
+
+    // A mouse event on the canvas's viewport, at view pixels.
+    static void canvasMouse(EditorGraphicsView& canvas, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &event);
     }
 };
 
@@ -129,6 +140,82 @@ TEST_F(TimelinePanelTest, AMoveWithinAKeyFramedClipShowsItsCanvasFrame) {
     pointer().moveTo(350);
     EXPECT_EQ(canvas.editMode(), 0);
     EXPECT_EQ(model().currentFrame(), 87);
+}
+
+// A click on a clip, with the time pointer elsewhere, brings the pointer
+// into the clip (onto its first or second frame at close zooms) and shows
+// the clip's canvas frame there, whether the clip was selected before or
+// not: a drag on the canvas then moves the picture at the first try.
+TEST_F(TimelinePanelTest, AClickOnAClipShowsItsCanvasFrameOnTheFrameThePointerLandsOn) {
+    showWindow();
+    EditorGraphicsView& canvas = *mWindow->mainWidget()->previewPanel()->viewerWidget()->editorView();
+    struct Case {
+        const char* what;
+        int kind;
+        int zoom;  // 15: 2 pixels a frame, 18: 8 pixels a frame
+        bool selectedBefore;
+    };
+    const Case cases[] = {
+        {"media", 1, 15, false},
+        {"media, selected before", 1, 15, true},
+        {"media at the closest zoom", 1, 18, false},
+        {"text", 3, 15, false},
+        {"text, selected before", 3, 18, true},
+    };
+    for (const Case& c : cases) {
+        ruler().setZoomLevel(c.zoom);
+        panel().onScaleChanged(c.zoom);
+        Item* clip = dropOnNewRow(c.kind, c.kind == 1 ? video() : QString(), 25, 100);
+        auto* clipModel = dynamic_cast<TrackItemModel*>(clip->itemModel());
+        ASSERT_NE(clipModel, nullptr) << c.what;
+        pointer().moveTo(timeline().frameToX(200));
+        timeline().selectItem(c.selectedBefore ? clip->uuid() : QString());
+        model().clearCanvasEditor();
+
+        const QPointF on(clip->itemRect().center().x(), middleOf(clip));
+        press(on);
+        release(on);
+        kytest::drainRenderThread(*mPlayer);
+        EXPECT_TRUE(clip->isCurrent()) << c.what;
+        EXPECT_GE(model().currentFrame(), 25) << c.what;
+        EXPECT_LE(model().currentFrame(), 26) << c.what << ": the pointer lands on the clip's first frames";
+        EXPECT_EQ(canvas.editMode(), 1) << c.what << ": the canvas frame shows";
+        if (c.kind != 1) continue;
+
+        // The picture fills the canvas: its middle is the frame's move zone.
+        const QMatrix toView = canvas.canvasMatrix();
+        const QPoint from = toView.map(EditorTransformObject(clipModel).boundingRect().center()).toPoint();
+        const QPoint by(24, 12);
+        const QPointF before = clipModel->position();
+        canvasMouse(canvas, QEvent::MouseMove, from, Qt::NoButton);
+        canvasMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        canvasMouse(canvas, QEvent::MouseMove, from + by, Qt::LeftButton);
+        canvasMouse(canvas, QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+        const QPointF moved = clipModel->position() - before;
+        EXPECT_NEAR(moved.x(), by.x() / toView.m11(), 1.0) << c.what << ": the drag moves the picture";
+        EXPECT_NEAR(moved.y(), by.y() / toView.m22(), 1.0) << c.what << ": the drag moves the picture";
+    }
+}
+
+// The open edit page follows a key-framed clip to where its keys put it at
+// the pointer: its centre 200 pixels right of the canvas centre at the
+// second key.
+TEST_F(TimelinePanelTest, AMoveWithinAKeyFramedClipReloadsTheOpenEditPage) {
+    Item* keyed = dropOnNewRow(1, video(), 25, 100);  // x 100 to 500
+    timeline().selectItem(keyed->uuid());
+    auto* clip = dynamic_cast<TrackItemModel*>(keyed->itemModel());
+    for (int x : {200, 400}) {
+        pointer().moveTo(x);
+        ASSERT_GT(timeline().addKeyFrameAtCurrentTime(), 0) << x;
+    }
+    clip->setPositionX(clip->position().x() + 200);
+    QDoubleSpinBox* x = column().findChild<AssetEditSettingPanel*>()->findChildren<QDoubleSpinBox*>().at(0);
+    for (const auto& [at, shown] : {std::pair{200, 0.0}, std::pair{400, 200.0}, std::pair{300, 100.0}}) {
+        pointer().moveTo(at);
+        kytest::drainRenderThread(*mPlayer);
+        QApplication::processEvents();
+        EXPECT_NEAR(x->value(), shown, 0.5) << "pointer at " << at;
+    }
 }
 
 // Zooming in shows a video clip at its whole length at the new scale.

@@ -53,8 +53,9 @@ void ExportNotifier::information(QWidget* parent, const QString& title, const QS
     boxes << QStringLiteral("information(%1, %2, %3)").arg(parent != nullptr).arg(title, text);
 }
 
-void ExportNotifier::critical(const QString& title, const QString& text) {
-    boxes << QStringLiteral("critical(%1, %2)").arg(title, text);
+void ExportNotifier::critical(QWidget* parent, const QString& title, const QString& text) {
+    const bool overProgress = qobject_cast<QProgressDialog*>(parent) && parent->isVisible();
+    boxes << QStringLiteral("critical(%1, %2, %3)").arg(overProgress).arg(title, text);
 }
 
 bool exportAndWait(GLVideoPlayer& player, const QString& path) {

@@ -17,6 +17,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -26,9 +27,11 @@
 #include "editor/app/TopBarWidget.h"
 #include "editor/app/Translations.h"
 #include "editor/helper/Settings.h"
+#include "editor/helper/UserNotice.h"
+#include "editor/panels/AssetList.h"
 #include "editor/library/AssetPanel.h"
-#include "editor/library/FileChooser.h"
 #include "editor/widgets/CPushButton.h"
+#include "editor/widgets/FileChooser.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/QtMessages.h"
 
@@ -173,6 +176,81 @@ TEST_F(FileDialogs, TheUploadDialogSpeaksChineseAndShowsItsColumnsWhole) {
     EXPECT_TRUE(look.cutColumns.isEmpty()) << look.cutColumns.join(QStringLiteral("; ")).toStdString();
     EXPECT_TRUE(look.shownSizes.contains(QStringLiteral("81.50 KiB")))
         << look.shownSizes.join(QLatin1Char(',')).toStdString();
+}
+
+// The media import's filter, as its dialog applies it: every kind the
+// engine reads, in whatever case its name is written, and nothing else.
+TEST_F(FileDialogs, TheUploadDialogListsEveryKindTheEngineReadsInAnyCase) {
+    const QStringList media = {"a.mkv",  "B.MKV", "c.webm", "d.ts",   "e.MTS",  "f.mpg",  "g.m4a",
+                               "h.flac", "i.ogg", "j.opus", "k.tif",  "l.webp", "m.JPEG", "n.Jpeg",
+                               "o.Mp4",  "p.wmv", "q.3gp",  "r.m2ts", "s.aac",  "t.TIFF", "u.mpeg"};
+    const QStringList others = {"notes.txt", "README", "clip.mp4.part"};
+    const kytest::TempDir temp;
+    const QString shown = QString::fromStdString(temp.path().string());
+    for (const QString& name : media + others)
+        QFile(shown + QLatin1Char('/') + name).open(QIODevice::WriteOnly);
+    Settings::setString(QStringLiteral("asset/uploadFile"), shown);
+    AssetPanel panel;
+    QStringList listed;
+    FileChooser::setAnswer([&](QFileDialog& dialog) {
+        dialog.show();
+        if (QTest::qWaitForWindowExposed(&dialog) && waitForEntries(dialog, media.size())) {
+            QTreeView& view = detailView(dialog);
+            for (int row = 0; row < view.model()->rowCount(view.rootIndex()); ++row)
+                listed << view.model()->index(row, 0, view.rootIndex()).data().toString();
+        }
+        dialog.reject();
+        return QStringList();
+    });
+    panel.uploadButton()->click();
+    Settings::setString(QStringLiteral("asset/uploadFile"), folder());
+    listed.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(listed, media) << listed.join(' ').toStdString();
+}
+
+// Names typed into the import dialog, one of a kind its filter hides: the
+// dialog itself would hand on only the file it lists; the import takes
+// that one and refuses the other with its message.
+TEST_F(FileDialogs, ANameOfAnotherKindTypedBesideAClipIsRefusedWithTheImportsMessage) {
+    const kytest::TempDir temp;
+    const QString shown = QString::fromStdString(temp.path().string());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KY_FIXTURE_DIR "/kind_clip.mkv"), shown + "/clip.mkv"));
+    QFile(shown + "/notes.txt").open(QIODevice::WriteOnly);
+    Settings::setString(QStringLiteral("asset/uploadFile"), shown);
+    AssetPanel panel;
+    const int rows = panel.allList()->rowCount();
+    QStringList told;
+    UserNotice::setSink([&told](QWidget*, const QString&, const QString& text) { told << text; });
+    bool typed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll.stop();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        typed = QTest::qWaitForWindowExposed(dialog) && waitForEntries(*dialog, 1) && edit;
+        if (!typed) {
+            dialog->reject();
+            return;
+        }
+        QTest::keyClicks(edit, QStringLiteral("\"clip.mkv\" \"notes.txt\""));
+        // On a desktop the dialog selects the listed file a typed name
+        // matches as it is typed (here the view's selection is made so).
+        QTreeView& view = detailView(*dialog);
+        view.selectionModel()->select(view.model()->index(0, 0, view.rootIndex()),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    poll.start(20);
+    panel.uploadButton()->click();
+    UserNotice::setSink({});
+    Settings::setString(QStringLiteral("asset/uploadFile"), folder());
+    ASSERT_TRUE(typed) << "the dialog did not list the folder";
+    EXPECT_EQ(panel.allList()->rowCount(), rows + 1) << "the clip is in";
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(
+        told.front().endsWith(QString::fromUtf8("notes.txt：不是图片、视频或音频文件（不支持 .txt 文件）")))
+        << told.front().toStdString();
 }
 
 TEST_F(FileDialogs, TheExportFolderDialogShowsItsColumnsWhole) {

@@ -132,9 +132,11 @@ TEST_F(CanvasTest, TheMaskFrameIsTheMasksBoxThroughTheClip) {
     mask.setMaskType(2);
     EditorMaskObject editor(&media);
     EXPECT_EQ(editor.frameColor(), QColor("#FFFF00"));
-    const QRectF box(0, 0, mask.width(), mask.height());
+    // The mask's box in the middle of the clip's content, the content's
+    // corner at the clip's own corner on the canvas.
+    const QRectF box(QPointF(375, 125), QSizeF(mask.width(), mask.height()));
+    EXPECT_EQ(box.center(), QPointF(500, 250));
     EXPECT_EQ(editor.boundingRect(), box);
-    // The mask's box at the clip's own corner on the canvas.
     EXPECT_EQ(editor.matrix().map(QPointF(0, 0)), QPointF(100, 100));
 
     editor.setRect(QRectF(10, 20, box.width() * 2, box.height() * 2));

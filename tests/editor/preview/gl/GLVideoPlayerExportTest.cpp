@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include <QAudioFormat>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "editor/model/AudioManager.h"
@@ -36,7 +43,29 @@ protected:
 };
 
 const QString kWarning = QString::fromUtf8("information(1, 导出警告, 你还未添加素材，无法导出!)");
-const QString kFailure = QString::fromUtf8("critical(导出失败, 导出视频失败，请重新导出！)");
+
+// While it lives, no file of the process grows past the bytes given: a
+// write beyond fails (EFBIG) instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &mBefore);
+        mSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mBefore;
+        limit.rlim_cur = std::min(bytes, mBefore.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &mBefore);
+        std::signal(SIGXFSZ, mSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit mBefore{};
+    void (*mSignal)(int) = SIG_DFL;
+};
 
 }  // namespace
 
@@ -62,12 +91,60 @@ TEST_F(GLVideoPlayerExport, ACancelRemovesTheFileWithoutAFailureBox) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST_F(GLVideoPlayerExport, AFolderThatCannotBeWrittenShowsTheFailureBox) {
-    startEngine();
-    addStill(1.0);
-    const std::string notAFolder = folder.write("plain.txt", "a file, not a folder");
-    EXPECT_FALSE(exportTo(QString::fromStdString(notAFolder) + QStringLiteral("/movie.mp4")));
-    EXPECT_EQ(notifier().boxes, QStringList({kFailure}));
+// The failure box says what failed and why: the engine's cause in the
+// system's words, and what to do. It stands over the progress window, or,
+// when the export failed once it had reported its end (100 %, which closes
+// the progress window), over the preview. A file whose writing failed half
+// way goes.
+TEST_F(GLVideoPlayerExport, AFailedExportSaysWhatFailedAndWhyOverTheProgressWindow) {
+    const QString notAFolder = QString::fromStdString(folder.write("plain.txt", "a file, not a folder"));
+    const QString full = QString::fromStdString(folder.file("full.mp4"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), full));
+    const QString still = QString::fromStdString(folder.file("red still.png"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KY_FIXTURE_DIR "/editor_still.png"), still));
+    const QString system = QStringLiteral("（%1）");
+    const QString cut = QString::fromStdString(folder.file("cut.mp4"));
+    struct Case {
+        const char* what;
+        QString path;
+        bool sourceGone;
+        QString start;          // the box's text begins so
+        QString cause;          // and holds this
+        bool cutShort = false;  // files may grow to 2 KiB only
+        int overProgress = 1;
+    } cases[] = {
+        {"a file where the folder should be", notAFolder + "/movie.mp4", false,
+         QString::fromUtf8("无法在文件夹“%1”中写入视频文件").arg(notAFolder),
+         system.arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)))},
+        {"a full disk", full, false, QString::fromUtf8("磁盘空间已满，视频文件没有写完"),
+         system.arg(QString::fromLocal8Bit(std::strerror(ENOSPC)))},
+        {"a source that went missing", QString::fromStdString(folder.file("movie.mp4")), true,
+         QString::fromUtf8("素材文件“%1”找不到了").arg(still), QString::fromUtf8("视频没有导出")},
+        {"a write that fails half way", cut, false, QString::fromUtf8("写入视频文件“%1”失败").arg(cut),
+         system.arg(QString::fromLocal8Bit(std::strerror(EFBIG))), true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startEngine();
+        addStill(1.0, still.toStdString());
+        if (c.sourceGone) {
+            ASSERT_TRUE(QFile::rename(still, still + ".moved"));
+        }
+        notifier().boxes.clear();
+        {
+            const FileSizeLimit limit(c.cutShort ? 2048 : RLIM_INFINITY);
+            EXPECT_FALSE(exportTo(c.path));
+        }
+        ASSERT_EQ(notifier().boxes.size(), 1);
+        const QString prefix = QString::fromUtf8("critical(%1, 导出失败, ").arg(c.overProgress);
+        EXPECT_TRUE(notifier().boxes.front().startsWith(prefix + c.start))
+            << notifier().boxes.front().toStdString();
+        EXPECT_TRUE(notifier().boxes.front().contains(c.cause)) << notifier().boxes.front().toStdString();
+        if (c.sourceGone) {
+            ASSERT_TRUE(QFile::rename(still + ".moved", still));
+        }
+        EXPECT_FALSE(QFileInfo(c.path).isFile()) << "no movie without its pictures, and no broken one";
+    }
 }
 
 TEST_F(GLVideoPlayerExport, AMovieIsWrittenWhilePlaybackAndSoundStopAndThePreviewShowsItsFrameAgain) {

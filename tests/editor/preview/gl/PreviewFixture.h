@@ -55,12 +55,12 @@ protected:
         return *mPlayer->currentEditManager();
     }
 
-    // A red still, seconds long, in a new group.
-    void addStill(double seconds) {
+    // A red still (or the still file given), seconds long, in a new group.
+    void addStill(double seconds,
+                  const std::string& file = std::string(KY_FIXTURE_DIR) + "/editor_still.png") {
         KYZUVideoEngine::Cutbench::EditManagerLock lock(model());
         ASSERT_NE(lock.editManager(), nullptr);
-        const KYEdit::KYZUResource still(KYEdit::KYZUResourceTypeMediaFile,
-                                         std::string(KY_FIXTURE_DIR) + "/editor_still.png");
+        const KYEdit::KYZUResource still(KYEdit::KYZUResourceTypeMediaFile, file);
         KYEdit::KYZUMediaTrack* track = lock.editManager()->createMediaTrack(still, seconds, nullptr);
         ASSERT_NE(track, nullptr);
         lock.editManager()->addGroupAtIndex(0)->addTrackById(track->uuid(), 0.0);

@@ -30,7 +30,9 @@ using kytest::StandInCalls;
 
 namespace {
 
+constexpr int kOpacity = 0;
 constexpr int kPosition = 1;
+constexpr int kScale = 2;
 constexpr KYZUProgressInterpolatorType kLinear = KYEdit::KYZUProgressInterpolatorLinear;
 
 // The caption under a tile's picture.
@@ -137,6 +139,22 @@ protected:
         const float progress = track()->keyframeProgress(kPosition, ms, from, to);
         return from.getVec2().x + (to.getVec2().x - from.getVec2().x) * progress;
     }
+    // A property's value at ms after the clip's start as the engine eases
+    // it: opacity, or the x of position or scale.
+    double valueAt(int property, int64_t ms) const {
+        KYZUVariant from;
+        KYZUVariant to;
+        const float progress = track()->keyframeProgress(property, ms, from, to);
+        const auto number = [property](const KYZUVariant& v) {
+            return property == kOpacity ? v.getFloat() : v.getVec2().x;
+        };
+        return number(from) + (number(to) - number(from)) * progress;
+    }
+    std::vector<int> markerTimes() const {
+        std::vector<int> times;
+        for (const auto& entry : mClip->keyFrameItems()) times.push_back(entry.first);
+        return times;
+    }
     static int redraws() { return StandInCalls::matching("GLVideoPlayerHandler::seek(").size(); }
 
     TrackControllerItem* mClip = nullptr;
@@ -153,9 +171,8 @@ TEST(KeyFrameSettingPanel, NineTilesFourToARowWithTheirPicturesAndTypes) {
     QGridLayout* grid = list->gridLayout();
     EXPECT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->columnCount(), 4);
-    EXPECT_EQ(captionAt(grid, 2, 0), QString::fromUtf8("蹦入弹出"));
+    EXPECT_EQ(captionAt(grid, 2, 0), QString::fromUtf8("二次入出"));
     EXPECT_EQ(grid->itemAtPosition(2, 1), nullptr) << "the last row holds one tile";
-    EXPECT_EQ(captionAt(grid, 0, 2), QString::fromUtf8("缓出"));
 
     std::vector<int> types;
     QObject::connect(list, &KeyFrameListWidget::signal_changedIndex,
@@ -168,7 +185,7 @@ TEST(KeyFrameSettingPanel, NineTilesFourToARowWithTheirPicturesAndTypes) {
     EXPECT_EQ(types, kTileTypes);
     EXPECT_EQ(list->clickedIndex(), 8);
 
-    // The caption of "缓出" is no button; its picture twice is two choices.
+    // The caption of "弹跳入出" is no button; its picture twice is two choices.
     types.clear();
     auto* caption = qobject_cast<QLabel*>(
         qobject_cast<QVBoxLayout*>(grid->itemAtPosition(0, 2)->layout())->itemAt(1)->widget());
@@ -213,33 +230,107 @@ TEST_F(KeyFramePage, EachTileEasesTheCurrentKeyFrameAsItsTypeAndThePreviewFollow
     EXPECT_EQ(locks(), unlocks());
 }
 
-TEST_F(KeyFramePage, ReverseOrderPlaysTheMotionBackwardsEachValueWithItsEasing) {
-    track()->setKeyframeType(kPosition, mTimes[0], KYEdit::KYZUProgressInterpolatorBounceIn);
-    track()->setKeyframeType(kPosition, mTimes[1], KYEdit::KYZUProgressInterpolatorHold);
-    pickKeyFrame(1);
-    mPage->reverseButton()->click();
-    EXPECT_EQ(redraws(), 1);
-    EXPECT_FLOAT_EQ(positionX(0), 160.0f);
-    EXPECT_FLOAT_EQ(positionX(1), 280.0f);
-    EXPECT_FLOAT_EQ(positionX(2), 40.0f);
-    std::vector<int> wanted;
-    for (const auto& entry : positions()) wanted.push_back(entry.second.type);
-    EXPECT_EQ(wanted, (std::vector<int>{kLinear, KYEdit::KYZUProgressInterpolatorHold,
-                                        KYEdit::KYZUProgressInterpolatorBounceIn}));
-    std::vector<int> times;
-    for (const auto& entry : mClip->keyFrameItems()) times.push_back(entry.first);
-    EXPECT_EQ(times, mTimes) << "the markers stay";
+// Each caption names the curve its tile applies, in the program's words:
+// the curve's family and whether it eases in, out or both.
+TEST(KeyFrameSettingPanel, EachCaptionNamesTheCurveItsTileApplies) {
+    struct Tile {
+        const char* caption;
+        KYZUProgressInterpolatorType type;
+    };
+    const Tile tiles[] = {
+        {"硬切", KYEdit::KYZUProgressInterpolatorHold},
+        {"弹跳入", KYEdit::KYZUProgressInterpolatorBounceIn},
+        {"弹跳入出", KYEdit::KYZUProgressInterpolatorBounceInOut},
+        {"弹性入", KYEdit::KYZUProgressInterpolatorElasticIn},
+        {"弹性出", KYEdit::KYZUProgressInterpolatorElasticOut},
+        {"指数入出", KYEdit::KYZUProgressInterpolatorExponentialInOut},
+        {"指数入", KYEdit::KYZUProgressInterpolatorExponentialIn},
+        {"指数出", KYEdit::KYZUProgressInterpolatorExponentialOut},
+        {"二次入出", KYEdit::KYZUProgressInterpolatorQuadraticEaseInOut},
+    };
+    KeyFrameSettingPanel page;
+    KeyFrameListWidget* list = page.interpolationList();
+    std::vector<int> applied;
+    QObject::connect(list, &KeyFrameListWidget::signal_changedIndex,
+                     [&](KYZUProgressInterpolatorType type) { applied.push_back(type); });
+    int index = 0;
+    for (const Tile& tile : tiles) {
+        EXPECT_EQ(captionAt(list->gridLayout(), index / 4, index % 4), QString::fromUtf8(tile.caption))
+            << index;
+        QTest::mouseClick(list->pictures().at(index), Qt::LeftButton);
+        ASSERT_EQ(applied.size(), static_cast<size_t>(index + 1));
+        EXPECT_EQ(applied.back(), tile.type) << tile.caption;
+        ++index;
+    }
+}
 
-    // The preview at the first and the last key frame's times.
-    moveTo(5);
-    EXPECT_NEAR(shownCentreX(), 160.0, 3.0);
-    moveTo(55);
-    EXPECT_NEAR(shownCentreX(), 40.0, 3.0);
+// A fourth key frame at frame 45 makes the spans unequal (25, 15 and 10
+// frames): played backwards about frames 5 + 55, the key frames move to
+// frames 5, 15, 30 and 55, and the motion at frame f is the one that was
+// at frame 60 - f, for position, opacity and scale alike, whatever the
+// tiles eased the spans with.
+TEST_F(KeyFramePage, ReverseOrderPlaysTheMotionBackwardsInTime) {
+    moveTo(45);
+    mTimes.insert(mTimes.begin() + 2, timeline().addKeyFrameAtCurrentTime());
+    ASSERT_EQ(mTimes, (std::vector<int>{200, 1200, 1800, 2200}));
+    const float xs[] = {40.0f, 280.0f, 160.0f, 220.0f};
+    const float opacities[] = {1.0f, 0.7f, 0.9f, 0.8f};
+    const float scales[] = {1.0f, 2.0f, 0.5f, 1.5f};
+    for (int i = 0; i < 4; ++i) {
+        track()->setKeyframeValue(kPosition, mTimes[i], KYZUVariant(KYZUVec2{xs[i], 90.0f}));
+        track()->setKeyframeValue(kOpacity, mTimes[i], KYZUVariant(opacities[i]));
+        track()->setKeyframeValue(kScale, mTimes[i], KYZUVariant(KYZUVec2{scales[i], scales[i]}));
+    }
+    const int middles[] = {10, 17, 24, 34, 40, 48, 52};
+    struct Case {
+        const char* what;
+        int tiles[3];  // the easings of the three spans
+    };
+    const Case cases[] = {
+        {"in, out, in and out", {1, 7, 2}},  // 弹跳入, 指数出, 弹跳入出
+        {"elastic in, a hard cut, exponential in and out", {3, 0, 5}},
+        {"exponential in, elastic out, quadratic in and out", {6, 4, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int span = 0; span < 3; ++span) {
+            pickKeyFrame(span);
+            clickTile(c.tiles[span]);
+        }
+        const std::vector<int> easings = types();
+        std::map<std::pair<int, int>, double> before;
+        for (const int frame : middles) {
+            for (const int property : {kOpacity, kPosition, kScale})
+                before[{property, frame}] = valueAt(property, frame * 40);
+        }
+        moveTo(24);
+        const double shownBefore = shownCentreX();
 
-    // Twice is the original order.
-    mPage->reverseButton()->click();
-    EXPECT_FLOAT_EQ(positionX(0), 40.0f);
-    EXPECT_EQ(positions().at(mTimes[0]).type, KYEdit::KYZUProgressInterpolatorBounceIn);
+        pickKeyFrame(2);  // the key frame at 1800 ms
+        mPage->reverseButton()->click();
+        EXPECT_EQ(redraws(), 1);
+        EXPECT_EQ(markerTimes(), (std::vector<int>{200, 600, 1200, 2200}));
+        ASSERT_NE(timeline().currentKeyFrame(), nullptr);
+        EXPECT_EQ(timeline().currentKeyFrame()->timeMs(), 600)
+            << "the current marker went with its key frame";
+        EXPECT_FLOAT_EQ(positions().at(600).value.getVec2().x, 160.0f);
+        for (const int frame : middles) {
+            for (const int property : {kOpacity, kPosition, kScale}) {
+                EXPECT_NEAR(valueAt(property, (60 - frame) * 40), (before[{property, frame}]), 0.01)
+                    << "property " << property << " at frame " << 60 - frame;
+            }
+        }
+        moveTo(36);
+        EXPECT_NEAR(shownCentreX(), shownBefore, 3.0) << "the preview at the mirrored frame";
+
+        // Twice is the original motion, its easings and its markers.
+        mPage->reverseButton()->click();
+        EXPECT_EQ(markerTimes(), mTimes);
+        EXPECT_EQ(types(), easings);
+        for (const int frame : middles) {
+            EXPECT_NEAR(valueAt(kPosition, frame * 40), (before[{kPosition, frame}]), 0.01) << frame;
+        }
+    }
     EXPECT_EQ(locks(), unlocks());
 }
 

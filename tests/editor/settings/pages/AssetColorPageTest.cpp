@@ -32,15 +32,17 @@ constexpr int kSaturationRow = 2;
 constexpr int kTemperatureRow = 7;
 constexpr int kHueRow = 8;
 
-// The rows top to bottom: the attribute each writes and its slider's range.
+// The rows top to bottom: the attribute each writes, its slider's range and
+// what one step of it adds to the attribute (a percent, but for brightness).
 struct Row {
     const char* attribute;
     int minimum, maximum;
+    double perStep = 0.01;
 };
 const Row kRows[] = {
-    {"brightness", 0, 99},   {"contrast", -100, 100}, {"saturation", -100, 100},
-    {"sharpen", -100, 100},  {"highlight", 0, 99},    {"shadow", 0, 99},
-    {"exposure", -100, 100}, {"cct", -100, 100},      {"hue", 0, 99},
+    {"brightness", 0, 99, 0.5 / 99}, {"contrast", -100, 100}, {"saturation", -100, 100},
+    {"sharpen", -100, 100},          {"highlight", 0, 99},    {"shadow", 0, 99},
+    {"exposure", -100, 100},         {"cct", -100, 100},      {"hue", 0, 99},
 };
 
 float attribute(AssetTrackItemModel& media, const char* name) {
@@ -87,7 +89,8 @@ TEST_F(AssetColorPage, EveryPositionOfEveryRowWritesItsAttributeAndReadsBack) {
             // A slider moved to where it stands does not move.
             if (value != 0 || kRows[row].minimum != 0) ++moves;
             mSliders[row]->setValue(value);
-            ASSERT_FLOAT_EQ(attribute(*mMedia, kRows[row].attribute), value / 100.0f) << value;
+            ASSERT_FLOAT_EQ(attribute(*mMedia, kRows[row].attribute), float(value * kRows[row].perStep))
+                << value;
             mPage.updateSliderLabel(mSliders[row], value == 0 ? 1 : 0, QString());
             mPage.updateParamToModel();
             ASSERT_EQ(mSliders[row]->value(), value);
@@ -106,7 +109,7 @@ TEST_F(AssetColorPage, AValueBeyondTheRangeShowsTheSliderAtItsEndAndTheNumberInT
     ASSERT_FLOAT_EQ(attribute(*mMedia, "brightness"), 1.5f);
     mPage.updateParamToModel();
     EXPECT_EQ(mSliders[0]->value(), 99);
-    EXPECT_EQ(label(0), "150");
+    EXPECT_EQ(label(0), "297") << "1.5 is 297 of the brightness row's steps";
     EXPECT_EQ(mSliders[kTemperatureRow]->value(), -100);
     EXPECT_EQ(label(kTemperatureRow), "-150");
     EXPECT_EQ(mSliders[kHueRow]->value(), 0);
@@ -125,7 +128,7 @@ public:
         while (dialog.isVisible() && clock.elapsed() < 120000) QTest::qWait(5);
     }
     void information(QWidget*, const QString& title, const QString& text) override { boxes << title + text; }
-    void critical(const QString& title, const QString& text) override { boxes << title + text; }
+    void critical(QWidget*, const QString& title, const QString& text) override { boxes << title + text; }
     QStringList boxes;
 };
 
@@ -232,4 +235,34 @@ TEST_F(ColourPreview, ContrastBelowZeroNarrowsTheSpreadOfAGradient) {
     EXPECT_NEAR(after, before / 2.0, 8.0);
     mSliders[kContrastRow]->setValue(50);
     EXPECT_GT(spread(), before + 20) << "and above 0 widens it";
+}
+
+// The brightness row over a mid-grey picture, as the preview shows it: the
+// change of the grey level at each slider value. It grows with every step,
+// is nothing at 0, and reaches white only at the row's end, so the whole row
+// steers.
+TEST_F(ColourPreview, TheBrightnessRowLiftsAMidGreyEvenlyUpToWhiteAtItsEnd) {
+    showStill([](int) { return kGrey; });
+    const int before = shown().red();
+    ASSERT_LE(std::abs(before - 128), 2);
+    const struct {
+        int value;
+        int change;
+    } steps[] = {
+        {0, 0},   {1, 1},   {11, 14}, {22, 28},  {24, 31},  {33, 43},  {44, 57},
+        {54, 70}, {66, 85}, {77, 99}, {88, 113}, {98, 126}, {99, 127},
+    };
+    int last = -1;
+    for (const auto& step : steps) {
+        mSliders[0]->setValue(step.value);
+        const QColor grey = shown();
+        const int change = grey.red() - before;
+        EXPECT_NEAR(change, step.change, 3) << step.value << " " << text(grey);
+        EXPECT_EQ(grey.green(), grey.red()) << "every channel alike";
+        EXPECT_GT(change, last) << step.value << ": each step brightens";
+        if (step.value < 98) {
+            EXPECT_LT(grey.red(), 250) << step.value << ": not white before the end";
+        }
+        last = change;
+    }
 }

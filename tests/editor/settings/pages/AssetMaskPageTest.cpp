@@ -79,14 +79,21 @@ TEST_F(AssetMaskPage, EveryShapeResetsTheRowsAndOpensOrClosesTheCanvasEditor) {
     }
 }
 
+// The position numbers are whole pixels of the box's move from its place
+// centred on the clip.
 TEST_F(AssetMaskPage, TypedPositionsAreWholePixelsAndTheScaleIsTheSameOnBothAxes) {
     QTest::mouseClick(mShapes[2], Qt::LeftButton);
+    const QPointF centred = mask().centredPosition();
+    EXPECT_EQ(mask().position(), centred);
     mX->setValue(12.75);
-    EXPECT_EQ(mask().position().x(), 12.0);
+    EXPECT_EQ(mask().position().x(), centred.x() + 12.0);
+    mY->setValue(-7.5);
+    EXPECT_EQ(mask().position().y(), centred.y() - 7.0);
     mX->setValue(0);
     mPage.updateParamToModel();
     EXPECT_EQ(mX->value(), 0.0);
-    mask().setPositionX(12.0f);
+    EXPECT_EQ(mY->value(), -7.0);
+    mask().setPositionX(static_cast<float>(centred.x()) + 12.0f);
     mPage.updateParamToModel();
     EXPECT_EQ(mX->value(), 12.0);
 

@@ -10,6 +10,7 @@
 
 #include "editor/model/AssetTrackItemModel.h"
 #include "editor/model/ItemMaskModel.h"
+#include "editor/panels/LayerTopWidget.h"
 #include "editor/settings/AssetAnimationSettingPanel.h"
 #include "editor/settings/AssetColorSettingPanel.h"
 #include "editor/settings/AssetEditSettingPanel.h"
@@ -19,7 +20,6 @@
 #include "editor/settings/AssetMaskSettingPanel.h"
 #include "editor/settings/AssetSettingPanel.h"
 #include "editor/settings/AssetSpeedSettingPanel.h"
-#include "editor/settings/LayerTopWidget.h"
 #include "editor/widgets/CImgButton.h"
 #include "editor/widgets/CLabel.h"
 #include "editor/widgets/ImgButtonCateWidget.h"

@@ -111,9 +111,10 @@ TEST_F(ClipEditPages, TheMediaPageWritesTheClipsTrackAndSound) {
         double value;
         double x;
     };
+    // Whole pixels of the clip's centre from the 320 x 180 canvas's centre.
     for (const Typed& typed : {Typed{12.7, 12.0}, Typed{-0.5, 0.0}}) {
         x->setValue(typed.value);
-        EXPECT_DOUBLE_EQ(media.position().x(), typed.x) << typed.value;
+        EXPECT_DOUBLE_EQ(track.position().x - 160.0, typed.x) << typed.value;
     }
     EXPECT_EQ(redraws(), 6) << "opacity, scale, rotation, rotate right, two positions";
 

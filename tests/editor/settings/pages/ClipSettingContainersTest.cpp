@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "editor/model/AudioTrackItemModel.h"
+#include "editor/panels/LayerTopWidget.h"
 #include "editor/settings/AudioEditSettingPanel.h"
 #include "editor/settings/AudioSettingPanel.h"
 #include "editor/settings/EffectChangedSettingPanel.h"
@@ -16,7 +17,6 @@
 #include "editor/settings/FilterChangedSettingPanel.h"
 #include "editor/settings/FilterEditSettingPanel.h"
 #include "editor/settings/FilterSettingPanel.h"
-#include "editor/settings/LayerTopWidget.h"
 #include "editor/settings/StickerAnimationSettingPanel.h"
 #include "editor/settings/StickerEditSettingPanel.h"
 #include "editor/settings/StickerSettingPanel.h"

@@ -7,8 +7,8 @@
 #include <QSignalSpy>
 
 #include "editor/helper/TrackContentType.h"
-#include "editor/library/FilterList.h"
-#include "editor/library/TextList.h"
+#include "editor/panels/FilterList.h"
+#include "editor/panels/TextList.h"
 #include "editor/settings/AssetEffectSettingPanel.h"
 #include "editor/settings/AssetFilterSettingPanel.h"
 #include "editor/settings/EffectChangedSettingPanel.h"

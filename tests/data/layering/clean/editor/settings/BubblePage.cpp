@@ -1,4 +1,4 @@
 #include "editor/settings/BubblePage.h"
 
-#include "editor/library/TextList.h"
+#include "editor/panels/TextList.h"
 #include "editor/preview/Player.h"

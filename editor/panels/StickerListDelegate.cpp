@@ -1,0 +1,23 @@
+#include "editor/panels/StickerListDelegate.h"
+
+#include <QPainter>
+
+#include "editor/panels/LibraryRows.h"
+#include "editor/widgets/AssetItemData.h"
+
+namespace KYZUVideoEngine::Cutbench {
+
+StickerListDelegate::StickerListDelegate(QSize itemSize) : DragListDelegate(itemSize) {}
+
+void StickerListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    paintEntry(painter, option, index);
+}
+
+void StickerListDelegate::drawThumbnail(QPainter* painter, const QRectF& rect,
+                                        const AssetItemData& item) const {
+    if (!drawHalfSizePicture(painter, thumbnailRect(rect), item))
+        DragListDelegate::drawThumbnail(painter, rect, item);
+}
+
+}  // namespace KYZUVideoEngine::Cutbench

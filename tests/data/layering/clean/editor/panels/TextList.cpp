@@ -1,0 +1,4 @@
+#include "editor/panels/TextList.h"
+
+#include "editor/model/Project.h"
+#include "editor/widgets/List.h"
