@@ -18,4 +18,9 @@ void registerFrameRateBenchmarks();
 // work (LoadedPlayBench.cpp).
 void registerLoadedPlayBenchmarks();
 
+// The layered project played with its sound, idle and loaded: the time
+// played against the wall's and the picture against the sound
+// (InTimePlayBench.cpp).
+void registerInTimePlayBenchmarks();
+
 }  // namespace kybench

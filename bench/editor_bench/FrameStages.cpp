@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include "Render/Edit/KYZUEditManager.h"
+
 namespace kybench {
 
 namespace {
@@ -23,8 +25,9 @@ void FrameStages::beforeDraw(KYEdit::KYZUEditManager* /*manager*/) {
     if (askedAt != 0) mWaitNs.fetch_add(start - askedAt);
 }
 
-void FrameStages::afterDraw(KYEdit::KYZUEditManager* /*manager*/) {
+void FrameStages::afterDraw(KYEdit::KYZUEditManager* manager) {
     const Clock::rep end = now();
+    mDrawnFrame.store(manager->currentFrame());
     mDrawNs.fetch_add(end - mDrawStart.load());
     mDraws.fetch_add(1);
     mDrawnAt.store(end);
@@ -37,6 +40,7 @@ bool FrameStages::eventFilter(QObject* watched, QEvent* event) {
             mPaintStart = now();
             mPaintDelayNs += mPaintStart - drawn;
             ++mPainted;
+            if (mOnPainted) mOnPainted(mDrawnFrame.load());
         }
     }
     return QObject::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 #include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 
@@ -28,6 +29,8 @@ public:
     void clear();
     // Frames drawn and then painted.
     int painted() const { return mPainted; }
+    // Told, at the paint of a drawn frame, which frame that is (GUI thread).
+    void setOnPainted(std::function<void(int64_t frame)> told) { mOnPainted = std::move(told); }
     double drawMs() const;
     double paintDelayMs() const;
     double waitMs() const;
@@ -40,6 +43,8 @@ private:
     std::atomic<Clock::rep> mDrawNs{0};
     std::atomic<int> mDraws{0};
     std::atomic<Clock::rep> mDrawnAt{0};
+    std::atomic<int64_t> mDrawnFrame{0};
+    std::function<void(int64_t)> mOnPainted;
     Clock::rep mPaintDelayNs = 0;
     Clock::rep mPaintStart = 0;
     Clock::rep mShowNs = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include <QCoreApplication>
@@ -13,14 +14,17 @@
 
 #include "Render/Edit/KYZUEditManager.h"
 #include "Render/GL/OpenGLSuite.h"
+#include "editor/model/AudioManager.h"
 #include "editor/model/EditManagerLock.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/model/SoundClock.h"
 #include "tests/support/editor/PlayerHarness.h"
 
 namespace kybench {
 
 namespace {
 
+using KYZUVideoEngine::Cutbench::AudioManager;
 using KYZUVideoEngine::Cutbench::EditManagerLock;
 using KYZUVideoEngine::Cutbench::ProjectModel;
 
@@ -137,6 +141,39 @@ ShownPreview::PlayedRun ShownPreview::play(int ms) {
     const double seconds =
         shown.size() > 1 ? std::chrono::duration<double>(shown.back() - shown.front()).count() : 0.0;
     run.fps = seconds > 0 ? (static_cast<double>(shown.size()) - 1) / seconds : 0.0;
+    return run;
+}
+
+ShownPreview::SoundRun ShownPreview::playWithSound(int ms) {
+    using Clock = std::chrono::steady_clock;
+    AudioManager& sound = *ProjectModel::instance()->audioManager();
+    const int fps = ProjectModel::instance()->fps();
+    const int64_t start = static_cast<int64_t>(mPlayer.handler()->currentFrame());
+    int64_t lastShown = start;
+    SoundRun run;
+    // The sound's output opens with the play: its first byte is the sound
+    // of the frame play starts at.
+    mStages.setOnPainted([&](int64_t frame) {
+        const double heard = sound.soundClock().read(Clock::now()).played;
+        run.largestDistanceFrames =
+            std::max(run.largestDistanceFrames, std::abs(static_cast<double>(frame - start) - heard * fps));
+        lastShown = frame;
+    });
+    const uint64_t drawnBefore = mPlayer.playedFrames();
+    const uint64_t skippedBefore = mPlayer.skippedFrames();
+    const Clock::time_point began = Clock::now();
+    mPlayer.play();
+    sound.start();
+    QTest::qWait(ms);
+    mPlayer.pause();
+    sound.stop();
+    run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    kytest::drainRenderThread(mPlayer);
+    sound.waitForAudioThread();
+    mStages.setOnPainted({});
+    run.playedMs = static_cast<double>(lastShown - start) * 1000.0 / fps;
+    run.drawn = static_cast<double>(mPlayer.playedFrames() - drawnBefore);
+    run.skipped = static_cast<double>(mPlayer.skippedFrames() - skippedBefore);
     return run;
 }
 

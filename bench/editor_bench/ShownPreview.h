@@ -23,6 +23,19 @@ public:
         double longestGapMs = 0;
     };
 
+    // What a play with the program's sound showed: the wall time from play
+    // to pause, the project's time played over it (from the frame play
+    // started at to the last one shown), the largest distance in frames
+    // between a frame as it was painted and the sound's position then, the
+    // frames drawn and the frames skipped.
+    struct SoundRun {
+        double wallMs = 0;
+        double playedMs = 0;
+        double largestDistanceFrames = 0;
+        double drawn = 0;
+        double skipped = 0;
+    };
+
     using Build = std::function<bool(KYEdit::KYZUEditManager&)>;
 
     ShownPreview(const Build& build, QSize size);
@@ -49,6 +62,10 @@ public:
     // Plays at the project's rate from the frame shown for ms
     // milliseconds, then pauses and waits for the render thread.
     PlayedRun play(int ms);
+    // The same with the project model's sound playing (its output the paced
+    // stand-in for a device when the machine has none), which the picture
+    // follows, as the play button plays.
+    SoundRun playWithSound(int ms);
 
 private:
     KYZUVideoEngine::Cutbench::GLVideoPlayer mPlayer;

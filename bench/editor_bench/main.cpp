@@ -1,6 +1,7 @@
 // The program end to end: its start to the first frame it shows, the
-// preview's frame rate on a 1080p clip, each beside the engine alone, and
-// paced playback of a layered 1080p project while the machine is busy.
+// preview's frame rate on a 1080p clip, each beside the engine alone, paced
+// playback of a layered 1080p project while the machine is busy, and the
+// same project played in time with its sound, idle and busy.
 //
 //   xvfb-run -a -s '-screen 0 1920x1080x24' build/bench/editor_bench
 #include <cstdio>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     kybench::registerStartBenchmarks(argv[0]);
     kybench::registerFrameRateBenchmarks();
     kybench::registerLoadedPlayBenchmarks();
+    kybench::registerInTimePlayBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     // The preview's own start line is for the program's log, not this table.
     QLoggingCategory::setFilterRules(QStringLiteral("default.info=false"));

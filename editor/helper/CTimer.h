@@ -37,6 +37,7 @@ public:
     void setTimerType(Qt::TimerType type);
     bool isRunning() const;
     int interval() const { return mInterval; }
+    int timerCount() const { return mCount; }
 
 signals:
     void signal_TimeOut();

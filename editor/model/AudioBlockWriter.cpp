@@ -1,5 +1,6 @@
 #include "editor/model/AudioBlockWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -14,7 +15,7 @@ AudioBlockWriter::AudioBlockWriter() : mBlock(kAudioBlockBytes, '\0') {}
 bool AudioBlockWriter::pump(KYEdit::KYZUAudioManager& mix, AudioSink& output) {
     // A tick that owed the output bytes gives only those.
     if (!mPending.isEmpty()) {
-        flushPending(output);
+        writeOut(output, QByteArray(mPending));
         return false;
     }
     if (mix.isFinished() || output.bytesFree() < kAudioBlockBytes) return false;
@@ -25,18 +26,20 @@ bool AudioBlockWriter::pump(KYEdit::KYZUAudioManager& mix, AudioSink& output) {
     interleaveAudioBlock(channels, kAudioBlockFrames, mBlock.data());
     // The buffers are the caller's, each from malloc.
     for (float* channel : channels) std::free(channel);
-    const qint64 written = output.write(mBlock.constData(), mBlock.size());
-    if (written < mBlock.size()) mPending = mBlock.mid(static_cast<int>(written));
+    writeOut(output, mBlock);
     return true;
 }
 
-void AudioBlockWriter::flushPending(AudioSink& output) {
-    const qint64 written = output.write(mPending.constData(), mPending.size());
-    mPending.remove(0, static_cast<int>(written));
+// What the output leaves of the bytes is owed to it.
+void AudioBlockWriter::writeOut(AudioSink& output, const QByteArray& bytes) {
+    const qint64 written = std::max<qint64>(0, output.write(bytes.constData(), bytes.size()));
+    mTaken += written;
+    mPending = bytes.mid(static_cast<int>(written));
 }
 
 void AudioBlockWriter::clear() {
     mPending.clear();
+    mTaken = 0;
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

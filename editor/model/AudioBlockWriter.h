@@ -25,12 +25,15 @@ public:
     // Forgets what the output still owed (a new output starts clean).
     void clear();
     qint64 pendingBytes() const { return mPending.size(); }
+    // The bytes the output took since the last clear.
+    qint64 takenBytes() const { return mTaken; }
 
 private:
-    void flushPending(AudioSink& output);
+    void writeOut(AudioSink& output, const QByteArray& bytes);
 
     QByteArray mBlock;
     QByteArray mPending;
+    qint64 mTaken = 0;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -25,6 +25,8 @@ namespace {
 
 // How long the audio thread may take to end before a warning.
 constexpr unsigned long kThreadStopWarningMs = 5000;
+// The most blocks one tick gives the output: half a second of sound.
+constexpr int kMostBlocksPerTick = 10;
 
 KYEdit::KYZUAudioManager* mixOf(const EditManagerLock& lock) {
     return lock.editManager() ? lock.editManager()->audioManager() : nullptr;
@@ -86,6 +88,10 @@ AudioManager::~AudioManager() {
 }
 
 void AudioManager::start() {
+    {
+        std::lock_guard<std::mutex> lock(mHandOverMutex);
+        mNextOutput = mSoundClock.begin();
+    }
     mRunning.store(true);
     QMetaObject::invokeMethod(this, "openOutput", Qt::QueuedConnection);
     mTimer->setInterval(kAudioTickMs);
@@ -96,6 +102,7 @@ void AudioManager::openOutput() {
     {
         std::lock_guard<std::mutex> lock(mHandOverMutex);
         mPlayer->setSinkFactory(mSinkFactory);
+        mOpenOutput = mNextOutput;
     }
     {
         EditManagerLock lock;
@@ -112,6 +119,7 @@ void AudioManager::openOutput() {
 void AudioManager::stop() {
     mTimer->stop();
     mRunning.store(false);
+    mSoundClock.end();
     QMetaObject::invokeMethod(this, "closeOutput", Qt::QueuedConnection);
 }
 
@@ -155,7 +163,27 @@ void AudioManager::timerOutEvent() {
     ProjectPreview* preview = ProjectModel::instance()->player();
     if (!preview || !preview->isPlaying() || !mPlayer->isOpen()) return;
     EditManagerLock lock;
-    if (KYEdit::KYZUAudioManager* mix = mixOf(lock)) mWriter.pump(*mix, *mPlayer);
+    KYEdit::KYZUAudioManager* mix = mixOf(lock);
+    if (!mix) return;
+    // A tick that came late (a frame held the engine lock) catches up: the
+    // blocks go while the output has room for a whole one, so that the
+    // sound, which the playing picture follows, keeps its pace.
+    for (int block = 0; block < kMostBlocksPerTick && mWriter.pump(*mix, *mPlayer); ++block) {
+    }
+    tellSoundClock(*mix);
+}
+
+void AudioManager::tellSoundClock(KYEdit::KYZUAudioManager& mix) {
+    const double bytesPerSecond = mPlayer->format().bytesForDuration(1000000);
+    if (bytesPerSecond <= 0) return;
+    const qint64 taken = mWriter.takenBytes();
+    const qint64 queued = std::min(taken, mPlayer->bytesQueued());
+    SoundClock::Tick tick;
+    tick.played = static_cast<double>(taken - queued) / bytesPerSecond;
+    tick.queued = static_cast<double>(queued) / bytesPerSecond;
+    tick.written = static_cast<double>(taken + mWriter.pendingBytes()) / bytesPerSecond;
+    tick.soundEnded = mix.isFinished() && mWriter.pendingBytes() == 0;
+    mSoundClock.publish(mOpenOutput, tick, std::chrono::steady_clock::now());
 }
 
 double AudioManager::peakLevel(const QAudioFormat& format, const char* data, qint64 length) {

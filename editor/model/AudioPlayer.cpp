@@ -102,6 +102,10 @@ qint64 AudioPlayer::bytesFree() const {
     return mStreaming ? mOutput->bytesFree() : 0;
 }
 
+qint64 AudioPlayer::bytesQueued() const {
+    return mStreaming ? mOutput->bytesQueued() : 0;
+}
+
 qint64 AudioPlayer::write(const char* data, qint64 length) {
     if (!mStreaming || !previewPlays()) return 0;
     return mOutput->write(data, length);

@@ -47,6 +47,7 @@ public:
     // Stops and frees the output.
     void stop() override;
     qint64 bytesFree() const override;
+    qint64 bytesQueued() const override;
     // Writes only while the preview plays; returns the bytes taken.
     qint64 write(const char* data, qint64 length) override;
     qint64 writeData(const char* data, int length);

@@ -23,6 +23,9 @@ public:
     virtual qint64 bytesFree() const = 0;
     // Returns the bytes taken.
     virtual qint64 write(const char* data, qint64 length) = 0;
+    // The bytes taken and not yet played: what is still to be heard before
+    // the next byte written.
+    virtual qint64 bytesQueued() const = 0;
 };
 
 // Makes the sink for a device name and a format.

@@ -33,6 +33,10 @@ qint64 PacedNullSink::bytesFree() const {
     return std::max<qint64>(0, mBufferBytes - (mWritten - played()));
 }
 
+qint64 PacedNullSink::bytesQueued() const {
+    return mStarted ? mWritten - played() : 0;
+}
+
 qint64 PacedNullSink::write(const char* /*data*/, qint64 length) {
     if (!mStarted || length <= 0) return 0;
     // A device that ran dry starts again from now.

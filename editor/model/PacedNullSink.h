@@ -21,6 +21,7 @@ public:
     void stop() override;
     qint64 bytesFree() const override;
     qint64 write(const char* data, qint64 length) override;
+    qint64 bytesQueued() const override;
 
 private:
     qint64 played() const;

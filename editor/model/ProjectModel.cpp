@@ -125,6 +125,10 @@ int ProjectModel::currentFrame() const {
     return mCurrentFrame.load();
 }
 
+void ProjectModel::setCurrentFrame(int frame) {
+    mCurrentFrame.store(frame);
+}
+
 int64_t ProjectModel::totalFrames() const {
     ProjectPreview* player = mPlayer.load();
     if (!player || !player->currentEditManager()) return 0;

@@ -67,7 +67,12 @@ public:
     void setFps(int fps);
     int editWidth() const;
     int editHeight() const;
+    // The frame the time pointer shows: a seek stores it, and so does a
+    // playback move of the pointer (setCurrentFrame), so that a redraw
+    // after playing shows where playback stopped.
     int currentFrame() const;
+    // Stores the frame without a seek. GUI thread.
+    void setCurrentFrame(int frame);
     // The project's length in frames (moving the engine's duration to the
     // content, under the render mutex); 0 without an engine.
     int64_t totalFrames() const;

@@ -1,5 +1,7 @@
 #include "editor/model/QAudioOutputSink.h"
 
+#include <algorithm>
+
 #include <QAudioDeviceInfo>
 #include <QAudioOutput>
 #include <QDebug>
@@ -54,6 +56,10 @@ qint64 QAudioOutputSink::write(const char* data, qint64 length) {
     if (!mDevice) return 0;
     const qint64 written = mDevice->write(data, length);
     return written > 0 ? written : 0;
+}
+
+qint64 QAudioOutputSink::bytesQueued() const {
+    return mDevice ? std::max<qint64>(0, mOutput->bufferSize() - mOutput->bytesFree()) : 0;
 }
 
 QAudioFormat QAudioOutputSink::format() const {

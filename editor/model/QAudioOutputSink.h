@@ -24,6 +24,9 @@ public:
     void stop() override;
     qint64 bytesFree() const override;
     qint64 write(const char* data, qint64 length) override;
+    // What the output's buffer holds: its size less its room. What the
+    // device itself holds beyond Qt's buffer is not known here.
+    qint64 bytesQueued() const override;
 
     // The format the output runs with.
     QAudioFormat format() const;

@@ -1,5 +1,8 @@
 #include "editor/preview/GLVideoPlayer.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QDebug>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -11,6 +14,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include "Render/Edit/KYZUColor.h"
 #include "Render/Edit/KYZUEditManager.h"
@@ -94,6 +98,8 @@ GLVideoPlayer::GLVideoPlayer(QWidget* parent) : QOpenGLWidget(parent) {
     mFrameSemaphore = new QSemaphore(1);
     mFrameTimer = new CTimer();
     mFrameTimer->setInterval(kInitialFrameInterval);
+    mLeadIn = new QTimer(this);
+    mLeadIn->setTimerType(Qt::PreciseTimer);
     setFormat(surfaceFormat());
     // Every paint covers the whole view (the texture, or the background
     // colour without one), so Qt need not clear the widget's framebuffer
@@ -141,6 +147,7 @@ GLVideoPlayer::~GLVideoPlayer() {
 
 void GLVideoPlayer::makeConnections() {
     connect(mFrameTimer, &CTimer::signal_TimeOut, this, &GLVideoPlayer::frameTimerEvent);
+    connect(mLeadIn, &QTimer::timeout, this, &GLVideoPlayer::leadInTick);
     connect(mProgressDialog, &QProgressDialog::canceled, this, [this] { mExportCancelled.store(true); });
     connect(mRenderer, &GLVideoPlayerRenderer::signal_exportEnd, this, &GLVideoPlayer::exportEnd);
     connect(this, &GLVideoPlayer::signal_exportProgress, mProgressDialog, &QProgressDialog::setValue);
@@ -186,6 +193,7 @@ void GLVideoPlayer::reset() {
 
 void GLVideoPlayer::release() {
     mPlaying.store(false);
+    mLeadIn->stop();
     mRenderer->lock();
     if (mHandler && mHandler->editManager()) {
         mFrameTimer->stop();
@@ -206,7 +214,14 @@ void GLVideoPlayer::release() {
 
 bool GLVideoPlayer::play() {
     if (!mHandler) return false;
-    mPlaying.store(true);
+    // Under the render mutex: a tick queued before draws nothing of the
+    // clock it replaces.
+    mRenderer->lock();
+    if (!mPlaying.exchange(true)) {
+        mSeekWhilePlaying = -1;
+        if (mHandler->editManager()) mRenderer->startPlayback(soundToFollow());
+    }
+    mRenderer->unlock();
     const double rate = mHandler->fps();
     if (rate > 0) {
         mFrameTimer->setInterval(static_cast<int>(1000 / rate));
@@ -215,17 +230,57 @@ bool GLVideoPlayer::play() {
                  rate);
     }
     mFrameTimer->start(-1);
+    mLeadInTicks = 0;
+    mLeadIn->start(mFrameTimer->interval());
     return true;
 }
 
+const SoundClock* GLVideoPlayer::soundToFollow() const {
+    if (mSoundToFollow) return mSoundToFollow;
+    ProjectModel* model = ProjectModel::instance();
+    return model->player() == this ? &model->audioManager()->soundClock() : nullptr;
+}
+
 void GLVideoPlayer::pause() {
-    mPlaying.store(false);
+    const bool wasPlaying = mPlaying.exchange(false);
     mFrameTimer->stop();
+    mLeadIn->stop();
     mRenderer->lock();
     mFrameSemaphore->acquire();
     mFrameSemaphore->release();
+    bool redraw = false;
+    const int settled = wasPlaying ? settlePlayback(redraw) : -1;
     mRenderer->unlock();
+    if (wasPlaying) {
+        // The frames played before are not told to the timeline any more:
+        // the frame the pause stops on is, now.
+        mPlayGeneration.fetch_add(1);
+        if (redraw) emit renderRequested(2);
+        if (settled >= 0) playbackMove(settled, mPlayGeneration.load());
+    }
     emit signal_pause();
+}
+
+int GLVideoPlayer::settlePlayback(bool& redraw) {
+    const int seekTarget = std::exchange(mSeekWhilePlaying, -1);
+    KYEdit::KYZUEditManager* engine = mHandler ? mHandler->editManager() : nullptr;
+    if (!engine) return -1;
+    if (seekTarget >= 0) {
+        mRenderer->seekHeld(seekTarget);
+        redraw = true;
+        return seekTarget;
+    }
+    const int shown = mRenderer->settleOnFrameShown();
+    if (shown >= 0) return shown;
+    // Nothing drawn since playback started at another frame than the one
+    // shown: that frame is drawn now.
+    redraw = true;
+    return static_cast<int>(mHandler->currentFrame());
+}
+
+void GLVideoPlayer::leadInTick() {
+    if (++mLeadInTicks >= mFrameTimer->timerCount() - 1) mLeadIn->stop();
+    frameTimerEvent();
 }
 
 void GLVideoPlayer::restart() {
@@ -242,7 +297,9 @@ void GLVideoPlayer::seek(int frame, bool immediate) {
 
 void GLVideoPlayer::seekAndRedraw(int frame) {
     if (!mHandler) return;
-    seek(lockedTotalFrames() > 0 ? frame : 0, true);
+    const int target = lockedTotalFrames() > 0 ? frame : 0;
+    seek(target, true);
+    if (mPlaying.load() && mHandler->editManager()) mSeekWhilePlaying = target;
     requestRedraw();
 }
 
@@ -267,6 +324,14 @@ bool GLVideoPlayer::isTimerRunning() const {
 
 int GLVideoPlayer::frameInterval() const {
     return mFrameTimer->interval();
+}
+
+uint64_t GLVideoPlayer::playedFrames() const {
+    return mRenderer->playedFrames();
+}
+
+uint64_t GLVideoPlayer::skippedFrames() const {
+    return mRenderer->skippedFrames();
 }
 
 bool GLVideoPlayer::isPlaying() const {
@@ -359,7 +424,11 @@ void GLVideoPlayer::exportVideo(const QString& path) {
     pause();
     ProjectModel::instance()->audioManager()->stop();
     mRenderer->lock();
-    mFrameBeforeExport = std::max(mRenderer->lastFrame(), 0);
+    // The frame shown before, where the model stands (a seek's redraw may
+    // still be on its way).
+    ProjectModel* model = ProjectModel::instance();
+    mFrameBeforeExport =
+        model->player() == this ? model->currentFrame() : std::max(mRenderer->lastFrame(), 0);
     // The engine exports its own duration: bring it to the content's end,
     // which an edit since the last frame may have moved.
     mHandler->totalFrames();
@@ -475,13 +544,17 @@ void GLVideoPlayer::prepareGLResources() {
     mProgram->release();
 }
 
+// The viewport is the widget's framebuffer, whose size Qt takes as the
+// widget's size times the pixel ratio, rounded: at a ratio that is no whole
+// number (1.5) a ratio cut to an integer would leave part of it unpainted.
 void GLVideoPlayer::resizeGL(int width, int height) {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    QScreen* screen = mScreenIndex >= 0 && mScreenIndex < screens.size() ? screens[mScreenIndex]
-                                                                         : QGuiApplication::primaryScreen();
-    const int ratio = screen ? std::max(1, static_cast<int>(screen->devicePixelRatio())) : 1;
-    mViewportWidth = width * ratio;
-    mViewportHeight = height * ratio;
+    const qreal ratio = mScreenIndex >= 0 && mScreenIndex < screens.size()
+                            ? screens[mScreenIndex]->devicePixelRatio()
+                            : devicePixelRatioF();
+    const QSize pixels = QSize(width, height) * ratio;
+    mViewportWidth = pixels.width();
+    mViewportHeight = pixels.height();
 }
 
 void GLVideoPlayer::paintGL() {
@@ -538,6 +611,8 @@ void GLVideoPlayer::drawTexture(PlayerTexture* texture) {
     mQuadBuffer->release();
 }
 
+// A tick that finds a frame being drawn is dropped; so is one while the
+// last one asked still waits on the render thread.
 void GLVideoPlayer::frameTimerEvent() {
     mFrameSemaphore->acquire();
     const bool busy = mRenderer->isBusy();
@@ -562,10 +637,12 @@ void GLVideoPlayer::playStep() {
     const uint64_t total = mHandler->totalFrames();
     const uint64_t audio = mHandler->audioFrame();
     mRenderer->unlock();
-    if (current <= total || audio <= total) {
-        emit renderRequested(0);
-    } else {
+    if (current > total && audio > total) {
         emit playFinished();
+    } else if (mRenderer->queuePlayTick()) {
+        emit renderRequested(GLVideoPlayerRenderer::kPlayTick);
+    } else {
+        mDroppedTicks.fetch_add(1);
     }
 }
 
@@ -578,7 +655,8 @@ void GLVideoPlayer::contextCreated() {
     emit playStarted(engine ? static_cast<int>(engine->duration()) : 0);
 }
 
-void GLVideoPlayer::playbackMove(int frame) {
+void GLVideoPlayer::playbackMove(int frame, int generation) {
+    if (generation != mPlayGeneration.load()) return;
     if (TrackControllerManager* clips = TrackControllerManager::instance()) {
         clips->setCurrentFramePosition(frame);
     }

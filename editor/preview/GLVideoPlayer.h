@@ -17,6 +17,7 @@ class QOpenGLBuffer;
 class QOpenGLShaderProgram;
 class QProgressDialog;
 class QThread;
+class QTimer;
 
 namespace KYEdit {
 class KYZUEditManager;
@@ -29,6 +30,7 @@ class GLVideoPlayerHandler;
 class GLVideoPlayerRenderer;
 class PlayerNotifier;
 class PlayerTexture;
+class SoundClock;
 
 // The preview: a QOpenGLWidget on the GUI thread that owns the render
 // thread, the renderer living there, the frame timer, the engine handler
@@ -60,13 +62,22 @@ public:
     void reset();
     void release();
     // False without a handler; else starts the frame timer at the handler's
-    // rate.
+    // rate. With an engine, playback starts at the engine's frame (a pending
+    // seek's), where the engine's sound goes too; while playing, each tick
+    // draws the frame where playback stands: the sound heard when the
+    // preview is the project model's, whose sound then plays, else the
+    // steady clock.
     bool play();
-    // Stops the timer and waits for a frame being drawn.
+    // Stops the timer and waits for a frame being drawn. A pause of playback
+    // leaves the engine, the project model's frame and the timeline's
+    // pointer on the frame shown, or on the frame of a seekAndRedraw made
+    // while playing (drawn then); played frames not yet told to the
+    // timeline are no longer told.
     void pause() override;
     void restart();
     void seek(int frame, bool immediate);
-    // Seeks at once (to 0 for an empty project) and redraws when not playing.
+    // Seeks at once (to 0 for an empty project) and redraws when not playing;
+    // while playing, playback goes on from there, and a pause stops there.
     void seekAndRedraw(int frame) override;
     void requestRedraw();
     // The handler's total of frames, which moves the engine's duration to the
@@ -78,9 +89,16 @@ public:
     bool isTimerRunning() const;
     // The frame timer's base interval in milliseconds.
     int frameInterval() const;
-    // Ticks that found the renderer busy and so drew nothing, since the
-    // player was made.
+    // Ticks that drew nothing because they found the renderer busy, or the
+    // tick before still waiting for it, since the player was made.
     uint64_t droppedTicks() const { return mDroppedTicks.load(); }
+    // Frames that play ticks drew, and frames they passed over because they
+    // came too late, since the player was made.
+    uint64_t playedFrames() const;
+    uint64_t skippedFrames() const;
+    // Told with every playback move; a pause makes it new, so that moves
+    // of frames played before it are dropped. Any thread.
+    int playGeneration() const { return mPlayGeneration.load(); }
     // Any thread.
     bool isPlaying() const override;
     GLVideoPlayerHandler* handler() const;
@@ -122,6 +140,9 @@ public:
     void setNotifier(PlayerNotifier* notifier);
     // Set before any thread locks the engine (tests count the locks).
     void setLockObserver(LockObserver observer);
+    // The sound the next play follows (not owned); null: the project
+    // model's, when this is the model's preview (tests give their own).
+    void setSoundToFollow(const SoundClock* sound) { mSoundToFollow = sound; }
     GLVideoPlayerRenderer* renderer() const { return mRenderer; }
 
 signals:
@@ -147,8 +168,9 @@ private slots:
     void finishedRenderFrame(long frame);
     void exportEnd(QString file, bool success, QString why);
     // The render thread's playback move of a played frame: the timeline's
-    // pointer follows (TrackControllerManager::setCurrentFramePosition).
-    void playbackMove(int frame);
+    // pointer follows (TrackControllerManager::setCurrentFramePosition),
+    // unless a pause came since the frame was drawn.
+    void playbackMove(int frame, int generation);
 
 private:
     friend class GLVideoPlayerRenderer;
@@ -156,6 +178,15 @@ private:
     void prepareGLResources();
     void makeConnections();
     void playStep();
+    // The frame timer's first interval of five: ticks from the GUI thread.
+    void leadInTick();
+    // The sound that playback follows: the project model's, when this is
+    // its preview.
+    const SoundClock* soundToFollow() const;
+    // Where a pause of playback stops, the engine brought there and the
+    // frame drawn when it is not the one shown; the caller holds the render
+    // mutex, and asks for the redraw once it has let it go.
+    int settlePlayback(bool& redraw);
     PlayerTexture* textureToDraw();
     void drawTexture(PlayerTexture* texture);
     PlayerNotifier& notifier();
@@ -165,6 +196,10 @@ private:
     int mViewportHeight = 0;
     QColor mBackgroundColor = Qt::black;
     CTimer* mFrameTimer = nullptr;
+    // The bank ticks first after all its timers' intervals: until then the
+    // ticks come from here.
+    QTimer* mLeadIn = nullptr;
+    int mLeadInTicks = 0;
     QSemaphore* mFrameSemaphore = nullptr;
     int mScreenIndex = -1;
     QThread* mRenderThread = nullptr;
@@ -183,9 +218,14 @@ private:
     QProgressDialog* mProgressDialog = nullptr;
     std::atomic<bool> mExportCancelled{false};
     PlayerNotifier* mNotifier = nullptr;
+    const SoundClock* mSoundToFollow = nullptr;
     // The frame shown when an export began, drawn again after it.
     int mFrameBeforeExport = 0;
     std::atomic<uint64_t> mDroppedTicks{0};
+    std::atomic<int> mPlayGeneration{0};
+    // The frame of a seekAndRedraw while playing, where a pause stops; -1
+    // for none.
+    int mSeekWhilePlaying = -1;
     bool mFirstFrameShown = false;
 };
 

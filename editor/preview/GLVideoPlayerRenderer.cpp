@@ -1,5 +1,9 @@
 #include "editor/preview/GLVideoPlayerRenderer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
 #include <QDebug>
 #include <QFile>
 #include <QMetaObject>
@@ -12,6 +16,7 @@
 #include "editor/model/GLVideoPlayerRendererFrameHandler.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/preview/ExportFailureText.h"
+#include "editor/preview/FramePacing.h"
 #include "editor/preview/GLVideoPlayer.h"
 #include "editor/preview/GLVideoPlayerHandler.h"
 #include "editor/preview/PlayerTexture.h"
@@ -22,6 +27,13 @@ namespace {
 
 // The bit-rate factor of the export: width x height x rate x 0.25 bit/s.
 constexpr float kExportBitsPerPixel = 0.25f;
+// How far ahead of the clock a play tick looks at most: the time a frame
+// took to draw, which the next one likely takes before it shows.
+constexpr double kMostLookAheadSeconds = 0.2;
+// The weight of the last frame's drawing time in the time a frame takes.
+constexpr double kDrawTimeWeight = 0.25;
+
+using SteadyClock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -68,9 +80,51 @@ void GLVideoPlayerRenderer::seek(int frame, bool immediate) {
     mSeekPending.store(true, std::memory_order_release);
     if (!immediate) return;
     lock();
+    seekHeld(frame);
+    unlock();
+}
+
+void GLVideoPlayerRenderer::seekHeld(int frame) {
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    if (!handler) return;
+    mPendingFrame.store(frame, std::memory_order_relaxed);
+    mSeekPending.store(true, std::memory_order_release);
     mLastFrame = -1;
     handler->seek(static_cast<uint64_t>(frame));
-    unlock();
+}
+
+void GLVideoPlayerRenderer::startPlayback(const SoundClock* sound) {
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    if (!handler || !handler->editManager()) return;
+    int frame = static_cast<int>(handler->currentFrame());
+    if (mSeekPending.exchange(false, std::memory_order_acquire)) {
+        frame = mPendingFrame.load(std::memory_order_relaxed);
+    }
+    moveEngineTo(frame);
+    // A frame other than the one shown is drawn first.
+    if (frame != mLastFrame) mLastFrame = -1;
+    mClock.setSound(sound);
+    mClock.start(frame, handler->fps(), SteadyClock::now());
+}
+
+int GLVideoPlayerRenderer::settleOnFrameShown() {
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    KYEdit::KYZUEditManager* engine = handler ? handler->editManager() : nullptr;
+    if (engine && mLastFrame >= 0) engine->setCurrentFrame(mLastFrame);
+    return mLastFrame;
+}
+
+void GLVideoPlayerRenderer::moveEngineTo(int frame) {
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    KYEdit::KYZUEditManager* engine = handler->editManager();
+    // The engine holds a frame within its duration: the content's, first.
+    handler->totalFrames();
+    engine->setCurrentFrame(frame);
+    KYEdit::KYZUAudioManager* audio = engine->audioManager();
+    const double rate = handler->fps();
+    if (audio && rate > 0) {
+        audio->setCurrentTime(static_cast<double>(static_cast<float>(frame) / static_cast<float>(rate)));
+    }
 }
 
 PlayerTexture* GLVideoPlayerRenderer::outputTexture(int width, int height) {
@@ -161,6 +215,8 @@ void GLVideoPlayerRenderer::setContext(QOpenGLContext* context) {
 }
 
 void GLVideoPlayerRenderer::render(int direction) {
+    // The tick asked for is here, drawn or not: the next may be asked.
+    if (direction == kPlayTick) mPlayTickQueued.store(false);
     if (mStop.load() || !mContext.load()) return;
     mRenderLock.lockForRender();
     GLVideoPlayerHandler* handler = mPlayer->handler();
@@ -184,14 +240,18 @@ void GLVideoPlayerRenderer::render(int direction) {
     }
     setBusy(true);
     if (!handler->editManager()) createEngine();
-    int frame = static_cast<int>(handler->currentFrame());
-    if (mSeekPending.exchange(false, std::memory_order_acquire)) {
-        frame = mPendingFrame.load(std::memory_order_relaxed);
-    }
-    if (shouldDraw(direction, frame)) {
-        drawFrame(direction, frame);
+    if (direction == kPlayTick) {
+        playTick();
     } else {
-        reportAudioPosition();
+        int frame = static_cast<int>(handler->currentFrame());
+        if (mSeekPending.exchange(false, std::memory_order_acquire)) {
+            frame = mPendingFrame.load(std::memory_order_relaxed);
+        }
+        if (shouldDraw(direction, frame)) {
+            drawFrame(direction, frame);
+        } else {
+            reportAudioPosition();
+        }
     }
     doneCurrent();
     setBusy(false);
@@ -220,18 +280,24 @@ bool GLVideoPlayerRenderer::shouldDraw(int direction, int frame) {
     }
 }
 
-void GLVideoPlayerRenderer::drawFrame(int direction, int frame) {
+int GLVideoPlayerRenderer::drawFrame(int direction, int frame) {
     GLVideoPlayerHandler* handler = mPlayer->handler();
     KYEdit::KYZUEditManager* engine = handler->editManager();
     engine->setCurrentFrame(frame);
     GLVideoPlayerRendererFrameHandler* frameHandler = mFrameHandler.load();
     if (frameHandler) frameHandler->beforeDraw(engine);
     int64_t current = static_cast<int64_t>(handler->currentFrame());
+    int drawn = -1;
     if (current != static_cast<int64_t>(mLastFrame)) {
         emit frameRenderStart(static_cast<long>(current));
+        const SteadyClock::time_point began = SteadyClock::now();
         handler->draw();
         mLastFrame = static_cast<int>(current);
+        drawn = mLastFrame;
         glFinish();
+        // Smoothed: one slow frame does not push the next ones ahead.
+        const double took = std::chrono::duration<double>(SteadyClock::now() - began).count();
+        mDrawSeconds += kDrawTimeWeight * (took - mDrawSeconds);
         if (frameHandler) frameHandler->afterDraw(engine);
         KYEdit::KYZUAudioManager* audio = engine->audioManager();
         if (engine->isComeToEnd() && audio && audio->isFinished()) {
@@ -241,6 +307,46 @@ void GLVideoPlayerRenderer::drawFrame(int direction, int frame) {
         emit frameRenderFinished(static_cast<long>(current));
     }
     if (direction == 0) handler->stepForward();
+    return drawn;
+}
+
+// A seek while playing starts playback again at its frame; else the tick
+// draws the frame due when it will show, a frame's drawing time from now.
+void GLVideoPlayerRenderer::playTick() {
+    if (!mPlayer->isPlaying()) return;
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    const SteadyClock::time_point now = SteadyClock::now();
+    int frame = -1;
+    if (mSeekPending.exchange(false, std::memory_order_acquire)) {
+        frame = mPendingFrame.load(std::memory_order_relaxed);
+        moveEngineTo(frame);
+        mClock.start(frame, handler->fps(), now);
+        mLastFrame = -1;
+    } else {
+        const auto ahead = std::chrono::duration_cast<SteadyClock::duration>(
+            std::chrono::duration<double>(std::min(mDrawSeconds, kMostLookAheadSeconds)));
+        frame = paceFrame(mLastFrame, mClock.position(now + ahead));
+    }
+    if (frame < 0) return;
+    frame = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(frame), handler->totalFrames()));
+    const int shown = mLastFrame;
+    const int drawn = drawFrame(kPlayTick, frame);
+    if (drawn < 0) {
+        reportPlayedEnd();
+        return;
+    }
+    mPlayedFrames.fetch_add(1);
+    if (shown >= 0 && drawn > shown + 1) mSkippedFrames.fetch_add(static_cast<uint64_t>(drawn - shown - 1));
+}
+
+void GLVideoPlayerRenderer::reportPlayedEnd() {
+    GLVideoPlayerHandler* handler = mPlayer->handler();
+    KYEdit::KYZUEditManager* engine = handler->editManager();
+    KYEdit::KYZUAudioManager* audio = engine->audioManager();
+    if (mLastFrame < 0 || !engine->isComeToEnd() || !audio || !audio->isFinished()) return;
+    const auto total = static_cast<int64_t>(handler->totalFrames());
+    askPlaybackMove(total);
+    emit frameRenderFinished(static_cast<long>(total));
 }
 
 void GLVideoPlayerRenderer::reportAudioPosition() {
@@ -256,7 +362,8 @@ void GLVideoPlayerRenderer::askPlaybackMove(int64_t frame) {
     // Queued to the GUI thread with a copy of the frame; the player hands it
     // to the timeline's clip controller there.
     QMetaObject::invokeMethod(mPlayer, "playbackMove", Qt::QueuedConnection,
-                              Q_ARG(int, static_cast<int>(frame)));
+                              Q_ARG(int, static_cast<int>(std::min<int64_t>(frame, INT_MAX))),
+                              Q_ARG(int, mPlayer->playGeneration()));
 }
 
 void GLVideoPlayerRenderer::moveContextToThread(QThread* thread) {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "Render/Edit/KYZUExportVideoState.h"
+#include "editor/preview/PlaybackClock.h"
 #include "editor/preview/RenderLock.h"
 
 class QOffscreenSurface;
@@ -21,6 +22,7 @@ namespace KYZUVideoEngine::Cutbench {
 class GLVideoPlayer;
 class GLVideoPlayerRendererFrameHandler;
 class PlayerTexture;
+class SoundClock;
 
 // The preview's renderer, moved to the preview's render thread. It draws
 // with a GL context that shares with the preview widget, on an offscreen
@@ -28,7 +30,10 @@ class PlayerTexture;
 // the output texture, and holds the render mutex for a whole frame (the
 // project model's engine lock takes the same mutex). Its render slot creates
 // the engine on first use, sets the engine's frame, draws it and asks the
-// widget to repaint; it also runs exports. Before the render thread ends,
+// widget to repaint; it also runs exports. While the preview plays, the
+// frame timer's ticks draw the frame where playback stands (PlaybackClock:
+// the sound heard, or the steady clock), paced by paceFrame: a frame that
+// comes too late is skipped. Before the render thread ends,
 // shutDown frees the texture there, with the context current, and hands the
 // context to the player's thread, where the renderer is deleted.
 //
@@ -40,6 +45,9 @@ class GLVideoPlayerRenderer : public QObject, protected QOpenGLFunctions {
 public:
     // The engine's export callback: true cancels.
     using ExportCallback = std::function<bool(float percent, KYEdit::KYZUExportVideoState state)>;
+    // The render direction of the frame timer's ticks while playing: the
+    // frame where playback stands; nothing once the preview has paused.
+    static constexpr int kPlayTick = 3;
 
     // On the GUI thread, before the move to the render thread.
     GLVideoPlayerRenderer(GLVideoPlayer* player, QOffscreenSurface* surface);
@@ -48,6 +56,23 @@ public:
     // Without a handler nothing; else the next render draws the frame, and
     // with immediate set the engine moves there now (under the render mutex).
     void seek(int frame, bool immediate);
+    // The immediate seek for a caller that holds the render mutex.
+    void seekHeld(int frame);
+    // Playback starts: at a pending seek's frame, else at the engine's; the
+    // engine and its sound go there, and the playback clock starts there,
+    // following the sound given (null: the steady clock). The caller holds
+    // the render mutex.
+    void startPlayback(const SoundClock* sound);
+    // The engine stays on the frame drawn last (a play tick draws without
+    // stepping on, a play step steps on): the frame a pause leaves shown;
+    // -1 when none was drawn since a seek. The caller holds the render mutex.
+    int settleOnFrameShown();
+    // Frames drawn by play ticks, and frames they passed over, since the
+    // renderer was made. Any thread.
+    uint64_t playedFrames() const { return mPlayedFrames.load(); }
+    uint64_t skippedFrames() const { return mSkippedFrames.load(); }
+    // Whether a play tick may be queued now: false while one waits.
+    bool queuePlayTick() { return !mPlayTickQueued.exchange(true); }
     // The output texture when it has this size, else a new one in its place;
     // with a context of the preview's share group current.
     PlayerTexture* outputTexture(int width, int height);
@@ -105,7 +130,14 @@ public slots:
 private:
     void createEngine();
     bool shouldDraw(int direction, int frame);
-    void drawFrame(int direction, int frame);
+    // The frame drawn, or -1 when it was the one drawn last.
+    int drawFrame(int direction, int frame);
+    void playTick();
+    // The engine's frame and its sound to the frame, without a seek of the
+    // handler.
+    void moveEngineTo(int frame);
+    // The sound's end and the picture's, told once the last frame is shown.
+    void reportPlayedEnd();
     void reportAudioPosition();
     // The engine's export to the path, then its end reported.
     void exportTo(const QString& path, const ExportCallback& callback);
@@ -122,6 +154,13 @@ private:
     std::atomic<bool> mSeekPending{false};
     std::atomic<int> mPendingFrame{0};
     int mLastFrame = -1;
+    PlaybackClock mClock;
+    // What a frame takes to draw, of late: play ticks draw the frame due
+    // when it will show.
+    double mDrawSeconds = 0;
+    std::atomic<uint64_t> mPlayedFrames{0};
+    std::atomic<uint64_t> mSkippedFrames{0};
+    std::atomic<bool> mPlayTickQueued{false};
     PlayerTexture* mOutputTexture = nullptr;
     std::mutex mTextureMutex;
     std::atomic<GLVideoPlayerRendererFrameHandler*> mFrameHandler{nullptr};

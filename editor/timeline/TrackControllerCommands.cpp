@@ -137,6 +137,8 @@ void TrackControllerManager::freezeFrameAtCurrentTime() {
     remainder->updateFromModel();
     still->updateFromModel();
     if (TrackControllerObject* row = item->trackObject()) row->orderGroupByStart();
+    // The project grew by the still: the redraw shows the viewer its length.
+    project().refreshCurrentFrame();
 }
 
 void TrackControllerManager::attachTransition(TrackControllerItem* item, const QString& path) {

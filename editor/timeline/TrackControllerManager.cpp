@@ -239,6 +239,8 @@ bool TrackControllerManager::isTimePointerInCurrentItem(int marginFrames) const 
 }
 
 void TrackControllerManager::setCurrentFramePosition(int frame) {
+    // The project model's frame is the pointer's: its redraws show it.
+    project().setCurrentFrame(frame);
     const int x = frameToX(frame);
     if (mTrackView) mTrackView->timePointer()->setPosition(x);
     if (TrackPainterTimeLine* scale = ruler()) scale->setCurrentX(x);

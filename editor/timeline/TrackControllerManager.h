@@ -87,7 +87,7 @@ public:
     // frames from both of its edges; false without a current clip.
     bool isTimePointerInCurrentItem(int marginFrames) const override;
     // The playback move: pointer and ruler marker follow without announcing
-    // a user move.
+    // a user move, and the project model's frame becomes the frame.
     void setCurrentFramePosition(int frame);
     void moveTimePointerTo(int x);
     void moveRulerMarkerToFrame(int frame);

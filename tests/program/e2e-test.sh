@@ -491,6 +491,84 @@ wide_colours wide-1 || fail "the 720p clip does not fill the movie's frame"
 begin "the 720p clip's sound at its own level"
 sounds_at_own_level "$wide" 500
 
+# Played and paused, the preview keeps the picture it shows through a click
+# on a clip and a slider's move, and the pointer and the time tell the same
+# time. A clip whose white bar moves 75 pixels of its 960 a second tells the
+# time it shows; the pointer's place on the timeline (50 pixels a second
+# from x 200) tells the project's time.
+paused_picture_stays() {
+    begin "play, pause, a click and a slider keep the paused picture"
+    ffmpeg -v error -y -f lavfi -i "color=c=0xc828a0:s=960x540:r=25:d=6" \
+        -f lavfi -i "color=c=white:s=40x540:r=25:d=6" \
+        -filter_complex "[0][1]overlay=x=75*t:y=0:shortest=1" -c:v libx264 -pix_fmt yuv420p "$media/bar.mp4"
+    click 78 72
+    click 174 72
+    click 518 72
+    answer_dialog 图片视频或音频 '"bar.mp4"'
+    # Its tile, wherever the list shows it: the first run of 30 pixels of the
+    # clip's colour in the list.
+    local tile=()
+    bar_tile() {
+        shot
+        tile=($(convert "$work/screen.png" -crop "340x280+$((wx + 100))+$((wy + 100))" -depth 8 txt:- |
+            awk -F'[,:() ]+' 'NR > 1 {
+                near = $3 >= 184 && $3 <= 216 && $4 >= 24 && $4 <= 56 && $5 >= 144 && $5 <= 176
+                run = near && $2 == y && $1 == x + 1 ? run + 1 : (near ? 1 : 0)
+                x = $1; y = $2
+                if (run == 30) { print $1 + 100 - 15, $2 + 100; exit }
+            }'))
+        ((${#tile[@]} == 2))
+    }
+    within 10 bar_tile || fail "no tile of the bar clip"
+    # Onto the media row, after the 720p clip.
+    drag "${tile[0]}" "${tile[1]}" 330 572
+    within 10 lacks 400 580 30 30 30 || fail "no bar clip on the timeline"
+    # The clip's time by its bar, across the preview's top row, and the
+    # pointer's time, from the screen last taken.
+    bar_time() {
+        convert "$work/screen.png" -crop "492x1+$((wx + 581))+$((wy + 70))" -depth 8 txt:- |
+            awk -F'[,:() ]+' 'NR > 1 && $3 > 200 && $4 > 200 && $5 > 200 { if (f == "") f = $1; l = $1 }
+                END { if (f == "") print "none"; else printf "%.3f\n", ((f + l + 1) / 2 * 960 / 492 - 20) / 75 }'
+    }
+    pointer_time() {
+        convert "$work/screen.png" -crop "900x1+$((wx + 200))+$((wy + 700))" -depth 8 txt:- |
+            awk -F'[,:() ]+' 'NR > 1 && $3 > 100 { s += $1; n++ }
+                END { if (!n) print "none"; else printf "%.3f\n", (s / n + 0.5) / 50 }'
+    }
+    # The project's time less the clip's: where the clip starts.
+    clip_start() { awk -v p="$(pointer_time)" -v b="$(bar_time)" 'BEGIN { print p - b }'; }
+    local label=(559 355 140 14)
+    click 350 434
+    sleep 1
+    shot
+    [[ "$(bar_time)" != none ]] || fail "the preview shows no bar after the seek"
+    local start seen
+    start="$(clip_start)"
+    click 860 362
+    sleep 2
+    click 860 362
+    sleep 1
+    shot
+    region "${label[@]}" paused-time
+    local paused_bar paused_pointer
+    paused_bar="$(bar_time)" paused_pointer="$(pointer_time)"
+    awk -v b="$paused_bar" 'BEGIN { exit !(b > 1.5) }' || fail "the bar stands at $paused_bar s after playing"
+    seen="$(clip_start)"
+    close_to "$seen" "$start" 0.06 ||
+        fail "paused, the picture shows $paused_bar s of the clip, the pointer $paused_pointer s of the project"
+    # A click on the clip, then its opacity moved by a page.
+    local action
+    for action in "click 500 572" "click 300 268"; do
+        $action
+        sleep 1
+        shot
+        close_to "$(bar_time)" "$paused_bar" 0.02 ||
+            fail "after $action the picture shows $(bar_time) s of the clip, not $paused_bar s"
+        close_to "$(pointer_time)" "$paused_pointer" 0.02 || fail "after $action the pointer moved"
+        ! changed "${label[@]}" paused-time later-time || fail "after $action the time shown changed"
+    done
+}
+
 # The 720p clip cut in two with the timeline's cut tool at 1.6 s, as a user
 # cuts it: the time pointer put there on the ruler, the clip selected, the
 # scissors of the tool bar. The movie's sound goes on across the cut: its
@@ -530,6 +608,7 @@ for first, last in ((1.0, 1.55), (1.65, 1.95)):
 }
 cut_clip_sounds_whole
 aspect_change_step
+paused_picture_stays
 
 begin "quit"
 python3 "$(dirname "$0")/close-window.py" "$window"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "editor/model/AudioManager.h"
 #include "editor/model/AudioPlayer.h"
 #include "editor/model/QAudioOutputSink.h"
+#include "editor/model/SoundClock.h"
 #include "tests/editor/model/ProjectModelFixture.h"
 #include "tests/support/editor/MemoryAudioSink.h"
 
@@ -81,6 +83,43 @@ TEST_F(AudioManagerTest, WhileThePreviewPlaysTheSoundReachesTheOutputAndAPausedT
     audio.stop();
     audio.waitForAudioThread();
     EXPECT_FALSE(memory->started());
+}
+
+// The sound clock that the playing picture follows tells, for each start
+// of the sound, what its output was given (the bytes it took, and a block
+// it still owes) and how much of it has been heard: never more than it took,
+// never less than that less what its buffer holds.
+TEST_F(AudioManagerTest, TheSoundClockTellsWhatEachOutputWasGivenAndHasPlayed) {
+    GLVideoPlayer& preview = player(true);
+    addContent(4.0);
+    addTone(4.0);
+    auto memory = std::make_shared<kytest::MemoryAudioSink>();
+    AudioManager& audio = *model().audioManager();
+    audio.setSinkFactory(kytest::sharedSinkFactory(memory));
+    const double bytesPerSecond = playbackFormat().bytesForDuration(1000000);
+    uint64_t previous = audio.soundClock().read(std::chrono::steady_clock::now()).output;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const qint64 takenBefore = memory->taken().size();
+        preview.play();
+        audio.start();
+        QTest::qWait(300);
+        preview.pause();
+        audio.waitForAudioThread();
+        const SoundClock::Reading sound = audio.soundClock().read(std::chrono::steady_clock::now());
+        EXPECT_TRUE(sound.running);
+        EXPECT_EQ(sound.output, previous + 1) << "each start its own output";
+        previous = sound.output;
+        const qint64 taken = memory->taken().size() - takenBefore;
+        EXPECT_GT(taken, 0);
+        const qint64 given = std::llround(sound.written * bytesPerSecond);
+        EXPECT_TRUE(given == taken || given == taken + kAudioBlockBytes) << given << " of " << taken;
+        EXPECT_LE(sound.played * bytesPerSecond, taken + 1.0);
+        EXPECT_GE(sound.played * bytesPerSecond, taken - 4 * kAudioBlockBytes - 1.0);
+        audio.stop();
+        audio.waitForAudioThread();
+        EXPECT_FALSE(audio.soundClock().read(std::chrono::steady_clock::now()).running);
+    }
 }
 
 TEST_F(AudioManagerTest, OverTenSecondsTheEngineMovesByExactlyWhatWasWrittenAndStopsAtTheEnd) {

@@ -16,6 +16,7 @@ bool MemoryAudioSink::start() {
     std::lock_guard<std::mutex> lock(mMutex);
     mStarted = true;
     mStart = mClock();
+    mStreamStart = mTaken.size();
     return true;
 }
 
@@ -24,15 +25,24 @@ void MemoryAudioSink::stop() {
     mStarted = false;
 }
 
+qint64 MemoryAudioSink::streamTakenLocked() const {
+    return mTaken.size() - mStreamStart;
+}
+
 qint64 MemoryAudioSink::playedLocked() const {
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(mClock() - mStart).count();
-    return std::min<qint64>(mTaken.size(), elapsed * mBytesPerSecond / 1000000);
+    return std::min<qint64>(streamTakenLocked(), elapsed * mBytesPerSecond / 1000000);
 }
 
 qint64 MemoryAudioSink::bytesFree() const {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mStarted) return 0;
-    return std::max<qint64>(0, mBufferBytes - (mTaken.size() - playedLocked()));
+    return std::max<qint64>(0, mBufferBytes - (streamTakenLocked() - playedLocked()));
+}
+
+qint64 MemoryAudioSink::bytesQueued() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mStarted ? streamTakenLocked() - playedLocked() : 0;
 }
 
 qint64 MemoryAudioSink::write(const char* data, qint64 length) {
@@ -68,6 +78,7 @@ public:
     void stop() override { mSink->stop(); }
     qint64 bytesFree() const override { return mSink->bytesFree(); }
     qint64 write(const char* data, qint64 length) override { return mSink->write(data, length); }
+    qint64 bytesQueued() const override { return mSink->bytesQueued(); }
 
 private:
     std::shared_ptr<MemoryAudioSink> mSink;

@@ -13,8 +13,9 @@ namespace kytest {
 
 // An output device in memory: it keeps every byte it takes and plays them
 // at a fixed pace (44100 stereo 16-bit frames a second by default) from a
-// buffer of its own size, on the real clock or on one the test moves.
-// Any thread may read what it took.
+// buffer of its own size, on the real clock or on one the test moves. Each
+// start begins a new stream, with nothing to play; what it took before
+// stays kept. Any thread may read what it took.
 class MemoryAudioSink : public KYZUVideoEngine::Cutbench::AudioSink {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -26,12 +27,15 @@ public:
     void stop() override;
     qint64 bytesFree() const override;
     qint64 write(const char* data, qint64 length) override;
+    qint64 bytesQueued() const override;
 
     QByteArray taken() const;
     qint64 offered() const;
     bool started() const;
 
 private:
+    // The bytes of the present stream taken, and played by now.
+    qint64 streamTakenLocked() const;
     qint64 playedLocked() const;
 
     mutable std::mutex mMutex;
@@ -41,6 +45,8 @@ private:
     bool mStarted = false;
     std::chrono::steady_clock::time_point mStart;
     QByteArray mTaken;
+    // How much of mTaken came before the present stream.
+    qint64 mStreamStart = 0;
     qint64 mOffered = 0;
 };
 

@@ -1,62 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTest>
 
-#include "Render/Edit/KYZUEditManager.h"
-#include "Render/Edit/KYZUMediaTrack.h"
-#include "Render/Edit/KYZUResource.h"
-#include "Render/Edit/KYZUTrackGroup.h"
-#include "editor/app/MainWidget.h"
-#include "editor/app/MainWindow.h"
 #include "editor/canvas/EditorGraphicsView.h"
 #include "editor/helper/TimeText.h"
-#include "editor/helper/UserNotice.h"
-#include "editor/model/AudioManager.h"
-#include "editor/model/EditManagerLock.h"
 #include "editor/model/EditResizer.h"
-#include "editor/model/ProjectModel.h"
-#include "editor/preview/BaseViewerWidget.h"
-#include "editor/preview/DualVideoViewerWidget.h"
-#include "editor/preview/GLVideoPlayer.h"
-#include "editor/preview/GLVideoPlayerRenderer.h"
-#include "editor/timeline/TrackControllerItem.h"
-#include "editor/timeline/TrackControllerManager.h"
-#include "editor/timeline/TrackControllerWidget.h"
-#include "editor/timeline/TrackGraphicsView.h"
 #include "editor/timeline/TrackTimeAxisLine.h"
-#include "editor/timeline/TrackTimeLineView.h"
-#include "editor/widgets/AssetItemData.h"
 #include "editor/widgets/CComboBox.h"
-#include "editor/widgets/CPushButton.h"
-#include "editor/widgets/DragData.h"
-#include "editor/widgets/DragStart.h"
-#include "tests/support/editor/MemoryAudioSink.h"
-#include "tests/support/editor/PlayerHarness.h"
-#include "tests/support/editor/SignalWait.h"
-#include "tests/support/editor/StandInCalls.h"
-#include "tests/support/editor/TimelineRuler.h"
-#include "tests/support/editor/WidgetTestFont.h"
+#include "tests/editor/preview/viewer/ViewerFixture.h"
 
 using namespace KYZUVideoEngine::Cutbench;
+using kytest::fixture;
+using kytest::showsPause;
 using kytest::StandInCalls;
 
 namespace {
-
-QString fixture(const char* name) {
-    return QString::fromStdString(std::string(KY_FIXTURE_DIR) + "/" + name);
-}
-
-bool showsPause(const CPushButton& button) {
-    return button.styleSheet().contains(QStringLiteral("/pause.png"));
-}
 
 // Refuses every resize, as an engine that cannot rebuild its project does.
 class RefusingResizer : public EditResizer {
@@ -64,81 +25,7 @@ public:
     bool resetEditSize(KYEdit::KYZUEditManager&, int, int, bool) override { return false; }
 };
 
-// The main window shown on the test's display, its viewer's own player
-// drawing through a real engine (seeks recorded), sound into memory, the
-// timeline at 4 pixels a frame.
-class ViewerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        kytest::useWidgetTestFont();
-        mWindow = std::make_unique<MainWindow>();
-        kytest::TimelineRuler::useFirstScale(*timeline().rulerView()->ruler());
-        model().audioManager()->setSinkFactory(kytest::sharedSinkFactory(mSink));
-        mWindow->resize(1100, 720);
-        mWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
-        GLVideoPlayer& shown = player();
-        ASSERT_TRUE(kytest::waitUntil([&] { return shown.renderer()->hasContext(); }, 5000))
-            << "the display gives the preview no GL context";
-        shown.setHandlerFactory([] { return new kytest::RecordingHandler(); });
-        shown.reset();
-        shown.pause();
-        kytest::redrawAndWait(shown);
-        ASSERT_NE(shown.currentEditManager(), nullptr);
-        StandInCalls::clear();
-    }
-
-    void TearDown() override {
-        if (mWindow) player().pause();
-        timeline().selectItem(QString());
-        timeline().removeAllRows();
-        timeline().itemMap().clear();
-        model().audioManager()->stop();
-        model().audioManager()->setSinkFactory(nullptr);
-        model().setEditResizer(nullptr);
-        UserNotice::setSink(nullptr);
-        model().setEditSize(QSize(1920, 1080));
-        model().seekToFrame(0);
-        mWindow.reset();
-        StandInCalls::clear();
-    }
-
-    static ProjectModel& model() { return *ProjectModel::instance(); }
-    static TrackControllerManager& timeline() { return *TrackControllerManager::instance(); }
-    DualVideoViewerWidget& panel() { return *mWindow->mainWidget()->previewPanel(); }
-    GLVideoPlayer& player() { return *panel().viewerWidget()->videoPlayer(); }
-    KYEdit::KYZUEditManager& engine() { return *player().currentEditManager(); }
-
-    // A red still, seconds long, in a new group.
-    void addStill(double seconds) {
-        EditManagerLock lock(model());
-        ASSERT_NE(lock.editManager(), nullptr);
-        const KYEdit::KYZUResource picture(KYEdit::KYZUResourceTypeMediaFile,
-                                           fixture("editor_still.png").toStdString());
-        KYEdit::KYZUMediaTrack* track = lock.editManager()->createMediaTrack(picture, seconds, nullptr);
-        ASSERT_NE(track, nullptr);
-        lock.editManager()->addGroupAtIndex(0)->addTrackById(track->uuid(), 0.0);
-    }
-
-    // Draws the frame and makes it the current one.
-    void goTo(int frame) {
-        player().seekAndRedraw(frame);
-        kytest::drainRenderThread(player());
-        ASSERT_EQ(engine().currentFrame(), frame);
-    }
-
-    // The frame drawn after a jump.
-    template <typename Jump>
-    long drawnAfter(Jump jump) {
-        QSignalSpy drawn(player().renderer(), &GLVideoPlayerRenderer::frameRenderFinished);
-        jump();
-        kytest::redrawAndWait(player());
-        return drawn.isEmpty() ? -1 : drawn.back().at(0).value<long>();
-    }
-
-    std::shared_ptr<kytest::MemoryAudioSink> mSink = std::make_shared<kytest::MemoryAudioSink>();
-    std::unique_ptr<MainWindow> mWindow;
-};
+using ViewerTest = kytest::ViewerFixture;
 
 }  // namespace
 
@@ -238,18 +125,9 @@ TEST_F(ViewerTest, APauseShowsPlayAgainAndStopsTheSound) {
 TEST_F(ViewerTest, ADroppedClipPlaysToItsEnd) {
     const AssetItemData entry(fixture("viewer_red_2s.mp4"), 1);
     ASSERT_EQ(entry.durationFrames, 50);
-    const std::unique_ptr<DragData> payload = DragStart::makePayload(entry, DragStart::listViewStyle());
-    QWidget* tracks = timeline().trackView()->viewport();
-    ASSERT_NE(tracks, nullptr);
-    const QPoint at(10, 20);
-    QDragEnterEvent enter(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tracks, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tracks, &move);
-    QDropEvent drop(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tracks, &drop);
+    TrackControllerItem* clip = dropEntry(entry, QPoint(10, 20));
+    ASSERT_NE(clip, nullptr);
     ASSERT_EQ(timeline().itemMap().size(), 1u);
-    TrackControllerItem* clip = timeline().itemMap().begin()->second;
     EXPECT_EQ(clip->itemRect().x(), 0);
     goTo(0);
     ASSERT_EQ(player().handler()->totalFrames(), 50u);
@@ -263,6 +141,7 @@ TEST_F(ViewerTest, ADroppedClipPlaysToItsEnd) {
     QSignalSpy userMoves(&pointer, &TrackTimeAxisLine::signal_PosChanged);
     QSignalSpy drawn(player().renderer(), &GLVideoPlayerRenderer::frameRenderFinished);
     StandInCalls::clear();
+    const uint64_t skippedBefore = player().skippedFrames();
     CPushButton& button = *panel().playButton();
     button.setCurrentStatus(1);
     EXPECT_EQ(canvas.editMode(), 0) << "playing clears the canvas editor";
@@ -288,11 +167,14 @@ TEST_F(ViewerTest, ADroppedClipPlaysToItsEnd) {
     QList<long> frames;
     for (const QList<QVariant>& call : drawn) frames << call.at(0).value<long>();
     // Frame 0 is on screen already; the last frame is told as the total,
-    // which ends playback.
-    QList<long> expected;
-    for (long f = 1; f < 49; ++f) expected << f;
-    expected << 50;
-    EXPECT_EQ(frames, expected);
+    // which ends playback. The frames come in order, each at most once: a
+    // machine that keeps up draws all 49, one that does not skips those it
+    // cannot draw in time, and counts them.
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(frames.back(), 50);
+    for (int i = 1; i < frames.size(); ++i) EXPECT_LT(frames[i - 1], frames[i]) << i;
+    EXPECT_GE(frames.front(), 1);
+    EXPECT_EQ(static_cast<uint64_t>(frames.size()) + player().skippedFrames() - skippedBefore, 49u);
     EXPECT_TRUE(StandInCalls::matching("GLVideoPlayerHandler::seek").isEmpty()) << "playback never seeks";
     EXPECT_EQ(userMoves.count(), 0);
     const QString total = formatFrameTime(50, 25, true, true);
