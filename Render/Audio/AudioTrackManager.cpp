@@ -24,6 +24,18 @@ bool emptyRange(const AudioTrackSettings& settings) {
 }
 
 // Seconds of timeline the track's clip lasts at its speed.
+// Timeline samples at a time in seconds, rounded when asked to, held to
+// +-2^62 (a time that is no number counts as 0): lengths, positions and
+// edges read from outside stay far from the range of the sums and
+// differences a block takes of them.
+int64_t samplesAt(double seconds, bool rounded = false) {
+    constexpr double kLimit = 4611686018427387904.0;
+    const double samples = seconds * AudioTrackManager::kSampleRate;
+    if (!(samples == samples)) return 0;
+    const double held = std::clamp(rounded ? std::round(samples) : std::trunc(samples), -kLimit, kLimit);
+    return static_cast<int64_t>(held);
+}
+
 double clipSeconds(const AudioTrack& track) {
     const AudioSubsectionReader* clip = track.mSubsectionReader;
     if (!clip || clip->sampleRate() <= 0.0) return 0.0;
@@ -320,7 +332,7 @@ bool AudioTrackManager::probeDuration(const std::string& path, float* seconds) {
 }
 
 void AudioTrackManager::setDuration(float seconds) {
-    mLength = static_cast<int64_t>(double(seconds) * kSampleRate);
+    mLength = samplesAt(double(seconds));
 }
 
 float AudioTrackManager::duration() {
@@ -341,12 +353,12 @@ float AudioTrackManager::contentDuration() {
 
 int64_t AudioTrackManager::totalSamples() {
     const int64_t length = mLength.load();
-    return length > 0 ? length : static_cast<int64_t>(double(contentDuration()) * kSampleRate);
+    return length > 0 ? length : samplesAt(double(contentDuration()));
 }
 
 void AudioTrackManager::setCurrentTime(float seconds) {
     LockGuard guard(mLock);
-    mPosition = static_cast<int64_t>(double(seconds) * kSampleRate);
+    mPosition = samplesAt(double(seconds));
     mFinished = mPosition.load() > totalSamples() + 1;
 }
 
@@ -375,7 +387,7 @@ AudioTrackManager::TrackSpan AudioTrackManager::spanOf(const AudioTrack& track, 
     double endSeconds = track.mOutPoint;
     if (endSeconds <= 0.0) endSeconds = mLength.load() > 0 ? double(mLength.load()) / rate : contentSeconds;
     if (!track.mLoop) endSeconds = std::min(double(track.mStart) + clipSeconds(track), endSeconds);
-    return {std::llround(double(track.mInPoint) * rate), std::llround(endSeconds * rate)};
+    return {samplesAt(double(track.mInPoint), true), samplesAt(endSeconds, true)};
 }
 
 // The gain the track reaches at the block's end: its volume, on its linear
