@@ -51,6 +51,9 @@ EditorGraphicsView::~EditorGraphicsView() {
     // The controller is the scene's only while an editor shows.
     if (mController->scene()) mScene->removeItem(mController);
     delete mController;
+    // The editor shown goes with the view; one cleared before is on its
+    // way out through the event loop.
+    delete mEditorObject;
 }
 
 void EditorGraphicsView::showTransformEditor(ItemModel* model) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "editor/canvas/EditorObject.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -29,8 +31,8 @@ public:
     int rotation() const override;
 
 private:
-    ItemMaskModel* mMask = nullptr;
-    TrackItemModel* mClip;
+    QPointer<ItemMaskModel> mMask;
+    QPointer<TrackItemModel> mClip;
     QRectF mBaseRect;
     float mHandleScale = 1.0f;
     float mStartRotation = 0.0f;

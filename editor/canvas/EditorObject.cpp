@@ -4,8 +4,15 @@
 #include <limits>
 
 #include "editor/helper/Theme.h"
+#include "editor/model/ItemModel.h"
 
 namespace KYZUVideoEngine::Cutbench {
+
+EditorObject::EditorObject(ItemModel* model) : mModel(model) {}
+
+ItemModel* EditorObject::model() const {
+    return mModel;
+}
 
 QColor EditorObject::frameColor() const {
     return accentColor();

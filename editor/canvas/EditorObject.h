@@ -4,6 +4,7 @@
 #include <QMatrix>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 
 namespace KYZUVideoEngine::Cutbench {
@@ -14,12 +15,15 @@ class ItemModel;
 // rectangle in the object's own coordinates, the matrix that places and
 // turns it on the canvas, its colour, and how a new rectangle or a turn is
 // written back to the clip model. The canvas view owns it; it does not own
-// the clip. GUI thread only.
+// the clip, which it watches: a clip deleted while its editor shows (a
+// timeline taken down before the canvas) leaves the editor without one.
+// GUI thread only.
 class EditorObject : public QObject {
 public:
-    explicit EditorObject(ItemModel* model) : mModel(model) {}
+    explicit EditorObject(ItemModel* model);
 
-    ItemModel* model() const { return mModel; }
+    // Null once the clip is gone.
+    ItemModel* model() const;
 
     virtual QColor frameColor() const;
     // The frame the controller gives back: the scaled box.
@@ -50,7 +54,7 @@ public:
                             QPointF* scale);
 
 private:
-    ItemModel* mModel;
+    QPointer<ItemModel> mModel;
 };
 
 }  // namespace KYZUVideoEngine::Cutbench

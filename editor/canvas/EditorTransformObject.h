@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "editor/canvas/EditorObject.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -30,7 +32,7 @@ public:
     int rotation() const override;
 
 private:
-    TrackItemModel* mClip;
+    QPointer<TrackItemModel> mClip;
     QRectF mBaseRect;
     float mHandleScale = 1.0f;
     float mStartRotation = 0.0f;

@@ -295,3 +295,30 @@ TEST_F(CanvasTest, OneEditorAtATimeAndTheFlashFadesOnce) {
     EXPECT_TRUE(canvas.scene()->items().isEmpty());
     canvas.showSnapFrameIndicator();
 }
+
+// A clip deleted while its frame shows (the timeline is taken down before
+// the canvas when the window closes) leaves its editor without a clip: the
+// frame, its matrix and the view's teardown read nothing of it.
+TEST_F(CanvasTest, AClipDeletedUnderItsFrameLeavesTheEditorWithoutIt) {
+    EditorGraphicsView& canvas = view(QSize(960, 540));
+    for (const bool mask : {false, true}) {
+        AssetTrackItemModel& media = clip(1000, 500, QPointF(100, 100));
+        if (mask) {
+            media.maskModel()->setMaskType(2);
+            canvas.showMaskEditor(&media);
+        } else {
+            canvas.showTransformEditor(&media);
+        }
+        EditorObject* editor = canvas.controllerObject()->editorObject();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_FALSE(editor->boundingRect().isEmpty()) << mask;
+        mClip.reset();
+        EXPECT_EQ(editor->model(), nullptr) << mask;
+        EXPECT_TRUE(editor->boundingRect().isEmpty()) << mask;
+        EXPECT_EQ(editor->matrix(), QMatrix()) << mask;
+        EXPECT_EQ(editor->rotation(), 0) << mask;
+        canvas.controllerObject()->boundingRect();
+        QApplication::processEvents();
+    }
+    mView.reset();
+}
