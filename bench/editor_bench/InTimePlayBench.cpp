@@ -40,10 +40,7 @@ int threadsOf(Load load) {
         case Load::Idle:
             return 0;
         case Load::Background:
-            if (qEnvironmentVariableIsSet("KY_BENCH_BACKGROUND_THREADS")) {
-                return std::max(0, qEnvironmentVariableIntValue("KY_BENCH_BACKGROUND_THREADS"));
-            }
-            return std::max(1, cores / 4);
+            return backgroundThreads();
         case Load::AllButOne:
             return std::max(0, cores - 1);
     }
@@ -68,9 +65,7 @@ void BM_PreviewPlaysLayered1080pInTime(benchmark::State& state, Load load) {
         state.counters["largest_distance_frames"] = run.largestDistanceFrames;
         state.counters["drawn"] = run.drawn;
         state.counters["skipped"] = run.skipped;
-        state.counters["background_threads"] = busy.threads();
-        state.counters["load_start"] = loadBefore;
-        state.counters["load_end"] = loadAverage();
+        reportLoad(state, busy, loadBefore);
     }
 }
 

@@ -16,9 +16,7 @@
 // Aim: 25 frames a second and no dropped tick.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
-#include <thread>
 
 #include "bench/editor_bench/BenchProjects.h"
 #include "bench/editor_bench/EditorBenchRows.h"
@@ -36,19 +34,6 @@ const QSize kPreviewSize(960, 540);
 constexpr int kPlayMs = 8000;
 // Frames 1 to kFrames for the engine alone: as many as the play shows.
 constexpr int kFrames = kPlayMs * kBenchRate / 1000;
-
-int backgroundThreads() {
-    if (qEnvironmentVariableIsSet("KY_BENCH_BACKGROUND_THREADS")) {
-        return std::max(0, qEnvironmentVariableIntValue("KY_BENCH_BACKGROUND_THREADS"));
-    }
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 4);
-}
-
-void reportLoad(benchmark::State& state, const BackgroundLoad& load, double before) {
-    state.counters["background_threads"] = load.threads();
-    state.counters["load_start"] = before;
-    state.counters["load_end"] = loadAverage();
-}
 
 void BM_PreviewPlaysLayered1080pLoaded(benchmark::State& state) {
     // The engine's log lines stay out of the table.

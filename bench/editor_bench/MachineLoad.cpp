@@ -1,7 +1,10 @@
 #include "bench/editor_bench/MachineLoad.h"
 
 #include <ctime>
+#include <algorithm>
 #include <fstream>
+
+#include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,19 @@ double processCpuMs() {
     timespec used{};
     if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0) return 0;
     return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) * 1e-6;
+}
+
+int backgroundThreads() {
+    if (qEnvironmentVariableIsSet("KY_BENCH_BACKGROUND_THREADS")) {
+        return std::max(0, qEnvironmentVariableIntValue("KY_BENCH_BACKGROUND_THREADS"));
+    }
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 4);
+}
+
+void reportLoad(benchmark::State& state, const BackgroundLoad& load, double before) {
+    state.counters["background_threads"] = load.threads();
+    state.counters["load_start"] = before;
+    state.counters["load_end"] = loadAverage();
 }
 
 BackgroundLoad::BackgroundLoad(int threads) {
