@@ -50,9 +50,4 @@ QString exportFailureText(KYEdit::KYZUExportError error, const std::string& deta
     }
 }
 
-bool exportWroteBrokenFile(KYEdit::KYZUExportError error) {
-    return error == KYEdit::KYZUExportErrorDiskFull || error == KYEdit::KYZUExportErrorWriteFailed ||
-           error == KYEdit::KYZUExportErrorEncodingFailed;
-}
-
 }  // namespace KYZUVideoEngine::Cutbench

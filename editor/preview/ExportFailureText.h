@@ -14,10 +14,5 @@ namespace KYZUVideoEngine::Cutbench {
 // system's words come in brackets; an error the program does not know gets
 // the plain "export again".
 QString exportFailureText(KYEdit::KYZUExportError error, const std::string& detail, const QString& path);
-// Whether an export that failed so had begun its file, which is then
-// broken (a full disk, a failed write, a failed encoder); a file that was
-// never opened (a bad path, a folder that cannot be written, a missing
-// source) is not the export's to remove.
-bool exportWroteBrokenFile(KYEdit::KYZUExportError error);
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -411,9 +411,8 @@ void GLVideoPlayerRenderer::exportTo(const QString& path, const ExportCallback& 
         engine->setExportVideoCallback(callback);
         const std::string file = QFile::encodeName(path).toStdString();
         ok = engine->exportVideo(file, kExportBitsPerPixel);
+        // A movie whose writing failed half way is gone: the engine removes it.
         if (!ok) why = exportFailureText(engine->lastExportError(), engine->lastExportErrorDetail(), path);
-        // A movie whose writing failed half way is broken: it goes.
-        if (!ok && exportWroteBrokenFile(engine->lastExportError())) QFile::remove(path);
         doneCurrent();
         // The export drew into the output texture: the next render draws again.
         mRenderLock.lockForRender();

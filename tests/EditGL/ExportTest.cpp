@@ -21,6 +21,7 @@ extern "C" {
 #include "tests/support/FFTestAudioDecoder.h"
 #include "tests/support/FFTestDecoder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYEdit;
@@ -354,6 +355,7 @@ TEST_F(Export, AFailedExportTellsWhyAndAWrittenOneClearsIt) {
         KYZUExportError error;
         std::string detail;  // a part of the detail
         bool available = true;
+        rlim_t fileBytes = RLIM_INFINITY;  // how far a file may grow
     } cases[] = {
         {"cancel at start", mFolder.file("start.mp4"), 0, KYZUExportErrorCancelled, ""},
         {"cancel mid-run", mFolder.file("mid.mp4"), 10, KYZUExportErrorCancelled, ""},
@@ -368,6 +370,8 @@ TEST_F(Export, AFailedExportTellsWhyAndAWrittenOneClearsIt) {
          locked + "/movie.mp4: ", !locked.empty()},
         {"a disk that is full", full, -1, KYZUExportErrorDiskFull, "full.mp4: No space left on device",
          !linked},
+        {"a write cut off half way", mFolder.file("cut.mp4"), -1, KYZUExportErrorWriteFailed,
+         "cut.mp4: File too large", true, 256},
         {"a written movie", mFolder.file("written.mp4"), -1, KYZUExportErrorNone, ""},
     };
     ExportTestProject project(64, 36, false);
@@ -382,11 +386,19 @@ TEST_F(Export, AFailedExportTellsWhyAndAWrittenOneClearsIt) {
         }
         ExportCalls calls(c.cancelAt);
         project.manager().setExportVideoCallback(calls.callback());
-        EXPECT_EQ(project.manager().exportVideo(c.path, 0.25f), c.error == KYZUExportErrorNone);
+        {
+            const kytest::FileSizeLimit limit(c.fileBytes);
+            EXPECT_EQ(project.manager().exportVideo(c.path, 0.25f), c.error == KYZUExportErrorNone);
+        }
         EXPECT_EQ(project.manager().lastExportError(), c.error);
         const std::string detail = project.manager().lastExportErrorDetail();
         EXPECT_NE(detail.find(c.detail), std::string::npos) << detail;
         EXPECT_EQ(detail.empty(), c.detail.empty()) << detail;
+        // Only a whole movie stays (the written one, a cancel's frames so
+        // far), and what was there before and never opened (the full disk).
+        const bool stays = c.error == KYZUExportErrorNone || c.cancelAt > 0 || c.path == full;
+        std::error_code unknown;
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(c.path, unknown)), stays);
     }
 }
 

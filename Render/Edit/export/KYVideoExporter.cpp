@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -174,6 +175,24 @@ bool KYVideoExporter::failWrite(bool readFailed) {
 }
 
 bool KYVideoExporter::run() {
+    std::error_code unknown;
+    const bool existed = !mPath.empty() && std::filesystem::exists(std::filesystem::symlink_status(mPath, unknown));
+    mFileMade = false;
+    if (writeMovie()) return true;
+    // What the run made and could not finish is broken; a file that was
+    // there before and that the run never opened is left as it was.
+    if ((mFileMade || !existed) && mFailure.error != KYZUExportErrorCancelled) discardMovie();
+    return false;
+}
+
+void KYVideoExporter::discardMovie() const {
+    std::error_code error;
+    if (mPath.empty()) return;
+    std::filesystem::remove(mPath, error);
+    if (error) logWarn("KYVideoExporter: the broken movie %s stays: %s", mPath.c_str(), error.message().c_str());
+}
+
+bool KYVideoExporter::writeMovie() {
     mFailure = Failure{};
     const Clock::time_point start = Clock::now();
     const KYZUOptions options = mOwner->options();
@@ -226,6 +245,7 @@ bool KYVideoExporter::run() {
         const int code = mWriter->openErrorCode();
         return setupFailed(why.c_str(), fileErrorKind(code), mPath + ": " + mWriter->openError());
     }
+    mFileMade = true;
 
     const Yuv420Layout layout = mWriter->yuvLayout();
     KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr,

@@ -89,7 +89,9 @@ public:
     void setCallback(Callback callback) { mCallback = std::move(callback); }
     // True when the whole project was written and the file finished well;
     // false on an empty path, a writer that cannot be set up, a cancel, a
-    // failed write or a failed finish.
+    // failed write or a failed finish. A file it made or opened and then
+    // failed to write whole is removed; a cancel's frames so far stay, a
+    // whole movie, and a file it never opened stays as it was.
     bool run();
     const Times& times() const { return mTimes; }
     // Nothing after a run that wrote the whole project (and before any).
@@ -103,6 +105,8 @@ private:
     // the next one.
     struct Read;
 
+    bool writeMovie();
+    void discardMovie() const;
     bool call(float percent, KYZUExportVideoState state) const;
     // Notes why the run failed; false, for the run to return.
     bool fail(KYZUExportError error, std::string detail);
@@ -124,6 +128,8 @@ private:
     Callback mCallback;
     Times mTimes;
     Failure mFailure;
+    // The writer opened the file: a failure after it leaves a broken one.
+    bool mFileMade = false;
 };
 
 }  // namespace KYEdit

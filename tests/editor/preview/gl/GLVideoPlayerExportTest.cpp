@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,6 +14,7 @@
 #include "editor/model/AudioManager.h"
 #include "tests/editor/preview/gl/PreviewFixture.h"
 #include "tests/support/FFProbe.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/ExportNotifier.h"
 #include "tests/support/editor/MemoryAudioSink.h"
@@ -43,29 +40,6 @@ protected:
 };
 
 const QString kWarning = QString::fromUtf8("information(1, 导出警告, 你还未添加素材，无法导出!)");
-
-// While it lives, no file of the process grows past the bytes given: a
-// write beyond fails (EFBIG) instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &mBefore);
-        mSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = mBefore;
-        limit.rlim_cur = std::min(bytes, mBefore.rlim_max);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &mBefore);
-        std::signal(SIGXFSZ, mSignal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit mBefore{};
-    void (*mSignal)(int) = SIG_DFL;
-};
 
 }  // namespace
 
@@ -132,7 +106,7 @@ TEST_F(GLVideoPlayerExport, AFailedExportSaysWhatFailedAndWhyOverTheProgressWind
         }
         notifier().boxes.clear();
         {
-            const FileSizeLimit limit(c.cutShort ? 2048 : RLIM_INFINITY);
+            const kytest::FileSizeLimit limit(c.cutShort ? 2048 : RLIM_INFINITY);
             EXPECT_FALSE(exportTo(c.path));
         }
         ASSERT_EQ(notifier().boxes.size(), 1);
