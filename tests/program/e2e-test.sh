@@ -451,7 +451,11 @@ begin "second export without the filter"
 # track goes with it, the clip's moves up.
 click 225 572
 click 30 399
-within 5 shows 225 572 104 0 0 || fail "the filter clip is still on the timeline"
+# The clip's dark red corner, now on the filter's row, looked at on both
+# sides of x 225: the time pointer, two pixels wide, stands where the pause
+# left it (about half a second in, x 220 to 230) and may cover one of them.
+clip_moved_up() { shows 210 572 104 0 0 || near 238 572 104 0 0; }
+within 5 clip_moved_up || fail "the filter clip is still on the timeline"
 export_into "$work/export-2"
 frame_at 0 without-filter-0
 four_colours without-filter-0 || fail "frame 0 does not show the four colours"
