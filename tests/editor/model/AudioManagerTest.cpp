@@ -46,6 +46,15 @@ protected:
                                         std::string(KY_FIXTURE_DIR) + "/editor_tone.wav");
         ASSERT_NE(lock.editManager()->createAudioTrack(tone, seconds, nullptr), nullptr);
     }
+    // Four seconds of content and of tone; the model's sound goes into the
+    // memory sink returned.
+    std::shared_ptr<kytest::MemoryAudioSink> fourSecondsIntoMemory() {
+        addContent(4.0);
+        addTone(4.0);
+        auto memory = std::make_shared<kytest::MemoryAudioSink>();
+        model().audioManager()->setSinkFactory(kytest::sharedSinkFactory(memory));
+        return memory;
+    }
     int64_t mixPosition() {
         EditManagerLock lock(model());
         return lock.editManager()->audioManager()->currentPosition();
@@ -56,11 +65,8 @@ protected:
 
 TEST_F(AudioManagerTest, WhileThePreviewPlaysTheSoundReachesTheOutputAndAPausedTickReadsNothing) {
     GLVideoPlayer& preview = player(true);
-    addContent(4.0);
-    addTone(4.0);
-    auto memory = std::make_shared<kytest::MemoryAudioSink>();
+    const std::shared_ptr<kytest::MemoryAudioSink> memory = fourSecondsIntoMemory();
     AudioManager& audio = *model().audioManager();
-    audio.setSinkFactory(kytest::sharedSinkFactory(memory));
     const int64_t before = mixPosition();
     preview.play();
     audio.start();
@@ -91,11 +97,8 @@ TEST_F(AudioManagerTest, WhileThePreviewPlaysTheSoundReachesTheOutputAndAPausedT
 // never less than that less what its buffer holds.
 TEST_F(AudioManagerTest, TheSoundClockTellsWhatEachOutputWasGivenAndHasPlayed) {
     GLVideoPlayer& preview = player(true);
-    addContent(4.0);
-    addTone(4.0);
-    auto memory = std::make_shared<kytest::MemoryAudioSink>();
+    const std::shared_ptr<kytest::MemoryAudioSink> memory = fourSecondsIntoMemory();
     AudioManager& audio = *model().audioManager();
-    audio.setSinkFactory(kytest::sharedSinkFactory(memory));
     const double bytesPerSecond = playbackFormat().bytesForDuration(1000000);
     uint64_t previous = audio.soundClock().read(std::chrono::steady_clock::now()).output;
     for (int start = 0; start < 2; ++start) {
