@@ -13,8 +13,14 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 scripts/install-deps.sh
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_SANITIZE=)
+# ccache, where installed, as ./test.sh uses it (the two share build/).
+if command -v ccache >/dev/null 2>&1; then
+    flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
 if [[ ! -f build/build.ninja ]]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_SANITIZE=
+    cmake -S . -B build -G Ninja "${flags[@]}"
 fi
 cmake --build build -- -j "${KY_JOBS:-$(nproc)}"
 exec build/editor/Reelwick "$@"

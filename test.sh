@@ -22,6 +22,14 @@ case "$mode" in
     tsan) build=build-tsan; flags=(-DCMAKE_BUILD_TYPE=Debug -DKY_SANITIZE=thread "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1") ;;
 esac
 
+# ccache, where installed, keeps rebuilds of an unchanged tree quick; paths
+# under the checkout are hashed relative to it, so another clone of the same
+# commit reuses the same objects.
+if command -v ccache >/dev/null 2>&1; then
+    flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
+
 if [[ ! -f "$build/build.ninja" ]]; then
     cmake -S . -B "$build" -G Ninja "${flags[@]}"
 fi
