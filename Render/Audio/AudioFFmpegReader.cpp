@@ -109,10 +109,11 @@ bool AudioFFmpegReader::openDecoder() {
     Core::AudioDecoder made = Core::openAudioDecoder(mFormat->streams[index], decoder);
     switch (made.failedAt) {
         case Core::AudioDecoderStep::Allocate:
-            readerMessage("Could not allocate a decoding context");
+            readerMessage("Could not allocate a decoding context for '%s'", mPath.c_str());
             return false;
         case Core::AudioDecoderStep::Parameters:
-            readerMessage("Could not initialize the stream parameters with demuxer information");
+            readerMessage("Could not initialize the stream parameters of '%s' with demuxer information",
+                          mPath.c_str());
             return false;
         case Core::AudioDecoderStep::Open:
             readerMessage("Could not open input codec for '%s' (error '%s')", mPath.c_str(),
