@@ -11,4 +11,11 @@ void readerMessage(const char* format, ...) {
     va_end(args);
 }
 
+void readerNote(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Core::logMessage(Core::kLogDebug, format, args);
+    va_end(args);
+}
+
 }  // namespace KYVideoEngine::Audio
