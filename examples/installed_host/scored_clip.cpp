@@ -40,9 +40,9 @@ bool say(const std::string& what) {
 
 // Desktop OpenGL on EGL's surfaceless platform, current on this thread
 // while the object lives.
-class HeadlessContext {
+class SurfacelessContext {
 public:
-    ~HeadlessContext() {
+    ~SurfacelessContext() {
         if (mDisplay == EGL_NO_DISPLAY) return;
         eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (mContext != EGL_NO_CONTEXT) eglDestroyContext(mDisplay, mContext);
@@ -118,7 +118,7 @@ bool addSong(KYZUEditManager& manager, const KYZUResource& song, double pictures
     return true;
 }
 
-bool buildProject(KYZUEditManager& manager, const KYZUResource& video, const KYZUResource& song) {
+bool buildScoredProject(KYZUEditManager& manager, const KYZUResource& video, const KYZUResource& song) {
     KYZUTrackGroup* clips = manager.addGroupAtIndex(0);
     KYZUMediaTrack* cut = addCut(manager, *clips, video);
     if (!cut) return say("the video makes no track");
@@ -132,23 +132,23 @@ bool buildProject(KYZUEditManager& manager, const KYZUResource& video, const KYZ
 
 // bitsPerPixel 0 takes the encoder's own rate control; the name's suffix
 // chooses the container.
-bool exportMovie(KYZUEditManager& manager, const std::string& movie) {
+bool writeMovie(KYZUEditManager& manager, const std::string& movie) {
     if (manager.exportVideo(movie, 0.0f)) return true;
     return say("cannot write the movie '" + movie + "' (" + manager.lastExportErrorDetail() + ")");
 }
 
-bool run(const std::string& videoPath, const std::string& songPath, const std::string& movie) {
+bool cutAndScore(const std::string& videoPath, const std::string& songPath, const std::string& movie) {
     const KYZUResource video = storedResource(KYZUResourceTypeMediaFile, videoPath);
     if (!video.isValid() || video.fileType() != KYZUFileTypeVideo)
         return say("cannot use '" + videoPath + "' as a video");
     const KYZUResource song = storedResource(KYZUResourceTypeAudioFile, songPath);
     if (!song.isValid()) say("cannot use '" + songPath + "' as a song: the clips keep their own sound");
 
-    HeadlessContext gl;
+    SurfacelessContext gl;
     if (!gl.open()) return false;
     // Made, used and destroyed with the context current.
     auto manager = std::make_unique<KYZUEditManager>(KYZUOptions(320, 180, 25), false, 0, -1);
-    return buildProject(*manager, video, song) && exportMovie(*manager, movie);
+    return buildScoredProject(*manager, video, song) && writeMovie(*manager, movie);
 }
 
 }  // namespace
@@ -158,5 +158,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: scored_clip VIDEO SONG MOVIE\n");
         return 2;
     }
-    return run(argv[1], argv[2], argv[3]) ? 0 : 1;
+    return cutAndScore(argv[1], argv[2], argv[3]) ? 0 : 1;
 }
