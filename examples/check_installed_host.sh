@@ -98,7 +98,7 @@ if [[ -x "$work/pc/scored_clip" ]]; then
     expectMovie "$work/scored.mp4" "video h264 audio aac " 125 5.0 isom
     # A song that is no sound: the engine's warning names it on standard
     # error, in the engine's line form, and the movie keeps the clips' sound.
-    head -c 30000 /dev/urandom >"$work/noise.m4a"
+    head -c 4000 /dev/zero | tr '\0' Z >"$work/noise.m4a"
     runHost "$work/pc/scored_clip" "$work/noise.m4a" "$work/unscored.mp4"
     expectMovie "$work/unscored.mp4" "video h264 audio aac " 125 5.0 isom
     line='^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} \[WARN\] \[KYVideoEngineCore\]: '

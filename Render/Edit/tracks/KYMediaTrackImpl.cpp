@@ -200,8 +200,9 @@ bool KYMediaTrackImpl::setResource(const KYZUResource& resource, double duration
     RenderManager* root = renderRoot();
     mMainSource = key.empty() || !root ? nullptr : root->findSource(key);
     if (!mMainSource) {
-        logError("KYMediaTrackImpl: no source for the resource (type %d, file type %d)",
-                 static_cast<int>(resource.resourceType()), static_cast<int>(resource.fileType()));
+        logError("KYMediaTrackImpl: no source for the resource '%s' (type %d, file type %d)",
+                 resource.resourcePath().c_str(), static_cast<int>(resource.resourceType()),
+                 static_cast<int>(resource.fileType()));
         delete mPackage;
         mPackage = nullptr;
         delete mSequenceDelegate;
