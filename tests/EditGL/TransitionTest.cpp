@@ -127,7 +127,8 @@ TEST_F(Transition, ATransitionLongerThanItsClipsIsStoredAsWhatPlays) {
     EXPECT_DOUBLE_EQ(incoming->startTime(), 2.0);
 
     // A clip alone in no group lasts the transition at most its own length.
-    KYZUMediaTrack* alone = project.manager().createMediaTrack(project.solid(8, 8, kytest::kGreen), 1.5, &error);
+    KYZUMediaTrack* alone =
+        project.manager().createMediaTrack(project.solid(8, 8, kytest::kGreen), 1.5, &error);
     ASSERT_NE(alone, nullptr);
     ASSERT_TRUE(alone->setTransition(transition, 4.0, &error));
     EXPECT_DOUBLE_EQ(alone->transitionDuration(), 1.5);

@@ -159,7 +159,8 @@ TEST_F(CoreLogFreshProcess, FirstAcceptedLineWritesLoggerInitOnceOnStandardError
                 if (before || !loggerInitialized()) std::exit(3);
                 written = stderrMessages.take();
             }
-            const std::regex init(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[INFO\] \[KYVideoEngineCore\]: Logger init\n)");
+            const std::regex init(
+                R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[INFO\] \[KYVideoEngineCore\]: Logger init\n)");
             const bool initFirst = written.size() == 3 && std::regex_match(written[0], init) &&
                                    written[1].find("]: one\n") != std::string::npos &&
                                    written[2].find("]: three\n") != std::string::npos;

@@ -41,10 +41,12 @@ TEST(CoreLogThreads, EightThreadsInitialiseTheLoggerOnce) {
             }
             std::fflush(stdout);
             size_t inits = 0;
-            for (const std::string& line : written) inits += line.find("]: Logger init\n") != std::string::npos;
+            for (const std::string& line : written)
+                inits += line.find("]: Logger init\n") != std::string::npos;
             const bool initFirst = !written.empty() && written[0].find("Logger init") != std::string::npos;
-            std::exit(inits == 1 && initFirst && written.size() == 9 && std::filesystem::file_size(out) == 0 ? 0
-                                                                                                           : 1);
+            std::exit(inits == 1 && initFirst && written.size() == 9 && std::filesystem::file_size(out) == 0
+                          ? 0
+                          : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -361,7 +361,8 @@ double KYMediaTrackImpl::playableTransition(double seconds) {
     if (group) {
         const std::vector<KYZUTrack*> tracks = group->tracks();
         const auto at = std::find(tracks.begin(), tracks.end(), static_cast<KYZUTrack*>(this));
-        if (at != tracks.end() && std::next(at) != tracks.end() && (*std::next(at))->type() == KYZUTrackTypeMedia)
+        if (at != tracks.end() && std::next(at) != tracks.end() &&
+            (*std::next(at))->type() == KYZUTrackTypeMedia)
             longest = std::min(longest, (*std::next(at))->duration());
     }
     return std::min(seconds, longest);
