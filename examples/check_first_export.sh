@@ -9,6 +9,10 @@
 # refusals  a missing input, an unreadable project and an unwritable movie
 #           path: exit code 1 and one line naming the file, no movie
 # cancel    Ctrl-C while it exports: exit code 1, "export cancelled", no movie
+# stored    examples/stored_clips.json, whose paths are relative: read from
+#           the folder of its files it exports them all (the cut in grey, the
+#           transition, the picture, the title, the sound); read from another
+#           folder it finds none of them and names each one
 set -euo pipefail
 check="$1"
 example="$2"
@@ -110,6 +114,27 @@ cancel)
     mine="$(grep '^first_export: ' "$work/err" || true)"
     [[ "$mine" == "first_export: export cancelled" ]] || fail "after Ctrl-C the example said '$mine'"
     [[ ! -e "$work/cancelled.mp4" ]] || fail "a cancelled export left its movie"
+    ;;
+stored)
+    mkdir -p "$work/files" "$work/elsewhere"
+    for file in export_av_clip.mp4 template_wide.png export_tone.wav; do ln -s "$fixtures/$file" "$work/files/$file"; done
+    ln -s "$examples/crossfade" "$work/files/crossfade"
+    (cd "$work/files" && "$example" --project "$examples/stored_clips.json" "$work/stored.mp4") >"$work/out" 2>&1 ||
+        fail "exit code $?: $(cat "$work/out")"
+    expectMovie "$work/stored.mp4" "video h264 audio aac " 100 4.0 3.0
+    # The cut shows its material in grey before the transition.
+    centre="$(ffmpeg -v error -ss 0.5 -i "$work/stored.mp4" -frames:v 1 -vf crop=200:200:540:260,scale=1:1 \
+        -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | xargs)"
+    read -r red green blue <<<"$centre"
+    ((red == green && green == blue)) || fail "the cut's centre at 0.5 s is ($centre), not grey"
+    (cd "$work/elsewhere" && "$example" --project "$examples/stored_clips.json" "$work/lost.mp4") >"$work/out" 2>&1 ||
+        fail "exit code $? from another folder: $(cat "$work/out")"
+    expectMovie "$work/lost.mp4" "video h264 " 100 4.0 3.0
+    for file in export_av_clip.mp4 template_wide.png crossfade; do
+        grep -q "texture 0 ('$file')" "$work/out" || fail "read from another folder, no line names $file"
+    done
+    grep -q "Audio file 'export_tone.wav' cannot be read" "$work/out" ||
+        fail "read from another folder, no line names the sound"
     ;;
 *)
     echo "unknown check $check" >&2

@@ -7,16 +7,20 @@
 # body, in the body's order. A block of another language that names a file
 # of the repository after the language ("```json examples/title_card.json")
 # quotes that file the same way; other blocks (commands) are not quotes.
-# Prints one line per broken quote and fails when there is any.
+# Prints one line per broken quote and fails when there is any. With more
+# than one example, a block may quote a function of any of them (their
+# functions' names differ).
 #
-#   scripts/check-guide-quotes.sh GUIDE EXAMPLE
+#   scripts/check-guide-quotes.sh GUIDE EXAMPLE [EXAMPLE...]
 set -euo pipefail
 guide="$1"
-example="$2"
-root="$(cd "$(dirname "$example")/.." && pwd)"
+shift
+examples=("$@")
+# Quoted files are named from the folder above the first example's.
+root="$(cd "$(dirname "${examples[0]}")/.." && pwd)"
 
-# The example comes first on awk's input, then the guide.
-awk -v root="$root" '
+# The examples come first on awk's input, as one text, then the guide.
+cat "${examples[@]}" | awk -v root="$root" -v named="${examples[*]}" '
 function trim(s) {
     sub(/^[ \t]+/, "", s)
     sub(/[ \t]+$/, "", s)
@@ -101,7 +105,7 @@ otherBlock { next }
 }
 END {
     if (broken > 0) {
-        printf "%d quote(s) of the guide differ from %s\n", broken, ARGV[1]
+        printf "%d quote(s) of the guide differ from %s\n", broken, named
         exit 1
     }
     if (blocks == 0) {
@@ -109,4 +113,4 @@ END {
         exit 1
     }
 }
-' "$example" "$guide"
+' - "$guide"

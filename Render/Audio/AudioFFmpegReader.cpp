@@ -95,8 +95,13 @@ bool AudioFFmpegReader::openDecoder() {
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(mFormat.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder) {
-        readerMessage("Could not find audio stream in '%s' (error '%s')", mPath.c_str(),
-                      Core::ffErrorText(index < 0 ? index : AVERROR_DECODER_NOT_FOUND).c_str());
+        if (index < 0) {
+            readerNote("Could not find audio stream in '%s' (error '%s')", mPath.c_str(),
+                       Core::ffErrorText(index).c_str());
+        } else {
+            readerMessage("Could not find audio stream in '%s' (error '%s')", mPath.c_str(),
+                          Core::ffErrorText(AVERROR_DECODER_NOT_FOUND).c_str());
+        }
         return false;
     }
     mStreamIndex = index;
@@ -109,10 +114,11 @@ bool AudioFFmpegReader::openDecoder() {
     Core::AudioDecoder made = Core::openAudioDecoder(mFormat->streams[index], decoder);
     switch (made.failedAt) {
         case Core::AudioDecoderStep::Allocate:
-            readerMessage("Could not allocate a decoding context");
+            readerMessage("Could not allocate a decoding context for '%s'", mPath.c_str());
             return false;
         case Core::AudioDecoderStep::Parameters:
-            readerMessage("Could not initialize the stream parameters with demuxer information");
+            readerMessage("Could not initialize the stream parameters of '%s' with demuxer information",
+                          mPath.c_str());
             return false;
         case Core::AudioDecoderStep::Open:
             readerMessage("Could not open input codec for '%s' (error '%s')", mPath.c_str(),

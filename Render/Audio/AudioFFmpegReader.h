@@ -21,7 +21,7 @@ namespace KYVideoEngine::Audio {
 // straight one (from a fresh decoder where that reaches the first packet).
 // Its length is that of the sound that decodes (FFSoundLength). Past the
 // end it delivers silence. Failures are told through
-// readerMessage (standard output), not the engine log.
+// readerMessage: warnings of the engine log that name the file.
 class AudioFFmpegReader : public AudioReader {
 public:
     // The decode buffer size when the codec names no frame size.

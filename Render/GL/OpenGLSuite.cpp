@@ -25,15 +25,20 @@ OpenGLSuite::~OpenGLSuite() = default;
 bool OpenGLSuite::load() {
     std::vector<GLProcedure> entries(kEntryCount, nullptr);
     if (!loadGlewEntryPoints(entries.data(), entries.size())) {
-        logError("Failed to initialize GLEW");
+        if (!mLoadFailureLogged.exchange(true)) logError("Failed to initialize GLEW");
         return false;
     }
     size_t index = 0;
 #define KY_GL_TAKE_ENTRY(ret, name, params) name = reinterpret_cast<decltype(name)>(entries[index++]);
     KY_OPENGL_ENTRY_POINTS(KY_GL_TAKE_ENTRY)
 #undef KY_GL_TAKE_ENTRY
-    mLoaded = true;
+    mLoaded.store(true, std::memory_order_release);
     return true;
+}
+
+bool OpenGLSuite::loadOnce() {
+    std::lock_guard<std::mutex> lock(mLoadMutex);
+    return isLoaded() || load();
 }
 
 OpenGLSuite* openGLSuite() {
@@ -42,8 +47,9 @@ OpenGLSuite* openGLSuite() {
 
 OpenGLSuite* readyOpenGLSuite() {
     OpenGLSuite* suite = openGLSuite();
-    if (suite && suite->isLoaded()) return suite;
-    if (suite && !suite->mRefusalLogged.exchange(true)) logError("OpenGL entry points not loaded");
+    if (!suite) return nullptr;
+    if (suite->isLoaded() || suite->loadOnce()) return suite;
+    if (!suite->mRefusalLogged.exchange(true)) logError("OpenGL entry points not loaded");
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "Render/GL/OpenGLEntryPoints.h"
 
@@ -20,7 +21,7 @@ struct OpenGLSuite {
     OpenGLSuite& operator=(const OpenGLSuite&) = delete;
 
     // Whether the entry points were loaded.
-    bool isLoaded() const { return mLoaded; }
+    bool isLoaded() const { return mLoaded.load(std::memory_order_acquire); }
 
 #define KY_GL_SUITE_MEMBER(ret, name, params) ret(GLAPIENTRY* name) params = nullptr;
     KY_OPENGL_ENTRY_POINTS(KY_GL_SUITE_MEMBER)
@@ -30,20 +31,29 @@ private:
     friend OpenGLSuite* readyOpenGLSuite();
 
     bool load();
+    // Loads the entry points unless they are; for callers on any thread.
+    bool loadOnce();
 
-    bool mLoaded = false;
-    // Set once the refusal of GL work on an unloaded table has been logged.
+    // Set after every entry is written, so a table seen loaded is whole.
+    std::atomic<bool> mLoaded{false};
+    std::mutex mLoadMutex;
+    // Set once a failed load has been logged, and once the refusal of GL work
+    // on an unloaded table has: a table without a context is tried again on
+    // every call, without a line each time.
+    std::atomic<bool> mLoadFailureLogged{false};
     std::atomic<bool> mRefusalLogged{false};
 };
 
-// The process-wide table, created (and loaded) on the first call, which must
-// come with a GL context current. Never reloaded, also not after a failure.
+// The process-wide table, created (and loaded) on the first call. A load
+// made without a current GL context fails; readyOpenGLSuite tries it again.
 OpenGLSuite* openGLSuite();
 
-// The table when its entry points are loaded; otherwise null, after logging
-// "OpenGL entry points not loaded" once for the table. Every GL call of the
-// engine goes through a table obtained here, so a failed load refuses GL work
-// instead of calling through null entries.
+// The table when its entry points are loaded, loading them first when an
+// earlier load found no current context and one is current now; otherwise
+// null, after logging "OpenGL entry points not loaded" once for the table.
+// Every GL call of the engine goes through a table obtained here, so GL work
+// asked without a context is refused instead of calling through null
+// entries, and the first call made with a context current loads the table.
 OpenGLSuite* readyOpenGLSuite();
 
 }  // namespace KYVideoEngine::Core

@@ -42,16 +42,26 @@ const char* levelText(int level) {
     }
 }
 
+// The engine's lines bypass easylogging++, which writes nothing itself: not
+// to a file, and not to standard output, which belongs to the host (a tool
+// in a pipe writes its results there).
 void configureEasylogging() {
     el::Configurations defaultConf;
     defaultConf.setToDefault();
     el::Loggers::addFlag(el::LoggingFlag::AutoSpacing);
     defaultConf.setGlobally(el::ConfigurationType::Format, "%datetime [%level] [%logger] : %msg");
     defaultConf.setGlobally(el::ConfigurationType::Filename, "/dev/null");
-    // The engine's lines bypass easylogging++; its own record never goes to a file.
     defaultConf.setGlobally(el::ConfigurationType::ToFile, "false");
+    defaultConf.setGlobally(el::ConfigurationType::ToStandardOutput, "false");
     el::Loggers::reconfigureLogger(kLoggerId, defaultConf);
-    CLOG(INFO, kLoggerId) << "Logger init";
+}
+
+// The back end's record that the log is set up: an INFO line of the
+// engine's own form, first of the process, straight to standard error (a
+// sink installed for the engine's messages does not get it).
+void announceLogger() {
+    if (gMinimumLevel.load(std::memory_order_relaxed) > kLogInfo) return;
+    writeToStandardError(formatLogLine(kLogInfo, "Logger init", std::chrono::system_clock::now()));
 }
 
 void logWithLevel(int level, const char* format, va_list args) KY_PRINTF_FORMAT(2, 0);
@@ -63,6 +73,7 @@ void initLogger() {
     std::call_once(gInitOnce, [] {
         gLoggerInitialized.store(true);
         configureEasylogging();
+        announceLogger();
     });
 }
 

@@ -15,7 +15,6 @@
 #include "Render/Audio/AudioReaderSource.h"
 #include "Render/Audio/AudioSequenceReader.h"
 #include "Render/Audio/AudioSubsectionReader.h"
-#include "Render/Audio/ReaderMessages.h"
 #include "tests/support/AudioTestSources.h"
 #include "tests/support/FFProbe.h"
 #include "tests/support/LogCapture.h"
@@ -163,14 +162,18 @@ TEST(AudioFFmpegReader, FlacFramesLongerThanTheBufferReadExactly) {
     EXPECT_EQ(later->channelPointer(1)[0], stored[50001]);
 }
 
-TEST(AudioFFmpegReader, AMissingFileIsInvalidAndSaysSoOnStandardOutput) {
-    kytest::LogCapture messages(&setReaderMessageSink);
+// The reader's failures are warnings of the engine log (standard error),
+// each naming the file.
+TEST(AudioFFmpegReader, AMissingFileIsInvalidAndSaysSoInTheEngineLog) {
+    kytest::LogCapture messages;
     AudioFFmpegReader reader("/no/such/sound.wav");
     EXPECT_FALSE(reader.isValid());
     ASSERT_EQ(messages.lines().size(), 1u);
     const std::string line = messages.lines()[0];
-    EXPECT_EQ(line,
-              "Could not open audio input file '/no/such/sound.wav' (error 'No such file or directory')\n");
+    EXPECT_NE(line.find(" [WARN] [KYVideoEngineCore]: Could not open audio input file '/no/such/sound.wav' "
+                        "(error 'No such file or directory')\n"),
+              std::string::npos)
+        << line;
     // Reads of an invalid reader are silent failures.
     AudioBuffer<float> buffer(2, 16);
     float* table[2] = {buffer.writePointer(0), buffer.writePointer(1)};

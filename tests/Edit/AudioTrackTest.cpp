@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "Render/Edit/tracks/KYAudioTrackImpl.h"
 #include "Render/Edit/values/KYJsonWriter.h"
 #include "tests/support/AudioTestSources.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MixReading.h"
 #include "tests/support/TempDir.h"
 
@@ -359,6 +361,28 @@ TEST_F(AudioProject, JsonWritesItsKeysInOrderAndReadsEveryValueBack) {
     EXPECT_FLOAT_EQ(back->volume(), 1.0f);
     EXPECT_EQ(jsonOf(*back).find("c_enable"), std::string::npos);
     bridge().removeTrack(back->uuid());
+}
+
+// A stored track whose file is gone, or is no sound, is not made, and the
+// engine's line about it names the stored file: no reader opens the empty
+// path an unusable file leaves.
+TEST_F(AudioProject, AStoredTrackWhoseFileCannotBeUsedIsLeftOutNamingTheFile) {
+    kytest::TempDir dir;
+    const std::string noise = dir.file("noise.m4a");
+    std::ofstream(noise, std::ios::binary) << std::string(4000, 'Z');
+    for (const std::string& pack : {std::string("music/gone.m4a"), noise}) {
+        rapidjson::Document document;
+        ASSERT_TRUE(KYVideoEngine::Core::parseJsonDocument(
+            document, R"({"type":3,"pack":")" + pack + R"(","id":"song","start":0,"dur":2})"));
+        kytest::LogCapture log;
+        KYZU_ERROR_CODE error = KYZU_ERROR_NONE;
+        std::unique_ptr<KYAudioTrackImpl> back(
+            bridge().createAudioTrackFromJson(manager.internal(), document, &error));
+        EXPECT_EQ(back, nullptr) << pack;
+        EXPECT_EQ(error, KYZU_ERROR_INVALID_RESOURCE) << pack;
+        EXPECT_TRUE(log.contains("'" + pack + "'")) << pack;
+        EXPECT_FALSE(log.contains("''")) << pack;
+    }
 }
 
 TEST_F(AudioProject, ASequenceTrackReadsBackAsASequence) {

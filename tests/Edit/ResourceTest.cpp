@@ -184,6 +184,8 @@ TEST(EditResourceJson, WhatCannotBeRebuiltBecomesTextureZeroWithOneWarning) {
     kytest::LogCapture log;
     const KYZUResource gone = readResource(json);
     EXPECT_EQ(log.count("Resource unavailable: type:9, will replace with texture 0"), 1u);
+    // The line names the file as it was stored.
+    EXPECT_EQ(log.count("texture 0 ('" + folder + "')"), 1u);
     EXPECT_TRUE(gone.isValid());
     EXPECT_EQ(gone.resourceType(), KYZUResourceTypeTexture);
     EXPECT_EQ(gone.textureId(), 0u);

@@ -7,10 +7,13 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Render/Edit/KYZUAudioManager.h"
+#include "Render/GL/HiddenGLContext.h"
+#include "Render/GL/OpenGLSuite.h"
 #include "Render/Media/FFErrorText.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ExportTestProject.h"
@@ -20,6 +23,7 @@
 #include "tests/support/FFTestDecoder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MixReading.h"
+#include "tests/support/ScopedGLSuite.h"
 #include "tests/support/TempDir.h"
 
 extern "C" {
@@ -259,4 +263,27 @@ TEST_F(ExportFaults, EveryUnusableFileGetsOneWarningWithItsReason) {
         }
         EXPECT_EQ(count, 1u) << warnings;
     }
+}
+
+// A draw asked while no context is current (in a process whose GL table has
+// not loaded yet) draws nothing; the export that comes with the context
+// current finds it and writes the movie.
+TEST_F(ExportFaults, AnExportAfterADrawWithoutAContextFindsTheContextMadeCurrent) {
+    KYVideoEngine::Core::HiddenGLContext* context = kytest::GLTestEnvironment::context();
+    ExportTestProject project(64, 36, false);
+    project.manager().setDuration(0.4);
+    ASSERT_NE(project.addImageTrack(fixture("export_picture.png")), nullptr);
+    ASSERT_TRUE(context->doneCurrent());
+    auto unloaded = std::make_unique<KYVideoEngine::Core::OpenGLSuite>();
+    kytest::ScopedGLSuite firstCallWithoutContext(unloaded.get());
+    ASSERT_FALSE(unloaded->isLoaded());
+    project.drawAt(0.0);
+    ASSERT_TRUE(context->makeCurrent());
+
+    const std::string movie = mFolder.file("after.mp4");
+    EXPECT_TRUE(project.manager().exportVideo(movie, 0.25f)) << project.manager().lastExportErrorDetail();
+    const kytest::FFProbe probe(movie);
+    const kytest::FFProbe::Stream* video = probe.first("video");
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->frames, 10);
 }

@@ -99,6 +99,41 @@ TEST_F(Transition, TheTemplatePlaysOverTheLastSecondsOfTheOutgoingClip) {
     }
 }
 
+// A transition plays while both clips show: asked longer than the shorter
+// clip, it is stored at that clip's length, as the group arranges them and
+// as a project reads it back.
+TEST_F(Transition, ATransitionLongerThanItsClipsIsStoredAsWhatPlays) {
+    EditTestProject project(64, 36);
+    KYZUTrackGroup* group = project.manager().addGroupAtIndex(0);
+    auto* outgoing = dynamic_cast<KYMediaTrackImpl*>(project.fullFrame(group, kytest::kRed, 3.0));
+    KYZUMediaTrack* incoming = project.fullFrame(group, kytest::kBlue, 2.0);
+    ASSERT_NE(outgoing, nullptr);
+    ASSERT_NE(incoming, nullptr);
+    const KYZUResource transition = package(TransitionPackage{});
+    KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+    ASSERT_TRUE(outgoing->setTransition(transition, 5.0, &error));
+    EXPECT_DOUBLE_EQ(outgoing->transitionDuration(), 2.0);
+    outgoing->setTransitionDuration(2.5);
+    EXPECT_DOUBLE_EQ(outgoing->transitionDuration(), 2.0);
+    outgoing->setTransitionDuration(1.5);
+    EXPECT_DOUBLE_EQ(outgoing->transitionDuration(), 1.5);
+
+    // The incoming clip made shorter after: arranging the clips overlaps
+    // them by what can play, and the transition keeps that length.
+    outgoing->setTransitionDuration(2.0);
+    incoming->setDuration(1.0);
+    group->arrangeTracks(true);
+    EXPECT_DOUBLE_EQ(outgoing->transitionDuration(), 1.0);
+    EXPECT_DOUBLE_EQ(incoming->startTime(), 2.0);
+
+    // A clip alone in no group lasts the transition at most its own length.
+    KYZUMediaTrack* alone =
+        project.manager().createMediaTrack(project.solid(8, 8, kytest::kGreen), 1.5, &error);
+    ASSERT_NE(alone, nullptr);
+    ASSERT_TRUE(alone->setTransition(transition, 4.0, &error));
+    EXPECT_DOUBLE_EQ(alone->transitionDuration(), 1.5);
+}
+
 TEST_F(Transition, TheTemplateIsStretchedOverTheWholeComposite) {
     EditTestProject project(1920, 1080);
     KYMediaTrackImpl* outgoing = twoClips(project, package(TransitionPackage{}), 1.0);

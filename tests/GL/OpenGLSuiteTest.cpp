@@ -19,24 +19,11 @@
 #include "Render/GL/StencilBuffer.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedGLSuite.h"
 
 using namespace KYVideoEngine::Core;
 
-namespace {
-
-// Puts another table in the holder's place while it lives.
-class ScopedSuite {
-public:
-    explicit ScopedSuite(OpenGLSuite* suite) : mPrevious(openGLSuiteHolder()->suite) {
-        openGLSuiteHolder()->suite = suite;
-    }
-    ~ScopedSuite() { openGLSuiteHolder()->suite = mPrevious; }
-
-private:
-    OpenGLSuite* mPrevious;
-};
-
-}  // namespace
+using ScopedSuite = kytest::ScopedGLSuite;
 
 TEST(GLVersion, CodesOfVersionStrings) {
     const struct {
@@ -92,12 +79,14 @@ TEST(OpenGLSuite, LoadsFromHeadlessContextAndReportsVersion) {
     EXPECT_NE(nullptr, gl->glGetInternalformativ);
 }
 
-TEST(OpenGLSuite, FailedLoadLeavesEveryEntryNullAndRefusesGLWork) {
+// Without a current context the table does not load, and GL work is refused
+// with one line however often it is asked; the first call made with a
+// context current loads it.
+TEST(OpenGLSuite, FailedLoadRefusesGLWorkUntilAContextIsCurrent) {
     HiddenGLContext* context = kytest::GLTestEnvironment::context();
     kytest::LogCapture log;
     ASSERT_TRUE(context->doneCurrent());
     auto failed = std::make_unique<OpenGLSuite>();  // no current context: GLEW cannot load
-    ASSERT_TRUE(context->makeCurrent());
     EXPECT_FALSE(failed->isLoaded());
     EXPECT_EQ(1u, log.count("Failed to initialize GLEW"));
 #define KY_EXPECT_NULL_ENTRY(ret, name, params) EXPECT_EQ(nullptr, failed->name) << #name;
@@ -130,8 +119,15 @@ TEST(OpenGLSuite, FailedLoadLeavesEveryEntryNullAndRefusesGLWork) {
         logGLError("tag");
         EXPECT_EQ(0, glVersionCode());
         frameBuffers.pop(true);
+        EXPECT_EQ(1u, log.count("OpenGL entry points not loaded"));
+        EXPECT_EQ(1u, log.lines().size());
+
+        ASSERT_TRUE(context->makeCurrent());
+        EXPECT_EQ(readyOpenGLSuite(), failed.get());
+        EXPECT_TRUE(failed->isLoaded());
+        ASSERT_NE(nullptr, failed->glGetString);
+        EXPECT_NE(nullptr, failed->glGetString(GL_VERSION));
     }
-    EXPECT_EQ(1u, log.count("OpenGL entry points not loaded"));
     EXPECT_EQ(1u, log.lines().size());
 }
 

@@ -7,7 +7,6 @@
 
 #include "Render/Audio/AudioTrack.h"
 #include "Render/Audio/AudioTrackManager.h"
-#include "Render/Audio/ReaderMessages.h"
 #include "Render/Core/TimeUnit.h"
 #include "Render/Graph/RenderAVLayer.h"
 #include "Render/Graph/RenderComp.h"
@@ -168,7 +167,6 @@ TEST_F(RenderManagerPool, VideosHandTheirSoundOverOncePerDistinctStretch) {
     layer(&root, "image");
 
     std::vector<std::string> ids{"earlier"};
-    kytest::LogCapture readerMessages(&KYVideoEngine::Audio::setReaderMessageSink);
     root.addVideoAudio(ids);
     ASSERT_NE(root.audioTrackManager(), nullptr);
     const std::vector<AudioTrack> tracks = root.audioTrackManager()->tracks();
@@ -202,10 +200,9 @@ TEST_F(RenderManagerPool, TemplateAudioEntriesGoOverWithTheirReaders) {
     for (TemplateAudioTrack* entry : {&whole, &missing, &part}) config.addAudioTrack(*entry);
 
     kytest::LogCapture log;
-    kytest::LogCapture readerMessages(&KYVideoEngine::Audio::setReaderMessageSink);
     root.addAudioTrack();
     EXPECT_TRUE(log.contains("Invalid audio track file : /music/missing.aac"));
-    EXPECT_TRUE(readerMessages.contains("Could not open audio input file '/music/missing.aac'"));
+    EXPECT_TRUE(log.contains("Could not open audio input file '/music/missing.aac'"));
     ASSERT_NE(root.audioTrackManager(), nullptr);
     const std::vector<AudioTrack> tracks = root.audioTrackManager()->tracks();
     ASSERT_EQ(tracks.size(), 2u);

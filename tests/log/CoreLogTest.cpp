@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "Render/log/corelog.h"
 #include "tests/support/LocalTime.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StandardErrorMessages.h"
+#include "tests/support/TempDir.h"
 
 using namespace KYVideoEngine::Core;
 using kytest::localTime;
@@ -101,6 +105,7 @@ TEST(CoreLog, NumbersUseThePointUnderACommaLocale) {
 // Each line reaches standard error in one write: on a SOCK_SEQPACKET socket
 // every write is one message, so each received message must be one whole line.
 TEST(CoreLog, EachLineIsOneWriteToStandardError) {
+    initLogger();  // its record is a line of its own, before these
     kytest::StandardErrorMessages stderrMessages;
     const std::string big(3000, 'y');
     logWarn("first");
@@ -130,14 +135,37 @@ TEST_F(CoreLogFreshProcess, LevelZeroNeverInitialisesTheLogger) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(CoreLogFreshProcess, FirstAcceptedLineWritesLoggerInitOnce) {
+// Standard output belongs to the host: the first line of the process,
+// "Logger init", is an INFO line of the engine's form on standard error,
+// before the first accepted line and never again. It is the back end's own
+// record, not a message of the engine's work: a sink does not get it.
+TEST_F(CoreLogFreshProcess, FirstAcceptedLineWritesLoggerInitOnceOnStandardError) {
     EXPECT_EXIT(
         {
-            kytest::LogCapture capture;
-            bool before = loggerInitialized();
-            logInfo("one");
-            logInfo("two");
-            std::exit(!before && loggerInitialized() && capture.lines().size() == 2 ? 0 : 1);
+            kytest::TempDir dir;
+            const std::string out = dir.file("stdout.txt");
+            if (!std::freopen(out.c_str(), "w", stdout)) std::exit(5);
+            std::vector<std::string> written;
+            {
+                kytest::StandardErrorMessages stderrMessages;
+                const bool before = loggerInitialized();
+                logInfo("one");
+                {
+                    kytest::LogCapture capture;
+                    logInfo("two");
+                    if (capture.lines().size() != 1) std::exit(4);
+                }
+                logInfo("three");
+                if (before || !loggerInitialized()) std::exit(3);
+                written = stderrMessages.take();
+            }
+            const std::regex init(
+                R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[INFO\] \[KYVideoEngineCore\]: Logger init\n)");
+            const bool initFirst = written.size() == 3 && std::regex_match(written[0], init) &&
+                                   written[1].find("]: one\n") != std::string::npos &&
+                                   written[2].find("]: three\n") != std::string::npos;
+            std::fflush(stdout);
+            std::exit(!initFirst ? 1 : std::filesystem::file_size(out) != 0 ? 2 : 0);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -11,8 +11,7 @@ namespace kytest {
 
 // Collects the engine's log lines while it lives, instead of standard error.
 // Lines are kept whole, line feed included. Another line destination with the
-// same form of setter (such as the audio reader's messages) can be captured
-// by passing its setter.
+// same form of setter can be captured by passing its setter.
 class LogCapture : public KYVideoEngine::Core::LogSink {
 public:
     using SinkSetter = KYVideoEngine::Core::LogSink* (*)(KYVideoEngine::Core::LogSink*);

@@ -11,7 +11,7 @@ using KYVideoEngine::Audio::AudioFFmpegReader;
 
 KYAudioFilePackage::KYAudioFilePackage(const std::string& path) : KYPackage(KYZUResourceTypeAudioFile) {
     if (!KYVideoEngine::Core::isRegularFile(path)) {
-        KYVideoEngine::Core::logWarn("Audio file %s cannot be read: %s", path.c_str(),
+        KYVideoEngine::Core::logWarn("Audio file '%s' cannot be read: %s", path.c_str(),
                                      KYVideoEngine::Core::fileReadProblem(path).c_str());
         return;
     }

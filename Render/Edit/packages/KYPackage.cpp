@@ -205,7 +205,11 @@ KYZUResource KYPackage::resourceFromJson(const rapidjson::Value& object, KYEditM
     const int32_t height = intAt(object, "/h");
     KYZUResource resource = rebuiltResource(object, type, width, height, owner);
     if (!resource.isValid()) {
-        logWarn("Resource unavailable: type:%d, will replace with texture 0", type);
+        // Named as stored: a relative path is looked for from the working
+        // folder of the process.
+        const auto* path = member(object, "/path");
+        const std::string stored = path && path->IsString() ? path->GetString() : "";
+        logWarn("Resource unavailable: type:%d, will replace with texture 0 ('%s')", type, stored.c_str());
         resource = KYZUResource(0u, width, height, false);
     }
     if (const auto* ext = member(object, "/ext"); ext && ext->IsObject()) {

@@ -11,6 +11,7 @@
 #include "Render/Edit/KYZUTrack.h"
 #include "Render/Edit/project/KYCompositeImpl.h"
 #include "Render/Edit/tracks/KYGroupMember.h"
+#include "Render/Edit/tracks/KYMediaTrackImpl.h"
 #include "Render/log/corelog.h"
 
 namespace KYEdit {
@@ -179,6 +180,8 @@ void KYTrackGroupImpl::arrangeTracks(bool withTransitions) {
         double overlap = transitionDuration(track);
         if (timeIsZero(overlap)) continue;
         overlap = std::min({overlap, duration, (*next)->duration()});
+        // Stored as it plays: no longer than the clips it joins.
+        if (auto* media = dynamic_cast<KYMediaTrackImpl*>(track)) media->limitTransitionTo(overlap);
         t -= overlap;
     }
 }

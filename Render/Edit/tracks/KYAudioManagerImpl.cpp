@@ -161,6 +161,13 @@ KYAudioTrackImpl* KYAudioManagerImpl::createAudioTrackFromJson(KYCompositeImpl* 
                                                                KYZU_ERROR_CODE* error) {
     auto* made = new KYAudioTrackImpl(composite);
     made->fromJson(object);
+    // Material that cannot be used (its probe said why, naming the file) has
+    // no path left to open: the track is not made.
+    if (!made->isValid()) {
+        delete made;
+        setErrorCode(error, KYZU_ERROR_INVALID_RESOURCE);
+        return nullptr;
+    }
     return registerTrack(made, error);
 }
 

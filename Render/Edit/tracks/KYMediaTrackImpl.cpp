@@ -6,6 +6,7 @@
 #include "Render/Core/TimeUnit.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUShape.h"
+#include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/effects/KYTransitionEffectImpl.h"
 #include "Render/Edit/packages/KYCompositePackage.h"
 #include "Render/Edit/packages/KYMediaFilePackage.h"
@@ -199,8 +200,9 @@ bool KYMediaTrackImpl::setResource(const KYZUResource& resource, double duration
     RenderManager* root = renderRoot();
     mMainSource = key.empty() || !root ? nullptr : root->findSource(key);
     if (!mMainSource) {
-        logError("KYMediaTrackImpl: no source for the resource (type %d, file type %d)",
-                 static_cast<int>(resource.resourceType()), static_cast<int>(resource.fileType()));
+        logError("KYMediaTrackImpl: no source for the resource '%s' (type %d, file type %d)",
+                 resource.resourcePath().c_str(), static_cast<int>(resource.resourceType()),
+                 static_cast<int>(resource.fileType()));
         delete mPackage;
         mPackage = nullptr;
         delete mSequenceDelegate;
@@ -336,7 +338,7 @@ bool KYMediaTrackImpl::setTransition(const KYZUResource& transitionPackage, doub
                                      KYZU_ERROR_CODE* error) {
     if (!mTransition) mTransition = new KYTransitionEffectImpl(this);
     if (!mTransition->setResource(transitionPackage, error)) return false;
-    mTransition->setDuration(duration);
+    mTransition->setDuration(playableTransition(duration));
     return true;
 }
 
@@ -345,7 +347,25 @@ void KYMediaTrackImpl::removeTransition() {
 }
 
 void KYMediaTrackImpl::setTransitionDuration(double seconds) {
-    if (mTransition) mTransition->setDuration(seconds);
+    if (mTransition) mTransition->setDuration(playableTransition(seconds));
+}
+
+void KYMediaTrackImpl::limitTransitionTo(double seconds) {
+    if (mTransition && mTransition->duration() > seconds) mTransition->setDuration(seconds);
+}
+
+double KYMediaTrackImpl::playableTransition(double seconds) {
+    double longest = duration();
+    const std::string id = groupId();
+    KYZUTrackGroup* group = id.empty() || !compositeImpl() ? nullptr : compositeImpl()->group(id);
+    if (group) {
+        const std::vector<KYZUTrack*> tracks = group->tracks();
+        const auto at = std::find(tracks.begin(), tracks.end(), static_cast<KYZUTrack*>(this));
+        if (at != tracks.end() && std::next(at) != tracks.end() &&
+            (*std::next(at))->type() == KYZUTrackTypeMedia)
+            longest = std::min(longest, (*std::next(at))->duration());
+    }
+    return std::min(seconds, longest);
 }
 
 double KYMediaTrackImpl::transitionDuration() {

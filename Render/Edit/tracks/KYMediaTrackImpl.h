@@ -134,8 +134,15 @@ public:
     // Makes the transition when there is none and lets it read the object;
     // whether it holds a usable package.
     bool setTransitionFromJson(const rapidjson::Value& transition);
+    // Shortens the transition to the seconds when it is longer (the group
+    // arranging its clips, under its own lock, knows what can play).
+    void limitTransitionTo(double seconds);
 
 private:
+    // A transition plays over the end of this clip while the next clip of
+    // its group shows: it lasts at most the shorter of the two, or this
+    // clip's length while no media clip follows it.
+    double playableTransition(double seconds);
     void writeMediaJson(KYJsonWriter& writer);
     void writeCropJson(KYJsonWriter& writer);
     void writeMaskJson(KYJsonWriter& writer);
