@@ -43,14 +43,16 @@ constexpr double kSlack = 0.04;
 
 // Of each 0.1 s window of the sound, the ones whose loudest tone is not that
 // of the material second the pictures show across it ("at 0.6 s: second 2,
-// pictures 0.60 to 0.68 s" lines). A window whose pictures come within 40 ms
-// of another second is left out; judged counts the others.
-std::string unlikeThePictures(const std::vector<float>& sound, const std::vector<int>& shown, int* judged) {
+// pictures 0.60 to 0.68 s" lines), the sound starting at the timeline time
+// from. A window whose pictures come within 40 ms of another second is left
+// out; judged counts the others.
+std::string unlikeThePictures(const std::vector<float>& sound, const std::vector<int>& shown, int* judged,
+                              double from = 0.0) {
     std::ostringstream wrong;
     *judged = 0;
     const auto frames = static_cast<int>(shown.size());
     for (size_t at = 0; at + kWindow <= sound.size(); at += kWindow) {
-        const double t0 = double(at) / kRate;
+        const double t0 = from + double(at) / kRate;
         const int first = static_cast<int>(std::floor(t0 * kFps + 1e-9));
         const int last = static_cast<int>(std::ceil((t0 + 0.1) * kFps - 1e-9)) - 1;
         if (last + 1 >= frames) break;
@@ -134,6 +136,13 @@ protected:
         EXPECT_EQ(unlikeThePictures(kytest::previewMix(model(), length), movie.shown, &judged), "")
             << "the preview";
         EXPECT_GT(judged, static_cast<int>(length * 3)) << "the preview's windows";
+        // Played from a pointer put in the middle of the curve.
+        const double middle = std::round(length * kFps / 2) / kFps;
+        EXPECT_EQ(unlikeThePictures(kytest::previewMix(model(), length - middle, middle), movie.shown,
+                                    &judged, middle),
+                  "")
+            << "the preview from " << middle << " s";
+        EXPECT_GT(judged, static_cast<int>(length)) << "the windows from the middle";
     }
 
     std::unique_ptr<kytest::ExportNotifier> mNotifier;
