@@ -18,6 +18,23 @@ namespace {
 
 constexpr int kFadeSamples = 256;
 
+// A track that follows a time map. Its speed stage reads between 15 and
+// 55 ms of material ahead of what it gives out, whatever the speed: the
+// stream counts as on the map when it has read this far past the map's
+// time. Its drift from there is smoothed over blocks (each taking this
+// share of it) and steered away over kSteerSeconds of timeline, by at most
+// half the map's speed; a stream kFarOff seconds off is sought again.
+constexpr double kStreamLead = 0.039;
+constexpr double kDriftSmoothing = 0.25;
+constexpr double kSteerSeconds = 0.25;
+constexpr double kFarOff = 0.12;
+// The speed stage takes speeds up to 64 (SonicAudioSource).
+constexpr float kMinMapSpeed = 0.01f;
+constexpr float kMaxMapSpeed = 24.0f;
+// At a speed this near 1 the speed stage copies its input, with another
+// lead: a track on a map is never given one.
+constexpr float kNearOne = 1e-4f;
+
 bool emptyRange(const AudioTrackSettings& settings) {
     return (settings.mClipEnd > 0.0f && settings.mClipEnd <= settings.mClipStart) ||
            settings.mStart > settings.mInPoint;
@@ -34,6 +51,13 @@ int64_t samplesAt(double seconds, bool rounded = false) {
     if (!(samples == samples)) return 0;
     const double held = std::clamp(rounded ? std::round(samples) : std::trunc(samples), -kLimit, kLimit);
     return static_cast<int64_t>(held);
+}
+
+// The second of the track's clip that its time map puts at a timeline time.
+double mappedClipSeconds(const AudioTrack& track, double timelineSeconds) {
+    const double local = (timelineSeconds - double(track.mStart)) * double(track.mTimeMapScale);
+    const double clipStart = track.mClipStart > 0.0f ? double(track.mClipStart) : 0.0;
+    return track.mTimeMap->map(local) - clipStart;
 }
 
 double clipSeconds(const AudioTrack& track) {
@@ -430,12 +454,40 @@ void AudioTrackManager::updateTrackForBlock(AudioTrack& track, int64_t position,
     const int first = static_cast<int>(std::max<int64_t>(span.first - position, 0));
     transport->setBlockWindow(first, static_cast<int>(std::min<int64_t>(span.end - position, numSamples)));
     transport->setGain(blockGain(track, span, position, numSamples, startSample));
-    if (position != mLastEnd || track.mSeekPending) {
+    const bool seek = position != mLastEnd || track.mSeekPending;
+    track.mSeekPending = false;
+    if (track.mTimeMap) {
+        followTimeMap(track, position, first,
+                      static_cast<int>(std::min<int64_t>(span.end - position, numSamples)), seek);
+    } else if (seek) {
         // The block's first sample played is the clip's at that time.
         transport->setPosition(std::max(double(position + first) / kSampleRate - double(track.mStart), 0.0));
-        track.mSeekPending = false;
     }
     if (!transport->reachedEnd()) transport->start();
+}
+
+void AudioTrackManager::followTimeMap(AudioTrack& track, int64_t position, int first, int end, bool seek) {
+    AudioTransportSource* transport = track.mTransport;
+    const double t0 = double(position + first) / kSampleRate;
+    const double t1 = double(position + std::max(end, first + 1)) / kSampleRate;
+    const double m0 = mappedClipSeconds(track, t0);
+    const double speed = (mappedClipSeconds(track, t1) - m0) / (t1 - t0);
+    if (!seek) {
+        // What the stream has read at the block's start, against where the
+        // map has the sound then.
+        const double drift = transport->sourcePosition() - kStreamLead - m0;
+        track.mMapDrift += kDriftSmoothing * (drift - track.mMapDrift);
+        seek = std::fabs(drift) > kFarOff;
+    }
+    if (seek) {
+        transport->setSourcePosition(m0);
+        track.mMapDrift = 0.0;
+    }
+    const double room = 0.5 * std::max(speed, 0.0);
+    const double steer = std::clamp(-track.mMapDrift / kSteerSeconds, -room, room);
+    float played = std::clamp(static_cast<float>(speed + steer), kMinMapSpeed, kMaxMapSpeed);
+    if (std::fabs(played - 1.0f) < kNearOne) played = 1.0f + kNearOne;
+    transport->setSpeed(played);
 }
 
 void AudioTrackManager::fillBlock(const AudioBlockRequest& request) {

@@ -23,7 +23,9 @@ class AudioReader;
 // speed and pitch), mixed at 44100 Hz in stereo planar float. Before each
 // block it decides per track from its timeline window whether it sounds and
 // at which gain (volume, linear fades, fixed volume ranges), and re-positions
-// tracks after a seek. The render root makes one when its settings switch
+// tracks after a seek. A track with a time map (AudioTrackSettings) plays
+// each block at the map's speed across it, its stream held to the map's
+// material time. The render root makes one when its settings switch
 // audio on; the audio manager bridge makes one per project.
 //
 // Output is silent until beginPlayback and prepare; stopReading fades the
@@ -151,6 +153,11 @@ private:
                            int startSample);
     void updateTrackForBlock(AudioTrack& track, int64_t position, int numSamples, int startSample,
                              double contentSeconds);
+    // A track with a time map over the block's samples [first, end) that
+    // it plays: the speed the map has there, steered by how far the stream
+    // has drifted from the map's material time; sought to that time when
+    // seek is set or the stream has strayed far.
+    static void followTimeMap(AudioTrack& track, int64_t position, int first, int end, bool seek);
 
     MixerAudioSource mMixer;
     std::atomic<bool> mReading{false};

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Render/Audio/AudioSequenceData.h"
+#include "Render/Core/TimeRemapper.h"
 
 namespace KYVideoEngine::Audio {
 
@@ -10,7 +12,8 @@ namespace KYVideoEngine::Audio {
 // lies (start), the audible stretch (in and out point; an out point of 0 or
 // less is open-ended), the used part of the file (clip start and end; a
 // negative start is the file's beginning, an end of 0 or less its end), gain,
-// fades, speed, pitch and looping. A plain value.
+// fades, speed, pitch and looping, and for a track whose speed changes
+// along it the material time of each of its moments. A plain value.
 struct AudioTrackSettings {
     std::string mId;
     std::string mPath;
@@ -28,6 +31,13 @@ struct AudioTrackSettings {
     float mDuration = 0.0f;
     bool mEnabled = true;
     AudioSequenceData mSequence;
+    // Null for a track at one speed. Otherwise the track plays, at each
+    // moment t of the timeline, the material second the map gives for its
+    // local time (t - start) x mTimeMapScale, each block at the speed the
+    // map has across it (a media clip under a speed curve: the map is the
+    // remapper its picture is drawn with). Shared, and never changed.
+    std::shared_ptr<const Core::TimeRemapper> mTimeMap;
+    float mTimeMapScale = 1.0f;
 };
 
 }  // namespace KYVideoEngine::Audio

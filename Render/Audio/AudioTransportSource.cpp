@@ -130,6 +130,16 @@ void AudioTransportSource::setPosition(double seconds) {
     if (mSampleRate > 0.0) seekToSample(static_cast<int64_t>(seconds * mSpeed.load() * mSampleRate));
 }
 
+void AudioTransportSource::setSourcePosition(double seconds) {
+    LockGuard guard(mLock);
+    if (mSampleRate > 0.0) seekToSample(static_cast<int64_t>(std::max(seconds, 0.0) * mSampleRate));
+}
+
+double AudioTransportSource::sourcePosition() const {
+    LockGuard guard(mLock);
+    return mSampleRate > 0.0 ? double(readPosition()) / mSampleRate : 0.0;
+}
+
 double AudioTransportSource::currentPosition() const {
     LockGuard guard(mLock);
     return mSampleRate > 0.0 ? double(readPosition()) / mSampleRate / mSpeed.load() : 0.0;

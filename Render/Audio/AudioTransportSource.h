@@ -44,6 +44,10 @@ public:
 
     // Playback seconds: the source moves on seconds x speed of its own time.
     void setPosition(double seconds);
+    // Seconds of the source's own time, whatever the speed: where the next
+    // read starts (a seek), and how far the chain has read it.
+    void setSourcePosition(double seconds);
+    double sourcePosition() const;
     double currentPosition() const;
     double lengthInSeconds() const;
 

@@ -216,11 +216,11 @@ void TimeRemapper::setSpeedCurve(const SpeedCurve& curve, double clipDuration) {
 }
 
 void TimeRemapper::setSpeedCurveWithRange(const SpeedCurve& curve, double range, double clipDuration,
-                                          double offset, double sourceDuration) {
+                                          double offset, double sourceDuration, CurveLength rule) {
     if (curve.segmentCount() < 1) return;
     reset();
     std::unique_ptr<SpeedCurve> own(curve.clone());
-    const double newDuration = speedCurveDurationWithRange(*own, range, clipDuration, mFrameRate);
+    const double newDuration = speedCurveDurationWithRange(*own, range, clipDuration, mFrameRate, rule);
     const int64_t n = beginSpeedCurve(*own, clipDuration, newDuration);
     if (n < 0) return;
     const double startFrame = std::floor((offset * newDuration / clipDuration) * mFrameRate + 0.001);
@@ -264,10 +264,16 @@ double TimeRemapper::speedCurveDuration(SpeedCurve& curve, double clipDuration, 
 }
 
 double TimeRemapper::speedCurveDurationWithRange(SpeedCurve& curve, double range, double clipDuration,
-                                                 double frameRate) {
+                                                 double frameRate, CurveLength rule) {
     const double n = std::ceil(clipDuration * frameRate - 0.001);
     if (!(n <= static_cast<double>(kMaxTableEntries))) return std::nan("");
     if (!(n > 0.0)) return 0.0;
+    if (rule == CurveLength::kMaterialFrames) {
+        double sum = 0.0;
+        for (float v : sampleSpeedCurve(curve, static_cast<int64_t>(n)))
+            sum += (1.0 / frameRate) / effectiveSpeed(scaledSpeed(v, range));
+        return sum;
+    }
     const auto count = static_cast<int64_t>(std::max(n, static_cast<double>(kMeanSpeedSamples)));
     return wholeFrames(clipDuration, frameSpeed(sampleSpeedCurve(curve, count), 0, count, range), frameRate);
 }

@@ -52,6 +52,14 @@ public:
         std::function<int64_t(int64_t compFrame)> localFrame;
     };
 
+    // How long a clip lasts under a speed curve. kMeanSpeed: its material at
+    // the curve's mean speed, in whole frames, the curve's x axis spanning
+    // the clip's time after the speed change. kMaterialFrames, the rule of
+    // projects stored before that one: the sum, over the material's frames,
+    // of each frame's time at the speed sampled there (the x axis spanning
+    // the material), in no whole number of frames.
+    enum class CurveLength { kMeanSpeed, kMaterialFrames };
+
     explicit TimeRemapper(double frameRate);
     // Copies are deep: the curve is cloned.
     TimeRemapper(const TimeRemapper& other);
@@ -92,8 +100,9 @@ public:
     // The same for a media track: speeds above 1 are scaled by range
     // (1 + (v - 1) * range), the source times are stretched over the clip
     // duration, shifted by offset, and held to the source duration.
+    // The table has one entry for each frame of the clip's length by rule.
     void setSpeedCurveWithRange(const SpeedCurve& curve, double range, double clipDuration, double offset,
-                                double sourceDuration);
+                                double sourceDuration, CurveLength rule = CurveLength::kMeanSpeed);
 
     // Duration in seconds of a clip after the curve's speed change, the
     // curve's x axis spanning that duration and its y the speed there: the
@@ -101,7 +110,7 @@ public:
     // number when the clip has more than kMaxTableEntries frames.
     static double speedCurveDuration(SpeedCurve& curve, double clipDuration, double frameRate);
     static double speedCurveDurationWithRange(SpeedCurve& curve, double range, double clipDuration,
-                                              double frameRate);
+                                              double frameRate, CurveLength rule = CurveLength::kMeanSpeed);
     // The curve's y at count evenly spaced x positions across its bounds; fewer
     // values when the positions pass the end of the last segment.
     static std::vector<float> sampleSpeedCurve(SpeedCurve& curve, int64_t count);

@@ -3,6 +3,7 @@
 // of the timeline, and the track list's operations.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Render/Audio/AudioBlockRequest.h"
 #include "Render/Audio/AudioFFmpegReader.h"
 #include "Render/Audio/AudioTrackManager.h"
+#include "Render/Core/TimeRemapper.h"
 #include "tests/support/AudioTestSources.h"
 #include "tests/support/LogCapture.h"
 
@@ -217,6 +219,37 @@ TEST_F(AudioTrackManagerTest, ASeekRepositionsTheTrackInItsClip) {
     EXPECT_NEAR(manager.findTrack(id)->mStart, 1.0f, 1e-6f);
     EXPECT_GT(block.channelPointer(0)[512], ramp(44100 - 2000));
     EXPECT_LT(block.channelPointer(0)[512], ramp(44100 + 4000));
+}
+
+// A track with a time map plays, at each moment, the material second the
+// map gives there, within 40 ms, its speed changing along it: the ramp's
+// value tells the material heard. From its in point and after a seek.
+TEST_F(AudioTrackManagerTest, ATrackOnATimeMapSoundsTheMapsMaterialAtEachMoment) {
+    // From 0.4x to 2.2x over 3 s of timeline: 3.9 s of the ramp's 4.
+    const auto material = [](double t) { return 0.4 * t + 0.3 * t * t; };
+    std::vector<double> table;
+    for (int frame = 0; frame <= 75; ++frame) table.push_back(material(frame / 25.0));
+    auto map = std::make_shared<KYVideoEngine::Core::TimeRemapper>(25.0);
+    map->setFrameTable(table, 0);
+    AudioTrackSettings settings = track("audio_ramp44k.wav", 0.5f, 0.5f, 3.5f);
+    settings.mTimeMap = map;
+    ASSERT_FALSE(manager.addTrack(settings, nullptr).empty());
+    for (const double from : {0.0, 1.7}) {
+        manager.setCurrentTime(static_cast<float>(from));
+        std::string off;
+        for (int64_t at = manager.position(); at + kBlock < int64_t{44100} * 7 / 2; at += kBlock) {
+            pull();
+            for (int i = 0; i < kBlock; i += 256) {
+                const double t = double(at + i) / 44100.0;
+                if (t < 0.5 + 0.01) continue;
+                const double heard = block.channelPointer(0)[i] * 1048576.0 / 44100.0;
+                if (std::abs(heard - material(t - 0.5)) > 0.04 && off.empty())
+                    off = "at " + std::to_string(t) + " s: " + std::to_string(heard) +
+                          " s of material, not " + std::to_string(material(t - 0.5));
+            }
+        }
+        EXPECT_EQ(off, "") << "from " << from << " s";
+    }
 }
 
 TEST_F(AudioTrackManagerTest, ASourceAt48kPlaysAtTheOutputRate) {

@@ -51,7 +51,7 @@ TEST(ProjectJson, AnEmptyProjectIsStoredInItsExactForm) {
         manager.internal()->projectJson(),
         R"({"options":{"width":64,"height":36,"fps":25,"audio":false,"font":"","scale":100,"cache":false,)"
         R"("cahce_s":300},"composite":[],"base":{"name":"ky_edit_manager_2111","follow":false,"width":64,)"
-        R"("height":36,"dur_f":100,"fps":25.0,"tracks":[],"groups":[]}})");
+        R"("height":36,"dur_f":100,"fps":25.0,"tracks":[],"groups":[]},"version":2})");
 }
 
 TEST(ProjectJson, CompositeScalarsAreReadByTypeAndBounded) {

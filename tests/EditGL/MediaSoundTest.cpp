@@ -4,11 +4,14 @@
 // across every cut and join; other material has none.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Render/Core/TimeRemapper.h"
 #include "Render/Edit/KYZUAudio.h"
 #include "Render/Edit/KYZUAudioManager.h"
 #include "Render/Edit/KYZUEditManager.h"
@@ -19,6 +22,8 @@
 #include "Render/Edit/tracks/KYAudioManagerImpl.h"
 #include "Render/Edit/tracks/KYAudioTrackImpl.h"
 #include "Render/Edit/tracks/KYMediaTrackImpl.h"
+#include "Render/Edit/values/KYShapeConversion.h"
+#include "Render/Shape/Path.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/MixReading.h"
@@ -203,4 +208,103 @@ TEST_F(MediaSound, OnlyVideosAndSequencesHaveSound) {
     manager->draw();
     manager.reset();
     kytest::deleteTexture(texture);
+}
+
+namespace {
+
+// A curve as the speed page draws it: x across the clip, y the speed value,
+// each segment leaving and entering its points level.
+KYZUSegmentPath drawnCurve(const std::vector<KYZUVec2>& points) {
+    KYZUSegmentPath path;
+    path.moveTo(points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) {
+        const float middle = (points[i - 1].x + points[i].x) / 2;
+        path.bezierTo(middle, points[i - 1].y, middle, points[i].y, points[i].x, points[i].y);
+    }
+    return path;
+}
+
+// Of each 0.1 s window of the mix from the timeline time `from` on, the
+// ones whose loudest tone is not that of the file's second the remapper
+// maps the window's middle to: "at 0.6 s: second 2, shown 0.63 s" lines.
+// A window whose material comes within 40 ms of another second (at its
+// ends) is left out; judged counts the others.
+std::string wrongWindows(const std::vector<float>& mix, double from, double to,
+                         const KYVideoEngine::Core::TimeRemapper& curve, double sourceStart, int* judged) {
+    constexpr size_t kWindow = 4410;
+    constexpr double kSlack = 0.04;
+    std::ostringstream wrong;
+    *judged = 0;
+    for (size_t at = 0; (at + kWindow) <= mix.size(); at += kWindow) {
+        const double t0 = from + double(at) / 44100.0;
+        const double t1 = t0 + 0.1;
+        if (t1 > to) break;
+        const double m0 = curve.map(t0 - sourceStart);
+        const double m1 = curve.map(t1 - sourceStart);
+        if (std::floor(m0 - kSlack) != std::floor(m1 + kSlack)) continue;
+        ++*judged;
+        const int heard = kytest::loudestStepSecond(mix, at, kWindow, 12);
+        const double shown = curve.map((t0 + t1) / 2 - sourceStart);
+        if (heard != static_cast<int>(std::floor(shown)))
+            wrong << "at " << t0 << " s: second " << heard << ", shown " << shown << " s\n";
+    }
+    return wrong.str();
+}
+
+}  // namespace
+
+// Under a speed curve the sound plays, at each moment, the material time the
+// picture shows there: each 0.1 s window of the mix sounds the file's second
+// that the clip's own time remapper maps the window to, from the clip's
+// start and after a seek into the middle of the curve, in the blocks the
+// export and the preview read. The clip's length stays the curve's.
+TEST_F(MediaSound, UnderASpeedCurveEachMomentSoundsTheMaterialTimeShown) {
+    const struct {
+        const char* what;
+        std::vector<KYZUVec2> points;
+        double range;
+    } curves[] = {
+        {"level at 1x, then rising to 5.5x", {{0, 1}, {123, 1}, {205, 1.45f}, {322, 1.45f}}, 10.0},
+        {"slowing to 0.3x, then rising to 3x", {{0, 1}, {100, 0.3f}, {200, 0.3f}, {322, 1.2f}}, 10.0},
+    };
+    for (const auto& c : curves) {
+        SCOPED_TRACE(c.what);
+        endProject();
+        newProject();
+        KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+        KYZUMediaTrack* track = manager->createMediaTrack(
+            KYZUResource(KYZUResourceTypeMediaFile, fixture("steps_video_12s.mp4")), &error);
+        ASSERT_NE(track, nullptr);
+        manager->addGroupAtIndex(-1)->addTrack(track, 0.0);
+        // Eight seconds of material from its second 1 on, placed at 0.5 s.
+        track->setOffset(1.0);
+        track->setDuration(8.0);
+        track->setStartTime(0.5);
+        const KYZUSegmentPath path = drawnCurve(c.points);
+        track->setSpeedCurve(path, c.range);
+        ASSERT_TRUE(track->hasSpeedCurve());
+        KYVideoEngine::Core::TimeRemapper curve(25.0);
+        curve.setSpeedCurveWithRange(*toCorePath(path), c.range, 8.0, 1.0, 12.0);
+        const double length = track->duration();
+        EXPECT_NEAR(length * 25.0, static_cast<double>(curve.table().size()), 1e-6);
+        const double end = track->startTime() + length;
+
+        KYZUAudioManager& audio = *manager->audioManager();
+        for (const int block : {1024, 2300}) {
+            for (const double from : {0.0, track->startTime() + length / 2}) {
+                SCOPED_TRACE("blocks of " + std::to_string(block) + " from " + std::to_string(from) + " s");
+                audio.prepare(block);
+                audio.setCurrentTime(from);
+                const int blocks = static_cast<int>((end - from) * 44100 / block) + 1;
+                const std::vector<float> mix = kytest::readLeft(audio, blocks, block);
+                int judged = 0;
+                const double first = std::max(from, track->startTime());
+                const std::vector<float> heard(mix.begin() + static_cast<long>((first - from) * 44100),
+                                               mix.end());
+                EXPECT_EQ(wrongWindows(heard, first, end, curve, track->sourceStart(), &judged), "");
+                EXPECT_GT(judged, from > 0.0 ? 4 : 10);
+                audio.stopReading();
+            }
+        }
+    }
 }

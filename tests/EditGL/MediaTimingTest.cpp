@@ -1,9 +1,17 @@
 // How a media track plays its material in time: constant speed, speed
 // curves, freeze frames and reverse play.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <string>
+
+#include "Render/Core/JsonReader.h"
 #include "Render/Core/TimeRemapper.h"
+#include "Render/Edit/KYZUEditManager.h"
 #include "Render/Edit/KYZUSegmentPath.h"
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/tracks/KYMediaTrackImpl.h"
 #include "Render/Edit/tracks/KYRenderTrackImpl.h"
 #include "tests/EditGL/EditTestProject.h"
@@ -140,6 +148,82 @@ TEST_F(MediaTiming, ASpeedCurveSetsTheAverageSpeedAndTheLength) {
     track->setDuration(0.0);
     track->setSpeedCurve(flatCurve(2.0f), 1.0);
     EXPECT_FALSE(track->hasSpeedCurve());
+}
+
+namespace {
+
+// The stored project with its members changed: a top-level "version"
+// replaced (or taken away, for none), and "speed_v" taken away.
+std::string withVersion(const std::string& json, const char* version) {
+    rapidjson::Document document;
+    EXPECT_TRUE(KYVideoEngine::Core::parseJsonDocument(document, json));
+    document.RemoveMember("version");
+    if (version)
+        document.AddMember("version", rapidjson::Value(version, document.GetAllocator()),
+                           document.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    return buffer.GetString();
+}
+
+// The speed at x of the curve from (0, 0.1) to (1, 1) with both handles
+// at x 0.5, level at its ends: its cubic solved for x by halving.
+double easedSpeed(double x) {
+    const auto cubic = [](double p0, double p1, double p2, double p3, double t) {
+        const double u = 1 - t;
+        return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+    };
+    double lo = 0, hi = 1;
+    for (int n = 0; n < 60; ++n) {
+        const double t = (lo + hi) / 2;
+        (cubic(0, 0.5, 0.5, 1, t) < x ? lo : hi) = t;
+    }
+    return cubic(0.1, 0.1, 1, 1, lo);
+}
+
+}  // namespace
+
+// A stored speed curve reads back at the length it was written at: a
+// project without a format version was written when a curve's clip lasted
+// the sum of its material frames' times at their speeds, and reads so, and
+// keeps that length when it is written again and read once more; a project
+// with the version reads by the mean speed, as it was written.
+TEST_F(MediaTiming, AStoredCurveReadsAtTheLengthItWasWrittenAt) {
+    EditTestProject project(32, 18);
+    KYZUTrackGroup* group = project.manager().addGroupAtIndex(0);
+    KYZUMediaTrack* track = project.manager().createMediaTrack(
+        KYZUResource(KYZUResourceTypeMediaFile, fixture("track_ten_seconds.mp4")), 4.0, nullptr);
+    ASSERT_NE(track, nullptr);
+    group->addTrackById(track->uuid(), 0.0);
+    // From 0.1x to 1x over the 4 s, leaving and entering its ends level.
+    KYZUSegmentPath curve;
+    curve.moveTo(0.0f, 0.1f);
+    curve.bezierTo(0.5f, 0.1f, 0.5f, 1.0f, 1.0f, 1.0f);
+    track->setSpeedCurve(curve, 1.0);
+    ASSERT_NEAR(track->duration(), 7.28, 1e-9) << "4 s at the mean speed 0.55, in whole frames";
+    const std::string written = project.manager().internal()->projectJson();
+    // Each of the material's 100 frames for its time at the speed read at
+    // its start.
+    double before = 0.0;
+    for (int k = 0; k < 100; ++k) before += 0.04 / easedSpeed(k / 100.0);
+
+    const auto lengthRead = [&](const std::string& json, std::string* again = nullptr) {
+        KYZUEditManager read(KYZUOptions(32, 18, 25), json, false, 0, -1);
+        const auto found = read.tracks().find(track->uuid());
+        double length = -1.0;
+        if (found != read.tracks().end()) length = found->second->duration();
+        if (again) *again = read.internal()->projectJson();
+        read.draw();
+        return length;
+    };
+    EXPECT_NEAR(lengthRead(written), 7.28, 1e-9) << "as written";
+    EXPECT_NEAR(lengthRead(withVersion(written, nullptr)), before, 0.01) << "without a version";
+    std::string again;
+    lengthRead(withVersion(written, nullptr), &again);
+    EXPECT_NEAR(lengthRead(again), before, 0.01) << "written again and read";
+    EXPECT_NE(again.find(R"("speed_v":1)"), std::string::npos);
+    EXPECT_NEAR(lengthRead(withVersion(written, "2")), before, 0.01) << "a version that is no integer";
 }
 
 TEST_F(MediaTiming, AFreezeShowsOneMaterialTimeUntilCancelled) {

@@ -50,6 +50,37 @@ double stepTone(int fileSecond) {
     return 300.0 + 100.0 * fileSecond;
 }
 
+int loudestStepSecond(const std::vector<float>& samples, size_t first, size_t count, int seconds) {
+    // The tone's power (Goertzel) summed over pieces of 10 ms, whose band
+    // (100 Hz, the tones' step) takes a tone drawn out a little off its
+    // pitch and none of its neighbours.
+    constexpr size_t kPiece = 441;
+    const size_t end = std::min(samples.size(), first + count);
+    int loudest = -1;
+    double most = 0.0;
+    for (int s = 0; s < seconds; ++s) {
+        const double k = 2.0 * std::cos(2.0 * M_PI * stepTone(s) / 44100.0);
+        double power = 0.0;
+        for (size_t at = first; at + kPiece <= end; at += kPiece) {
+            double a = 0.0, b = 0.0;
+            for (size_t i = at; i < at + kPiece; ++i) {
+                const double next = samples[i] + k * a - b;
+                b = a;
+                a = next;
+            }
+            power += a * a + b * b - k * a * b;
+        }
+        if (power > most) {
+            most = power;
+            loudest = s;
+        }
+    }
+    // A tenth of what a tone at 0.25 gives is none.
+    const double pieces = double((end - std::min(end, first)) / kPiece);
+    const double full = pieces * std::pow(0.25 * double(kPiece) / 2.0, 2.0);
+    return most > full / 10.0 ? loudest : -1;
+}
+
 std::string wrongSeconds(const std::vector<float>& samples, const std::vector<int>& fileSeconds) {
     constexpr size_t kSecond = 44100;
     constexpr size_t kEdge = kSecond / 200;

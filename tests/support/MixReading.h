@@ -25,6 +25,10 @@ std::vector<size_t> quietWindows(const std::vector<float>& samples, size_t first
 
 // What the tone of steps_video_12s.mp4 is in each second of the file.
 double stepTone(int fileSecond);
+// Of the file's seconds 0 to seconds - 1, the one whose tone is the
+// loudest in count samples from first on (-1 for silence): which second a
+// stretch of sound, however stretched in time, came from.
+int loudestStepSecond(const std::vector<float>& samples, size_t first, size_t count, int seconds);
 // Of each second of the timeline from 0 on (44100 samples), every 40 ms
 // stretch (leaving out 5 ms at the second's edges) whose tone is not within
 // 35 Hz of the tone of the file's second the table names: "at 3.205 s:

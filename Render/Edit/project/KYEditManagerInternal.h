@@ -36,10 +36,20 @@ class ZuEditRender;
 // GL resources are deleted only there.
 class KYEditManagerInternal : public KYCompositeImpl {
 public:
-    // The project size stored in a project being read.
+    // The project JSON's format version, written as its "version". A
+    // document without one is of version 1. Version 2 is the first whose
+    // speed curves last their material at the curve's mean speed; version
+    // 1's last the sum of their material frames' times at their speeds.
+    static constexpr int32_t kProjectVersion = 2;
+    static constexpr int32_t kUnversionedProject = 1;
+    static constexpr int32_t kMeanSpeedCurvesVersion = 2;
+    // The project size and format version stored in a project being read
+    // (the size stays after the reading; the version is this engine's again,
+    // for tracks read on their own).
     struct LoadContext {
         int32_t width = 0;
         int32_t height = 0;
+        int32_t version = kProjectVersion;
     };
     using ExportCallback = std::function<bool(float, KYZUExportVideoState)>;
 

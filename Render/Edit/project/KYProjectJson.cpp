@@ -1,8 +1,9 @@
-// The project JSON of an edit manager: the options, every child composite
-// and the root composite. The engine writes it and reads it back to change
-// the project's size; a project can also be built from such a text. The
-// options key "cahce_s" is spelt so in stored projects, and only the
-// stored width, height and frame rate are read back.
+// The project JSON of an edit manager: the options, every child composite,
+// the root composite and the format version. The engine writes it and reads
+// it back to change the project's size; a project can also be built from
+// such a text. The options key "cahce_s" is spelt so in stored projects,
+// and only the stored width, height and frame rate are read back. The
+// version tells the tracks by which rules the document was written.
 #include <rapidjson/document.h>
 #include <rapidjson/pointer.h>
 
@@ -56,6 +57,8 @@ void KYEditManagerInternal::toJson(KYJsonWriter& writer) {
     writer.EndArray();
     writer.Key("base");
     KYCompositeImpl::toJson(writer);
+    writer.Key("version");
+    writer.Int(kProjectVersion);
     writer.EndObject();
 }
 
@@ -107,6 +110,7 @@ void KYEditManagerInternal::fromJson(const rapidjson::Value& project) {
     for (const auto& [child, element] : children) child->readContentJson(*element);
     const rapidjson::Value* root = rapidjson::Pointer("/base").Get(project);
     if (root && root->IsObject()) KYCompositeImpl::fromJson(*root);
+    mLoadContext.version = kProjectVersion;
 }
 
 void KYEditManagerInternal::readOptionsJson(const rapidjson::Value& project) {
@@ -116,7 +120,11 @@ void KYEditManagerInternal::readOptionsJson(const rapidjson::Value& project) {
     // A size the host set wins: a resize sets the new one before reading.
     if (mOptions.width(false) == 0 || mOptions.height(false) == 0) mOptions.setSize(width, height);
     if (mOptions.fps() == 0) mOptions.setFps(fps);
-    mLoadContext = LoadContext{width, height};
+    // A version that is missing, or not an integer, is the first one.
+    int32_t version = kUnversionedProject;
+    if (const rapidjson::Value* found = rapidjson::Pointer("/version").Get(project))
+        readJsonInt(*found, version);
+    mLoadContext = LoadContext{width, height, version};
 }
 
 KYCompositeImpl* KYEditManagerInternal::compositeFromJson(const rapidjson::Value& composite,

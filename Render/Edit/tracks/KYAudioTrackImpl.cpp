@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Render/Audio/AudioTrackSettings.h"
 #include "Render/Core/Identifiers.h"
@@ -314,6 +315,13 @@ void KYAudioTrackImpl::setSpeed(float speed, bool rebuild) {
     applySpeedLocked(speed, rebuild);
 }
 
+void KYAudioTrackImpl::setTimeMap(std::shared_ptr<const TimeRemapper> map) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mSettings->mTimeMap == map) return;
+    mSettings->mTimeMap = std::move(map);
+    mDirty = true;
+}
+
 double KYAudioTrackImpl::fadeIn() {
     std::lock_guard<std::mutex> lock(mMutex);
     return mSettings->mFadeIn;
@@ -417,6 +425,8 @@ bool KYAudioTrackImpl::takeUpdate(AudioTrackSettings& mapped) {
     mapped.mInPoint = toFloatClamped(std::max(p.begin, double(mSettings->mInPoint) / f + p.origin));
     mapped.mOutPoint = toFloatClamped(std::min(p.end, double(mSettings->mOutPoint) / f + p.origin));
     mapped.mSpeed = toFloatClamped(double(mSettings->mSpeed) * f);
+    // The composite's time runs f times as fast as the project's.
+    mapped.mTimeMapScale = toFloatClamped(double(mSettings->mTimeMapScale) * f);
     // An out point at or before the in point leaves nothing to hear; the
     // engine would take an out point of 0 as open-ended.
     const bool window = mapped.mOutPoint > mapped.mInPoint;

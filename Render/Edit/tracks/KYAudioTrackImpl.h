@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "Render/Core/TimeRemapper.h"
+
 #include "Render/Edit/KYZUAudioTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/tracks/KYCompositePlacement.h"
@@ -104,6 +106,10 @@ public:
     // The speed alone (rebuild false keeps the timeline times, as the
     // media track's sound does); a speed that is not positive is refused.
     void setSpeed(float speed, bool rebuild);
+    // The material second of each moment of a track whose speed changes
+    // along it, for its local time (timeline time less its source start);
+    // null for its one speed. Marks the track dirty when the map changes.
+    void setTimeMap(std::shared_ptr<const KYVideoEngine::Core::TimeRemapper> map);
     void setDirty(bool dirty);
     bool isDirty();
     // Where the composite lies on the project timeline; marks the track dirty.

@@ -70,7 +70,7 @@ KYMediaTrackImpl::KYMediaTrackImpl(KYCompositeImpl* composite, const KYMediaTrac
     copyAudioSettings(other);
     if (other.mPlayBackward) setPlayBackward(true);
     if (other.mSpeedCurve) {
-        setSpeedCurve(source.speedCurve(), other.mSpeedCurveRange);
+        applySpeedCurve(source.speedCurve(), other.mSpeedCurveRange, other.mCurveLength);
     } else {
         setSpeed(other.mSpeed);
     }

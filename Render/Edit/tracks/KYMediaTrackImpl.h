@@ -4,11 +4,13 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "Render/Core/Affine.h"
+#include "Render/Core/TimeRemapper.h"
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/tracks/KYRenderTrackImpl.h"
 
@@ -170,6 +172,16 @@ private:
     // they draw, handed down once per frame on the drawing thread.
     void applyHostValues();
     void applySpeed(double speed, bool keepStart);
+    // setSpeedCurve with the rule that gives the clip's length.
+    void applySpeedCurve(const KYZUSegmentPath& curve, double range,
+                         KYVideoEngine::Core::TimeRemapper::CurveLength rule);
+    // The remapper of the speed curve over the stored window, at the
+    // composite's rate: what the layer draws with and the sound plays by.
+    void buildCurveRemapper(KYVideoEngine::Core::TimeRemapper& remapper);
+    // The material time the sound plays at each moment (KYMediaTrackSound.cpp):
+    // the curve's remapper, made again only when what it is made of changed;
+    // null without a curve.
+    std::shared_ptr<const KYVideoEngine::Core::TimeRemapper> soundTimeMap();
     void updateTimeRemap();
     void postRemapperRemoval();
     struct CropSettings {
@@ -199,6 +211,21 @@ private:
     double mSpeed = 1.0;
     double mSpeedCurveRange = 1.0;
     std::unique_ptr<KYVideoEngine::Core::Path> mSpeedCurve;
+    KYVideoEngine::Core::TimeRemapper::CurveLength mCurveLength =
+        KYVideoEngine::Core::TimeRemapper::CurveLength::kMeanSpeed;
+    // Counts the curves set, so that the sound's map knows a new one.
+    uint64_t mCurveSerial = 0;
+    struct SoundMapInputs {
+        uint64_t curve = 0;
+        double range = 0.0;
+        double duration = 0.0;
+        double offset = 0.0;
+        double resource = 0.0;
+        double fps = 0.0;
+        bool operator==(const SoundMapInputs&) const = default;
+    };
+    SoundMapInputs mSoundMapInputs;
+    std::shared_ptr<const KYVideoEngine::Core::TimeRemapper> mSoundMap;
     bool mRemapDirty = false;
     int mSpeedMode = 1;
     double mFreezeTime = -1.0;

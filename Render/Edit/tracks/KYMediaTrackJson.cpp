@@ -2,13 +2,15 @@
 // reverse, freeze, speed or speed curve, the material's resource, the
 // transition, the crop and the mask. The crop's affine is stored in the
 // engine's own storage order (a, c, tx, b, d, ty), the mask's in the
-// interface's order (a, b, c, d, tx, ty): stored projects carry both.
+// interface's order (a, b, c, d, tx, ty): stored projects carry both. A
+// speed curve's clip lasts what the rule of the document's version gives.
 #include <rapidjson/document.h>
 
 #include <array>
 
 #include "Render/Core/Affine.h"
 #include "Render/Core/JsonReader.h"
+#include "Render/Core/TimeRemapper.h"
 #include "Render/Edit/KYZUAudio.h"
 #include "Render/Edit/KYZUShape.h"
 #include "Render/Edit/effects/KYTransitionEffectImpl.h"
@@ -124,6 +126,11 @@ void KYMediaTrackImpl::writeMediaJson(KYJsonWriter& writer) {
         writeJsonNumber(writer, mSpeedCurveRange);
         writer.Key("speed_c");
         writeSegmentPath(speedCurve(), writer);
+        // A curve read from a document of the first version keeps its rule.
+        if (mCurveLength == TimeRemapper::CurveLength::kMaterialFrames) {
+            writer.Key("speed_v");
+            writer.Int(KYEditManagerInternal::kUnversionedProject);
+        }
     }
     if (mPackage) {
         writer.Key("pack");
@@ -204,7 +211,16 @@ void KYMediaTrackImpl::readSpeedJson(const rapidjson::Value& media) {
         const auto range = media.FindMember("speed_r");
         double stored = 1.0;
         if (range != media.MemberEnd()) readJsonDouble(range->value, stored);
-        setSpeedCurve(readSegmentPath(curve->value), stored);
+        // The clip lasts what the rule of the version it was written in
+        // gives: its own "speed_v" (a curve of an older document written
+        // again), else the document's.
+        int32_t version = editManagerInternal()->loadContext().version;
+        const auto rule = media.FindMember("speed_v");
+        if (rule != media.MemberEnd()) readJsonInt(rule->value, version);
+        applySpeedCurve(readSegmentPath(curve->value), stored,
+                        version < KYEditManagerInternal::kMeanSpeedCurvesVersion
+                            ? TimeRemapper::CurveLength::kMaterialFrames
+                            : TimeRemapper::CurveLength::kMeanSpeed);
         return;
     }
     const auto speed = media.FindMember("speed");

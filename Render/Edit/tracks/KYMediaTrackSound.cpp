@@ -1,13 +1,18 @@
 // The sound of a media track: the audio of a video file or of a video
 // sequence, carried by an audio track of the project's mix that the clip
 // keeps in step with itself. It is heard while the clip is enabled, in a
-// group and not frozen, and while its own switch is on. With a speed curve
-// it plays at the curve's average speed; reverse play does not reverse it.
+// group and not frozen, and while its own switch is on. Under a speed curve
+// it plays at each moment the material time the picture shows (the curve's
+// remapper is its time map), its pitch kept as at any speed; reverse play
+// does not reverse it.
+#include <memory>
 #include <string>
 
 #include "Render/Core/JsonReader.h"
 #include "Render/Core/TimeFunctions.h"
+#include "Render/Core/TimeRemapper.h"
 #include "Render/Edit/KYZUResource.h"
+#include "Render/Edit/packages/KYPackage.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "Render/Edit/tracks/KYAudioManagerImpl.h"
 #include "Render/Edit/tracks/KYAudioTrackImpl.h"
@@ -69,10 +74,28 @@ void KYMediaTrackImpl::syncAudio() {
     const bool heard = timeEqual(mFreezeTime, -1.0) && !groupId().empty() && isEnabled();
     sound->setParentEnabled(heard);
     sound->setSpeed(toFloatClamped(mSpeed), false);
+    sound->setTimeMap(soundTimeMap());
     sound->setLoop(isLoop());
     sound->setSourceStart(sourceStart());
     sound->setOffset(offset());
     sound->setDuration(duration());
+}
+
+std::shared_ptr<const TimeRemapper> KYMediaTrackImpl::soundTimeMap() {
+    if (!mSpeedCurve || !mPackage) {
+        mSoundMap.reset();
+        mSoundMapInputs = SoundMapInputs{};
+        return nullptr;
+    }
+    // Serial 0 is no curve: the first curve set is 1.
+    const SoundMapInputs inputs{mCurveSerial,   mSpeedCurveRange,           storedDuration(),
+                                storedOffset(), mPackage->data().mDuration, compFps()};
+    if (inputs == mSoundMapInputs) return mSoundMap;
+    auto made = std::make_shared<TimeRemapper>(compFps());
+    buildCurveRemapper(*made);
+    mSoundMapInputs = inputs;
+    mSoundMap = made->mode() == TimeRemapper::kModeSpeedCurve ? std::move(made) : nullptr;
+    return mSoundMap;
 }
 
 void KYMediaTrackImpl::setGroupId(const std::string& groupId) {

@@ -71,11 +71,17 @@ void KYMediaTrackImpl::setSpeed(double speed) {
 }
 
 void KYMediaTrackImpl::setSpeedCurve(const KYZUSegmentPath& curve, double range) {
+    applySpeedCurve(curve, range, TimeRemapper::CurveLength::kMeanSpeed);
+}
+
+void KYMediaTrackImpl::applySpeedCurve(const KYZUSegmentPath& curve, double range,
+                                       TimeRemapper::CurveLength rule) {
     if (curve.empty() || !mPackage) return;
     std::unique_ptr<Path> made = toCorePath(curve);
     const double material = storedDuration();
     const double timeline =
-        material > 0.0 ? TimeRemapper::speedCurveDurationWithRange(*made, range, material, compFps()) : 0.0;
+        material > 0.0 ? TimeRemapper::speedCurveDurationWithRange(*made, range, material, compFps(), rule)
+                       : 0.0;
     // A curve needs a segment to read its speeds from (one whose points do
     // not make one traces none), a material range to play and a timeline
     // length to fill.
@@ -86,6 +92,8 @@ void KYMediaTrackImpl::setSpeedCurve(const KYZUSegmentPath& curve, double range)
     }
     mSpeedCurveRange = range;
     mSpeedCurve = std::move(made);
+    mCurveLength = rule;
+    ++mCurveSerial;
     mSpeedMode = (mSpeedMode & kModeFrozen) | kModeCurve;
     applySpeed(material / timeline, true);
     mRemapDirty = true;
@@ -95,11 +103,16 @@ void KYMediaTrackImpl::updateTimeRemap() {
     // A freeze holds the layer's remapper until it is cancelled.
     if (!mRemapDirty || !mSpeedCurve || (mSpeedMode & kModeFrozen) != 0) return;
     TimeRemapper remapper(compFps());
-    const double resource = mPackage ? mPackage->data().mDuration : 0.0;
-    remapper.setSpeedCurveWithRange(*mSpeedCurve, mSpeedCurveRange, storedDuration(), storedOffset(),
-                                    resource);
+    buildCurveRemapper(remapper);
     setTimeRemapper(&remapper);
     mRemapDirty = false;
+}
+
+void KYMediaTrackImpl::buildCurveRemapper(TimeRemapper& remapper) {
+    if (!mSpeedCurve) return;
+    const double resource = mPackage ? mPackage->data().mDuration : 0.0;
+    remapper.setSpeedCurveWithRange(*mSpeedCurve, mSpeedCurveRange, storedDuration(), storedOffset(),
+                                    resource, mCurveLength);
 }
 
 void KYMediaTrackImpl::setFreezeTime(double seconds) {

@@ -5,23 +5,17 @@
 // shows, and nothing falls silent at a cut or a join.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QByteArray>
 #include <QSize>
 
-#include "Render/Edit/KYZUAudioManager.h"
-#include "editor/model/AudioBlockWriter.h"
-#include "editor/model/EditManagerLock.h"
 #include "tests/editor/timeline/TimelineFixture.h"
 #include "tests/support/FFTestAudioDecoder.h"
 #include "tests/support/MixReading.h"
 #include "tests/support/editor/ExportNotifier.h"
-#include "tests/support/editor/MemoryAudioSink.h"
+#include "tests/support/editor/PreviewMix.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 
@@ -92,32 +86,7 @@ protected:
                                    << static_cast<double>(quiet.front()) / kRate << " s";
     }
 
-    // The left channel of the mix the preview plays, from the project's
-    // start for the seconds: what its audio thread reads every 50 ms, under
-    // the engine lock, into an output that takes it at a device's pace.
-    std::vector<float> previewMix(double seconds) {
-        std::chrono::steady_clock::time_point now{};
-        kytest::MemoryAudioSink sink(4 * 9200, [&now] { return now; });
-        sink.start();
-        AudioBlockWriter writer;
-        {
-            EditManagerLock lock(model());
-            KYEdit::KYZUAudioManager& mix = *lock.editManager()->audioManager();
-            mix.prepare(2300);
-            mix.setCurrentTime(0.0);
-        }
-        const auto ticks = static_cast<int>(seconds * 20.0) + 2;
-        for (int i = 0; i < ticks; ++i) {
-            EditManagerLock lock(model());
-            writer.pump(*lock.editManager()->audioManager(), sink);
-            now += std::chrono::milliseconds(50);
-        }
-        const QByteArray bytes = sink.taken();
-        const auto* frames = reinterpret_cast<const int16_t*>(bytes.constData());
-        std::vector<float> left;
-        for (int i = 0; i + 1 < bytes.size() / 2; i += 2) left.push_back(frames[i] / 32768.0f);
-        return left;
-    }
+    std::vector<float> previewMix(double seconds) { return kytest::previewMix(model(), seconds); }
 
     std::unique_ptr<kytest::ExportNotifier> mNotifier;
 };
