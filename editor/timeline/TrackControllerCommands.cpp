@@ -35,11 +35,6 @@ bool cutsInside(const ItemModel& model, int frame) {
     return model.startFrame() < frame && frame < model.startFrame() + model.durationFrames();
 }
 
-double secondsOf(int frame) {
-    return ItemModel::secondsOf(frame);
-}
-
-
 }  // namespace
 
 int TrackControllerManager::addKeyFrameAtCurrentTime() {
@@ -104,7 +99,7 @@ void TrackControllerManager::splitCurrentItem() {
     const int t = project().currentFrame();
     if (!model || !cutsInside(*model, t)) return;
     const int s = model->startFrame();
-    const double ownEnd = item->ownSpan().start + item->ownLength();
+    const double ownEnd = model->startTime() + item->ownLength();
     const int offset = model->sourceOffsetFrames();
     TrackControllerItem* second = cloneIntoRow(item);
     ItemModel* rest = second->itemModel();
@@ -127,7 +122,7 @@ void TrackControllerManager::freezeFrameAtCurrentTime() {
     const int t = project().currentFrame();
     if (!model || !isVideoFile(model->path()) || !cutsInside(*model, t)) return;
     const int s = model->startFrame();
-    const double ownEnd = item->ownSpan().start + item->ownLength();
+    const double ownEnd = model->startTime() + item->ownLength();
     const int offset = model->sourceOffsetFrames();
     TrackControllerObject* row = item->trackObject();
     const std::vector<TrackControllerItem*> following =
@@ -146,7 +141,7 @@ void TrackControllerManager::freezeFrameAtCurrentTime() {
     if (row) row->shiftClips(following, kFreezeSeconds);
     rest->setSourceOffsetFrames(offset + t - s);
     rest->setStartFrame(t + static_cast<int>(kFreezeSeconds) * project().fps());
-    rest->setDuration(ownEnd - secondsOf(t));
+    rest->setDuration(ownEnd - ItemModel::secondsOf(t));
     remainder->updateSourceWidth(true);
     item->updateFromModel();
     remainder->updateFromModel();

@@ -254,10 +254,15 @@ void TrackControllerItem::setRowY(int y) {
     updateScene();
 }
 
+// A frozen clip holds one picture for as long as it lasts: its material
+// limits it no more than a still image's does.
 void TrackControllerItem::updateSourceWidth(bool fromInPoint) {
     if (!mModel) return;
     const int in = fromInPoint ? mModel->sourceOffsetFrames() : 0;
-    const bool limited = (mKind == TrackContentMedia || mKind == TrackContentAudio) && !isImageFile(mPath);
+    AssetTrackItemModel* media = mediaModel(mModel);
+    const bool frozen = media && media->hasFreezeFrame();
+    const bool limited =
+        (mKind == TrackContentMedia || mKind == TrackContentAudio) && !isImageFile(mPath) && !frozen;
     mSourceWidth = limited ? timeline().frameToX(mModel->sourceDurationFrames() - in) : 0;
 }
 

@@ -23,6 +23,7 @@
 #include "editor/settings/AssetGeneralSpeedWidget.h"
 #include "editor/settings/AssetSpeedSettingPanel.h"
 #include "editor/settings/SpeedWrites.h"
+#include "editor/timeline/TrackTransitionItem.h"
 #include "editor/widgets/DragData.h"
 #include "tests/editor/model/ClipPackages.h"
 #include "tests/editor/timeline/MovieFixture.h"
@@ -139,6 +140,11 @@ protected:
                         << " [" << other.start << ", " << other.end << ") of one row overlap";
                 }
             }
+        }
+        // Each transition's block sits on the end of a clip that has it.
+        for (const auto& [clip, block] : timeline().transitionItems()) {
+            EXPECT_EQ(block->blockRect().center().x(), clip->itemRect().right());
+            EXPECT_TRUE(media(clip)->hasTransition());
         }
     }
 
@@ -348,6 +354,11 @@ TEST_F(RowSpansTest, NoEditLeavesTwoClipsOfARowOverlapping) {
         {"the middle clip at 0.3x", [&] { speedOnThePage(mB, 3); }},
         {"a freeze in the first clip", [&] { freezeAt(mA, 125); }},
         {"a freeze in the middle clip before its transition", [&] { freezeAt(mB, 250); }},
+        {"a freeze 1 s before the end of the material",
+         [&] {
+             Item* last = place(mRow, 400, 250, 50);
+             freezeAt(last, 425);
+         }},
         {"a split of the first clip", [&] { splitAt(mA, 125); }},
         {"a split of the middle clip", [&] { splitAt(mB, 250); }},
         {"a copy of the middle clip",
