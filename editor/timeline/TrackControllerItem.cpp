@@ -510,7 +510,8 @@ void TrackControllerItem::releaseInRow() {
         seconds = snap->second;
     }
     // A move or a trim stops at the neighbour it would cover.
-    const std::vector<ClipSpan> others = mTrackObject ? mTrackObject->spansBut(this) : std::vector<ClipSpan>();
+    const std::vector<ClipSpan> others =
+        mTrackObject ? mTrackObject->spansBut(this) : std::vector<ClipSpan>();
     switch (mDragMode) {
         case 3:
             if (mTrackObject) seconds = mTrackObject->freeStartFor(this, seconds);

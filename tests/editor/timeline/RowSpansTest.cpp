@@ -104,7 +104,9 @@ protected:
         mRow = nullptr;
     }
 
-    static AssetTrackItemModel* media(Item* clip) { return dynamic_cast<AssetTrackItemModel*>(clip->itemModel()); }
+    static AssetTrackItemModel* media(Item* clip) {
+        return dynamic_cast<AssetTrackItemModel*>(clip->itemModel());
+    }
     static KYEdit::KYZUMediaTrack* trackOf(Item* clip) { return media(clip)->mediaTrack(); }
 
     // Where the engine shows the clip of its own, in seconds: from its
@@ -114,7 +116,8 @@ protected:
         KYEdit::KYZUMediaTrack* track = trackOf(clip);
         double end = track->startTime() + track->duration();
         KYEdit::KYZUTrackGroup* group = model().editManager()->group(track->groupId());
-        if (track->hasTransition() && group && group->nextTrack(track->uuid())) end -= track->transitionDuration();
+        if (track->hasTransition() && group && group->nextTrack(track->uuid()))
+            end -= track->transitionDuration();
         return {track->startTime(), end};
     }
     Span barSpan(Item* clip) {
@@ -178,7 +181,8 @@ protected:
     // hands it over.
     void slowerCurve(Item* clip) {
         select(clip);
-        media(clip)->setSpeedCurve({{QPointF(0, 0.5), QPointF(100, 0.5), QPointF(200, 0.8), QPointF(300, 0.8)}});
+        media(clip)->setSpeedCurve(
+            {{QPointF(0, 0.5), QPointF(100, 0.5), QPointF(200, 0.8), QPointF(300, 0.8)}});
         finishSpeedWrite();
     }
 
