@@ -55,7 +55,14 @@ AssetTrackItemModel::AssetTrackItemModel(const AssetTrackItemModel& other, const
     : TrackItemModel(other) {
     KYZUMediaTrack* track = mediaTrack();
     if (!track) return;
+    // Without the transition the copy ends where the clip's own part ends,
+    // as setTransition takes a transition off.
+    const double overlap = other.transitionDuration();
     track->removeTransition();
+    if (overlap > 0.0) {
+        track->setDuration(track->duration() - overlap);
+        mDuration = track->duration();
+    }
     copyEffectsFrom(other);
     if (other.mMask) {
         mMask = std::make_unique<ItemMaskModel>(*other.mMask);
@@ -100,10 +107,12 @@ void AssetTrackItemModel::setSpeed(float speed) {
     KYZUMediaTrack* track = mediaTrack();
     if (!track) return;
     ModelEditLock lock;
+    const double formerEnd = ownEndTime();
     track->setSpeed(speed);
     mDuration = track->duration();
     mStart = track->startTime();
     mSourceDuration = track->resourceDuration();
+    makeRoomAfter(formerEnd);
 }
 
 float AssetTrackItemModel::speed() const {
@@ -122,10 +131,23 @@ void AssetTrackItemModel::setSpeedCurve(const QList<QList<QPointF>>& segments) {
                        segment[3].y());
     }
     ModelEditLock lock;
+    const double formerEnd = ownEndTime();
     track->setSpeedCurve(curve, kSpeedCurveRange);
     mDuration = track->duration();
     mStart = track->startTime();
     mSourceDuration = track->resourceDuration();
+    makeRoomAfter(formerEnd);
+}
+
+double AssetTrackItemModel::ownEndTime() const {
+    KYZUMediaTrack* track = mediaTrack();
+    return track ? track->startTime() + track->duration() - transitionDuration() : endTime();
+}
+
+// Inside the edit's hold: no frame draws the clip grown over the next one.
+void AssetTrackItemModel::makeRoomAfter(double formerEnd) {
+    if (ProjectTimeline* timeline = ProjectModel::instance()->timeline())
+        timeline->clipLengthened(this, formerEnd);
 }
 
 void AssetTrackItemModel::setFreezeTime(int frame) {
@@ -137,7 +159,6 @@ void AssetTrackItemModel::setFreezeTime(int frame) {
         return;
     }
     const double t = secondsOf(frame);
-    qDebug("kankanshijian %f %f %f", t, track->sourceStart(), mSourceOffset);
     // The track freezes the given seconds after its material's time 0,
     // which lies at the source start on the timeline.
     track->setFreezeTime(t - track->sourceStart());
@@ -171,6 +192,22 @@ void AssetTrackItemModel::setTransition(const QString& packagePath) {
     track->setTransition(package, kTransitionSeconds, nullptr);
     if (!track->hasTransition()) return;
     setDuration(mDuration - old);
+}
+
+// The package and the length go over as they are: the later clip plays at
+// this clip's speed (it is a part of it), so the length means the same.
+void AssetTrackItemModel::handTransitionTo(AssetTrackItemModel& later) {
+    KYZUMediaTrack* track = mediaTrack();
+    KYZUMediaTrack* other = later.mediaTrack();
+    const KYZUResource* held = track && track->hasTransition() ? track->transitionResource() : nullptr;
+    if (!held || !other) return;
+    ModelEditLock lock;
+    const KYZUResource package(*held);
+    const double length = transitionDuration();
+    setTransition(QString());
+    const float old = later.transitionDuration();
+    if (!other->setTransition(package, length, nullptr) || !other->hasTransition()) return;
+    later.setDuration(later.mDuration - old);
 }
 
 bool AssetTrackItemModel::hasTransition() const {

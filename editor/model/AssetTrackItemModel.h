@@ -43,9 +43,9 @@ public:
     // inside the canvas with its aspect kept and centred; no track for a
     // file the engine cannot read.
     AssetTrackItemModel(const QString& path, int startFrame);
-    // A clone of the track without a transition, carrying exactly one
-    // colour adjustment, filter, video effect and animation per role of the
-    // source, under new uuids.
+    // A clone of the track without a transition (as long as the clip's own
+    // part), carrying exactly one colour adjustment, filter, video effect
+    // and animation per role of the source, under new uuids.
     AssetTrackItemModel(const AssetTrackItemModel& other);
     // Takes the filter and effect clips off the track, then deletes it.
     ~AssetTrackItemModel() override;
@@ -70,6 +70,10 @@ public:
     // A 1 s transition from the package; an empty path removes it.
     void setTransition(const QString& packagePath);
     bool hasTransition() const;
+    // The transition at this clip's end goes to the later clip, which now
+    // ends at that join (the second part of a cut): this clip loses it and
+    // ends where its own part ends, the later one is longer by it.
+    void handTransitionTo(AssetTrackItemModel& later);
     void setTransitionDuration(float seconds);
     // The transition's length on the timeline now, as the track has it
     // (which follows the clip's speed); 0 without a transition.
@@ -105,6 +109,11 @@ public:
     void setAnimationDuration(double seconds, int which);
 
 private:
+    // Seconds: where the clip's own part ends, its transition left out.
+    double ownEndTime() const;
+    // A speed or curve made the own part end after formerEnd: the timeline
+    // moves the clips after it on its row.
+    void makeRoomAfter(double formerEnd);
     // The copy runs inside the hold that the clone took.
     AssetTrackItemModel(const AssetTrackItemModel& other, const ModelEditLock& hold);
     void copyEffectsFrom(const AssetTrackItemModel& other);

@@ -38,6 +38,12 @@ public:
     // What a clip shows changed in its model (a text clip's words): its bar
     // is drawn again. Nothing for a clip the timeline does not hold.
     virtual void clipContentChanged(ItemModel* clip) = 0;
+    // A clip's own part (its transition left out), which ended at formerEnd
+    // seconds, may end later now (a slower speed or curve): when it grew,
+    // the clips after it on its row move later by what it gained, with
+    // their transitions, so that none is covered. Nothing for a clip the
+    // timeline does not hold.
+    virtual void clipLengthened(ItemModel* clip, double formerEnd) = 0;
 
 protected:
     ~ProjectTimeline() = default;

@@ -91,34 +91,42 @@ TrackControllerItem* TrackControllerManager::cloneIntoRow(TrackControllerItem* i
     return clone;
 }
 
+// The second part ends at the clip's own end, so that it meets the next
+// clip as the clip did, and takes the clip's transition into it along.
 void TrackControllerManager::splitCurrentItem() {
     TrackControllerItem* item = currentItem();
     ItemModel* model = item ? item->itemModel() : nullptr;
     const int t = project().currentFrame();
     if (!model || !cutsInside(*model, t)) return;
     const int s = model->startFrame();
-    const int d = model->durationFrames();
+    const double ownEnd = model->startTime() + item->ownLength();
     const int offset = model->sourceOffsetFrames();
     TrackControllerItem* second = cloneIntoRow(item);
-    model->setDurationFrames(t - s);
     ItemModel* rest = second->itemModel();
+    handOverTransition(item, second);
+    model->setDurationFrames(t - s);
     rest->setSourceOffsetFrames(offset + t - s);
     rest->setStartFrame(t);
-    rest->setDurationFrames(d - (t - s));
+    rest->setDuration(ownEnd - rest->startTime());
     second->updateSourceWidth(true);
     item->updateFromModel();
     second->updateFromModel();
     if (TrackControllerObject* row = item->trackObject()) row->orderGroupByStart();
 }
 
+// The still takes 3 s of the row: the remainder and every clip after the
+// clip move later by them, so that nothing is covered.
 void TrackControllerManager::freezeFrameAtCurrentTime() {
     TrackControllerItem* item = currentItem();
     auto* model = item ? dynamic_cast<AssetTrackItemModel*>(item->itemModel()) : nullptr;
     const int t = project().currentFrame();
     if (!model || !isVideoFile(model->path()) || !cutsInside(*model, t)) return;
     const int s = model->startFrame();
-    const int d = model->durationFrames();
+    const double ownEnd = model->startTime() + item->ownLength();
     const int offset = model->sourceOffsetFrames();
+    TrackControllerObject* row = item->trackObject();
+    const std::vector<TrackControllerItem*> following =
+        row ? row->clipsAfter(item) : std::vector<TrackControllerItem*>();
     TrackControllerItem* still = cloneIntoRow(item);
     if (auto* frozen = dynamic_cast<AssetTrackItemModel*>(still->itemModel())) {
         frozen->setFreezeTime(t);
@@ -127,18 +135,39 @@ void TrackControllerManager::freezeFrameAtCurrentTime() {
     }
     still->updateSourceWidth(true);
     TrackControllerItem* remainder = cloneIntoRow(item);
-    model->setDurationFrames(t - s);
     ItemModel* rest = remainder->itemModel();
+    handOverTransition(item, remainder);
+    model->setDurationFrames(t - s);
+    if (row) row->shiftClips(following, kFreezeSeconds);
     rest->setSourceOffsetFrames(offset + t - s);
     rest->setStartFrame(t + static_cast<int>(kFreezeSeconds) * project().fps());
-    rest->setDurationFrames(d - (t - s));
+    rest->setDuration(ownEnd - ItemModel::secondsOf(t));
     remainder->updateSourceWidth(true);
     item->updateFromModel();
     remainder->updateFromModel();
     still->updateFromModel();
-    if (TrackControllerObject* row = item->trackObject()) row->orderGroupByStart();
+    if (row) row->refreshItems();
     // The project grew by the still: the redraw shows the viewer its length.
     project().refreshCurrentFrame();
+}
+
+// A media clip's transition belongs to the join at its end, which the last
+// part of a cut has now: the transition and its block go there.
+void TrackControllerManager::handOverTransition(TrackControllerItem* first, TrackControllerItem* last) {
+    auto* from = dynamic_cast<AssetTrackItemModel*>(first->itemModel());
+    auto* to = dynamic_cast<AssetTrackItemModel*>(last->itemModel());
+    if (!from || !to || !from->hasTransition()) return;
+    from->handTransitionTo(*to);
+    removeTransitionOf(first);
+    addTransitionBlock(last);
+}
+
+void TrackControllerManager::addTransitionBlock(TrackControllerItem* item) {
+    auto* media = dynamic_cast<AssetTrackItemModel*>(item->itemModel());
+    if (transitionItemOf(item) || !media || !media->hasTransition()) return;
+    auto* block = new TrackTransitionItem(item);
+    if (QGraphicsScene* scene = trackScene()) scene->addItem(block);
+    mTransitionItems[item] = block;
 }
 
 void TrackControllerManager::attachTransition(TrackControllerItem* item, const QString& path) {
@@ -146,11 +175,7 @@ void TrackControllerManager::attachTransition(TrackControllerItem* item, const Q
     auto* media = dynamic_cast<AssetTrackItemModel*>(item->itemModel());
     if (!media) return;
     media->setTransition(path);
-    if (!transitionItemOf(item) && media->hasTransition()) {
-        auto* block = new TrackTransitionItem(item);
-        if (QGraphicsScene* scene = trackScene()) scene->addItem(block);
-        mTransitionItems[item] = block;
-    }
+    addTransitionBlock(item);
     if (TrackControllerObject* row = item->trackObject()) row->refreshItems();
 }
 

@@ -1,5 +1,6 @@
 #include "editor/timeline/TrackControllerItem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -253,10 +254,15 @@ void TrackControllerItem::setRowY(int y) {
     updateScene();
 }
 
+// A frozen clip holds one picture for as long as it lasts: its material
+// limits it no more than a still image's does.
 void TrackControllerItem::updateSourceWidth(bool fromInPoint) {
     if (!mModel) return;
     const int in = fromInPoint ? mModel->sourceOffsetFrames() : 0;
-    const bool limited = (mKind == TrackContentMedia || mKind == TrackContentAudio) && !isImageFile(mPath);
+    AssetTrackItemModel* media = mediaModel(mModel);
+    const bool frozen = media && media->hasFreezeFrame();
+    const bool limited =
+        (mKind == TrackContentMedia || mKind == TrackContentAudio) && !isImageFile(mPath) && !frozen;
     mSourceWidth = limited ? timeline().frameToX(mModel->sourceDurationFrames() - in) : 0;
 }
 
@@ -282,6 +288,16 @@ double TrackControllerItem::shownEndTime() const {
         end -= media->transitionDuration();
     }
     return end;
+}
+
+ClipSpan TrackControllerItem::ownSpan() const {
+    return {mModel ? mModel->startTime() : 0.0, shownEndTime()};
+}
+
+double TrackControllerItem::ownLength() const {
+    if (!mModel) return 0.0;
+    AssetTrackItemModel* media = mediaModel(mModel);
+    return mModel->duration() - (media ? media->transitionDuration() : 0.0);
 }
 
 // As a move's release does, the edge takes the snap point's own time, so
@@ -474,9 +490,12 @@ void TrackControllerItem::releaseAcrossRows(const QPointF& point) {
     const int frame = timeline().xToFrame(static_cast<int>(left));
     mModel->setStartFrame(frame);
     if (mTrackObject) mTrackObject->pruneTransitions();
-    timeline().placeItemAt(this, point.toPoint());
+    // The release redraws once the clip has its place.
+    timeline().placeItem(this, point.toPoint());
     // The new row's group may have moved the track's start.
     mModel->setStartFrame(frame);
+    // Over a clip of the row it lands on, it takes the free place nearest.
+    if (mTrackObject) mTrackObject->giveFreePlace(this);
     timeline().updateSceneRect();
     timeline().setDraggingType(0);
     emit signal_EndDragEvent();
@@ -490,18 +509,27 @@ void TrackControllerItem::releaseInRow() {
     if (const auto snap = mSnapPoints.find(x); snap != mSnapPoints.end() && snap->first == mPos.x()) {
         seconds = snap->second;
     }
+    // A move or a trim stops at the neighbour it would cover.
+    const std::vector<ClipSpan> others =
+        mTrackObject ? mTrackObject->spansBut(this) : std::vector<ClipSpan>();
     switch (mDragMode) {
         case 3:
+            if (mTrackObject) seconds = mTrackObject->freeStartFor(this, seconds);
             mModel->setStartTime(seconds);
             timeline().updateSceneRect();
             break;
         case 1:
-            mModel->trimStartTo(seconds);
+            mModel->trimStartTo(std::max(seconds, latestEndBefore(others, mModel->startTime())));
             updateSourceWidth(true);
             break;
         case 2: {
             const int end = timeline().xToFrame(static_cast<int>(mPos.x() + mWidth));
-            mModel->setDurationFrames(end - mModel->startFrame());
+            const double next = earliestStartAfter(others, mModel->startTime());
+            if (next >= 0.0 && ItemModel::secondsOf(end) > next) {
+                mModel->setDuration(next - mModel->startTime());
+            } else {
+                mModel->setDurationFrames(end - mModel->startFrame());
+            }
             timeline().updateSceneRect();
             break;
         }

@@ -12,6 +12,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "editor/timeline/RowSpans.h"
+
 namespace KYZUVideoEngine::Cutbench {
 
 class ItemModel;
@@ -68,6 +70,12 @@ public:
     // shows it: the model's end, less the transition of a media clip that
     // hands over to a later clip of its row.
     double shownEndTime() const;
+    // Seconds: from the start to the shown end, the part of the row the
+    // clip takes, which no other clip of the row may overlap.
+    ClipSpan ownSpan() const;
+    // Seconds: the length of the clip's own part wherever it lies, its
+    // transition left out (it goes at a join the clip moves away from).
+    double ownLength() const;
     // A freshly placed clip whose left edge, dropped at x, lies within reach
     // of a snap point starts there, at that point's time.
     void snapDroppedEdge(int x);

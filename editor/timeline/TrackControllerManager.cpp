@@ -390,11 +390,15 @@ void TrackControllerManager::moveItemToNewRow(TrackControllerItem* item) {
 // anywhere else a new row on top of the kind's block. A hidden row never
 // takes a clip.
 void TrackControllerManager::placeItemAt(TrackControllerItem* item, const QPoint& scenePoint) {
+    placeItem(item, scenePoint);
+    project().refreshCurrentFrame();
+}
+
+void TrackControllerManager::placeItem(TrackControllerItem* item, const QPoint& scenePoint) {
     const std::vector<TrackControllerObject*> rows = rowsOfType(item->contentType());
     if (rows.empty()) {
         moveItemToNewRowBeside(item, QString(), 1);
         updateSceneRect();
-        project().refreshCurrentFrame();
         return;
     }
     for (TrackControllerObject* row : rows) {
@@ -410,7 +414,6 @@ void TrackControllerManager::placeItemAt(TrackControllerItem* item, const QPoint
                 if (oldRow) detachItemFromRow(oldRow->uuid(), item->uuid());
             }
             updateSceneRect();
-            project().refreshCurrentFrame();
             item->updateFromModel();
             return;
         }
@@ -418,7 +421,6 @@ void TrackControllerManager::placeItemAt(TrackControllerItem* item, const QPoint
             moveItemToNewRowBeside(item, row->uuid(), 1);
             if (QGraphicsScene* scene = trackScene()) scene->update();
             updateSceneRect();
-            project().refreshCurrentFrame();
             return;
         }
     }
@@ -433,7 +435,6 @@ void TrackControllerManager::placeItemAt(TrackControllerItem* item, const QPoint
         moveItemToNewRow(item);
     }
     updateSceneRect();
-    project().refreshCurrentFrame();
 }
 
 void TrackControllerManager::detachItemFromRow(const QString& rowUuid, const QString& itemUuid) {
@@ -544,6 +545,15 @@ void TrackControllerManager::showCenterLine(const QPoint& point, int kind, Track
 void TrackControllerManager::clipContentChanged(ItemModel* clip) {
     for (const auto& entry : mItemsByUuid) {
         if (entry.second && entry.second->itemModel() == clip) entry.second->updateScene();
+    }
+}
+
+void TrackControllerManager::clipLengthened(ItemModel* clip, double formerEnd) {
+    for (const auto& entry : mItemsByUuid) {
+        TrackControllerItem* item = entry.second;
+        if (!item || item->itemModel() != clip) continue;
+        if (TrackControllerObject* row = item->trackObject()) row->makeRoomAfter(item, formerEnd);
+        return;
     }
 }
 

@@ -103,7 +103,11 @@ public:
     void insertRow(TrackControllerObject* row, const QString& refRowUuid, int below);
     void moveItemToNewRow(TrackControllerItem* item);
     void moveItemToNewRowBeside(TrackControllerItem* item, const QString& refRowUuid, int below);
+    // Re-rows the clip under the point and redraws the project.
     void placeItemAt(TrackControllerItem* item, const QPoint& scenePoint);
+    // The same without the redraw, for a caller that still moves the clip
+    // (a drop's snap, a move's start) and redraws once it is done.
+    void placeItem(TrackControllerItem* item, const QPoint& scenePoint);
     void detachItemFromRow(const QString& rowUuid, const QString& itemUuid);
     void deleteItemFromRow(const QString& rowUuid, const QString& itemUuid);
     void removeRow(const QString& rowUuid);
@@ -138,6 +142,7 @@ public:
     void applyCoveringClipsTo(ItemModel* mediaClip) override;
     void removeCoveringClipsFrom(ItemModel* mediaClip) override;
     void clipContentChanged(ItemModel* clip) override;
+    void clipLengthened(ItemModel* clip, double formerEnd) override;
 
 private:
     QGraphicsScene* trackScene() const;
@@ -147,6 +152,10 @@ private:
     void takeRowOut(TrackControllerObject* row);
     // A clone of the current clip in its own row, for split and freeze.
     TrackControllerItem* cloneIntoRow(TrackControllerItem* item);
+    void handOverTransition(TrackControllerItem* first, TrackControllerItem* last);
+    // The block of a media clip's transition, unless it has one or no
+    // transition.
+    void addTransitionBlock(TrackControllerItem* item);
 
     std::map<QString, TrackControllerObject*> mRowsByUuid;
     std::vector<TrackControllerObject*> mAllRows;

@@ -1,5 +1,7 @@
 #include "editor/timeline/TrackControllerObject.h"
 
+#include <cmath>
+
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QUuid>
@@ -321,6 +323,59 @@ void TrackControllerObject::orderGroupByStart() {
     ModelEditLock lock;
     if (!lock.editManager()) return;
     for (size_t i = 0; i < wanted.size(); ++i) group->moveTrackTo(wanted[i], static_cast<int>(i));
+}
+
+// ---- keeping the clips apart ----
+
+std::vector<ClipSpan> TrackControllerObject::spansBut(const TrackControllerItem* left) const {
+    std::vector<ClipSpan> spans;
+    for (const auto& entry : mItems) {
+        if (entry.second && entry.second != left && entry.second->itemModel())
+            spans.push_back(entry.second->ownSpan());
+    }
+    return spans;
+}
+
+std::vector<TrackControllerItem*> TrackControllerObject::clipsAfter(const TrackControllerItem* item) const {
+    std::vector<TrackControllerItem*> after;
+    if (!item) return after;
+    const double start = startOf(item);
+    for (TrackControllerItem* clip : itemsByStart()) {
+        if (clip != item && startOf(clip) > start + kRowSpanTolerance) after.push_back(clip);
+    }
+    return after;
+}
+
+// From the last clip back, so that no clip passes over the next one on its
+// way.
+void TrackControllerObject::shiftClips(const std::vector<TrackControllerItem*>& clips, double seconds) {
+    if (clips.empty()) return;
+    {
+        ModelEditLock lock;
+        for (auto clip = clips.rbegin(); clip != clips.rend(); ++clip) {
+            if (ItemModel* model = (*clip)->itemModel()) model->setStartTime(model->startTime() + seconds);
+        }
+    }
+    refreshItems();
+}
+
+void TrackControllerObject::makeRoomAfter(const TrackControllerItem* item, double formerEnd) {
+    if (!holds(item)) return;
+    const double gained = item->shownEndTime() - formerEnd;
+    if (gained > kRowSpanTolerance) shiftClips(clipsAfter(item), gained);
+}
+
+double TrackControllerObject::freeStartFor(const TrackControllerItem* item, double wanted) const {
+    return Cutbench::freeStartFor(spansBut(item), wanted, item->ownLength());
+}
+
+void TrackControllerObject::giveFreePlace(TrackControllerItem* item) {
+    ItemModel* model = item ? item->itemModel() : nullptr;
+    if (!model || !holds(item)) return;
+    const double start = freeStartFor(item, model->startTime());
+    if (std::fabs(start - model->startTime()) <= kRowSpanTolerance) return;
+    model->setStartTime(start);
+    refreshItems();
 }
 
 // ---- layout ----

@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "editor/timeline/RowSpans.h"
+
 namespace KYEdit {
 class KYZUTrackGroup;
 }
@@ -86,6 +88,26 @@ public:
     // clips' starts (under the engine lock), so that the track after a join
     // in the group is the clip after it on the row. Nothing for other rows.
     void orderGroupByStart();
+
+    // Keeping the clips apart: no two clips' own parts (TrackControllerItem::
+    // ownSpan) overlap on a row, whatever the edit.
+    // The own parts of every clip of the row but the one left out.
+    std::vector<ClipSpan> spansBut(const TrackControllerItem* left) const;
+    // The clips that start after the item's start, in start order.
+    std::vector<TrackControllerItem*> clipsAfter(const TrackControllerItem* item) const;
+    // Each clip later by the seconds, with its transition, in one engine
+    // lock; then the row is laid out again.
+    void shiftClips(const std::vector<TrackControllerItem*>& clips, double seconds);
+    // The item's own part ended at formerEnd before an edit made it longer:
+    // the clips after it move later by what it gained. Nothing when it did
+    // not grow.
+    void makeRoomAfter(const TrackControllerItem* item, double formerEnd);
+    // The start nearest to wanted at which the item's own part, at its own
+    // length, overlaps no other clip of the row.
+    double freeStartFor(const TrackControllerItem* item, double wanted) const;
+    // The item moves to the free start nearest to where it is (nothing when
+    // it overlaps nothing); the row is laid out again.
+    void giveFreePlace(TrackControllerItem* item);
 
     QRectF rowRect() const;
     void setY(int y);

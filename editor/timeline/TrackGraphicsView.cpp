@@ -312,7 +312,9 @@ void TrackGraphicsView::handleDrop(QDropEvent* event, bool fromView) {
 
 // The clip item copies the description; the timeline puts it into the row
 // under the point or a new one, its left edge takes a snap point within
-// reach as a moved clip's does, and the rows close their gaps again.
+// reach as a moved clip's does, over a clip of the row it takes the free
+// place nearest, and the rows close their gaps again. The project redraws
+// once, with the clip where it stays.
 void TrackGraphicsView::dropClip(const DragData& payload, const QPoint& at) {
     // A tile whose file has gone or broken since it was imported makes no
     // clip and no row; the user is told why.
@@ -333,10 +335,12 @@ void TrackGraphicsView::dropClip(const DragData& payload, const QPoint& at) {
     data.durationFrames = payload.durationFrames;
     auto* item = new TrackControllerItem(data);
     mDropIndicator->hide();
-    timeline().placeItemAt(item, at);
+    timeline().placeItem(item, at);
     item->snapDroppedEdge(at.x());
+    if (TrackControllerObject* row = item->trackObject()) row->giveFreePlace(item);
     timeline().setDraggingType(0);
     timeline().updateSceneRect();
+    ProjectModel::instance()->refreshCurrentFrame();
 }
 
 void TrackGraphicsView::resizeEvent(QResizeEvent* event) {

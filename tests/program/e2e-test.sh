@@ -610,9 +610,44 @@ for first, last in ((1.0, 1.55), (1.65, 1.95)):
 ')"
     [[ -z "$report" ]] || fail "the cut clip's sound: $report"
 }
+# A freeze in a clip that another follows on its row, as a user makes it:
+# the 720p clip's part after the cut selected, the time pointer put at
+# 1.8 s on the ruler, the tool bar's freeze. The still takes 3 s of the row
+# and the bar clip after it moves 3 s later: the movie is 75 frames longer,
+# shows the still for its 3 s, and the bar clip from its start, its white
+# bar at the place of its first half second.
+freeze_before_a_clip() {
+    begin "a freeze before a following clip"
+    export_into "$work/export-before-freeze"
+    local before after length
+    before="$(probe v nb_frames)"
+    click 291 572
+    click 291 445
+    sleep 0.5
+    click 229 399
+    sleep 1
+    export_into "$work/export-freeze"
+    after="$(probe v nb_frames)"
+    ((after == before + 75)) || fail "the movie has $after frames after the freeze, not $before + 75"
+    frame_at 2.0 still-early
+    frame_at 4.4 still-late
+    wide_colours still-early && wide_colours still-late || fail "the still does not show for 3 s"
+    length="$(probe v duration)"
+    # The clip's last 6 s end the movie; half a second in, its bar (80 of
+    # the movie's pixels wide) stands from x 75 to 155, light, with the
+    # clip's purple on both sides.
+    frame_at "$(awk -v d="$length" 'BEGIN { print d - 6 + 0.5 }')" bar-start
+    local bar left right
+    read -r -a bar <<<"$(pixel_in "$work/bar-start.png" 115 540)"
+    read -r -a left <<<"$(pixel_in "$work/bar-start.png" 60 540)"
+    read -r -a right <<<"$(pixel_in "$work/bar-start.png" 400 540)"
+    ((bar[0] > 200 && bar[1] > 200 && bar[2] > 200 && left[0] > 150 && left[1] < 80 && right[0] > 150 &&
+        right[1] < 80)) || fail "the clip after the freeze does not start 3 s later"
+}
 cut_clip_sounds_whole
 aspect_change_step
 paused_picture_stays
+freeze_before_a_clip
 
 begin "quit"
 python3 "$(dirname "$0")/close-window.py" "$window"
