@@ -331,8 +331,7 @@ void ProjectModel::updateToolButtons() {
     const bool keyFrame = mTimeline && mTimeline->hasCurrentKeyFrame();
     setToolButtonEnabled(kDeleteButton, kind != 0 || keyFrame);
     if (mMainWindow)
-        mMainWindow->setToolButtonTip(kDeleteButton,
-                                      QString::fromUtf8(keyFrame ? "删除关键帧" : "删除片段"));
+        mMainWindow->setToolButtonTip(kDeleteButton, QString::fromUtf8(keyFrame ? "删除关键帧" : "删除片段"));
     setToolButtonEnabled(kCopyButton, kind != 0);
     const bool pointerInside = kind != 0 && mTimeline->isTimePointerInCurrentItem(kToolMarginFrames);
     setToolButtonEnabled(kSplitButton, pointerInside);

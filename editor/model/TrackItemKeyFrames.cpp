@@ -75,7 +75,8 @@ bool TrackItemModel::setKeyFrameInterpolation(int timeMs, KYZUProgressInterpolat
     bool changed = false;
     for (int property = 0; property < kKeyFrameProperties; ++property) {
         for (const auto& entry : t.keyframes(property)) {
-            if (isKeyAt(entry.first, timeMs, speed)) changed = t.setKeyframeType(property, entry.first, type) || changed;
+            if (isKeyAt(entry.first, timeMs, speed))
+                changed = t.setKeyframeType(property, entry.first, type) || changed;
         }
     }
     return changed;
@@ -89,11 +90,13 @@ bool TrackItemModel::applyKeyFrameInterpolationToAll(int timeMs) {
     bool changed = false;
     for (int property = 0; property < kKeyFrameProperties; ++property) {
         const Frames frames = t.keyframes(property);
-        const auto source = std::find_if(frames.begin(), frames.end(),
-                                         [&](const auto& entry) { return isKeyAt(entry.first, timeMs, speed); });
+        const auto source = std::find_if(frames.begin(), frames.end(), [&](const auto& entry) {
+            return isKeyAt(entry.first, timeMs, speed);
+        });
         if (source == frames.end()) continue;
         for (const auto& [key, frame] : frames) {
-            if (key != source->first) changed = giveInterpolation(t, property, key, source->second) || changed;
+            if (key != source->first)
+                changed = giveInterpolation(t, property, key, source->second) || changed;
         }
     }
     return changed;
@@ -105,7 +108,8 @@ std::map<int, int> TrackItemModel::reverseKeyFrames() {
     KYZURenderTrack& t = *track();
     const double speed = trackSpeed();
     std::array<Frames, kKeyFrameProperties> frames;
-    for (int property = 0; property < kKeyFrameProperties; ++property) frames[property] = t.keyframes(property);
+    for (int property = 0; property < kKeyFrameProperties; ++property)
+        frames[property] = t.keyframes(property);
     const std::optional<int64_t> mirror = mirrorOf(frames);
     if (!mirror) return {};
     std::map<int, int> moves;

@@ -555,7 +555,8 @@ void TrackControllerItem::layKeyFrameItems() {
         if (!std::binary_search(times.begin(), times.end(), entry.first)) gone.push_back(entry.first);
     }
     for (const int ms : gone) removeKeyFrameItem(ms);
-    QGraphicsScene* shown = scene() ? scene() : (timeline().trackView() ? timeline().trackView()->scene() : nullptr);
+    QGraphicsScene* shown =
+        scene() ? scene() : (timeline().trackView() ? timeline().trackView()->scene() : nullptr);
     for (const int ms : times) {
         if (mKeyFrameItems.count(ms)) continue;
         auto* marker = new TrackKeyFrameItem(ms, this);

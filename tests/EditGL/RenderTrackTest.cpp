@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Render/Edit/project/KYEditManagerInternal.h"

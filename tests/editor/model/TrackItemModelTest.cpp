@@ -272,14 +272,16 @@ TEST_F(TrackItemModelTest, TheReversalTurnsTheKeysWrittenAtAnotherSpeed) {
         const int times[] = {0, 1001, 2003};
         for (int i = 0; i < 3; ++i) {
             clip.writeKeyFrame(times[i]);
-            ASSERT_TRUE(clip.track()->setKeyframeValue(kPosition, times[i], KYZUVariant(KYZUVec2{10.0f * i, 0})));
+            ASSERT_TRUE(
+                clip.track()->setKeyframeValue(kPosition, times[i], KYZUVariant(KYZUVec2{10.0f * i, 0})));
         }
         c.play(clip);
         ASSERT_GT(clip.trackSpeed(), 1.5);
 
         EXPECT_EQ(clip.reverseKeyFrames().size(), 3u);
-        EXPECT_EQ(vectorKeys(*clip.track(), kPosition),
-                  (std::map<int64_t, QPointF>{{0, QPointF(20, 0)}, {1002, QPointF(10, 0)}, {2003, QPointF(0, 0)}}));
+        EXPECT_EQ(
+            vectorKeys(*clip.track(), kPosition),
+            (std::map<int64_t, QPointF>{{0, QPointF(20, 0)}, {1002, QPointF(10, 0)}, {2003, QPointF(0, 0)}}));
         for (const int property : {0, 2, 3}) {
             std::vector<int64_t> stored;
             for (const auto& entry : clip.track()->keyframes(property)) stored.push_back(entry.first);

@@ -275,7 +275,8 @@ TEST_F(AspectChangeTest, AClipsScaleKeysWrittenAtAnotherSpeedAreAllRefit) {
         for (int k = 0; k < 3; ++k) {
             clip.writeKeyFrame(times[k]);
             const float s = static_cast<float>(scales[k]);
-            ASSERT_TRUE(clip.track()->setKeyframeValue(2, times[k], KYEdit::KYZUVariant(KYEdit::KYZUVec2{s, s})));
+            ASSERT_TRUE(
+                clip.track()->setKeyframeValue(2, times[k], KYEdit::KYZUVariant(KYEdit::KYZUVec2{s, s})));
         }
         clips.push_back(&clip);
     }

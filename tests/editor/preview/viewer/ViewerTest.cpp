@@ -68,7 +68,8 @@ TEST_F(ViewerTest, WhilePausedEachJumpMovesThePictureTheLabelAndThePointerAtOnce
         EXPECT_EQ(engine().currentFrame(), static_cast<uint64_t>(std::min(frame, 149))) << what;
         EXPECT_EQ(model().currentFrame(), frame) << what;
         EXPECT_EQ(timeline().trackView()->timePointer()->pointerX(), timeline().frameToX(frame)) << what;
-        EXPECT_EQ(panel().timeLabel()->text(), formatFrameTime(frame, 25, true, true) + QStringLiteral(" / ") +
+        EXPECT_EQ(panel().timeLabel()->text(), formatFrameTime(frame, 25, true, true) +
+                                                   QStringLiteral(" / ") +
                                                    formatFrameTime(150, 25, true, true))
             << what;
         EXPECT_EQ(redShown(), red) << what;
