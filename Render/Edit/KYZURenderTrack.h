@@ -31,9 +31,11 @@ class KYZUVideoEffect;
 // generic effects and track animations.
 //
 // Keyframe times are milliseconds from the track's source start, stored
-// under keys scaled by the track's speed. setKeyframeType, setKeyframePath
-// and keyframeProgress take the stored key as keyframes() hands it out, not
-// scaled: for a track at another speed than 1 pass them those keys.
+// under keys scaled by the track's speed. setKeyframeType, setKeyframePath,
+// keyframeProgress and setKeyframes take the stored key as keyframes()
+// hands it out, not scaled: for a track at another speed than 1 pass them
+// those keys. A keyframe written at one speed keeps its key at another, so
+// only these reach every keyframe whatever the speed is now.
 class KYEDIT_EXPORT KYZURenderTrack : public KYZUTrack {
 public:
     KYZURenderTrack() = default;
@@ -69,6 +71,12 @@ public:
     virtual std::map<int64_t, KYZUKeyFrameData> keyframes(int property) = 0;
     // The property keeps the first keyframe's value.
     virtual void removeAllKeyframes(int property) = 0;
+    // The property's keyframes become these, under their stored keys, in
+    // one step: a frame drawn meanwhile uses either the old set or the new
+    // one. An empty map removes them all (as removeAllKeyframes). A value
+    // the property does not take, or a path keyframe without a curve,
+    // refuses the whole map: false, nothing changed.
+    virtual bool setKeyframes(int property, const std::map<int64_t, KYZUKeyFrameData>& frames) = 0;
 
     virtual bool isVerticalFlip() = 0;
     virtual bool isHorizontalFlip() = 0;

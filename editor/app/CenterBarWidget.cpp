@@ -114,6 +114,10 @@ void CenterBarWidget::setToolButtonEnabled(int id, bool enabled) {
     if (CImgButton* button = toolButton(id)) button->setCurrentStatus(enabled ? 1 : 0);
 }
 
+void CenterBarWidget::setToolButtonTip(int id, const QString& tip) {
+    if (CImgButton* button = toolButton(id)) button->setToolTip(tip);
+}
+
 bool CenterBarWidget::isOn(const CImgButton* button) {
     return button->currentStatus() == 1;
 }
@@ -128,8 +132,9 @@ void CenterBarWidget::narrowBtnEvent() {
 
 void CenterBarWidget::scaleSliderEvent(int /*value*/) {}
 
+// The current key frame while a marker is current, else the clip.
 void CenterBarWidget::deleteBtnEvent() {
-    if (isOn(mDeleteButton)) clips()->deleteCurrentItem();
+    if (isOn(mDeleteButton)) clips()->deleteCurrentSelection();
 }
 
 void CenterBarWidget::copyBtnEvent() {

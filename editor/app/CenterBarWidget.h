@@ -25,6 +25,7 @@ public:
 
     // Ids 1 to 5; any other id changes nothing.
     void setToolButtonEnabled(int id, bool enabled);
+    void setToolButtonTip(int id, const QString& tip);
     // The button of a tool id, null for any other id.
     CImgButton* toolButton(int id) const;
     // The main widget sets its value.

@@ -72,4 +72,8 @@ void MainWindow::setToolButtonEnabled(int id, bool enabled) {
     if (CenterBarWidget* bar = toolBar()) bar->setToolButtonEnabled(id, enabled);
 }
 
+void MainWindow::setToolButtonTip(int id, const QString& tip) {
+    if (CenterBarWidget* bar = toolBar()) bar->setToolButtonTip(id, tip);
+}
+
 }  // namespace KYZUVideoEngine::Cutbench

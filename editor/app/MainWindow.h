@@ -32,6 +32,7 @@ public:
     void showSettingPanel(int index) override;
     void refreshSettingPanel() override;
     void setToolButtonEnabled(int id, bool enabled) override;
+    void setToolButtonTip(int id, const QString& tip) override;
 
 private:
     EditorGraphicsView* canvasView() const;

@@ -5,7 +5,6 @@
 #include "Render/Edit/KYZURenderTrack.h"
 #include "Render/Edit/KYZUVariant.h"
 #include "editor/helper/Geometry.h"
-#include "editor/model/KeyFrameKeys.h"
 #include "editor/model/TrackItemModel.h"
 
 namespace KYZUVideoEngine::Cutbench {
@@ -50,16 +49,20 @@ void CanvasRefit::applyTo(QSize newCanvas) const {
 }
 
 // Straight on the track: what the model's setters would add (a key frame
-// at the time pointer, the user's placement) is no part of a refit.
+// at the time pointer, the user's placement) is no part of a refit. The
+// scale keys are the stored ones, each reached whatever speed wrote it.
 void CanvasRefit::rescale(const Clip& clip, float factor) {
     KYEdit::KYZURenderTrack* track = clip.model->track();
     track->setScale(static_cast<float>(clip.scale.x()) * factor, static_cast<float>(clip.scale.y()) * factor);
-    const double speed = clip.model->trackSpeed();
+    if (clip.scaleKeys.empty()) return;
+    std::map<int64_t, KYEdit::KYZUKeyFrameData> frames = track->keyframes(kScale);
     for (const auto& [key, value] : clip.scaleKeys) {
-        const KYEdit::KYZUVec2 scaled{static_cast<float>(value.x()) * factor,
-                                      static_cast<float>(value.y()) * factor};
-        track->setKeyframeValue(kScale, timelineMsOfKey(key, speed), KYEdit::KYZUVariant(scaled));
+        const auto found = frames.find(key);
+        if (found == frames.end()) continue;
+        found->second.value = KYEdit::KYZUVariant(
+            KYEdit::KYZUVec2{static_cast<float>(value.x()) * factor, static_cast<float>(value.y()) * factor});
     }
+    track->setKeyframes(kScale, frames);
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -327,7 +327,11 @@ void ProjectModel::setToolButtonEnabled(int id, bool enabled) {
 
 void ProjectModel::updateToolButtons() {
     const int kind = mTimeline ? mTimeline->currentClipKind() : 0;
-    setToolButtonEnabled(kDeleteButton, kind != 0);
+    // The delete takes the current key frame while a marker is current.
+    const bool keyFrame = mTimeline && mTimeline->hasCurrentKeyFrame();
+    setToolButtonEnabled(kDeleteButton, kind != 0 || keyFrame);
+    if (mMainWindow)
+        mMainWindow->setToolButtonTip(kDeleteButton, QString::fromUtf8(keyFrame ? "删除关键帧" : "删除片段"));
     setToolButtonEnabled(kCopyButton, kind != 0);
     const bool pointerInside = kind != 0 && mTimeline->isTimePointerInCurrentItem(kToolMarginFrames);
     setToolButtonEnabled(kSplitButton, pointerInside);

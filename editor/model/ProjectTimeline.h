@@ -35,6 +35,9 @@ public:
     // A key frame for the selected clip at the time pointer: its time in
     // milliseconds, or -1 when none was added.
     virtual int addKeyFrameAtCurrentTime() = 0;
+    // Whether a key frame's marker is the current one: the deletes then
+    // take that key frame, not the clip.
+    virtual bool hasCurrentKeyFrame() const = 0;
     // What a clip shows changed in its model (a text clip's words): its bar
     // is drawn again. Nothing for a clip the timeline does not hold.
     virtual void clipContentChanged(ItemModel* clip) = 0;

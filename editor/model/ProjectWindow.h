@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace KYZUVideoEngine::Cutbench {
 
 class ItemModel;
@@ -23,6 +25,8 @@ public:
     virtual void refreshSettingPanel() = 0;
     // Ids 1 delete, 2 split, 3 copy, 4 add key frame, 5 freeze frame.
     virtual void setToolButtonEnabled(int id, bool enabled) = 0;
+    // The button's tool tip says what it acts on now.
+    virtual void setToolButtonTip(int id, const QString& tip) = 0;
 
 protected:
     ~ProjectWindow() = default;

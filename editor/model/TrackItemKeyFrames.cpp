@@ -1,14 +1,20 @@
-// The key-frame edits of a visual clip that the key-frame page makes: the
-// easing of one marked time, that easing for all, and the reversal in time.
+// The key-frame edits of a visual clip that the timeline and the key-frame
+// page make: the easing of one marked time, that easing for all, the
+// reversal in time and the deletion of a marked time. Each works on the
+// keys the track stores, which keep the key they were written under when
+// the clip's speed changes: a marked time finds its keys through them, and
+// the reversal turns every stored key, whatever speed wrote it.
 #include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "Render/Edit/KYZUKeyFrameData.h"
 #include "Render/Edit/KYZUKeyframeReversal.h"
 #include "Render/Edit/KYZURenderTrack.h"
+#include "Render/Edit/KYZUVariant.h"
 #include "editor/model/KeyFrameKeys.h"
 #include "editor/model/ModelEditLock.h"
 #include "editor/model/TrackItemModel.h"
@@ -25,6 +31,15 @@ namespace {
 // Opacity, position, scale and rotation.
 constexpr int kKeyFrameProperties = 4;
 
+using Frames = std::map<int64_t, KYZUKeyFrameData>;
+
+// Whether a stored key is the key frame marked at the timeline time: the
+// key that time gives at the clip's speed now, or a key written at another
+// speed that lies at that time now.
+bool isKeyAt(int64_t key, int timeMs, double speed) {
+    return key == storedKeyOf(timeMs, speed) || timelineMsOfKey(key, speed) == timeMs;
+}
+
 // The interpolation of a key frame given to the stored key: a path key
 // frame gives its curve, which the engine's type setter does not take.
 bool giveInterpolation(KYZURenderTrack& track, int property, int64_t key, const KYZUKeyFrameData& from) {
@@ -33,18 +48,8 @@ bool giveInterpolation(KYZURenderTrack& track, int property, int64_t key, const 
     return track.setKeyframeType(property, key, static_cast<KYZUProgressInterpolatorType>(from.type));
 }
 
-using Frames = std::map<int64_t, KYZUKeyFrameData>;
-
-// A property's key frames by their timeline milliseconds.
-Frames framesOnTimeline(KYZURenderTrack& track, int property, double speed) {
-    Frames frames;
-    for (const auto& [key, frame] : track.keyframes(property))
-        frames.emplace(timelineMsOfKey(key, speed), frame);
-    return frames;
-}
-
-// The time the reversal turns the clip's motion about, first plus last key
-// frame time over every property, so that the properties stay in step;
+// The key the reversal turns the clip's motion about, first plus last
+// stored key over every property, so that the properties stay in step;
 // nothing while no property moves (has two key frames).
 std::optional<int64_t> mirrorOf(const std::array<Frames, kKeyFrameProperties>& frames) {
     std::optional<int64_t> first;
@@ -60,36 +65,19 @@ std::optional<int64_t> mirrorOf(const std::array<Frames, kKeyFrameProperties>& f
     return *first + *last;
 }
 
-// The property's key frames from old to now: the new ones are added first
-// (each replacing the one at its key), then the old ones whose keys no new
-// one took are removed, so the property never drops to one key frame on the
-// way, which would leave it a static value.
-void replaceFrames(KYZURenderTrack& track, int property, const Frames& old, const Frames& now, double speed) {
-    std::set<int64_t> kept;
-    for (const auto& [ms, frame] : now) {
-        if (frame.type == KYEdit::KYZUProgressInterpolatorPath) {
-            track.addPathKeyframe(property, ms, frame.value, frame.path);
-        } else {
-            track.addKeyframe(property, ms, frame.value,
-                              static_cast<KYZUProgressInterpolatorType>(frame.type));
-        }
-        kept.insert(storedKeyOf(ms, speed));
-    }
-    for (const auto& [ms, frame] : old) {
-        if (!kept.count(storedKeyOf(ms, speed))) track.removeKeyframe(property, ms);
-    }
-}
-
 }  // namespace
 
 bool TrackItemModel::setKeyFrameInterpolation(int timeMs, KYZUProgressInterpolatorType type) {
     if (!track()) return false;
     ModelEditLock lock;
     KYZURenderTrack& t = *track();
-    const int64_t key = storedKeyOf(timeMs, trackSpeed());
+    const double speed = trackSpeed();
     bool changed = false;
     for (int property = 0; property < kKeyFrameProperties; ++property) {
-        changed = t.setKeyframeType(property, key, type) || changed;
+        for (const auto& entry : t.keyframes(property)) {
+            if (isKeyAt(entry.first, timeMs, speed))
+                changed = t.setKeyframeType(property, entry.first, type) || changed;
+        }
     }
     return changed;
 }
@@ -98,34 +86,85 @@ bool TrackItemModel::applyKeyFrameInterpolationToAll(int timeMs) {
     if (!track()) return false;
     ModelEditLock lock;
     KYZURenderTrack& t = *track();
-    const int64_t marked = storedKeyOf(timeMs, trackSpeed());
+    const double speed = trackSpeed();
     bool changed = false;
     for (int property = 0; property < kKeyFrameProperties; ++property) {
-        const std::map<int64_t, KYZUKeyFrameData> frames = t.keyframes(property);
-        const auto source = frames.find(marked);
+        const Frames frames = t.keyframes(property);
+        const auto source = std::find_if(frames.begin(), frames.end(), [&](const auto& entry) {
+            return isKeyAt(entry.first, timeMs, speed);
+        });
         if (source == frames.end()) continue;
         for (const auto& [key, frame] : frames) {
-            if (key != marked) changed = giveInterpolation(t, property, key, source->second) || changed;
+            if (key != source->first)
+                changed = giveInterpolation(t, property, key, source->second) || changed;
         }
     }
     return changed;
 }
 
-std::optional<int> TrackItemModel::reverseKeyFrames() {
-    if (!track()) return std::nullopt;
+std::map<int, int> TrackItemModel::reverseKeyFrames() {
+    if (!track()) return {};
     ModelEditLock lock;
     KYZURenderTrack& t = *track();
     const double speed = trackSpeed();
     std::array<Frames, kKeyFrameProperties> frames;
     for (int property = 0; property < kKeyFrameProperties; ++property)
-        frames[property] = framesOnTimeline(t, property, speed);
+        frames[property] = t.keyframes(property);
     const std::optional<int64_t> mirror = mirrorOf(frames);
-    if (!mirror) return std::nullopt;
+    if (!mirror) return {};
+    std::map<int, int> moves;
     for (int property = 0; property < kKeyFrameProperties; ++property) {
-        replaceFrames(t, property, frames[property],
-                      KYZUKeyframeReversal::reversedKeyframes(frames[property], *mirror), speed);
+        if (frames[property].empty()) continue;
+        t.setKeyframes(property, KYZUKeyframeReversal::reversedKeyframes(frames[property], *mirror));
+        for (const auto& entry : frames[property]) {
+            moves.emplace(static_cast<int>(timelineMsOfKey(entry.first, speed)),
+                          static_cast<int>(timelineMsOfKey(*mirror - entry.first, speed)));
+        }
     }
-    return static_cast<int>(*mirror);
+    return moves;
+}
+
+bool TrackItemModel::deleteKeyFrame(int timeMs) {
+    if (!track()) return false;
+    ModelEditLock lock;
+    KYZURenderTrack& t = *track();
+    const double speed = trackSpeed();
+    bool changed = false;
+    for (int property = 0; property < kKeyFrameProperties; ++property) {
+        Frames frames = t.keyframes(property);
+        const size_t before = frames.size();
+        std::erase_if(frames, [&](const auto& entry) { return isKeyAt(entry.first, timeMs, speed); });
+        if (frames.size() == before) continue;
+        changed = t.setKeyframes(property, frames) || changed;
+    }
+    return changed;
+}
+
+// A key the time gives at the speed now takes the value in place; one
+// written at another speed is reached through the stored set.
+bool TrackItemModel::setKeyFrameValue(int property, int timeMs, const KYEdit::KYZUVariant& value) {
+    KYZURenderTrack* t = track();
+    if (!t) return false;
+    const double speed = trackSpeed();
+    if (t->setKeyframeValue(property, timeMs, value)) return true;
+    Frames frames = t->keyframes(property);
+    const auto found = std::find_if(frames.begin(), frames.end(),
+                                    [&](const auto& entry) { return isKeyAt(entry.first, timeMs, speed); });
+    if (found == frames.end()) return false;
+    found->second.value = value;
+    return t->setKeyframes(property, frames);
+}
+
+std::vector<int> TrackItemModel::keyFrameTimes() const {
+    KYZURenderTrack* t = track();
+    if (!t) return {};
+    const double speed = trackSpeed();
+    std::set<int> times;
+    for (int property = 0; property < kKeyFrameProperties; ++property) {
+        for (const auto& entry : t->keyframes(property))
+            times.insert(static_cast<int>(timelineMsOfKey(entry.first, speed)));
+    }
+    return {times.begin(), times.end()};
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

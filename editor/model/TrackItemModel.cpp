@@ -255,7 +255,7 @@ void TrackItemModel::setKeyFramed(int property, const Value& value, SetStatic se
         ProjectTimeline* timeline = ProjectModel::instance()->timeline();
         key = timeline ? timeline->addKeyFrameAtCurrentTime() : -1;
     }
-    if (key >= 0) t->setKeyframeValue(property, key, KYZUVariant(value));
+    if (key >= 0) setKeyFrameValue(property, key, KYZUVariant(value));
 }
 
 void TrackItemModel::setOpacity(float opacity) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <optional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <QPointF>
 #include <QSize>
@@ -13,6 +14,7 @@
 namespace KYEdit {
 class KYZURenderTrack;
 class KYZUTrackGroup;
+class KYZUVariant;
 }  // namespace KYEdit
 
 namespace KYZUVideoEngine::Cutbench {
@@ -92,10 +94,11 @@ public:
     // rotation and scale at the time.
     void writeKeyFrame(int timeMs);
     // Edits of the key frames the timeline marks, timeMs a marker's time
-    // (milliseconds after the track's source start on the timeline). Each
-    // runs under one engine lock, so no frame draws half of it, and answers
-    // whether a key frame changed. A path key frame's curve goes where its
-    // interpolation goes.
+    // (milliseconds after the track's source start on the timeline). A
+    // marked time stands for the stored keys that lie at it at the clip's
+    // speed now, whatever speed wrote them. Each runs under one engine lock,
+    // so no frame draws half of it, and answers whether a key frame changed.
+    // A path key frame's curve goes where its interpolation goes.
     //
     // The key frames at timeMs, of every property that has one, ease with
     // the type.
@@ -103,13 +106,24 @@ public:
     // Every key frame of a property that has one at timeMs eases as that one.
     bool applyKeyFrameInterpolationToAll(int timeMs);
     // The motion played backwards in time: with first and last the
-    // earliest and the latest key frame time of any property, the value at
-    // time t goes to first + last - t and every span eases as the reverse
-    // of the span it mirrors (KYZUKeyframeReversal: an In curve turns into
-    // its family's Out curve, a hold into a jump at the span's start).
-    // Answers first + last, or nothing when no property has two key frames
-    // (nothing moves, nothing changes).
-    std::optional<int> reverseKeyFrames();
+    // earliest and the latest stored key of any property, the value at key
+    // k goes to first + last - k (on the timeline, at one speed, the same
+    // mirror about the first and the last key frame time) and every span
+    // eases as the reverse of the span it mirrors (KYZUKeyframeReversal: an
+    // In curve turns into its family's Out curve, a hold into a jump at the
+    // span's start). Answers where each key frame time went (old time to
+    // new), or nothing when no property has two key frames (nothing moves,
+    // nothing changes).
+    std::map<int, int> reverseKeyFrames();
+    // Every property's key frame at timeMs goes; the property keeps its
+    // other key frames, or the value of the one taken when none is left.
+    bool deleteKeyFrame(int timeMs);
+    // The property's key frame at timeMs takes the value; false when the
+    // property has none there.
+    bool setKeyFrameValue(int property, int timeMs, const KYEdit::KYZUVariant& value);
+    // The times of the clip's key frames, of any property, ascending: where
+    // the timeline marks them.
+    std::vector<int> keyFrameTimes() const;
     // A media clip asks the timeline to lay the filter and effect clips
     // that cover it on it again.
     void refreshAppliedEffects();

@@ -174,32 +174,52 @@ void DualVideoViewerWidget::setTimeLabel(int currentTime, int total, int frame) 
                         formatFrameTime(total, frame, true, true));
 }
 
+// Play at the project's end starts again from its start.
 void DualVideoViewerWidget::playBtnEvent(int status) {
     if (status == 0) {
         pausePlayer();
         return;
     }
     ProjectModel::instance()->clearCanvasEditor();
+    GLVideoPlayer* player = mViewer->videoPlayer();
+    if (player->currentEditManager() && !player->isPlaying()) {
+        const int total = totalFramesOf(player);
+        if (total > 0 && ProjectModel::instance()->currentFrame() >= total) {
+            TrackControllerManager::instance()->setCurrentFramePosition(0);
+            player->seek(0, false);
+        }
+    }
     startPlayer();
 }
 
-// The jumps set where the next frame is drawn; while paused nothing
-// changes until the next render.
 void DualVideoViewerWidget::backBtnEvent() {
-    GLVideoPlayer* player = mViewer->videoPlayer();
-    KYEdit::KYZUEditManager* engine = player->currentEditManager();
-    if (!engine) return;
-    const int64_t target =
-        std::max<int64_t>(engine->currentFrame() - int64_t{kJumpSeconds} * engine->fps(), 0);
-    player->seek(static_cast<int>(target), false);
+    jumpBy(-kJumpSeconds);
 }
 
 void DualVideoViewerWidget::forwardBtnEvent() {
+    jumpBy(kJumpSeconds);
+}
+
+// A jump is held within the project. While playing it sets where the next
+// frame is drawn, from the frame the engine plays. While paused it starts
+// from the frame the time pointer shows and moves the pointer (the project
+// model's frame) and the picture there at once; the drawing brings the time
+// label along (updateFrame).
+void DualVideoViewerWidget::jumpBy(int seconds) {
     GLVideoPlayer* player = mViewer->videoPlayer();
     KYEdit::KYZUEditManager* engine = player->currentEditManager();
     if (!engine || !player->handler()) return;
-    const int64_t ahead = engine->currentFrame() + int64_t{kJumpSeconds} * engine->fps();
-    player->seek(static_cast<int>(std::min<int64_t>(ahead, totalFramesOf(player))), false);
+    const bool playing = player->isPlaying();
+    const int64_t from = playing ? static_cast<int64_t>(engine->currentFrame())
+                                 : static_cast<int64_t>(ProjectModel::instance()->currentFrame());
+    const int64_t wanted = from + int64_t{seconds} * engine->fps();
+    const int target = static_cast<int>(std::clamp<int64_t>(wanted, 0, totalFramesOf(player)));
+    if (playing) {
+        player->seek(target, false);
+        return;
+    }
+    TrackControllerManager::instance()->setCurrentFramePosition(target);
+    ProjectModel::instance()->seekToFrame(target);
 }
 
 void DualVideoViewerWidget::changeContextSize(int index) {

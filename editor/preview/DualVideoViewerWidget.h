@@ -56,6 +56,8 @@ private slots:
 
 private:
     void makeConnections();
+    // Back or forward by seconds (negative back).
+    void jumpBy(int seconds);
 
     QVBoxLayout* mMainLayout = nullptr;
     BaseViewerWidget* mViewer = nullptr;

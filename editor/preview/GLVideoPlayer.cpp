@@ -298,9 +298,19 @@ void GLVideoPlayer::seek(int frame, bool immediate) {
 void GLVideoPlayer::seekAndRedraw(int frame) {
     if (!mHandler) return;
     const int target = lockedTotalFrames() > 0 ? frame : 0;
-    seek(target, true);
-    if (mPlaying.load() && mHandler->editManager()) mSeekWhilePlaying = target;
+    if (target >= 0 && mHandler->editManager()) {
+        // In the same hold as the seek: no play tick draws from it before
+        // the pause knows of it.
+        mRenderer->lock();
+        mRenderer->seekHeld(target);
+        if (mPlaying.load()) mSeekWhilePlaying = target;
+        mRenderer->unlock();
+    }
     requestRedraw();
+}
+
+void GLVideoPlayer::seekDrawnFrom() {
+    mSeekWhilePlaying = -1;
 }
 
 uint64_t GLVideoPlayer::lockedTotalFrames() {

@@ -71,14 +71,18 @@ public:
     // Stops the timer and waits for a frame being drawn. A pause of playback
     // leaves the engine, the project model's frame and the timeline's
     // pointer on the frame shown, or on the frame of a seekAndRedraw made
-    // while playing (drawn then); played frames not yet told to the
-    // timeline are no longer told.
+    // while playing that no play tick has drawn from yet (drawn then);
+    // played frames not yet told to the timeline are no longer told.
     void pause() override;
     void restart();
     void seek(int frame, bool immediate);
     // Seeks at once (to 0 for an empty project) and redraws when not playing;
-    // while playing, playback goes on from there, and a pause stops there.
+    // while playing, playback goes on from there, and a pause before the
+    // next play tick stops there.
     void seekAndRedraw(int frame) override;
+    // A play tick has drawn from the pending seek: a pause stops on the
+    // frame shown from now on. The renderer calls it under the render mutex.
+    void seekDrawnFrom();
     void requestRedraw();
     // The handler's total of frames, which moves the engine's duration to the
     // content's end, taken under the render mutex, as a frame may be drawing;
@@ -223,8 +227,8 @@ private:
     int mFrameBeforeExport = 0;
     std::atomic<uint64_t> mDroppedTicks{0};
     std::atomic<int> mPlayGeneration{0};
-    // The frame of a seekAndRedraw while playing, where a pause stops; -1
-    // for none.
+    // The frame of a seekAndRedraw while playing, where a pause stops until
+    // a play tick has drawn from it; -1 for none. Under the render mutex.
     int mSeekWhilePlaying = -1;
     bool mFirstFrameShown = false;
 };

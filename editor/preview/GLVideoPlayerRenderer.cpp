@@ -322,6 +322,7 @@ void GLVideoPlayerRenderer::playTick() {
         moveEngineTo(frame);
         mClock.start(frame, handler->fps(), now);
         mLastFrame = -1;
+        mPlayer->seekDrawnFrom();
     } else {
         const auto ahead = std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(std::min(mDrawSeconds, kMostLookAheadSeconds)));

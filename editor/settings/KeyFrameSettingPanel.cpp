@@ -1,6 +1,6 @@
 #include "editor/settings/KeyFrameSettingPanel.h"
 
-#include <optional>
+#include <map>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -128,9 +128,10 @@ void KeyFrameSettingPanel::onApplyToAll() {
 // The key frames move in time, and their markers with them.
 void KeyFrameSettingPanel::onReverse() {
     const MarkedKeyFrame marked = markedKeyFrame();
-    const std::optional<int> mirror = marked.model ? marked.model->reverseKeyFrames() : std::nullopt;
-    if (!mirror) return;
-    marked.clip->mirrorKeyFrameItems(*mirror);
+    const std::map<int, int> moves = marked.model ? marked.model->reverseKeyFrames() : std::map<int, int>();
+    if (moves.empty()) return;
+    marked.clip->moveKeyFrameItems(moves);
+    marked.clip->layKeyFrameItems();
     showKeyFrameChange();
 }
 

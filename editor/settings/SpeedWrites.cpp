@@ -19,6 +19,8 @@ void relayoutSelectedClip() {
     if (!item) return;
     item->updateSourceWidth(false);
     item->updateFromModel();
+    // Its key frames keep their material times: their markers move.
+    item->layKeyFrameItems();
 }
 
 void finishSpeedWrite() {

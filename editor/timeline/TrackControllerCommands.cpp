@@ -56,6 +56,30 @@ int TrackControllerManager::addKeyFrameAtCurrentTime() {
     return ms;
 }
 
+bool TrackControllerManager::hasCurrentKeyFrame() const {
+    return !mCurrentKeyFrame.isNull();
+}
+
+bool TrackControllerManager::deleteCurrentKeyFrame() {
+    TrackKeyFrameItem* marker = mCurrentKeyFrame;
+    TrackControllerItem* item = marker ? marker->owner() : nullptr;
+    if (!item) return false;
+    const int ms = marker->timeMs();
+    selectKeyFrame(nullptr);
+    if (auto* model = dynamic_cast<TrackItemModel*>(item->itemModel())) model->deleteKeyFrame(ms);
+    item->removeKeyFrameItem(ms);
+    item->layKeyFrameItems();
+    project().refreshCurrentFrame();
+    project().updateCanvasEditor();
+    TrackControllerItem* current = currentItem();
+    project().showSettingPanelForType(current ? current->contentType() : 0);
+    return true;
+}
+
+void TrackControllerManager::deleteCurrentSelection() {
+    if (!deleteCurrentKeyFrame()) deleteCurrentItem();
+}
+
 void TrackControllerManager::duplicateCurrentItem() {
     TrackControllerItem* item = currentItem();
     if (!item) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <QGraphicsScene>
 #include <QUuid>
@@ -368,6 +369,8 @@ void TrackControllerItem::pressAt(const QPointF& point) {
             return;
         }
     }
+    // A press on the clip itself ends the current marker's turn.
+    timeline().selectKeyFrame(nullptr);
     if (!mModel || !mModel->isEnabled()) return;
     mSnapPoints = timeline().snapPointsFor(this);
     mPressRect = itemRect();
@@ -554,13 +557,40 @@ void TrackControllerItem::removeKeyFrameItem(int ms) {
     mKeyFrameItems.erase(found);
 }
 
-void TrackControllerItem::mirrorKeyFrameItems(int mirrorMs) {
-    std::map<int, TrackKeyFrameItem*> mirrored;
+void TrackControllerItem::moveKeyFrameItems(const std::map<int, int>& moves) {
+    std::map<int, TrackKeyFrameItem*> moved;
+    std::vector<TrackKeyFrameItem*> merged;
     for (const auto& [ms, marker] : mKeyFrameItems) {
-        marker->setTimeMs(mirrorMs - ms);
-        mirrored.emplace(mirrorMs - ms, marker);
+        const auto to = moves.find(ms);
+        const int now = to == moves.end() ? ms : to->second;
+        marker->setTimeMs(now);
+        if (!moved.emplace(now, marker).second) merged.push_back(marker);
     }
-    mKeyFrameItems.swap(mirrored);
+    mKeyFrameItems.swap(moved);
+    for (TrackKeyFrameItem* marker : merged) {
+        if (mDraggedKeyFrame == marker) mDraggedKeyFrame = nullptr;
+        delete marker;
+    }
+}
+
+void TrackControllerItem::layKeyFrameItems() {
+    auto* model = dynamic_cast<TrackItemModel*>(mModel);
+    if (!model || !model->track()) return;
+    const std::vector<int> times = model->keyFrameTimes();
+    std::vector<int> gone;
+    for (const auto& entry : mKeyFrameItems) {
+        if (!std::binary_search(times.begin(), times.end(), entry.first)) gone.push_back(entry.first);
+    }
+    for (const int ms : gone) removeKeyFrameItem(ms);
+    QGraphicsScene* shown =
+        scene() ? scene() : (timeline().trackView() ? timeline().trackView()->scene() : nullptr);
+    for (const int ms : times) {
+        if (mKeyFrameItems.count(ms)) continue;
+        auto* marker = new TrackKeyFrameItem(ms, this);
+        if (shown) shown->addItem(marker);
+        addKeyFrameItem(marker);
+    }
+    updateScene();
 }
 
 void TrackControllerItem::deleteKeyFrameItems() {

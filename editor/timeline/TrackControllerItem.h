@@ -98,10 +98,14 @@ public:
     void addKeyFrameItem(TrackKeyFrameItem* item);
     void removeKeyFrameItem(int ms);
     void deleteKeyFrameItems();
-    // Every marker at time t moves to mirrorMs - t, as the clip's key
-    // frames do when their motion is reversed; each marker stays the one
-    // its key frame's value went with, the current one too.
-    void mirrorKeyFrameItems(int mirrorMs);
+    // Each marker at a time of moves goes to the time it maps to, as the
+    // clip's key frames do when their motion is reversed; each marker stays
+    // the one its key frame's value went with, the current one too.
+    void moveKeyFrameItems(const std::map<int, int>& moves);
+    // The markers become those of the key frames the clip's model has
+    // (TrackItemModel::keyFrameTimes): a marker whose time has a key frame
+    // stays, the others go, and each key frame time without one gets one.
+    void layKeyFrameItems();
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -258,6 +258,9 @@ void TrackControllerManager::moveRulerMarkerToFrame(int frame) {
 
 void TrackControllerManager::selectItem(const QString& uuid) {
     if (uuid != mCurrentUuid) {
+        // Another clip's selection ends the current marker's: the deletes
+        // act on the clip selected last.
+        selectKeyFrame(nullptr);
         if (TrackControllerItem* previous = currentItem()) previous->setCurrent(false);
         if (uuid.isEmpty()) {
             mCurrentUuid.clear();
@@ -279,16 +282,22 @@ void TrackControllerManager::selectTransition(TrackTransitionItem* transition) {
         mCurrentTransition = transition;
         if (transition) transition->setSelected(true);
     }
+    selectKeyFrame(nullptr);
     project().showSettingPanel(kTransitionPage);
 }
 
+// A press on the current marker shows its page again; null makes no
+// marker current.
 void TrackControllerManager::selectKeyFrame(TrackKeyFrameItem* keyFrame) {
-    if (keyFrame == mCurrentKeyFrame) return;
-    if (mCurrentKeyFrame) mCurrentKeyFrame->setSelected(false);
-    mCurrentKeyFrame = keyFrame;
-    if (!keyFrame) return;
-    project().showSettingPanel(kKeyFramePage);
-    keyFrame->setSelected(true);
+    if (keyFrame != mCurrentKeyFrame) {
+        if (mCurrentKeyFrame) mCurrentKeyFrame->setSelected(false);
+        mCurrentKeyFrame = keyFrame;
+        if (keyFrame) keyFrame->setSelected(true);
+    } else if (!keyFrame) {
+        return;
+    }
+    if (keyFrame) project().showSettingPanel(kKeyFramePage);
+    project().updateToolButtons();
 }
 
 TrackTransitionItem* TrackControllerManager::currentTransition() const {

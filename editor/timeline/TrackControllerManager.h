@@ -132,6 +132,14 @@ public:
     // Editing commands of the tool bar; each acts on the current clip.
     // The key time in milliseconds, or -1 when nothing was added.
     int addKeyFrameAtCurrentTime() override;
+    bool hasCurrentKeyFrame() const override;
+    // The current marker's key frame (every property's key at its time)
+    // and the marker go; the clip stays, and the page shown becomes the
+    // clip's. False without a current marker.
+    bool deleteCurrentKeyFrame();
+    // The Delete key and the tool bar's delete: the current key frame
+    // while a marker is current, else the current clip.
+    void deleteCurrentSelection();
     void duplicateCurrentItem();
     void deleteCurrentItem();
     void splitCurrentItem();

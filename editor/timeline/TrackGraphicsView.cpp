@@ -226,7 +226,7 @@ void TrackGraphicsView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TrackGraphicsView::keyPressEvent(QKeyEvent* event) {
     if (timeline().currentItem() == mPressedItem) mPressedItem = nullptr;
-    if (event->key() == Qt::Key_Delete) timeline().deleteCurrentItem();
+    if (event->key() == Qt::Key_Delete) timeline().deleteCurrentSelection();
 }
 
 // The scene's own drag handling is never used: the view places drops itself.

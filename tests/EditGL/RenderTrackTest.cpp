@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Render/Edit/project/KYEditManagerInternal.h"
@@ -260,4 +262,62 @@ TEST_F(RenderTrack, KeyframesDriveThePlacementOfEachFrame) {
     EXPECT_EQ(track->keyframeCount(KYRenderTrackImpl::kPropertyPosition), 0u);
     EXPECT_FLOAT_EQ(track->position().x, 10.0f);
     EXPECT_FLOAT_EQ(track->position().y, 12.0f);
+}
+
+// Keys written at speed 1 keep their keys at speed 2, where half of them
+// lie between the keys that interface times reach (1001 ms is no time
+// times 2): the whole set, given under its stored keys, reaches each one,
+// and the frames drawn follow it.
+TEST_F(RenderTrack, AKeyframeSetUnderStoredKeysReachesEveryKeyAtAnySpeed) {
+    EditTestProject project(64, 36);
+    KYZUMediaTrack* track = project.fullFrame(project.manager().addGroupAtIndex(0), kytest::kRed, 8.0);
+    constexpr int kOpacity = KYRenderTrackImpl::kPropertyOpacity;
+    const KYZUProgressInterpolatorType linear = static_cast<KYZUProgressInterpolatorType>(1);
+    for (const auto& [ms, value] : {std::pair{0, 0.0f}, std::pair{1001, 1.0f}, std::pair{2003, 0.5f}})
+        ASSERT_TRUE(track->addKeyframe(kOpacity, ms, KYZUVariant(value), linear));
+    track->setSpeed(2.0);
+    std::map<int64_t, KYZUKeyFrameData> frames = track->keyframes(kOpacity);
+    ASSERT_EQ(frames.size(), 3u);
+    ASSERT_EQ(frames.count(1001), 1u);
+
+    frames.at(1001).value = KYZUVariant(0.25f);
+    KYZUSegmentPath curve;
+    curve.moveTo(0, 0);
+    curve.lineTo(1, 1);
+    frames.at(1001).type = 32;
+    frames.at(1001).path = curve;
+    ASSERT_TRUE(track->setKeyframes(kOpacity, frames));
+    std::map<int64_t, KYZUKeyFrameData> stored = track->keyframes(kOpacity);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_TRUE(stored.at(1001).value == KYZUVariant(0.25f));
+    EXPECT_EQ(stored.at(1001).type, 32);
+    // 1 s on the timeline is key 2000, 0.48 s key 960.
+    project.drawAt(1.0);
+    EXPECT_NEAR(track->opacity(), 0.25f + 0.25f * 999.0f / 1002.0f, 2e-3f);
+    project.drawAt(0.48);
+    EXPECT_NEAR(track->opacity(), 0.25f * 960.0f / 1001.0f, 2e-3f);
+
+    // The key at 1001 taken out: 2 keys, the motion from 0 to 0.5.
+    frames.erase(1001);
+    ASSERT_TRUE(track->setKeyframes(kOpacity, frames));
+    stored = track->keyframes(kOpacity);
+    EXPECT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored.count(1001), 0u);
+    project.drawAt(0.48);
+    EXPECT_NEAR(track->opacity(), 0.5f * 960.0f / 2003.0f, 2e-3f) << "on the way from 0 to 0.5";
+
+    // Refused whole: a vector for opacity, a path keyframe without a curve.
+    std::map<int64_t, KYZUKeyFrameData> wrong = frames;
+    wrong.at(0).value = KYZUVariant(KYZUVec2{1.0f, 1.0f});
+    EXPECT_FALSE(track->setKeyframes(kOpacity, wrong));
+    wrong = frames;
+    wrong.at(0).type = 32;
+    EXPECT_FALSE(track->setKeyframes(kOpacity, wrong));
+    EXPECT_FALSE(track->setKeyframes(4, frames));
+    EXPECT_EQ(track->keyframeCount(kOpacity), 2u);
+
+    // None at all: the property keeps the first keyframe's value.
+    ASSERT_TRUE(track->setKeyframes(kOpacity, {}));
+    EXPECT_EQ(track->keyframeCount(kOpacity), 0u);
+    EXPECT_FLOAT_EQ(track->opacity(), 0.0f);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "Render/Edit/KYZUShape.h"
@@ -34,6 +35,14 @@ TEST(RenderTrackThreads, PropertySettersRunWhileFramesAreDrawn) {
             track->addKeyframe(KYRenderTrackImpl::kPropertyRotation, 100 * (round % 5), KYZUVariant(f),
                                linear);
             if (round % 7 == 6) track->removeAllKeyframes(KYRenderTrackImpl::kPropertyRotation);
+            if (round % 5 == 3) {
+                // The whole set given back under its stored keys, turned about.
+                std::map<int64_t, KYZUKeyFrameData> frames =
+                    track->keyframes(KYRenderTrackImpl::kPropertyRotation);
+                std::map<int64_t, KYZUKeyFrameData> turned;
+                for (const auto& [key, frame] : frames) turned.emplace(400 - key, frame);
+                track->setKeyframes(KYRenderTrackImpl::kPropertyRotation, turned);
+            }
             track->setCrop(round % 3 == 0 ? 16 : 0, round % 3 == 0 ? 16 : 0,
                            KYZUAffine{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f});
             if (round % 4 == 0) {

@@ -108,6 +108,7 @@ public:
     size_t keyframeCount(int property) override;
     std::map<int64_t, KYZUKeyFrameData> keyframes(int property) override;
     void removeAllKeyframes(int property) override;
+    bool setKeyframes(int property, const std::map<int64_t, KYZUKeyFrameData>& frames) override;
 
     bool isVerticalFlip() override;
     bool isHorizontalFlip() override;

@@ -130,6 +130,36 @@ void KYRenderTrackImpl::removeAllKeyframes(int property) {
     applyStaticValue(property, first);
 }
 
+// The new set is built aside and swapped in under the keyframe lock, which
+// the drawing thread holds while it reads the managers.
+bool KYRenderTrackImpl::setKeyframes(int property, const std::map<int64_t, KYZUKeyFrameData>& frames) {
+    if (!isKnownProperty(property)) return false;
+    if (frames.empty()) {
+        removeAllKeyframes(property);
+        return true;
+    }
+    for (const auto& [key, frame] : frames) {
+        if (!fitsProperty(property, frame.value)) return false;
+        if (frame.type == kPathKeyframeType && frame.path.empty()) return false;
+    }
+    auto* made = new KYKeyframeManagerImpl(this);
+    for (const auto& [key, frame] : frames) {
+        if (frame.type == kPathKeyframeType) {
+            made->addPathKeyframe(key, frame.value, frame.path);
+        } else {
+            made->addKeyframe(key, frame.value, frame.type);
+        }
+    }
+    KYKeyframeManagerImpl* old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mKeyframeMutex);
+        old = mKeyframes[property];
+        mKeyframes[property] = made;
+    }
+    delete old;
+    return true;
+}
+
 void KYRenderTrackImpl::applyStaticValue(int property, const KYZUVariant& value) {
     switch (property) {
         case kPropertyOpacity:

@@ -2,20 +2,25 @@
 // taken off on the GUI thread while the preview plays on its render thread,
 // as the library's drops and the setting pages make them. Every frame the
 // preview draws is looked at as it is drawn: it shows each clip model's
-// edit whole or not at all.
+// edit whole or not at all, a mask's new shape with the model's new type.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
 
 #include "Render/Edit/KYZUEditManager.h"
+#include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZURenderTrack.h"
+#include "Render/Edit/KYZUSegmentPath.h"
+#include "Render/Edit/KYZUShape.h"
 #include "Render/Edit/KYZUTextTrack.h"
 #include "editor/helper/TrackContentType.h"
 #include "editor/model/AssetTrackItemModel.h"
@@ -49,7 +54,25 @@ struct Watched {
     // A sticker and a text clip that always have an entrance animation.
     std::string sticker;
     std::string text;
+    // The own clip's mask, whose type changes with each round; the model
+    // sets it with its shape under the engine lock that a frame holds.
+    const ItemMaskModel* ownMask = nullptr;
 };
+
+// A mask's outline told by its corners: the number of distinct points on
+// it, plus 100 when it is curved. The circle is 104 (four curves), the
+// rectangle 4, the hexagon 6, the star 10; 0 without a mask.
+int maskOutlineOf(KYEdit::KYZUShape* shape) {
+    if (!shape) return 0;
+    std::set<std::pair<float, float>> points;
+    bool curved = false;
+    for (const KYEdit::KYZUSegmentPath* path : shape->segments()) {
+        for (const KYEdit::KYZUVec2& p : path->points()) points.emplace(p.x, p.y);
+        for (uint64_t i = 0; i < path->count(); ++i) curved = curved || path->isBezierCurve(i);
+    }
+    return static_cast<int>(points.size()) + (curved ? 100 : 0);
+}
+constexpr int kMaskOutlines[] = {0, 104, 4, 6, 10};
 
 // What the render thread calls after each frame it draws, with the render
 // mutex still held: it checks what the frame drew and hands the call on to
@@ -102,6 +125,11 @@ private:
         if (sticker->trackAnimationEffectCount() != 1)
             out << "sticker animations " << sticker->trackAnimationEffectCount() << "; ";
         if (text->textAnimationCount() != 1) out << "text animations " << text->textAnimationCount() << "; ";
+        auto* ownMedia = dynamic_cast<KYEdit::KYZUMediaTrack*>(own);
+        const int type = mWatched.ownMask ? mWatched.ownMask->maskType() : -1;
+        const int outline = ownMedia ? maskOutlineOf(ownMedia->maskShape()) : -1;
+        if (type < 1 || type > 4 || outline != kMaskOutlines[type])
+            out << "a mask of type " << type << " drawn as outline " << outline << "; ";
         return out.str();
     }
 
@@ -160,9 +188,10 @@ TEST_F(ClipEffectsThreads, EffectsAnimationsAndMasksChangeWholeWhileThePreviewPl
     sticker.setEntranceAnimation(trackAnimations[0]);
     text.setEntranceAnimation(textAnimations[0]);
 
+    own.maskModel()->setMaskType(1);
     FrameWatcher watcher({a.trackUuid().toStdString(), b.trackUuid().toStdString(),
                           own.trackUuid().toStdString(), sticker.trackUuid().toStdString(),
-                          text.trackUuid().toStdString()});
+                          text.trackUuid().toStdString(), own.maskModel()});
     preview.setFrameHandler(&watcher);
     ASSERT_TRUE(kytest::playOn(preview));
     // As many rounds as it takes the preview to draw enough frames.

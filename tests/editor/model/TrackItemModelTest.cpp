@@ -215,11 +215,11 @@ TEST_F(TrackItemModelTest, TheMarkedEasingsAndTheReverseOrderFindTheKeysTheSpeed
         EXPECT_EQ(typeAt(property, keys[1]), KYZUProgressInterpolatorBounceIn);
     EXPECT_EQ(typeAt(kPosition, keys[0]), KYZUProgressInterpolatorLinear);
 
-    // Played backwards about 0 + 2003 ms: the key at 1001 ms goes to
-    // 1002 ms (stored at 1503), each span eases as the reverse of the span
-    // it mirrors, and the curve of the last key, which eases no span, stays
-    // with the last key.
-    EXPECT_EQ(clip.reverseKeyFrames(), std::optional<int>(2003));
+    // Played backwards about the keys 0 + 3004 (0 + 2003 ms): the key at
+    // 1001 ms goes to 1002 ms (stored at 1503), each span eases as the
+    // reverse of the span it mirrors, and the curve of the last key, which
+    // eases no span, stays with the last key.
+    EXPECT_EQ(clip.reverseKeyFrames(), (std::map<int, int>{{0, 2003}, {1001, 1002}, {2003, 0}}));
     EXPECT_EQ(
         vectorKeys(*clip.track(), kPosition),
         (std::map<int64_t, QPointF>{{0, QPointF(20, 0)}, {1503, QPointF(10, 0)}, {3004, QPointF(0, 0)}}));
@@ -242,6 +242,61 @@ TEST_F(TrackItemModelTest, TheMarkedEasingsAndTheReverseOrderFindTheKeysTheSpeed
     }
     EXPECT_EQ(typeAt(0, 1503), KYZUProgressInterpolatorLinear) << "opacity takes its own last key's";
     EXPECT_FALSE(clip.applyKeyFrameInterpolationToAll(1500));
+}
+
+// Keys at 0, 1001 and 2003 ms written at speed 1 keep those keys when the
+// clip plays at 2x, 3x or along a rising curve, where the later keys lie
+// at no whole millisecond the speed gives: the reversal turns the three
+// stored keys about 0 + 2003 (1001 goes to 1002) and leaves three, their
+// values 20, 10 and 0; a marked time still finds its keys, so the middle
+// key frame can be eased and deleted.
+TEST_F(TrackItemModelTest, TheReversalTurnsTheKeysWrittenAtAnotherSpeed) {
+    using namespace KYEdit;
+    player(true);
+    struct Case {
+        const char* what;
+        void (*play)(AssetTrackItemModel&);
+    };
+    const Case cases[] = {
+        {"2x", [](AssetTrackItemModel& clip) { clip.setSpeed(2.0f); }},
+        {"3x", [](AssetTrackItemModel& clip) { clip.setSpeed(3.0f); }},
+        {"curve",
+         [](AssetTrackItemModel& clip) {
+             clip.setSpeedCurve({{QPointF(0, 1), QPointF(0.3, 1), QPointF(0.6, 3), QPointF(1, 3)}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssetTrackItemModel clip(fixture("clip_video_10s.mp4"), 0);
+        ASSERT_NE(clip.track(), nullptr);
+        const int times[] = {0, 1001, 2003};
+        for (int i = 0; i < 3; ++i) {
+            clip.writeKeyFrame(times[i]);
+            ASSERT_TRUE(
+                clip.track()->setKeyframeValue(kPosition, times[i], KYZUVariant(KYZUVec2{10.0f * i, 0})));
+        }
+        c.play(clip);
+        ASSERT_GT(clip.trackSpeed(), 1.5);
+
+        EXPECT_EQ(clip.reverseKeyFrames().size(), 3u);
+        EXPECT_EQ(
+            vectorKeys(*clip.track(), kPosition),
+            (std::map<int64_t, QPointF>{{0, QPointF(20, 0)}, {1002, QPointF(10, 0)}, {2003, QPointF(0, 0)}}));
+        for (const int property : {0, 2, 3}) {
+            std::vector<int64_t> stored;
+            for (const auto& entry : clip.track()->keyframes(property)) stored.push_back(entry.first);
+            EXPECT_EQ(stored, (std::vector<int64_t>{0, 1002, 2003})) << "property " << property;
+        }
+
+        const std::vector<int> marked = clip.keyFrameTimes();
+        ASSERT_EQ(marked.size(), 3u);
+        EXPECT_TRUE(clip.setKeyFrameInterpolation(marked[1], KYZUProgressInterpolatorBounceIn));
+        EXPECT_EQ(clip.track()->keyframes(kScale).at(1002).type, KYZUProgressInterpolatorBounceIn);
+        EXPECT_TRUE(clip.deleteKeyFrame(marked[1]));
+        for (int property = 0; property < 4; ++property)
+            EXPECT_EQ(clip.track()->keyframeCount(property), 2u) << "property " << property;
+        EXPECT_EQ(clip.keyFrameTimes(), (std::vector<int>{marked[0], marked[2]}));
+    }
 }
 
 TEST_F(TrackItemModelTest, AKeyFramedEditWithNoKeyPossibleIsDropped) {

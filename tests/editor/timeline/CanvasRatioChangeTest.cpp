@@ -259,3 +259,44 @@ TEST_F(AspectChangeTest, AKeyFramedClipKeepsItsKeysRelativeToTheCanvas) {
     EXPECT_NEAR(places.at(1000).value.getVec2().x, 270.0f, 1e-3f);
     EXPECT_NEAR(places.at(1000).value.getVec2().y, 480.0f, 1e-3f);
 }
+
+// Scale keys at 0, 1001 and 2003 ms written at speed 1 on three portrait
+// clips that then play at 2x, 3x and along a rising curve: a change to 9:16
+// refits every stored key of each (the clips' fitted box grows from 0.5625
+// to 1), none keeps the rebuild's value (the old one times 0.5625), and
+// each keeps three keys.
+TEST_F(AspectChangeTest, AClipsScaleKeysWrittenAtAnotherSpeedAreAllRefit) {
+    start(QSize(1920, 1080));
+    const double scales[] = {1.0, 0.5, 0.75};
+    const int times[] = {0, 1001, 2003};
+    std::vector<AssetTrackItemModel*> clips;
+    for (int i = 0; i < 3; ++i) {
+        AssetTrackItemModel& clip = mediaOf(clipAt(TrackContentMedia, still(1080, 1920), 0, 250));
+        for (int k = 0; k < 3; ++k) {
+            clip.writeKeyFrame(times[k]);
+            const float s = static_cast<float>(scales[k]);
+            ASSERT_TRUE(
+                clip.track()->setKeyframeValue(2, times[k], KYEdit::KYZUVariant(KYEdit::KYZUVec2{s, s})));
+        }
+        clips.push_back(&clip);
+    }
+    clips[0]->setSpeed(2.0f);
+    clips[1]->setSpeed(3.0f);
+    clips[2]->setSpeedCurve({{QPointF(0, 1), QPointF(0.3, 1), QPointF(0.6, 3), QPointF(1, 3)}});
+    for (AssetTrackItemModel* clip : clips) ASSERT_GT(clip->trackSpeed(), 1.5);
+    choose(kTall);
+    const char* what[] = {"2x", "3x", "curve"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(what[i]);
+        KYEdit::KYZURenderTrack* track = clips[i]->track();
+        ASSERT_NE(track, nullptr);
+        const std::map<int64_t, KYEdit::KYZUKeyFrameData> keys = track->keyframes(2);
+        ASSERT_EQ(keys.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(keys.count(times[k]), 1u) << times[k];
+            EXPECT_NEAR(keys.at(times[k]).value.getVec2().x, scales[k] / 0.5625, 1e-4) << times[k];
+            EXPECT_NEAR(keys.at(times[k]).value.getVec2().y, scales[k] / 0.5625, 1e-4) << times[k];
+        }
+        EXPECT_EQ(track->keyframeCount(1), 3u);
+    }
+}

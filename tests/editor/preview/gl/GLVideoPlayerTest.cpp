@@ -191,6 +191,29 @@ TEST_F(GLVideoPlayerTest, ATickQueuedBeforeAPauseOnlyRedraws) {
     EXPECT_EQ(engine.currentFrame(), 5);
 }
 
+// A seek made while playing is where a pause stops only until a play tick
+// has drawn from it: once playback has gone on from it, a pause stops on
+// the frame shown, not back at the seek.
+TEST_F(GLVideoPlayerTest, APauseAfterPlayTicksDrewFromASeekStopsOnTheFrameShown) {
+    KYEdit::KYZUEditManager& engine = startEngine();
+    addStill(8.0);
+    ASSERT_TRUE(player().play());
+    player().seekAndRedraw(20);
+    QSignalSpy drawn(player().renderer(), &GLVideoPlayerRenderer::frameRenderFinished);
+    for (int tick = 0; tick < 3; ++tick) {
+        emit player().renderRequested(GLVideoPlayerRenderer::kPlayTick);
+        kytest::drainRenderThread(player());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    const QList<long> played = frames(drawn);
+    ASSERT_FALSE(played.isEmpty());
+    EXPECT_EQ(played.front(), 20) << "the first tick draws the seek";
+    ASSERT_GT(played.back(), 20) << "playback went on from it";
+    player().pause();
+    kytest::drainRenderThread(player());
+    EXPECT_EQ(engine.currentFrame(), static_cast<uint64_t>(played.back()));
+}
+
 TEST_F(GLVideoPlayerTest, TheFrameIntervalFollowsTheHandlersRate) {
     EXPECT_FALSE(player().play()) << "no handler";
     player().reset();

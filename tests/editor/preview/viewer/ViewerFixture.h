@@ -136,8 +136,9 @@ protected:
         return nullptr;
     }
 
-    // Draws the frame and makes it the current one.
+    // Draws the frame and makes it the current one, the time pointer's.
     void goTo(int frame) {
+        timeline().setCurrentFramePosition(frame);
         player().seekAndRedraw(frame);
         drainRenderThread(player());
         ASSERT_EQ(engine().currentFrame(), frame);

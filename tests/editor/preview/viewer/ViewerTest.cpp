@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 
 #include "editor/canvas/EditorGraphicsView.h"
 #include "editor/helper/TimeText.h"
 #include "editor/model/EditResizer.h"
+#include "editor/model/ItemModel.h"
 #include "editor/timeline/TrackTimeAxisLine.h"
 #include "editor/widgets/CComboBox.h"
 #include "tests/editor/preview/viewer/ViewerFixture.h"
@@ -40,6 +43,55 @@ TEST_F(ViewerTest, BackAndForwardJumpFourSecondsWithinTheProject) {
     goTo(150);
     EXPECT_EQ(drawnAfter([&] { panel().backBtnEvent(); }), 50);
     EXPECT_EQ(engine().currentFrame(), 50);
+}
+
+// A red 2 s clip from 4 s to 6 s, black before it. While paused each
+// jump shows its frame at once, with no other redraw: the picture, the
+// time label and the pointer move 4 s, held within the project (at its end
+// the engine shows its last frame); play at the project's end starts again
+// from its start.
+TEST_F(ViewerTest, WhilePausedEachJumpMovesThePictureTheLabelAndThePointerAtOnce) {
+    const AssetItemData entry(fixture("viewer_red_2s.mp4"), 1);
+    TrackControllerItem* clip = dropEntry(entry, QPoint(416, 20));
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->itemModel()->startFrame(), 100);
+    goTo(0);
+    ASSERT_EQ(player().handler()->totalFrames(), 150u);
+    const auto redShown = [&] {
+        const QImage shown = player().grabFramebuffer();
+        const QColor c = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    ASSERT_FALSE(redShown());
+    const auto expectShown = [&](int frame, bool red, const char* what) {
+        kytest::drainRenderThread(player());
+        EXPECT_EQ(engine().currentFrame(), static_cast<uint64_t>(std::min(frame, 149))) << what;
+        EXPECT_EQ(model().currentFrame(), frame) << what;
+        EXPECT_EQ(timeline().trackView()->timePointer()->pointerX(), timeline().frameToX(frame)) << what;
+        EXPECT_EQ(panel().timeLabel()->text(), formatFrameTime(frame, 25, true, true) +
+                                                   QStringLiteral(" / ") +
+                                                   formatFrameTime(150, 25, true, true))
+            << what;
+        EXPECT_EQ(redShown(), red) << what;
+    };
+    panel().forwardBtnEvent();
+    expectShown(100, true, "forward from 0");
+    panel().forwardBtnEvent();
+    expectShown(150, true, "forward held to the end");
+    panel().backBtnEvent();
+    expectShown(50, false, "back from the end");
+    panel().backBtnEvent();
+    expectShown(0, false, "back held to the start");
+    EXPECT_FALSE(player().isPlaying());
+
+    panel().forwardBtnEvent();
+    panel().forwardBtnEvent();
+    expectShown(150, true, "at the end");
+    QSignalSpy drawn(player().renderer(), &GLVideoPlayerRenderer::frameRenderFinished);
+    panel().playButton()->setCurrentStatus(1);
+    ASSERT_TRUE(kytest::waitUntil([&] { return drawn.count() >= 3; }, 20000));
+    panel().playButton()->setCurrentStatus(0);
+    EXPECT_LT(drawn.front().at(0).value<long>(), 25) << "play at the end starts again from the start";
 }
 
 // Every aspect choice sets the project size; the picture is fitted into the

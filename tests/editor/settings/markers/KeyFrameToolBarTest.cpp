@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include <QStackedWidget>
 #include <QTest>
@@ -21,6 +22,7 @@ using KYEdit::KYZUVariant;
 
 namespace {
 
+constexpr int kDelete = 1;
 constexpr int kAddKeyFrame = 4;
 
 // The main window's timeline, tool bar and key-frame page over a real
@@ -38,16 +40,31 @@ protected:
     }
 
     KYEdit::KYZURenderTrack* track() const { return mModel ? mModel->track() : nullptr; }
-    CImgButton* keyFrameButton() { return mWindow->mainWidget()->toolBar()->toolButton(kAddKeyFrame); }
+    CImgButton* toolButton(int id) { return mWindow->mainWidget()->toolBar()->toolButton(id); }
+    CImgButton* keyFrameButton() { return toolButton(kAddKeyFrame); }
     // A click as the user makes it: on whatever the shown bar holds where
     // the button is.
-    void clickKeyFrameButton() {
+    void clickToolButton(int id) {
         mWindow->show();
         QWidget* bar = mWindow->mainWidget()->toolBar();
-        const QPoint at = keyFrameButton()->geometry().center();
+        const QPoint at = toolButton(id)->geometry().center();
         QWidget* under = bar->childAt(at);
         ASSERT_NE(under, nullptr);
         QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(bar, at));
+    }
+    void clickKeyFrameButton() { clickToolButton(kAddKeyFrame); }
+    // Every property's stored keys, property by property.
+    std::vector<std::vector<int64_t>> storedKeys() const {
+        std::vector<std::vector<int64_t>> keys(4);
+        for (int property = 0; property < 4; ++property) {
+            for (const auto& entry : track()->keyframes(property)) keys[property].push_back(entry.first);
+        }
+        return keys;
+    }
+    std::vector<int> markerTimes() const {
+        std::vector<int> times;
+        for (const auto& entry : mClip->keyFrameItems()) times.push_back(entry.first);
+        return times;
     }
     // The clip pressed on its bar, then the time pointer dragged to the frame.
     void pointAt(int frame) {
@@ -150,4 +167,53 @@ TEST_F(KeyFrameToolBar, AKeyFrameMadeWithTheButtonIsMarkedAndEasedFromThePage) {
     // BounceIn of 0.5 is 0.398809: behind the linear move halfway.
     EXPECT_NEAR(valueAt(1, 1400), x + 200 * 0.398809, 0.05);
     EXPECT_EQ(locks(), unlocks());
+}
+
+// Three key frames made with the button at frames 10, 40 and 70. While a
+// marker is current the tool bar's delete says it deletes the key frame;
+// the Delete key on the timeline takes the middle one (every property's
+// key at 1600 ms, and its marker), the bar's delete the first, and the clip
+// stays with the last; a press on the current marker opens its page again.
+// With no marker current the delete takes the clip, as before.
+TEST_F(KeyFrameToolBar, TheDeletesTakeTheCurrentKeyFrameAndLeaveTheClip) {
+    for (const int frame : {10, 40, 70}) {
+        pointAt(frame);
+        clickKeyFrameButton();
+    }
+    ASSERT_EQ(markerTimes(), (std::vector<int>{400, 1600, 2800}));
+    const auto all = [](std::vector<int64_t> keys) { return std::vector<std::vector<int64_t>>(4, keys); };
+    ASSERT_EQ(storedKeys(), all({400, 1600, 2800}));
+    const QString clipUuid = mClip->uuid();
+    EXPECT_EQ(toolButton(kDelete)->toolTip(), QString::fromUtf8("删除片段"));
+
+    pressMarker(1600);
+    EXPECT_EQ(column().currentPageIndex(), 14);
+    EXPECT_EQ(toolButton(kDelete)->currentStatus(), 1);
+    EXPECT_EQ(toolButton(kDelete)->toolTip(), QString::fromUtf8("删除关键帧"));
+    QTest::keyClick(tracks().viewport(), Qt::Key_Delete);
+    EXPECT_EQ(storedKeys(), all({400, 2800})) << "the Delete key";
+    EXPECT_EQ(markerTimes(), (std::vector<int>{400, 2800}));
+    EXPECT_EQ(timeline().currentKeyFrame(), nullptr);
+    ASSERT_EQ(timeline().itemMap().count(clipUuid), 1u) << "the clip stays";
+    EXPECT_EQ(toolButton(kDelete)->toolTip(), QString::fromUtf8("删除片段"));
+
+    // The current marker pressed again, after another page showed.
+    pressMarker(400);
+    column().setCurrentPanel(-1);
+    pressMarker(400);
+    EXPECT_EQ(column().currentPageIndex(), 14) << "the current marker's page again";
+    clickToolButton(kDelete);
+    EXPECT_EQ(storedKeys(), all({2800})) << "the tool bar's delete";
+    EXPECT_EQ(markerTimes(), (std::vector<int>{2800}));
+    ASSERT_EQ(timeline().itemMap().count(clipUuid), 1u);
+    ASSERT_NE(track(), nullptr);
+    EXPECT_EQ(locks(), unlocks());
+
+    // A press on the clip's bar ends the marker's turn: the delete takes the clip.
+    pressMarker(2800);
+    pointAt(20);
+    EXPECT_EQ(timeline().currentKeyFrame(), nullptr);
+    EXPECT_EQ(toolButton(kDelete)->toolTip(), QString::fromUtf8("删除片段"));
+    clickToolButton(kDelete);
+    EXPECT_EQ(timeline().itemMap().count(clipUuid), 0u);
 }
