@@ -248,8 +248,9 @@ TEST_F(TextBubble, TheBubbleComesInAndGoesOutWithItsWords) {
     ASSERT_NE(track, nullptr);
     ASSERT_TRUE(track->setBubble(bubble(), nullptr));
     // Without animations the plate stands at its own opacity from the start.
-    for (double t : {0.0, 0.0, 5.96}) mProject->drawAt(t);
+    for (double t : {5.96, 0.0, 0.0}) mProject->drawAt(t);
     EXPECT_TRUE(kytest::near(mProject->pixel(130, 90), kPlate));
+    // The animations come at the frame shown, the first case draws it again.
     // A fade in over the first second and a fade out over the last.
     const struct {
         const char* name;

@@ -336,7 +336,14 @@ void KYTextBubbleManager::followWords(bool animated) {
     std::lock_guard<std::mutex> lock(mBubbleMutex);
     // A text animation brings the bubble in and takes it out with the
     // words; without one the bubble stands at its own opacity.
-    if (mCurrent && mCurrent->mainComp) mCurrent->mainComp->setFollowsWords(animated);
+    ZuBubbleComp* comp = mCurrent ? mCurrent->mainComp : nullptr;
+    if (!comp) return;
+    const bool followed = comp->followsWords();
+    comp->setFollowsWords(animated);
+    // The words may change at a frame whose composition source would not be
+    // fetched again (an animation added or retimed on a paused frame): while
+    // it follows them, and once as it stops, its time is set anew each frame.
+    if (animated || followed) comp->setDirty(true);
 }
 
 bool KYTextBubbleManager::collectActiveGroups(double materialTime, std::string& signature,
