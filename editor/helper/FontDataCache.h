@@ -31,8 +31,8 @@ public:
     };
 
     // Made on the first call from the font database's families, the
-    // system's font folders and the families of installedFontsFor(
-    // "zh-cn"); never destroyed.
+    // system's font folders and the families that draw Chinese
+    // (installedFontsFor with "zh-cn"); never destroyed.
     static FontDataCache* instance();
     // The table over these installed families, font folders and system
     // families (a family of the eight, or one named twice, is taken once).
