@@ -459,9 +459,16 @@ void RenderLayer::setTransformAt(const Vec3& anchor, const Vec3& position, const
 }
 
 float RenderLayer::opacityAt(int64_t frame) const {
-    const float own = mTransform.opacityAt(frame);
+    const float own = mTransform.opacityAt(frame) * mOpacityScale;
     const RenderLayer* link = linkedLayer();
     return link ? own * link->transform().opacityAt(frame) : own;
+}
+
+void RenderLayer::setOpacityScale(float scale) {
+    const float clamped = scale > 0.0f ? std::min(scale, 1.0f) : 0.0f;
+    if (clamped == mOpacityScale) return;
+    mOpacityScale = clamped;
+    markDirty();
 }
 
 float RenderLayer::opacity() const {

@@ -194,10 +194,15 @@ public:
     Vec3 positionAt(int64_t frame) const { return mTransform.positionAt(frame); }
     Vec3 scaleAt(int64_t frame) const { return mTransform.scaleAt(frame); }
     Vec3 rotationAt(int64_t frame) const { return mTransform.rotationAt(frame); }
-    // The own opacity times the linked layer's (one level); a parent's
-    // opacity does not enter.
+    // The own opacity times the linked layer's (one level) and the opacity
+    // scale; a parent's opacity does not enter.
     float opacityAt(int64_t frame) const;
     float opacity() const;
+    // A factor over the keyed opacity that the layer's owner sets frame by
+    // frame (a bubble's plate follows the opacity of its words); 1 at first,
+    // clamped to 0..1. A change marks the layer dirty. Drawing thread.
+    void setOpacityScale(float scale);
+    float opacityScale() const { return mOpacityScale; }
     // Loads the track (false) or sets keyframes from the current frame on.
     void setTransformJson(const rapidjson::Value& value, bool atCurrentFrame);
 
@@ -330,6 +335,7 @@ private:
     Mat4 mPixelLocalMatrix;
     LayerBounds mBounds;
     TransformManager mTransform;
+    float mOpacityScale = 1.0f;
     std::vector<RenderEffect*> mEffects;
     bool mCycleReported = false;
     // The last parent lookup, good while the composition's list and the

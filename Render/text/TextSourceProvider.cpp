@@ -233,6 +233,7 @@ bool TextSourceProvider::update(int64_t frame, double seconds, bool stepped) {
     if (mDirtyBits & (DirtyAnimation | DirtyText | DirtyLayout)) {
         mAnimation.assign(mLayoutData.size(), AnimationData());
         gatherAnimation(mAnimation, valuesDirty, selectorsDirty);
+        mWordsOpacity = meanOpacity(mAnimation);
     }
     if (mDirtyBits & DirtyLayout) mBuilder->layoutWithAnim(mLayoutData, mAnimation);
     if ((mDirtyBits & (DirtyText | DirtyLayout)) || valuesDirty || selectorsDirty) buildVertices(mAnimation);
@@ -369,6 +370,13 @@ void TextSourceProvider::gatherAnimation(std::vector<AnimationData>& animation, 
             }
         }
     }
+}
+
+float TextSourceProvider::meanOpacity(const std::vector<AnimationData>& animation) {
+    if (animation.empty()) return 1.0f;
+    double sum = 0.0;
+    for (const AnimationData& character : animation) sum += std::clamp(character.opacity, 0.0f, 1.0f);
+    return static_cast<float>(sum / static_cast<double>(animation.size()));
 }
 
 // ---- text rectangles ----

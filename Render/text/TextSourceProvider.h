@@ -113,6 +113,9 @@ public:
     const TextChangeSet& changes() const { return mChanges; }
     const Rect& bounds() const { return mBounds; }
     const std::vector<TextAnimatorGroup*>& animatorGroups() const { return mGroups; }
+    // The opacity of the words as the last update animated them: the mean
+    // of the characters' opacities (each held to 0..1); 1 before any.
+    float wordsOpacity() const { return mWordsOpacity; }
     // The size of the destination drawn into; 0 x 0 before the first draw.
     int destinationWidth() const;
     int destinationHeight() const;
@@ -191,6 +194,7 @@ protected:
     uint32_t mGlyphTexture = 0;
     std::unique_ptr<GLRenderDestination> mDestination;
     int32_t mCharacterCount = 0;
+    float mWordsOpacity = 1.0f;
     int32_t mFloatsPerRecord = 10;
     double mTimeOverride = std::numeric_limits<double>::lowest();
     Mat4 mProjection;
@@ -200,6 +204,7 @@ private:
     void load(const rapidjson::Value& json);
     void loadFile(const std::string& jsonPath);
     void updateAnimatedMask();
+    static float meanOpacity(const std::vector<AnimationData>& animation);
     void deleteGroups();
     void applyPendingChanges();
     void updateGroups(int64_t frame, double seconds, bool stepped);

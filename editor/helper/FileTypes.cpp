@@ -1,6 +1,12 @@
 #include "editor/helper/FileTypes.h"
 
+#include <map>
+#include <mutex>
+
+#include <QDateTime>
 #include <QFileInfo>
+
+#include "editor/helper/MediaInput.h"
 
 namespace KYZUVideoEngine::Cutbench {
 
@@ -38,6 +44,59 @@ bool suffixIn(const QString& path, const QStringList& table) {
     return table.contains(QFileInfo(path).suffix().toLower(), Qt::CaseSensitive);
 }
 
+int nameTypeOf(const QString& path) {
+    if (suffixIn(path, imageTable())) return 1;
+    if (suffixIn(path, videoTable())) return 2;
+    if (suffixIn(path, audioTable())) return 3;
+    return 0;
+}
+
+// FFmpeg's readers of single pictures: "image2", the "..._pipe" ones of
+// each still format, and GIF's.
+bool readsPictures(const AVInputFormat* format) {
+    if (!format || !format->name) return false;
+    const QByteArray name(format->name);
+    return name == "image2" || name == "gif" || name == "apng" || name.endsWith("_pipe");
+}
+
+// The kinds read from the files, with the size and time they were read at.
+class ContentTypes {
+public:
+    int typeOf(const QString& path) {
+        const QFileInfo file(path);
+        if (!file.isFile()) return 0;
+        const Stamp stamp{file.size(), file.lastModified().toMSecsSinceEpoch()};
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            const auto found = mTypes.find(path);
+            if (found != mTypes.end() && found->second.stamp == stamp) return found->second.type;
+        }
+        // Read without the lock: another path need not wait for this one.
+        const int type = contentTypeOf(path);
+        std::lock_guard<std::mutex> lock(mMutex);
+        mTypes[path] = {stamp, type};
+        return type;
+    }
+
+private:
+    struct Stamp {
+        qint64 size;
+        qint64 modified;
+        bool operator==(const Stamp& other) const { return size == other.size && modified == other.modified; }
+    };
+    struct Entry {
+        Stamp stamp;
+        int type;
+    };
+    std::mutex mMutex;
+    std::map<QString, Entry> mTypes;
+};
+
+ContentTypes& contentTypes() {
+    static ContentTypes types;
+    return types;
+}
+
 }  // namespace
 
 QStringList imageSuffixes(int mode) {
@@ -51,20 +110,41 @@ QStringList audioSuffixes(int mode) {
 }
 
 bool isImageFile(const QString& path) {
-    return suffixIn(path, imageTable());
+    return fileTypeOf(path) == 1;
 }
 bool isVideoFile(const QString& path) {
-    return suffixIn(path, videoTable());
+    return fileTypeOf(path) == 2;
 }
 bool isAudioFile(const QString& path) {
-    return suffixIn(path, audioTable());
+    return fileTypeOf(path) == 3;
+}
+
+int contentTypeOf(const QString& path) {
+    if (!QFileInfo(path).isFile()) return 0;
+    FormatContextPtr input = openMediaInput(path);
+    if (!input) return 0;
+    if (readsPictures(input->iformat)) return 1;
+    // Containers without a header find their streams in the first packets.
+    if (input->nb_streams == 0 && avformat_find_stream_info(input.get(), nullptr) < 0) return 0;
+    bool pictures = false;
+    bool sound = false;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        const AVMediaType type = stream->codecpar->codec_type;
+        // A cover picture of a sound file is no video.
+        if (type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            pictures = true;
+        if (type == AVMEDIA_TYPE_AUDIO) sound = true;
+    }
+    if (pictures) return 2;
+    return sound ? 3 : 0;
 }
 
 int fileTypeOf(const QString& path) {
-    if (isImageFile(path)) return 1;
-    if (isVideoFile(path)) return 2;
-    if (isAudioFile(path)) return 3;
-    return 0;
+    const int named = nameTypeOf(path);
+    if (named == 0) return 0;
+    const int content = contentTypes().typeOf(path);
+    return content != 0 ? content : named;
 }
 
 }  // namespace KYZUVideoEngine::Cutbench

@@ -1,5 +1,10 @@
 #include "editor/helper/FontDataCache.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -45,15 +50,78 @@ QStringList withSubfolders(const QStringList& folders) {
     return all;
 }
 
+// The interface speaks Chinese: its text clips are written in it.
+constexpr const char* kProgramLanguage = "zh-cn";
+
+struct PatternFree {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct ObjectSetFree {
+    void operator()(FcObjectSet* objects) const { FcObjectSetDestroy(objects); }
+};
+struct FontSetFree {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+
+int intOf(FcPattern* face, const char* object, int otherwise) {
+    int value = otherwise;
+    return FcPatternGetInteger(face, object, 0, &value) == FcResultMatch ? value : otherwise;
+}
+
+QString textOf(FcPattern* face, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(face, object, 0, &value) != FcResultMatch || !value) return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+// How far a face is from upright regular: a slant counts more than any
+// weight.
+int distanceFromRegular(FcPattern* face) {
+    const int slant = intOf(face, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN ? 0 : 1000;
+    return slant + std::abs(intOf(face, FC_WEIGHT, FC_WEIGHT_REGULAR) - FC_WEIGHT_REGULAR);
+}
+
 }  // namespace
 
 FontDataCache* FontDataCache::instance() {
     static FontDataCache* const cache = new FontDataCache(
-        QFontDatabase().families(), QStandardPaths::standardLocations(QStandardPaths::FontsLocation));
+        QFontDatabase().families(), QStandardPaths::standardLocations(QStandardPaths::FontsLocation),
+        installedFontsFor(kProgramLanguage));
     return cache;
 }
 
-FontDataCache::FontDataCache(const QStringList& installedFamilies, const QStringList& fontFolders)
+QList<FontDataCache::SystemFont> FontDataCache::installedFontsFor(const char* language) {
+    if (!FcInit()) return {};
+    const QByteArray query = QByteArray(":lang=") + language;
+    const std::unique_ptr<FcPattern, PatternFree> pattern(
+        FcNameParse(reinterpret_cast<const FcChar8*>(query.constData())));
+    const std::unique_ptr<FcObjectSet, ObjectSetFree> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr));
+    if (!pattern || !objects) return {};
+    const std::unique_ptr<FcFontSet, FontSetFree> set(FcFontList(nullptr, pattern.get(), objects.get()));
+    if (!set) return {};
+    struct Pick {
+        QString file;
+        int distance;
+    };
+    std::map<QString, Pick> picks;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern* face = set->fonts[i];
+        if (intOf(face, FC_INDEX, 0) != 0) continue;
+        const QString family = textOf(face, FC_FAMILY);
+        const QString file = textOf(face, FC_FILE);
+        if (family.isEmpty() || file.isEmpty()) continue;
+        const int distance = distanceFromRegular(face);
+        const auto held = picks.find(family);
+        if (held == picks.end() || distance < held->second.distance) picks[family] = {file, distance};
+    }
+    QList<SystemFont> fonts;
+    for (const auto& [family, pick] : picks) fonts.append({family, pick.file});
+    return fonts;
+}
+
+FontDataCache::FontDataCache(const QStringList& installedFamilies, const QStringList& fontFolders,
+                             const QList<SystemFont>& systemFonts)
     : mFolders(withSubfolders(fontFolders)) {
     for (const FontRow& row : kRows) {
         mNames.emplace(QString::fromUtf8(row.name), QString::fromUtf8(row.family));
@@ -72,6 +140,14 @@ FontDataCache::FontDataCache(const QStringList& installedFamilies, const QString
             break;
         }
     }
+    for (const SystemFont& font : systemFonts) {
+        if (font.family.isEmpty() || font.file.isEmpty() || mFiles.count(font.family) ||
+            mNames.count(font.family) || mSystemFiles.count(font.family))
+            continue;
+        mSystemFiles.emplace(font.family, font.file);
+        mSystemReverse.emplace(QFileInfo(font.file).fileName(), font.family);
+        mOffered << font.family;
+    }
 }
 
 QStringList FontDataCache::familyNames() const {
@@ -79,6 +155,8 @@ QStringList FontDataCache::familyNames() const {
 }
 
 QString FontDataCache::fontFileForFamily(const QString& name) const {
+    const auto system = mSystemFiles.find(name);
+    if (system != mSystemFiles.end()) return QFileInfo::exists(system->second) ? system->second : QString();
     const auto family = mNames.find(name);
     if (family == mNames.end()) return QString();
     const auto file = mFiles.find(family->second);
@@ -87,7 +165,9 @@ QString FontDataCache::fontFileForFamily(const QString& name) const {
 
 QString FontDataCache::familyForFontFile(const QString& file) const {
     const auto found = mReverse.find(file);
-    return found == mReverse.end() ? QString() : found->second;
+    if (found != mReverse.end()) return found->second;
+    const auto system = mSystemReverse.find(file);
+    return system == mSystemReverse.end() ? QString() : system->second;
 }
 
 QString FontDataCache::systemFamilyOf(const QString& name) const {

@@ -238,6 +238,56 @@ TEST_F(TextBubble, TheBubbleCompositionLoopsItsAnimation) {
     EXPECT_NEAR(context->mainComp->currentTime().seconds(), 1.0, 1e-6);
 }
 
+// The plate's opacity over the project's black ground, from its blue.
+double plateOpacity(const kytest::Rgba& seen) {
+    return static_cast<double>(seen[2]) / static_cast<double>(kPlate[2]);
+}
+
+TEST_F(TextBubble, TheBubbleComesInAndGoesOutWithItsWords) {
+    KYTextTrackImpl* track = textTrack(true);
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(track->setBubble(bubble(), nullptr));
+    // Without animations the plate stands at its own opacity from the start.
+    for (double t : {5.96, 0.0, 0.0}) mProject->drawAt(t);
+    EXPECT_TRUE(kytest::near(mProject->pixel(130, 90), kPlate));
+    // The animations come at the frame shown, the first case draws it again.
+    // A fade in over the first second and a fade out over the last.
+    const struct {
+        const char* name;
+        bool in;
+        double start;
+    } roles[] = {{"in", true, 0.0}, {"out", false, 5.0}};
+    for (const auto& role : roles) {
+        KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+        const KYZUResource fade(KYZUResourceTypeTextAnimation,
+                                kytest::textFadePackage(mDir, role.name, role.in));
+        auto* made = dynamic_cast<KYTextAnimationEffectImpl*>(track->addTextAnimation(fade, 1.0, -1, &error));
+        ASSERT_NE(made, nullptr);
+        made->setFollowType(1);
+        made->setStartTime(role.start);
+        made->setDuration(1.0);
+        made->setExtendType(2);
+    }
+    struct Case {
+        double seconds, low, high;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, 0.05}, {0.5, 0.4, 0.7}, {3.0, 0.97, 1.02}, {5.5, 0.3, 0.6}, {5.96, 0.0, 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        mProject->drawAt(c.seconds);
+        const double plate = plateOpacity(mProject->pixel(130, 90));
+        EXPECT_GE(plate, c.low);
+        EXPECT_LE(plate, c.high);
+        EXPECT_NEAR(plate, track->bubbleManager()->textProvider()->wordsOpacity(), 0.03);
+    }
+    // Without its animations the bubble stands at full strength again.
+    for (KYZUTextAnimationEffect* animation : track->textAnimations())
+        track->removeTextAnimation(animation->uuid());
+    for (double t : {0.0, 0.0}) mProject->drawAt(t);
+    EXPECT_TRUE(kytest::near(mProject->pixel(130, 90), kPlate));
+}
+
 TEST_F(TextBubble, ATemplateWithoutItsTextSourceKeepsThePlainText) {
     KYTextTrackImpl* track = textTrack(true);
     ASSERT_NE(track, nullptr);

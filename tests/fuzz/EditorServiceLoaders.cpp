@@ -1,5 +1,5 @@
 // The editor's services that read outside input of their own: the media
-// probes and the first-frame grab (what they make of a file's streams, and
+// probes, the kind a file's streams give, and the first-frame grab (what they make of a file's streams, and
 // the grab's read loop on damaged files), and the downloader's reading of a
 // server's header answer and of a URL's file name.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ extern "C" {
 #include <QString>
 
 #include "editor/helper/DownloadPlan.h"
+#include "editor/helper/FileTypes.h"
 #include "editor/helper/GlobalAudio.h"
 #include "editor/helper/GlobalVideo.h"
 #include "tests/fuzz/FuzzLoader.h"
@@ -42,6 +43,10 @@ KY_FUZZ_LOADER(editor_media_probe, kytest::FuzzFormat::kBinary, 300, [] {
     EXPECT_GE(video.width, 0);
     const AudioMetaData audio = GlobalAudio::getAudioMetaData(path);
     (void)audio.duration;
+    // The kind its streams give, which a media name leaves to them.
+    const int kind = contentTypeOf(path);
+    EXPECT_TRUE(kind >= 0 && kind <= 3) << kind;
+    EXPECT_GE(fileTypeOf(path), 1);
     const QImage frame = GlobalVideo::CreateImgToVideo(path, 0);
     if (!frame.isNull()) {
         EXPECT_EQ(frame.format(), QImage::Format_RGB888);

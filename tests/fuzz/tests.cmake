@@ -11,13 +11,14 @@ if(KY_SANITIZE STREQUAL "address")
     list(APPEND KY_TEST_ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::max_allocation_size_mb=2048")
 endif()
 # The editor's readers of outside input (its file helpers and settings, its
-# media probes, the downloader's header reading, the recorder's WAV header,
-# the waveform decoder and the library entries' package lengths), built into
-# the harness on their own with Qt.
+# media probes and the kind a file's streams give, the downloader's header
+# reading, the recorder's WAV header, the waveform decoder and the library
+# entries' package lengths), built into the harness on their own with Qt.
 target_sources(${KY_TEST_TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/editor/helper/JsonFiles.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/Settings.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/FileUtilities.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/MediaInput.cpp
+                                         ${PROJECT_SOURCE_DIR}/editor/helper/FileTypes.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/GlobalVideo.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/VideoTurn.cpp
                                          ${PROJECT_SOURCE_DIR}/editor/helper/GlobalAudio.cpp

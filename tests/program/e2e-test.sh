@@ -644,10 +644,37 @@ freeze_before_a_clip() {
     ((bar[0] > 200 && bar[1] > 200 && bar[2] > 200 && left[0] > 150 && left[1] < 80 && right[0] > 150 &&
         right[1] < 80)) || fail "the clip after the freeze does not start 3 s later"
 }
+
+# The first text clip, at the timeline's start, gets the first bubble and
+# the first entrance: in the movie the bubble's plate comes in with the
+# words, not there at the first frame, half there half-way through the
+# entrance's second, whole after it. Looked at beside the words, where the
+# plate stands over the 720p clip's magenta quarter.
+bubble_comes_in_with_words() {
+    begin "a bubble comes in with its words"
+    click 220 527
+    click 174 75
+    within 10 shows 357 140 32 64 192 || fail "no bubble tiles"
+    click 357 140
+    click 220 75
+    sleep 1
+    click 395 200
+    sleep 1
+    export_into "$work/export-bubble"
+    frame_at 0 bubble-0
+    frame_at 0.5 bubble-half
+    frame_at 1.5 bubble-whole
+    near_in "$work/bubble-whole.png" 800 470 32 64 192 || fail "the bubble is not there after the entrance"
+    near_in "$work/bubble-0.png" 800 470 255 0 255 || fail "the bubble stands at the first frame, its words not"
+    ! near_in "$work/bubble-half.png" 800 470 255 0 255 && ! near_in "$work/bubble-half.png" 800 470 32 64 192 ||
+        fail "half-way through the entrance the bubble is not half there"
+}
+
 cut_clip_sounds_whole
 aspect_change_step
 paused_picture_stays
 freeze_before_a_clip
+bubble_comes_in_with_words
 
 begin "quit"
 python3 "$(dirname "$0")/close-window.py" "$window"

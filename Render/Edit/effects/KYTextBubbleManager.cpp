@@ -106,14 +106,15 @@ BubbleTemplateContext* KYTextBubbleManager::loadBubble(const std::shared_ptr<KYT
     });
 
     TextSourceProvider* provider = nullptr;
+    std::string wordsKey;
     for (const AssetConfig* asset : config->assets()) {
         if (!asset) continue;
         if (asset == textAsset) {
             provider =
                 TextSourceProvider::createFromFile(config->dataFilePath(asset->mTextAnim), mRenderManager, 0);
             context->textProvider.reset(provider);
-            context->sourceKeys.push_back(
-                mRenderManager->addTextProviderSource(provider, asset->mKey, asset->mJson));
+            wordsKey = mRenderManager->addTextProviderSource(provider, asset->mKey, asset->mJson);
+            context->sourceKeys.push_back(wordsKey);
             continue;
         }
         context->sourceKeys.push_back(mRenderManager->addAssetSource(*asset, config));
@@ -127,6 +128,8 @@ BubbleTemplateContext* KYTextBubbleManager::loadBubble(const std::shared_ptr<KYT
     if (context->mainComp)
         context->mainSourceKey =
             mRenderManager->addCompSource(context->mainComp, "bubble_m_" + nextSequenceId(), std::string());
+    // The bubble's other layers can follow the opacity of these words.
+    if (context->mainComp) context->mainComp->setWords(mRenderManager->findSource(wordsKey), provider);
     if (provider) {
         // The text shrinks to fit the text asset's box.
         context->textBuilder = std::make_unique<TextBuilder>(*provider->textBuilder());
@@ -314,7 +317,8 @@ unsigned KYTextBubbleManager::update(const TimeUnit& localTime) {
 
     std::string signature;
     std::vector<TextAnimatorGroup*> groups;
-    unsigned flags = collectActiveGroups(material, signature, groups) ? 2u : 0u;
+    bool animated = false;
+    unsigned flags = collectActiveGroups(material, signature, groups, animated) ? 2u : 0u;
     if (bubbleChanged) flags |= 1u;
     if (signature != mActiveSignature) flags |= 2u;
     TextSourceProvider* provider = textProvider();
@@ -324,13 +328,29 @@ unsigned KYTextBubbleManager::update(const TimeUnit& localTime) {
     }
     // The groups are evaluated at the track's material time.
     if (provider) provider->setTimeOverride(material);
+    followWords(animated);
     return flags;
 }
 
+void KYTextBubbleManager::followWords(bool animated) {
+    std::lock_guard<std::mutex> lock(mBubbleMutex);
+    // A text animation brings the bubble in and takes it out with the
+    // words; without one the bubble stands at its own opacity.
+    ZuBubbleComp* comp = mCurrent ? mCurrent->mainComp : nullptr;
+    if (!comp) return;
+    const bool followed = comp->followsWords();
+    comp->setFollowsWords(animated);
+    // The words may change at a frame whose composition source would not be
+    // fetched again (an animation added or retimed on a paused frame): while
+    // it follows them, and once as it stops, its time is set anew each frame.
+    if (animated || followed) comp->setDirty(true);
+}
+
 bool KYTextBubbleManager::collectActiveGroups(double materialTime, std::string& signature,
-                                              std::vector<TextAnimatorGroup*>& groups) {
+                                              std::vector<TextAnimatorGroup*>& groups, bool& animated) {
     bool replaced = false;
     std::lock_guard<std::mutex> lock(mAnimationMutex);
+    animated = !mTextAnimations.empty();
     for (KYTextAnimationEffectImpl* animation : mTextAnimations) {
         if (animation->takePendingGroup()) replaced = true;
         TextAnimatorGroup* group = animation->currentGroup();

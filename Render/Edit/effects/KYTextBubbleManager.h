@@ -62,7 +62,9 @@ public:
     // (0, 0, width, height) of the bubble, or the plain text's bounds.
     KYVideoEngine::Core::Rect textBounds();
     // Per frame at the track-local time: bit 1 when the source the track
-    // shows was replaced, other bits when the animated text changed.
+    // shows was replaced, other bits when the animated text changed. While
+    // the track has text animations, the bubble in use takes the opacity of
+    // its words at each frame.
     unsigned update(const KYVideoEngine::Core::TimeUnit& localTime);
     void releaseGL();
 
@@ -90,8 +92,11 @@ private:
     void releasePlainText();
     KYTextAnimationEffectImpl* insertTextAnimation(KYTextAnimationEffectImpl* made, int index);
     // What the text source in use animates, at the track's material time.
+    // animated: the track holds text animations, active or not.
     bool collectActiveGroups(double materialTime, std::string& signature,
-                             std::vector<KYVideoEngine::Core::TextAnimatorGroup*>& groups);
+                             std::vector<KYVideoEngine::Core::TextAnimatorGroup*>& groups, bool& animated);
+    // The bubble in use follows the opacity of its words while animated.
+    void followWords(bool animated);
     void dropGroupFromSources(KYVideoEngine::Core::TextAnimatorGroup* group);
 
     KYVideoEngine::Core::RenderManager* mRenderManager = nullptr;

@@ -6,7 +6,8 @@
 
 using namespace KYZUVideoEngine::Cutbench;
 
-TEST(FileTypes, TheKindComesFromTheLowerCasedSuffixAlone) {
+// Names of no file: the kind is the lower-cased suffix's.
+TEST(FileTypes, WithNothingToReadTheKindComesFromTheLowerCasedSuffix) {
     struct Case {
         const char* path;
         int type;
@@ -50,10 +51,9 @@ TEST(FileTypes, TheKindComesFromTheLowerCasedSuffixAlone) {
     }
 }
 
-// The tables begin with the entries the import dialogs have always shown
-// (the misspelt "JEPG" mended, the second "AVI" gone), go on with the other
-// kinds the engine reads, and hold every suffix once in lower and once in
-// upper case, nothing twice.
+// The tables hold the suffixes of every kind the engine reads, each once in
+// lower and once in upper case and nothing twice: first avi, mp4 and mov;
+// png, jpg, jpeg, bmp and gif; mp3, wav, midi and wma; then the others.
 TEST(FileTypes, TheTablesNameEveryKindOnceInEachCase) {
     const QStringList video = videoSuffixes(1);
     EXPECT_EQ(video.mid(0, 6), QStringList({"*.avi", "*.AVI", "*.MP4", "*.mov", "*.MOV", "*.mp4"}));

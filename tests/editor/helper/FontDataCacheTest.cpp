@@ -82,3 +82,35 @@ TEST(FontDataCache, TheProgramsTableFindsTheInstalledWenQuanYiFile) {
     EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("wqy-microhei.ttc"));
     EXPECT_TRUE(QFileInfo::exists(file));
 }
+
+// Beside the eight faces: the installed families that draw Chinese, each
+// under its family name with its file.
+TEST(FontDataCache, SystemFamiliesAreOfferedAfterTheTablesFacesWithTheirFiles) {
+    const FontFolder folder({"simfang.ttf", "round.ttf"});
+    const FontDataCache table({u("仿宋")}, {folder.path()},
+                              {{u("Round Sans"), folder.file("round.ttf")},
+                               {u("仿宋"), folder.file("round.ttf")},
+                               {u("Round Sans"), folder.file("simfang.ttf")},
+                               {u("Gone Sans"), folder.file("gone.ttf")}});
+    EXPECT_EQ(table.familyNames(), QStringList({u("仿宋"), u("Round Sans"), u("Gone Sans")}))
+        << "a family of the table, or one named twice, is offered once";
+    EXPECT_EQ(table.fontFileForFamily(u("Round Sans")), folder.file("round.ttf"));
+    EXPECT_EQ(table.fontFileForFamily(u("仿宋")), folder.file("simfang.ttf"));
+    EXPECT_EQ(table.fontFileForFamily(u("Gone Sans")), QString()) << "its file is not there";
+    EXPECT_EQ(table.familyForFontFile(QStringLiteral("round.ttf")), u("Round Sans"));
+    EXPECT_EQ(table.familyForFontFile(QStringLiteral("simfang.ttf")), u("仿宋"));
+}
+
+// This machine has none of the eight faces: the box lists what the system
+// has that draws Chinese, WenQuanYi Micro Hei among them, and the default
+// font file names it back.
+TEST(FontDataCache, TheProgramsTableOffersTheInstalledChineseFamilies) {
+    const FontDataCache* table = FontDataCache::instance();
+    const QString wqy = QStringLiteral("WenQuanYi Micro Hei");
+    EXPECT_TRUE(table->familyNames().contains(wqy)) << table->familyNames().join(", ").toStdString();
+    EXPECT_EQ(QFileInfo(table->fontFileForFamily(wqy)).fileName(), QStringLiteral("wqy-microhei.ttc"));
+    EXPECT_EQ(table->familyForFontFile(QFileInfo(table->defaultFontFile()).fileName()), wqy);
+    // DejaVu draws no Chinese; the collection's second face is not drawn.
+    EXPECT_FALSE(table->familyNames().contains(QStringLiteral("DejaVu Sans")));
+    EXPECT_FALSE(table->familyNames().contains(QStringLiteral("WenQuanYi Micro Hei Mono")));
+}

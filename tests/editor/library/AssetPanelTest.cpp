@@ -242,6 +242,53 @@ TEST_F(AssetPanelTest, AnImportRefusesUnreadableFilesWithOneMessageAfterTheOther
 
 // New tiles go at the end of the lists: after an import the list in view
 // shows the first of them, scrolled to it.
+// Where a file's content and its name disagree, the content decides: a
+// movie with sound named as a song is a video with its picture, a still
+// named as a movie an image, a sound named as a movie a sound; each is
+// imported without a word into the list of what it holds.
+TEST_F(AssetPanelTest, AWronglyNamedFileIsImportedAsItsContentSays) {
+    kytest::TempDir temp;
+    struct Kind {
+        const char* fixture;
+        const char* name;
+        int type;  // 1 image, 2 video, 3 audio
+    };
+    const Kind kinds[] = {{"kind_talk.mp4", "talk.mp3", 2},
+                          {"kind_still.png", "still.mp4", 1},
+                          {"kind_song.m4a", "song.mov", 3},
+                          {"kind_photo.jpg", "photo.wav", 1}};
+    AssetPanel panel;
+    QStringList told;
+    UserNotice::setSink([&](QWidget*, const QString& title, const QString& text) { told << title + text; });
+    QStringList files;
+    for (const Kind& k : kinds) {
+        files << kytest::qtPath(temp.file(k.name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KY_FIXTURE_DIR "/") + k.fixture, files.last())) << k.fixture;
+    }
+    answer(files);
+    const QStringList waveforms = loadedWhile([&] { panel.importFiles(); });
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    AssetList* const lists[] = {nullptr, panel.imageList(), panel.videoList(), panel.audioList()};
+    for (int i = 0; i < files.size(); ++i) {
+        const Kind& k = kinds[i];
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(fileTypeOf(files[i]), k.type);
+        for (int type = 1; type <= 3; ++type)
+            EXPECT_EQ(paths(lists[type]).contains(files[i]), type == k.type);
+        AssetList* list = lists[k.type];
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const AssetItemData tile = list->itemData(list->model()->index(row, 0));
+            if (tile.path != files[i]) continue;
+            EXPECT_EQ(tile.mediaType, k.type);
+            EXPECT_FALSE(tile.thumbnail.isNull()) << "the tile shows a picture";
+            if (k.type == 2) {
+                EXPECT_GT(tile.durationFrames, 20) << "about a second of the movie";
+            }
+        }
+        EXPECT_EQ(waveforms.contains(files[i]), k.type == 3);
+    }
+}
+
 TEST_F(AssetPanelTest, AfterAnImportTheListShowsItsFirstNewTile) {
     kytest::TempDir temp;
     QStringList files;

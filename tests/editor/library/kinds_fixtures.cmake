@@ -36,3 +36,7 @@ endforeach()
 ky_media_fixture(kind_still.webp -f lavfi -i testsrc2=s=64x36 -frames:v 1 -c:v libwebp -lossless 1
     ${KY_KIND_EXACT})
 ky_media_fixture(kind_photo.jpg -f lavfi -i testsrc2=s=64x36 -frames:v 1 ${KY_KIND_EXACT})
+# A movie with sound and a still, to be imported under names of other kinds.
+ky_media_fixture(kind_talk.mp4 -f lavfi -i ${KY_KIND_PICTURE} -f lavfi -i ${KY_KIND_TONE} -c:v libx264
+    -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 64k -shortest ${KY_KIND_EXACT})
+ky_media_fixture(kind_still.png -f lavfi -i testsrc2=s=64x36 -frames:v 1 ${KY_KIND_EXACT})
