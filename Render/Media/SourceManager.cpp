@@ -373,6 +373,7 @@ SourceManager::DecodedFrame SourceManager::decodeWith(const SourceData& record,
                                                       BaseVideoSourceProvider& provider,
                                                       const TimeUnit& time) {
     DecodedFrame decoded;
+    const auto start = std::chrono::steady_clock::now();
     provider.seekTo(mRenderContext, time);
     if (record.mPlanesWanted.load()) decoded.pixels = provider.copyPlanes(decoded.colour);
     decoded.pixelFormat = decoded.pixels ? kPixelFormatYUV420P : record.mPixelFormat;
@@ -390,6 +391,8 @@ SourceManager::DecodedFrame SourceManager::decodeWith(const SourceData& record,
             decoded.height = item->mHeight;
         }
     }
+    mDecodeNanos.fetch_add(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
     return decoded;
 }
 

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "Render/Media/FFMediaWriter.h"
+#include "Render/Media/KYPixelData.h"
 #include "Render/log/corelog.h"
 
 namespace KYEdit {
@@ -115,7 +116,21 @@ void KYExportEncoder::submit(uint8_t* pixels, const KYExportPictureForm& form, i
                              std::vector<KYExportAudioBlock> audio) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mQueue.push_back(Frame{pixels, form, index, std::move(audio)});
+        mQueue.push_back(Frame{pixels, form, index, std::move(audio), nullptr});
+    }
+    mQueued.notify_one();
+}
+
+void KYExportEncoder::submitDecoded(std::shared_ptr<const KYVideoEngine::Core::KYPixelData> decoded,
+                                    int32_t index, std::vector<KYExportAudioBlock> audio) {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        Frame frame;
+        frame.form.yuv = true;
+        frame.index = index;
+        frame.audio = std::move(audio);
+        frame.decoded = std::move(decoded);
+        mQueue.push_back(std::move(frame));
     }
     mQueued.notify_one();
 }
@@ -156,13 +171,17 @@ void KYExportEncoder::work() {
         } else {
             written = encode(frame);
         }
+        // The decoded frame goes back to the cache's keeping.
+        frame.decoded.reset();
         const auto spent = std::chrono::steady_clock::now() - start;
 
         lock.lock();
         mEncodeTime += spent;
         if (!written) mFailed = true;
-        mFree.push_back(frame.pixels);
-        mReleased.notify_one();
+        if (frame.pixels) {
+            mFree.push_back(frame.pixels);
+            mReleased.notify_one();
+        }
     }
 }
 
@@ -173,6 +192,16 @@ bool KYExportEncoder::encode(Frame& frame) {
         freePlanes(block);
     }
     if (!written) return false;
+    if (frame.decoded) {
+        const KYVideoEngine::Core::KYPixelData& decoded = *frame.decoded;
+        const KYVideoEngine::Core::Yuv420Layout layout{decoded.width(), decoded.height()};
+        const int result = mWriter.writeYuvPlanes(decoded.pixels(), layout, frame.decoded, frame.index, nullptr);
+        if (result < 0) {
+            logError("KYVideoExporter: writing video frame %d failed (%d)", frame.index, result);
+            return false;
+        }
+        return true;
+    }
     const KYExportPictureForm& form = frame.form;
     if (!form.yuv && form.overBackground) layOverBackground(frame.pixels, mFrameBytes / 4, form.background);
     const int result =

@@ -16,6 +16,7 @@ struct AVFrame;
 
 namespace KYVideoEngine::Core {
 class FFMediaWriter;
+class KYPixelData;
 }
 
 namespace KYEdit {
@@ -72,6 +73,11 @@ public:
     // encoder frees).
     void submit(uint8_t* pixels, const KYExportPictureForm& form, int32_t index,
                 std::vector<KYExportAudioBlock> audio);
+    // Queues a decoded frame (packed Y'CbCr 4:2:0 in the writer's layout
+    // and colour rules) whose planes go to the writer as they are, after the
+    // sound blocks; the frame is held until the encoder has its samples.
+    void submitDecoded(std::shared_ptr<const KYVideoEngine::Core::KYPixelData> decoded, int32_t index,
+                       std::vector<KYExportAudioBlock> audio);
     // Encodes everything queued, then ends the thread. Idempotent.
     void finish();
 
@@ -87,6 +93,7 @@ private:
         KYExportPictureForm form;
         int32_t index = 0;
         std::vector<KYExportAudioBlock> audio;
+        std::shared_ptr<const KYVideoEngine::Core::KYPixelData> decoded;
     };
 
     void work();

@@ -51,6 +51,12 @@ std::chrono::nanoseconds decodeWaitSoFar(KYEditManagerInternal* owner) {
     return cache ? cache->missWaitTime() : std::chrono::nanoseconds(0);
 }
 
+std::chrono::nanoseconds decodeTimeSoFar(KYEditManagerInternal* owner) {
+    ZuEditRender* root = owner->renderManager();
+    SourceManager* cache = root ? root->sourceManager() : nullptr;
+    return cache ? cache->decodeTime() : std::chrono::nanoseconds(0);
+}
+
 // Frames are drawn as fast as they come: the cache decodes the whole play
 // window ahead for as long as the run lasts, so its decoder never idles;
 // of large frames (an HD picture in RGBA), as many as 64 MiB hold.
@@ -134,7 +140,12 @@ bool KYVideoExporter::handOver(KYExportFrameOutput& output, std::deque<Read>& re
     reads.pop_front();
     KYExportFrameOutput::Picture picture;
     if (output.takeOldest(picture)) {
-        encoder.submit(picture.bytes, picture.form, read.index, std::move(read.blocks));
+        if (picture.decoded) {
+            ++mTimes.directFrames;
+            encoder.submitDecoded(std::move(picture.decoded), read.index, std::move(read.blocks));
+        } else {
+            encoder.submit(picture.bytes, picture.form, read.index, std::move(read.blocks));
+        }
         return true;
     }
     // A picture that never came back takes its sound with it.
@@ -228,6 +239,7 @@ bool KYVideoExporter::writeMovie() {
 
     mWriter = std::make_unique<FFMediaWriter>(mPath);
     mWriter->setBitRateFactor(mBitsPerPixel);
+    if (mObserver) mWriter->setPictureObserver(mObserver);
     if (!mWriter->hasContainer()) {
         return setupFailed("no container for the file name", KYZUExportErrorInvalidPath,
                            mPath + ": no movie format has this name's suffix");
@@ -255,7 +267,8 @@ bool KYVideoExporter::writeMovie() {
     // colour rules, each into a buffer of the encoder's.
     KYExportFrameOutput output(
         layout, mWriter->videoColorSpace(), convertsOnGpu(),
-        {[&encoder] { return encoder.buffer(); }, [&encoder](uint8_t* pixels) { encoder.giveBack(pixels); }});
+        {[&encoder] { return encoder.buffer(); }, [&encoder](uint8_t* pixels) { encoder.giveBack(pixels); }},
+        mDirectRoad);
     if (!output.isValid()) return encodingFailed("no GL context to read the frames back");
     const FrameOutputGuard outputGuard(mOwner->renderManager(), &output);
     ZuEditRender* root = mOwner->renderManager();
@@ -264,6 +277,7 @@ bool KYVideoExporter::writeMovie() {
     bool readFailed = false;
 
     const std::chrono::nanoseconds decodeWaitBefore = decodeWaitSoFar(mOwner);
+    const std::chrono::nanoseconds decodeBefore = decodeTimeSoFar(mOwner);
     bool cancelled = false;
     double t = 0.0;
     while (!mStop) {
@@ -313,6 +327,8 @@ bool KYVideoExporter::writeMovie() {
     mTimes.encode = encoder.encodeTime();
     mTimes.slotWait = encoder.slotWaitTime();
     mTimes.decodeWait = decodeWaitSoFar(mOwner) - decodeWaitBefore;
+    mTimes.decode = decodeTimeSoFar(mOwner) - decodeBefore;
+    mTimes.convert = mWriter->conversionTime();
     mTimes.total = Clock::now() - start;
     logInfo("Render loop finish, renderTime : %0.3f, encodeTime : %0.3f, totalTime : %0.3f",
             secondsOf(mTimes.render), secondsOf(mTimes.encode), secondsOf(mTimes.total));
