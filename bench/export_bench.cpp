@@ -1,5 +1,5 @@
 // Movie export of 30 s 1080p25 projects over 1080p H.264 + AAC media (the
-// decoded-frame cache on) through exportVideo(path, 0.25), beside two peers
+// decoded-frame cache on) at 0.25 bits a pixel, as exportVideo does, beside two peers
 // doing the same work on the same file at the engine's settings in the same
 // run: the ffmpeg program and MLT's melt. Four rows: one video track (the
 // peers transcode), a picture-in-picture of the clip over itself (ffmpeg's

@@ -515,6 +515,8 @@ void SourceManager::unloadSource(SourceData& record) {
     // thread that renders would wait behind it): a busy decoder is left to
     // the task that uses it.
     record.mLoading.store(false);
+    record.mWaitingKeys.clear();
+    record.mKeysWaiting = false;
     record.mPoolProviderStale.store(true);
     if (record.mPoolLock.tryWait()) {
         record.mPoolProviderStale.store(false);

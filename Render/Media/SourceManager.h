@@ -206,6 +206,14 @@ private:
     // follows then).
     void loadSource(SourceData* record, const std::vector<int64_t>& keys);
     bool loadVideoFrames(SourceData& record, const std::vector<int64_t>& keys);
+    // Decodes the keys of one window (loadVideoFrames); Stopped when the
+    // task is to end after them (stopping, over budget, the play position
+    // moved on), Failed when it ended already.
+    enum class WindowEnd { Done, Stopped, Failed };
+    WindowEnd decodeVideoWindow(SourceData& record, const std::vector<int64_t>& keys);
+    // The keys of the newer window waiting for the running task, taken;
+    // false when none waits or the record lost its users.
+    bool takeWaitingKeys(SourceData& record, std::vector<int64_t>& keys);
     bool loadGifFrames(SourceData& record, const std::vector<int64_t>& keys);
     bool loadSequenceFiles(SourceData& record, const std::vector<int64_t>& keys);
     bool loadStillImage(SourceData& record);
