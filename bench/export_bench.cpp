@@ -300,6 +300,7 @@ std::vector<std::string> ffmpegFilter(Project project) {
             return {"-vf", "eq=brightness=" + std::to_string(kBrightness) +
                                ":contrast=" + std::to_string(kContrast)};
         case Project::OneTrack:
+        case Project::Cuts:
             break;
     }
     return {};
