@@ -190,13 +190,13 @@ int32_t FFMediaWriter::writeYuvPlanes(const uint8_t* packed, const Yuv420Layout&
     }
     frame->pict_type = AV_PICTURE_TYPE_NONE;
     frame->pts = pts;
-    return encodeVideo(frame.get(), gotPacket, true);
+    return encodeVideo(frame.get(), gotPacket);
 }
 
-int32_t FFMediaWriter::encodeVideo(const AVFrame* frame, int32_t* gotPacket, bool inPlace) {
+int32_t FFMediaWriter::encodeVideo(const AVFrame* frame, int32_t* gotPacket) {
     if (gotPacket) *gotPacket = 0;
     if (!mHasVideo || !mVideoCodec || !mOutput.writable()) return -1;
-    if (frame && mObserver) mObserver(*frame, inPlace);
+    if (frame && mObserver) mObserver(*frame);
     return encodeVideoPackets(*mVideoCodec, mOutput, mVideoStream, frame, mNumPacket, gotPacket);
 }
 

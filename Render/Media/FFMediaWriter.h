@@ -50,10 +50,9 @@ public:
     int32_t writeYuvPlanes(const uint8_t* packed, const Yuv420Layout& layout, std::shared_ptr<const void> owner,
                            int32_t pts, int32_t* gotPacket);
     Yuv420Layout yuvLayout() const { return Yuv420Layout{mWidth, mHeight}; }
-    // Called with every picture just before the encoder takes it, and
-    // whether it came as planes in place (writeYuvPlanes), on the thread
-    // that writes (a check of what the encoder is given).
-    using PictureObserver = std::function<void(const AVFrame&, bool inPlace)>;
+    // Called with every picture just before the encoder takes it, on the
+    // thread that writes (a check of what the encoder is given).
+    using PictureObserver = std::function<void(const AVFrame&)>;
     void setPictureObserver(PictureObserver observer) { mObserver = std::move(observer); }
     // Time spent turning RGBA pictures into Y'CbCr and copying packed
     // pictures into the encoder's frame, summed.
@@ -94,7 +93,7 @@ public:
     const AVCodecContext* audioCodecContext() const;
 
 private:
-    int32_t encodeVideo(const AVFrame* frame, int32_t* gotPacket, bool inPlace = false);
+    int32_t encodeVideo(const AVFrame* frame, int32_t* gotPacket);
 
     FFOutputFile mOutput;
     std::unique_ptr<FFRgbaConverter> mRgbaToYuv;

@@ -239,7 +239,6 @@ bool KYVideoExporter::writeMovie() {
 
     mWriter = std::make_unique<FFMediaWriter>(mPath);
     mWriter->setBitRateFactor(mBitsPerPixel);
-    if (mObserver) mWriter->setPictureObserver(mObserver);
     if (!mWriter->hasContainer()) {
         return setupFailed("no container for the file name", KYZUExportErrorInvalidPath,
                            mPath + ": no movie format has this name's suffix");
@@ -263,6 +262,11 @@ bool KYVideoExporter::writeMovie() {
     KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr,
                             KYExportFrameOutput::pictureBytes(layout), kBufferSlots);
     if (!encoder.isValid()) return encodingFailed("no memory for the read-back buffer");
+    if (mObserver) {
+        // Called on the encoding thread, which alone reads the encoder's mark.
+        mWriter->setPictureObserver(
+            [this, &encoder](const AVFrame& picture) { mObserver(picture, encoder.encodingDecoded()); });
+    }
     // The frames come back in the movie's Y'CbCr where they can, in its
     // colour rules, each into a buffer of the encoder's.
     KYExportFrameOutput output(
@@ -323,6 +327,7 @@ bool KYVideoExporter::writeMovie() {
     mTimes.readBack += Clock::now() - drainStart;
     if (readFailed) logError("KYVideoExporter: reading a frame back failed: %s", mPath.c_str());
     encoder.finish();
+    mWriter->setPictureObserver(nullptr);
     const bool writeFailed = encoder.failed() || readFailed;
     mTimes.encode = encoder.encodeTime();
     mTimes.slotWait = encoder.slotWaitTime();
