@@ -231,8 +231,8 @@ int engineExport(Project project, const std::string& outPath, const std::string&
     split << seconds(times.decode) << ' ' << seconds(times.render - times.decodeWait) << ' '
           << seconds(times.readBack) << ' ' << seconds(times.convert) << ' '
           << seconds(times.encode - times.convert) << ' ' << seconds(times.decodeWait) << ' '
-          << seconds(times.slotWait) << ' ' << times.frames << ' ' << times.directFrames << ' ' << draws / frames
-          << ' ' << uploads / frames << ' ' << readBacks / frames << '\n';
+          << seconds(times.slotWait) << ' ' << times.frames << ' ' << times.directFrames << ' '
+          << draws / frames << ' ' << uploads / frames << ' ' << readBacks / frames << '\n';
     return written ? 0 : 1;
 }
 
@@ -405,7 +405,8 @@ int main(int argc, char** argv) {
                                 : name == "effect" ? Project::ColourEffect
                                 : name == "cuts"   ? Project::Cuts
                                                    : Project::OneTrack;
-        return engineExport(project, argv[3], argv[4], argc == 6 && std::strcmp(argv[5], "--drawn-road") == 0);
+        return engineExport(project, argv[3], argv[4],
+                            argc == 6 && std::strcmp(argv[5], "--drawn-road") == 0);
     }
     // --drawn-road: the engine draws every frame, the road before decoded
     // frames went to the encoder as they are.

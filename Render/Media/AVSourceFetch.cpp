@@ -252,8 +252,8 @@ bool AVSource::uploadProviderPlanes() {
     if (mayHoldPlanes(metadata.mWidth, metadata.mHeight)) {
         // Kept as the cache keeps its frames, for a root to take from memory.
         auto frame = std::make_shared<KYPixelData>();
-        if (frame->fill(packed, metadata.mWidth, metadata.mHeight, kPixelFormatYUV420P, mProvider->currentTime(),
-                        false, colour)) {
+        if (frame->fill(packed, metadata.mWidth, metadata.mHeight, kPixelFormatYUV420P,
+                        mProvider->currentTime(), false, colour)) {
             mHeldFrame = std::move(frame);
             return true;
         }

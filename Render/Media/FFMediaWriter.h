@@ -47,8 +47,8 @@ public:
     // from packed planes in place, without a copy: the encoder's frame
     // refers to the samples, and holds owner for as long as it needs them.
     // -1 when the picture is of another layout or the stream is not open.
-    int32_t writeYuvPlanes(const uint8_t* packed, const Yuv420Layout& layout, std::shared_ptr<const void> owner,
-                           int32_t pts, int32_t* gotPacket);
+    int32_t writeYuvPlanes(const uint8_t* packed, const Yuv420Layout& layout,
+                           std::shared_ptr<const void> owner, int32_t pts, int32_t* gotPacket);
     Yuv420Layout yuvLayout() const { return Yuv420Layout{mWidth, mHeight}; }
     // Called with every picture just before the encoder takes it, on the
     // thread that writes (a check of what the encoder is given).

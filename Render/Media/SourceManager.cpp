@@ -392,7 +392,8 @@ SourceManager::DecodedFrame SourceManager::decodeWith(const SourceData& record,
         }
     }
     mDecodeNanos.fetch_add(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count());
     return decoded;
 }
 

@@ -394,7 +394,8 @@ bool SourceManager::takeWaitingKeys(SourceData& record, std::vector<int64_t>& ke
     return false;
 }
 
-SourceManager::WindowEnd SourceManager::decodeVideoWindow(SourceData& record, const std::vector<int64_t>& keys) {
+SourceManager::WindowEnd SourceManager::decodeVideoWindow(SourceData& record,
+                                                          const std::vector<int64_t>& keys) {
     const int64_t startFrame = mCurrentFrame.load();
     if (!keys.empty()) record.mTaskLastKey = keys.back();
     for (int64_t key : keys) {

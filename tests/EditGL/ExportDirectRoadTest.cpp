@@ -97,7 +97,8 @@ Exported exportProject(ExportTestProject& project, const std::string& path, bool
 
 // A stretch of the numbered clip from the time on, one part long, showing
 // the clip's frame of the project's time.
-KYZUMediaTrack* addPart(ExportTestProject& project, double from, const char* media = "export_frame_numbers.mp4") {
+KYZUMediaTrack* addPart(ExportTestProject& project, double from,
+                        const char* media = "export_frame_numbers.mp4") {
     KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
     KYZUMediaTrack* part = project.manager().createMediaTrack(
         KYZUResource(KYZUResourceTypeMediaFile, fixture(media)), kPart, &error);
@@ -144,7 +145,8 @@ TEST_F(ExportDirectRoad, FramesTakeEachRoadInTurnAndTheMovieIsTheDrawnRoads) {
                 }
             }
             ASSERT_NE(project.addAudioTrack(fixture("export_tone.wav")), nullptr);
-            const std::string path = mFolder.file(std::string(direct ? "direct" : "drawn") + (cache ? "-cache" : "") + ".mp4");
+            const std::string path =
+                mFolder.file(std::string(direct ? "direct" : "drawn") + (cache ? "-cache" : "") + ".mp4");
             roads[direct ? 0 : 1] = exportProject(project, path, direct);
             ASSERT_TRUE(roads[direct ? 0 : 1].written);
             movies[direct ? 0 : 1] = kytest::FFTestDecoder::decodeVideo(path);
@@ -200,7 +202,18 @@ TEST_F(ExportDirectRoad, FramesTakeEachRoadInTurnAndTheMovieIsTheDrawnRoads) {
 // goes as it was decoded.
 TEST_F(ExportDirectRoad, EachKindOfFrameTakesItsRoad) {
     enum class Kind {
-        Whole, Moved, Scaled, Turned, Faded, Effect, Filter, Mask, Covered, FullRange, OtherMatrix, OtherSize
+        Whole,
+        Moved,
+        Scaled,
+        Turned,
+        Faded,
+        Effect,
+        Filter,
+        Mask,
+        Covered,
+        FullRange,
+        OtherMatrix,
+        OtherSize
     };
     const struct {
         const char* what;

@@ -199,7 +199,8 @@ bool KYExportEncoder::encode(Frame& frame) {
         const KYVideoEngine::Core::KYPixelData& decoded = *frame.decoded;
         const KYVideoEngine::Core::Yuv420Layout layout{decoded.width(), decoded.height()};
         mEncodingDecoded = true;
-        const int result = mWriter.writeYuvPlanes(decoded.pixels(), layout, frame.decoded, frame.index, nullptr);
+        const int result =
+            mWriter.writeYuvPlanes(decoded.pixels(), layout, frame.decoded, frame.index, nullptr);
         mEncodingDecoded = false;
         if (result < 0) {
             logError("KYVideoExporter: writing video frame %d failed (%d)", frame.index, result);

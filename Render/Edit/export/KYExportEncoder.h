@@ -17,7 +17,7 @@ struct AVFrame;
 namespace KYVideoEngine::Core {
 class FFMediaWriter;
 class KYPixelData;
-}
+}  // namespace KYVideoEngine::Core
 
 namespace KYEdit {
 

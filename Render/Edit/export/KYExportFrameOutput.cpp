@@ -194,7 +194,8 @@ bool KYExportFrameOutput::takeDecoded(const std::shared_ptr<const KYPixelData>& 
     // The encoder's own form: 8-bit 4:2:0 planes of the movie's size in its
     // matrix and range, the top row first.
     if (frame->pixelFormat() != kPixelFormatYUV420P || frame->rowsBottomUp()) return false;
-    if (!(Yuv420Layout{frame->width(), frame->height()} == mLayout) || !(frame->colour() == mColour)) return false;
+    if (!(Yuv420Layout{frame->width(), frame->height()} == mLayout) || !(frame->colour() == mColour))
+        return false;
     readKept();
     mFrame = Frame{};
     mFrame.stage = Stage::Read;

@@ -101,7 +101,9 @@ public:
     void setDirectRoad(bool allowed) { mDirectRoad = allowed; }
     // Called with every picture the encoder is given, and whether it is a
     // decoded frame's planes as they are, on the encoding thread.
-    void setPictureObserver(std::function<void(const AVFrame&, bool)> observer) { mObserver = std::move(observer); }
+    void setPictureObserver(std::function<void(const AVFrame&, bool)> observer) {
+        mObserver = std::move(observer);
+    }
     void setCallback(Callback callback) { mCallback = std::move(callback); }
     // True when the whole project was written and the file finished well;
     // false on an empty path, a writer that cannot be set up, a cancel, a
