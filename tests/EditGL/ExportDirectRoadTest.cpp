@@ -23,6 +23,9 @@ extern "C" {
 #include "Render/Edit/KYZUTrackGroup.h"
 #include "Render/Edit/export/KYVideoExporter.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/project/ZuEditRender.h"
+#include "Render/Edit/tracks/KYMediaTrackImpl.h"
+#include "Render/Media/AVSource.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ExportTestProject.h"
 #include "tests/support/BurntInNumber.h"
@@ -288,5 +291,32 @@ TEST_F(ExportDirectRoad, EachKindOfFrameTakesItsRoad) {
         ASSERT_EQ(exported.given.size(), static_cast<size_t>(kFrames));
         // The first frame is drawn: its picture is made once.
         EXPECT_EQ(exported.times.directFrames, c.direct ? kFrames - 1 : 0);
+    }
+}
+
+// A project of clips one after another, as a long cut one is: a clip whose
+// time is over lets its picture go, so that what a run holds does not grow
+// with the clips it has shown.
+TEST_F(ExportDirectRoad, AClipWhoseTimeIsOverLetsItsPictureGo) {
+    for (const bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "with the cache" : "without the cache");
+        ExportTestProject project(kWidth, kHeight, false, true, false, cache);
+        project.manager().setDuration(2 * kPart);
+        KYZUMediaTrack* first = addPart(project, 0.0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(addPart(project, kPart), nullptr);
+        auto* track = dynamic_cast<KYMediaTrackImpl*>(first);
+        ASSERT_NE(track, nullptr);
+        KYVideoEngine::Core::AVSource* source = track->passThroughSource();
+        ASSERT_NE(source, nullptr);
+        project.drawAt(kPart / 2);
+        // Made with the first frame.
+        const uint32_t blank = project.manager().internal()->renderManager()->blankTexture().id();
+        EXPECT_NE(source->texture().id(), blank) << "the first clip shows its picture";
+        project.drawAt(1.5 * kPart);
+        EXPECT_EQ(source->texture().id(), blank) << "the first clip's picture is gone";
+        // Shown again, it fetches its picture again.
+        project.drawAt(kPart / 2);
+        EXPECT_NE(source->texture().id(), blank);
     }
 }
