@@ -1,17 +1,21 @@
 // Movie export of 30 s 1080p25 projects over 1080p H.264 + AAC media (the
-// decoded-frame cache on) through exportVideo(path, 0.25), beside two peers
+// decoded-frame cache on) at 0.25 bits a pixel, as exportVideo does, beside two peers
 // doing the same work on the same file at the engine's settings in the same
-// run: the ffmpeg program and MLT's melt. Three rows: one video track (the
+// run: the ffmpeg program and MLT's melt. Four rows: one video track (the
 // peers transcode), a picture-in-picture of the clip over itself (ffmpeg's
-// scale and overlay, melt's composite) and one colour adjustment (ffmpeg's
-// and melt's eq). Each side runs as a child process of this program (the
+// scale and overlay, melt's composite), one colour adjustment (ffmpeg's
+// and melt's eq), and a 10-minute project of 60 cuts of one 10-minute file
+// in another order, beside ffmpeg transcoding that file (one run of each
+// side: ten minutes of HD). Each side runs as a child process of this program (the
 // engine's side is this program again, started with --engine-export), its
 // wall time, CPU time (user and system, of all its threads) and peak
 // resident memory read through wait4. Printed: each side's wall time, CPU
-// time, peak memory and frames per second, the ratios, and the
-// engine's own split of drawing, reading back, encoding and waiting (for
-// decoded pictures or a free encoder buffer) with its GL work per frame
-// (passes: draws and copies; picture uploads; read-backs).
+// time, peak memory and frames per second, the ratios, the share of frames
+// whose decoded planes went to the encoder without being drawn, and the
+// engine's own split: decoding (on the cache's threads), drawing, reading
+// back, converting to Y'CbCr, encoding and waiting (for decoded pictures or
+// a free encoder buffer), with its GL work per frame (passes: draws and
+// copies; picture uploads; read-backs).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -33,6 +37,7 @@
 #include "Render/Edit/KYZUMediaTrack.h"
 #include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/KYZUTrackGroup.h"
+#include "Render/Edit/export/KYVideoExporter.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
 #include "bench/support/EffectFrames.h"
 #include "bench/support/PeerCommand.h"
@@ -46,8 +51,12 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kFps = 25;
 constexpr double kSeconds = 30.0;
-constexpr double kFrames = kSeconds * kFps;
 const std::string kMedia = KY_EXPORT_BENCH_MEDIA;
+// The cut project: 60 pieces of 10 s of a 10-minute file.
+constexpr int kCuts = 60;
+constexpr double kCutSeconds = 10.0;
+constexpr double kLongSeconds = kCuts * kCutSeconds;
+const std::string kLongMedia = KY_EXPORT_BENCH_LONG_MEDIA;
 
 // What a child process cost, by wait4.
 struct ChildRun {
@@ -93,20 +102,21 @@ std::string outputPath(const char* side) {
     return (kybench::runFolder("export_bench") / (std::string(side) + ".mp4")).string();
 }
 
-void report(benchmark::State& state, const ChildRun& run) {
+void report(benchmark::State& state, const ChildRun& run, double frames) {
     state.SetIterationTime(run.wallSeconds);
     state.counters["wall_s"] = run.wallSeconds;
     state.counters["cpu_s"] = run.cpuSeconds;
     state.counters["peak_MB"] = run.peakMegabytes;
-    state.counters["fps"] = run.wallSeconds > 0 ? kFrames / run.wallSeconds : 0;
+    state.counters["fps"] = run.wallSeconds > 0 ? frames / run.wallSeconds : 0;
 }
 
-void timeChild(benchmark::State& state, const std::vector<std::string>& arguments, const char* program) {
+void timeChild(benchmark::State& state, const std::vector<std::string>& arguments, const char* program,
+               double seconds = kSeconds) {
     if (!kybench::haveProgram(program)) {
         state.SkipWithError((std::string(program) + " is not installed").c_str());
         return;
     }
-    if (!std::filesystem::exists(kMedia)) {
+    if (!std::filesystem::exists(kMedia) || !std::filesystem::exists(kLongMedia)) {
         state.SkipWithError("the benchmark's media is missing (build the export_bench target)");
         return;
     }
@@ -116,7 +126,7 @@ void timeChild(benchmark::State& state, const std::vector<std::string>& argument
             state.SkipWithError((std::string(program) + " failed").c_str());
             return;
         }
-        report(state, run);
+        report(state, run, seconds * kFps);
     }
 }
 
@@ -125,8 +135,13 @@ void timeChild(benchmark::State& state, const std::vector<std::string>& argument
 // The projects the rows export: one video track; the same with a copy of the
 // clip at a quarter size in the bottom-right corner (its sound off, as the
 // peers keep only the first input's); the same one track with one colour
-// adjustment.
-enum class Project { OneTrack, PictureInPicture, ColourEffect };
+// adjustment; the long file cut into 60 pieces laid end to end in another
+// order.
+enum class Project { OneTrack, PictureInPicture, ColourEffect, Cuts };
+
+double secondsOf(Project project) {
+    return project == Project::Cuts ? kLongSeconds : kSeconds;
+}
 constexpr int kInsetWidth = kWidth / 4;
 constexpr int kInsetHeight = kHeight / 4;
 constexpr int kInsetMargin = 32;
@@ -141,8 +156,25 @@ KYEdit::KYZUMediaTrack* addClip(KYEdit::KYZUEditManager& manager, KYEdit::KYZUTr
     return track;
 }
 
+// Cut i of the timeline shows piece (i * 7) mod 60 of the file: every piece
+// once, each cut a jump in the file.
+bool buildCuts(KYEdit::KYZUEditManager& manager, KYEdit::KYZUTrackGroup* group) {
+    for (int cut = 0; cut < kCuts; ++cut) {
+        KYEdit::KYZU_ERROR_CODE error = KYEdit::KYZU_ERROR_INVALID_ARGUMENT;
+        KYEdit::KYZUMediaTrack* track = manager.createMediaTrack(
+            KYEdit::KYZUResource(KYEdit::KYZUResourceTypeMediaFile, kLongMedia), kCutSeconds, &error);
+        const double at = cut * kCutSeconds;
+        const double piece = ((cut * 7) % kCuts) * kCutSeconds;
+        if (!track || !group->addTrackById(track->uuid(), at)) return false;
+        track->setOffset(piece);
+        track->setSourceStart(at - piece);
+    }
+    return true;
+}
+
 bool buildProject(KYEdit::KYZUEditManager& manager, Project project) {
     KYEdit::KYZUTrackGroup* group = manager.addGroupAtIndex(0);
+    if (project == Project::Cuts) return buildCuts(manager, group);
     KYEdit::KYZUMediaTrack* track = addClip(manager, group);
     if (!track) return false;
     if (project == Project::ColourEffect) {
@@ -162,21 +194,27 @@ bool buildProject(KYEdit::KYZUEditManager& manager, Project project) {
     return true;
 }
 
-// Exports the project and writes the engine's split and its GL work per
-// frame into splitPath; the exit code tells whether the export succeeded.
-int engineExport(Project project, const std::string& outPath, const std::string& splitPath) {
+// Exports the project (with drawnRoad, every frame drawn, as a measure of
+// what the direct road saves) and writes the engine's split and its GL work
+// per frame into splitPath; the exit code tells whether the export succeeded.
+int engineExport(Project project, const std::string& outPath, const std::string& splitPath, bool drawnRoad) {
     if (!kybench::ensureHeadlessContext()) return 2;
     KYEdit::KYZUOptions options(kWidth, kHeight, kFps);
     options.setEnableAudio(true);
     options.setEnableSourceManager(true);
     KYEdit::KYZUEditManager manager(options, false, 0, -1);
-    manager.setDuration(kSeconds);
+    manager.setDuration(secondsOf(project));
     if (!buildProject(manager, project)) return 3;
     bool written = false;
     size_t draws = 0, uploads = 0, readBacks = 0;
+    KYEdit::KYVideoExporter::Times times;
     {
         kytest::GLCallCounter counter;
-        written = manager.exportVideo(outPath, 0.25f);
+        KYEdit::KYVideoExporter exporter(manager.internal(), outPath);
+        exporter.setBitsPerPixel(0.25f);
+        exporter.setDirectRoad(!drawnRoad);
+        written = exporter.run();
+        times = exporter.times();
         // A pass is a draw or a copy of a whole picture.
         draws = counter.draws().size() + counter.copies().size();
         for (const auto& upload : counter.textureUploads()) {
@@ -185,20 +223,21 @@ int engineExport(Project project, const std::string& outPath, const std::string&
         }
         readBacks = counter.readBacks().size();
     }
-    const auto& times = manager.internal()->lastExportTimes();
     const auto seconds = [](std::chrono::nanoseconds span) {
         return std::chrono::duration<double>(span).count();
     };
     const double frames = static_cast<double>(std::max<int64_t>(times.frames, 1));
     std::ofstream split(splitPath);
-    split << seconds(times.render - times.decodeWait) << ' ' << seconds(times.readBack) << ' '
-          << seconds(times.encode) << ' ' << seconds(times.decodeWait) << ' ' << seconds(times.slotWait)
-          << ' ' << times.frames << ' ' << draws / frames << ' ' << uploads / frames << ' '
-          << readBacks / frames << '\n';
+    split << seconds(times.decode) << ' ' << seconds(times.render - times.decodeWait) << ' '
+          << seconds(times.readBack) << ' ' << seconds(times.convert) << ' '
+          << seconds(times.encode - times.convert) << ' ' << seconds(times.decodeWait) << ' '
+          << seconds(times.slotWait) << ' ' << times.frames << ' ' << times.directFrames << ' '
+          << draws / frames << ' ' << uploads / frames << ' ' << readBacks / frames << '\n';
     return written ? 0 : 1;
 }
 
 std::string gSelf;
+bool gDrawnRoad = false;
 
 const char* projectName(Project project) {
     switch (project) {
@@ -206,6 +245,8 @@ const char* projectName(Project project) {
             return "pip";
         case Project::ColourEffect:
             return "effect";
+        case Project::Cuts:
+            return "cuts";
         case Project::OneTrack:
             break;
     }
@@ -216,16 +257,21 @@ void BM_EngineExport(benchmark::State& state, Project project) {
     const std::string name = projectName(project);
     const std::string split =
         (kybench::runFolder("export_bench") / ("engine-" + name + "-split.txt")).string();
-    timeChild(state, {gSelf, "--engine-export", name, outputPath(("engine-" + name).c_str()), split},
-              gSelf.c_str());
+    std::vector<std::string> arguments{gSelf, "--engine-export", name, outputPath(("engine-" + name).c_str()),
+                                       split};
+    if (gDrawnRoad) arguments.push_back("--drawn-road");
+    timeChild(state, arguments, gSelf.c_str(), secondsOf(project));
     std::ifstream in(split);
-    double draw = 0, readBack = 0, encode = 0, decodeWait = 0, slotWait = 0;
+    double decode = 0, draw = 0, readBack = 0, convert = 0, encode = 0, decodeWait = 0, slotWait = 0;
     double draws = 0, uploads = 0, readBacks = 0;
-    long long frames = 0;
-    if (in >> draw >> readBack >> encode >> decodeWait >> slotWait >> frames >> draws >> uploads >>
-        readBacks) {
+    long long frames = 0, direct = 0;
+    if (in >> decode >> draw >> readBack >> convert >> encode >> decodeWait >> slotWait >> frames >> direct >>
+        draws >> uploads >> readBacks) {
+        state.counters["direct_%"] = frames > 0 ? 100.0 * static_cast<double>(direct) / frames : 0.0;
+        state.counters["decode_s"] = decode;
         state.counters["draw_s"] = draw;
         state.counters["readback_s"] = readBack;
+        state.counters["convert_s"] = convert;
         state.counters["encode_s"] = encode;
         state.counters["wait_decode_s"] = decodeWait;
         state.counters["wait_slot_s"] = slotWait;
@@ -254,20 +300,22 @@ std::vector<std::string> ffmpegFilter(Project project) {
             return {"-vf", "eq=brightness=" + std::to_string(kBrightness) +
                                ":contrast=" + std::to_string(kContrast)};
         case Project::OneTrack:
+        case Project::Cuts:
             break;
     }
     return {};
 }
 
 void BM_FFmpegTranscode(benchmark::State& state, Project project) {
-    std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-y", "-i", kMedia};
+    std::vector<std::string> arguments{"ffmpeg", "-nostdin", "-y", "-i",
+                                       project == Project::Cuts ? kLongMedia : kMedia};
     for (const std::string& argument : ffmpegFilter(project)) arguments.push_back(argument);
     for (const char* argument :
          {"-c:v",     "libx264", "-preset", "ultrafast", "-b:v", "12960k", "-g",  "25",    "-refs", "4",
           "-pix_fmt", "yuv420p", "-c:a",    "aac",       "-b:a", "128k",   "-ar", "44100", "-ac",   "2"})
         arguments.push_back(argument);
     arguments.push_back(outputPath((std::string("ffmpeg-") + projectName(project)).c_str()));
-    timeChild(state, arguments, "ffmpeg");
+    timeChild(state, arguments, "ffmpeg", secondsOf(project));
 }
 
 void BM_MeltTranscode(benchmark::State& state, Project project) {
@@ -340,14 +388,34 @@ BENCHMARK_CAPTURE(BM_MeltTranscode, effect, Project::ColourEffect)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+// Ten minutes of HD a side: one run each, no melt.
+BENCHMARK_CAPTURE(BM_EngineExport, cuts, Project::Cuts)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_FFmpegTranscode, cuts, Project::Cuts)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--engine-export") == 0) {
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--engine-export") == 0) {
         const std::string name = argv[2];
         const Project project = name == "pip"      ? Project::PictureInPicture
                                 : name == "effect" ? Project::ColourEffect
+                                : name == "cuts"   ? Project::Cuts
                                                    : Project::OneTrack;
-        return engineExport(project, argv[3], argv[4]);
+        return engineExport(project, argv[3], argv[4],
+                            argc == 6 && std::strcmp(argv[5], "--drawn-road") == 0);
+    }
+    // --drawn-road: the engine draws every frame, the road before decoded
+    // frames went to the encoder as they are.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--drawn-road") != 0) continue;
+        gDrawnRoad = true;
+        for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+        --argc;
+        break;
     }
     gSelf = std::filesystem::canonical("/proc/self/exe").string();
     using kybench::RatioReporter;
@@ -363,5 +431,10 @@ int main(int argc, char** argv) {
         RatioReporter::addRatio(row + ": peak memory (engine / ffmpeg)", engine, ffmpeg, "peak_MB");
         RatioReporter::addRatio(row + ": peak memory (melt / ffmpeg)", melt, ffmpeg, "peak_MB");
     }
+    const std::string engineCuts = run("BM_EngineExport", Project::Cuts);
+    const std::string ffmpegCuts = run("BM_FFmpegTranscode", Project::Cuts);
+    RatioReporter::addRatio("cuts: wall time (engine / ffmpeg)", engineCuts, ffmpegCuts);
+    RatioReporter::addRatio("cuts: CPU time (engine / ffmpeg)", engineCuts, ffmpegCuts, "cpu_s");
+    RatioReporter::addRatio("cuts: peak memory (engine / ffmpeg)", engineCuts, ffmpegCuts, "peak_MB");
     return kybench::runBenchmarks(argc, argv);
 }

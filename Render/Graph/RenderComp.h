@@ -269,6 +269,10 @@ private:
     // its planes instead; false (the planes converted into the picture,
     // the destination still pushed) when it does not take them.
     bool endWithPlanes(AVSource& decoded, GLTexture picture);
+    // When the lone layer shows the decoded source's frame held in memory,
+    // hands the frame output that frame without uploading it; false (the
+    // destination still pushed, nothing drawn) when it does not take it.
+    bool endWithDecoded(RenderAVLayer& lone, AVSource& decoded, const TimeUnit& time);
     // A frame of one layer that shows its input as it is goes straight
     // through the output pass: no clear, no composite, the picture read
     // once. The lone layer is prepared here either way (handed back through

@@ -23,6 +23,7 @@
 #include "Render/Graph/RenderManager.h"
 #include "Render/Media/AVSource.h"
 #include "Render/Media/FrameOutput.h"
+#include "Render/Media/KYPixelData.h"
 #include "Render/Media/SourcePlanes.h"
 #include "Render/log/corelog.h"
 
@@ -229,6 +230,24 @@ bool RenderComp::endWithPlanes(AVSource& decoded, GLTexture picture) {
     return false;
 }
 
+bool RenderComp::endWithDecoded(RenderAVLayer& lone, AVSource& decoded, const TimeUnit& time) {
+    if (!decoded.heldFrame() || !lone.isRenderable() || !lone.showsInputAsIs()) return false;
+    // Brought to the time as for drawing (the planes still pass through, so
+    // nothing is uploaded), then asked again: only a layer that shows this
+    // source's picture whole and unchanged gives the decoded frame.
+    lone.update(time);
+    // The layer shows the source's own texture (which keeps its name while
+    // the frame waits in memory), not a picture made from it.
+    const GLTexture shown = lone.inputTexture();
+    if (shown.id() == 0 || shown.id() != decoded.texture().id() || !lone.showsInputAsIs()) return false;
+    const std::shared_ptr<const KYPixelData> frame = decoded.heldFrame();
+    if (!frame || !mFrameOutput->takeDecoded(frame)) return false;
+    attachToOwnDestination(mPingPong[mCurrentIndex]);
+    frameBufferManager()->pop(false);
+    mOutputPassRan = false;
+    return true;
+}
+
 void RenderComp::endWithFrameOutput(GLTexture picture) {
     const int w = width(true);
     const int h = height(true);
@@ -315,7 +334,15 @@ bool RenderComp::drawLoneLayerDirectly(const TimeUnit& time, RenderLayer*& prepa
     // mask, an animation's composition): asked again after it.
     lone->prepareFrame(time);
     prepared = lone;
-    if (decoded) decoded->setPlanesPassThrough(false);
+    if (decoded && endWithDecoded(*lone, *decoded, time)) {
+        decoded->setPlanesPassThrough(false);
+        return true;
+    }
+    if (decoded) {
+        // Not taken from memory: uploaded, its conversion still put off.
+        decoded->uploadHeldFrame();
+        decoded->setPlanesPassThrough(false);
+    }
     const bool direct = lone->isRenderable() && lone->showsInputAsIs();
     GLTexture picture;
     if (direct) {

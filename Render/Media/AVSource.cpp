@@ -544,6 +544,7 @@ void AVSource::release(bool releaseComp) {
         deleteRotatePass();
         // The wish for planes stays, the GL objects go.
         if (mPlanes) mPlanes->release();
+        mHeldFrame.reset();
     }
     mLastFrame = -1;
     mLastTime = -1000.0;

@@ -136,6 +136,13 @@ public:
     // preparation unconverted; it converts what it did not take.
     void setPlanesPassThrough(bool allowed);
     void convertPendingPlanes();
+    // While planes pass through, a video's frame in planes from the cache
+    // is held as it was decoded instead of uploaded, for a root to take
+    // from memory: the texture keeps the picture before until the frame is
+    // uploaded (uploadHeldFrame, or the next preparation without the pass
+    // through). Null when no frame waits.
+    const std::shared_ptr<const KYPixelData>& heldFrame() const { return mHeldFrame; }
+    void uploadHeldFrame();
     // Whether the decoder is to keep this source's frames as planes (where
     // they come so); a refusal holds for good.
     void setPlanesWanted(bool wanted);
@@ -246,6 +253,8 @@ private:
     // so (false otherwise).
     void uploadPlanes(const KYPixelData& pixels);
     bool uploadProviderPlanes();
+    // Whether a frame of planes of the size may wait in memory (heldFrame).
+    bool mayHoldPlanes(int32_t width, int32_t height) const;
 
     // ---- helpers ----
     RenderSettings* settings() const;
@@ -286,6 +295,8 @@ private:
     GLTexture mTexture;
     // A video's frame as decoded planes, made once planes are wanted or come.
     std::unique_ptr<SourcePlanes> mPlanes;
+    // The cache's frame whose upload waits (heldFrame).
+    std::shared_ptr<const KYPixelData> mHeldFrame;
     // Asked of the cache for its RGBA video frames (setRowsBottomUpWanted).
     bool mRowsBottomUpWanted = false;
     // The size of the last frame uploaded from the cache or from an image

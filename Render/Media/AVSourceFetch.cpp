@@ -48,7 +48,8 @@ bool playsBackwards(const RenderLayer* layer) {
 void AVSource::prepareFrame(RenderLayer* layer, const TimeUnit& layerTime, bool render) {
     if (mUsers.empty() || !mValid) return;
     // Planes a root took as they were leave the RGBA behind; anything else
-    // that shows the frame gets it converted.
+    // that shows the frame gets it uploaded and converted.
+    if (mHeldFrame && !(mPlanes && mPlanes->passThrough())) uploadHeldFrame();
     if (mPlanes && mPlanes->isPending() && !mPlanes->passThrough()) convertPendingPlanes();
     mInactiveUsers.erase(layer);
     const TimeUnit time = offsetTime(layerTime);
@@ -179,12 +180,22 @@ TimeUnit AVSource::mapCompTime(const TimeUnit& time) const {
 
 bool AVSource::uploadCachedFrame(double seconds, bool onlyNewTimes, uint32_t externalFormat) {
     const std::shared_ptr<KYPixelData> pixels = cache()->frameAt(mKey, seconds);
-    if (!pixels) return false;
+    if (!pixels) {
+        mHeldFrame.reset();
+        return false;
+    }
     if (onlyNewTimes) {
         if (timeEqual(pixels->time().seconds(), mLastTime, true)) return true;
         mLastTime = pixels->time().seconds();
     }
+    mHeldFrame.reset();
     if (pixels->pixelFormat() == kPixelFormatYUV420P) {
+        // A root that may take the frame from memory finds it here; it is
+        // uploaded only if the root does not.
+        if (!pixels->rowsBottomUp() && mayHoldPlanes(pixels->width(), pixels->height())) {
+            mHeldFrame = pixels;
+            return true;
+        }
         uploadPlanes(*pixels);
         // A turned picture is turned from its RGBA.
         if (mRotatePass) convertPendingPlanes();
@@ -232,11 +243,21 @@ void AVSource::fetchVideoFrame(RenderLayer* layer, const TimeUnit& time) {
 }
 
 bool AVSource::uploadProviderPlanes() {
+    mHeldFrame.reset();
     if (!mPlanes || !mPlanes->wanted()) return false;
     YuvColorSpace colour;
     uint8_t* packed = mProvider->copyPlanes(colour);
     if (!packed) return false;
     const VideoSourceMetadata& metadata = *mProvider->metadata();
+    if (mayHoldPlanes(metadata.mWidth, metadata.mHeight)) {
+        // Kept as the cache keeps its frames, for a root to take from memory.
+        auto frame = std::make_shared<KYPixelData>();
+        if (frame->fill(packed, metadata.mWidth, metadata.mHeight, kPixelFormatYUV420P,
+                        mProvider->currentTime(), false, colour)) {
+            mHeldFrame = std::move(frame);
+            return true;
+        }
+    }
     mPlanes->upload(packed, Yuv420Layout{metadata.mWidth, metadata.mHeight}, colour, mTexture, mTextureWidth,
                     mTextureHeight);
     std::free(packed);
@@ -247,6 +268,20 @@ void AVSource::uploadPlanes(const KYPixelData& pixels) {
     if (!mPlanes) mPlanes = std::make_unique<SourcePlanes>();
     mPlanes->upload(pixels.pixels(), Yuv420Layout{pixels.width(), pixels.height()}, pixels.colour(), mTexture,
                     mTextureWidth, mTextureHeight);
+}
+
+bool AVSource::mayHoldPlanes(int32_t width, int32_t height) const {
+    // Only over a texture of the frame's size, so that what reads the
+    // texture before the root decides finds the one it always had.
+    const bool sameTexture = mTexture.id() != 0 && mTextureWidth == width && mTextureHeight == height;
+    return sameTexture && !mRotatePass && mPlanes && mPlanes->passThrough();
+}
+
+void AVSource::uploadHeldFrame() {
+    if (!mHeldFrame) return;
+    const std::shared_ptr<const KYPixelData> frame = std::move(mHeldFrame);
+    mHeldFrame.reset();
+    uploadPlanes(*frame);
 }
 
 void AVSource::setPlanesPassThrough(bool allowed) {

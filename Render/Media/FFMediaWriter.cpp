@@ -19,6 +19,25 @@ void reportStreamError(int32_t* error, int32_t value) {
     if (error) *error = value;
 }
 
+// Adds the time from its making to its end to a sum.
+class SpanTimer {
+public:
+    explicit SpanTimer(std::chrono::nanoseconds& sum) : mSum(sum), mStart(std::chrono::steady_clock::now()) {}
+    ~SpanTimer() { mSum += std::chrono::steady_clock::now() - mStart; }
+    SpanTimer(const SpanTimer&) = delete;
+    SpanTimer& operator=(const SpanTimer&) = delete;
+
+private:
+    std::chrono::nanoseconds& mSum;
+    std::chrono::steady_clock::time_point mStart;
+};
+
+// The owner of planes an encoder's frame refers to, let go with the frame's
+// last reference.
+void releaseOwner(void* opaque, uint8_t* /*data*/) {
+    delete static_cast<std::shared_ptr<const void>*>(opaque);
+}
+
 // The encoder's frame threads, each holding a picture in flight (some 13 MB
 // at 1080p): x264's own choice, one and a half per core, held to 12. An
 // export decodes, draws and converts beside the encoder, which at 12 keeps
@@ -87,7 +106,11 @@ bool FFMediaWriter::open() {
 int32_t FFMediaWriter::writeVideoFrame(const uint8_t* rgba, int32_t pts, int32_t, int32_t* gotPacket) {
     if (gotPacket) *gotPacket = 0;
     if (!rgba || !mVideoCodec || !mRgbaToYuv || !mOutput.writable()) return -1;
-    AVFrame* yuv = mRgbaToYuv->convert(rgba);
+    AVFrame* yuv = nullptr;
+    {
+        const SpanTimer timer(mConversionTime);
+        yuv = mRgbaToYuv->convert(rgba);
+    }
     if (!yuv) return AVERROR(ENOMEM);
     yuv->pict_type = AV_PICTURE_TYPE_NONE;
     yuv->pts = pts;
@@ -100,7 +123,11 @@ int32_t FFMediaWriter::writeVideoFrame(const uint8_t* rgba, size_t size, int32_t
     if (!mRgbaToYuv || size < static_cast<size_t>(mRgbaToYuv->rgbaBytes())) return -1;
     if (!bottomUp) return writeVideoFrame(rgba, pts, unused, gotPacket);
     if (!rgba || !mVideoCodec || !mOutput.writable()) return -1;
-    AVFrame* yuv = mRgbaToYuv->convert(rgba, true);
+    AVFrame* yuv = nullptr;
+    {
+        const SpanTimer timer(mConversionTime);
+        yuv = mRgbaToYuv->convert(rgba, true);
+    }
     if (!yuv) return AVERROR(ENOMEM);
     yuv->pict_type = AV_PICTURE_TYPE_NONE;
     yuv->pts = pts;
@@ -121,6 +148,7 @@ int32_t FFMediaWriter::writeYuvFrame(const uint8_t* packed, size_t size, int32_t
         if (av_frame_get_buffer(frame.get(), 0) < 0) return AVERROR(ENOMEM);
         mYuvFrame = std::move(frame);
     }
+    const SpanTimer timer(mConversionTime);
     // The encoder may still hold the last picture: the frame then moves to
     // a new buffer.
     if (av_frame_make_writable(mYuvFrame.get()) < 0) return AVERROR(ENOMEM);
@@ -137,9 +165,38 @@ int32_t FFMediaWriter::writeYuvFrame(const uint8_t* packed, size_t size, int32_t
     return encodeVideo(frame, gotPacket);
 }
 
+int32_t FFMediaWriter::writeYuvPlanes(const uint8_t* packed, const Yuv420Layout& layout,
+                                      std::shared_ptr<const void> owner, int32_t pts, int32_t* gotPacket) {
+    if (gotPacket) *gotPacket = 0;
+    if (!packed || !(layout == yuvLayout()) || !mVideoCodec || !mOutput.writable()) return -1;
+    AVFramePtr frame(av_frame_alloc());
+    if (!frame) return AVERROR(ENOMEM);
+    auto* held = new std::shared_ptr<const void>(std::move(owner));
+    // Read only: the encoder copies the samples if it ever needs to change them.
+    frame->buf[0] = av_buffer_create(const_cast<uint8_t*>(packed), static_cast<size_t>(layout.bytes()),
+                                     releaseOwner, held, AV_BUFFER_FLAG_READONLY);
+    if (!frame->buf[0]) {
+        delete held;
+        return AVERROR(ENOMEM);
+    }
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = mWidth;
+    frame->height = mHeight;
+    mColour.tag(frame.get());
+    const size_t offsets[3] = {0, layout.cbOffset(), layout.crOffset()};
+    for (int plane = 0; plane < 3; ++plane) {
+        frame->data[plane] = const_cast<uint8_t*>(packed) + offsets[plane];
+        frame->linesize[plane] = layout.stride();
+    }
+    frame->pict_type = AV_PICTURE_TYPE_NONE;
+    frame->pts = pts;
+    return encodeVideo(frame.get(), gotPacket);
+}
+
 int32_t FFMediaWriter::encodeVideo(const AVFrame* frame, int32_t* gotPacket) {
     if (gotPacket) *gotPacket = 0;
     if (!mHasVideo || !mVideoCodec || !mOutput.writable()) return -1;
+    if (frame && mObserver) mObserver(*frame);
     return encodeVideoPackets(*mVideoCodec, mOutput, mVideoStream, frame, mNumPacket, gotPacket);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,7 +43,20 @@ public:
     // conversion, the samples copied into the encoder's frame. -1 when the
     // buffer is short or the stream is not open.
     int32_t writeYuvFrame(const uint8_t* packed, size_t size, int32_t pts, int32_t* gotPacket);
+    // Encodes one picture in the stream's Y'CbCr 4:2:0 (layout and rules)
+    // from packed planes in place, without a copy: the encoder's frame
+    // refers to the samples, and holds owner for as long as it needs them.
+    // -1 when the picture is of another layout or the stream is not open.
+    int32_t writeYuvPlanes(const uint8_t* packed, const Yuv420Layout& layout,
+                           std::shared_ptr<const void> owner, int32_t pts, int32_t* gotPacket);
     Yuv420Layout yuvLayout() const { return Yuv420Layout{mWidth, mHeight}; }
+    // Called with every picture just before the encoder takes it, on the
+    // thread that writes (a check of what the encoder is given).
+    using PictureObserver = std::function<void(const AVFrame&)>;
+    void setPictureObserver(PictureObserver observer) { mObserver = std::move(observer); }
+    // Time spent turning RGBA pictures into Y'CbCr and copying packed
+    // pictures into the encoder's frame, summed.
+    std::chrono::nanoseconds conversionTime() const { return mConversionTime; }
 
     // An AAC stream fed with frames of the given sample format (the encoder's
     // frame size, usually 1024 samples, per frame).
@@ -96,6 +111,8 @@ private:
     float mBitRateFactor = kDefaultBitRateFactor;
     int64_t mVideoBitRate = 0;
     YuvColorSpace mColour;
+    PictureObserver mObserver;
+    std::chrono::nanoseconds mConversionTime{0};
 };
 
 }  // namespace KYVideoEngine::Core

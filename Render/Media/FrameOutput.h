@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Render/Core/Color.h"
 #include "Render/GL/GLTexture.h"
@@ -8,6 +9,8 @@
 #include "Render/Media/YuvColorSpace.h"
 
 namespace KYVideoEngine::Core {
+
+class KYPixelData;
 
 // What a render root hands its finished frame to instead of drawing it
 // through its output pass: an export's own target, say. The root calls it
@@ -28,6 +31,13 @@ public:
     // take it so (another size or other rules): the root then hands the
     // picture converted to drawFrame.
     virtual bool drawPlanes(GLTexture planes, const Yuv420Layout& layout, const YuvColorSpace& colour) = 0;
+    // The frame as it was decoded, still in memory and never uploaded: an
+    // opaque full-frame picture in the cache's packed Y'CbCr 4:2:0 planes
+    // and the colour rules they name. An output that takes it so (its size
+    // and rules) keeps the reference for as long as it needs the samples:
+    // the root then draws nothing for the frame. False: the root uploads it
+    // and goes on as for any other picture.
+    virtual bool takeDecoded(const std::shared_ptr<const KYPixelData>& /*frame*/) { return false; }
     // The frame's picture as drawFrame takes it, in the root's own texture,
     // which the root gives up so that its read can wait while the next
     // frames draw: the output keeps the texture and answers another one of

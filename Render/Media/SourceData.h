@@ -83,6 +83,11 @@ struct SourceData {
     // when no task runs): a frame between the two is on its way.
     std::atomic<int64_t> mDecodingKey{-1};
     std::atomic<int64_t> mTaskLastKey{-1};
+    // The frames of a newer play window, left by a task that found the pool
+    // decoder busy with an older one: the running task decodes them next
+    // (under the cache lock).
+    std::vector<int64_t> mWaitingKeys;
+    bool mKeysWaiting = false;
     // A source takes its frames as Y'CbCr planes where they come so.
     std::atomic<bool> mPlanesWanted{false};
     // A source takes its RGBA frames with the bottom row first (GL's way up)

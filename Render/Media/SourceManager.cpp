@@ -373,6 +373,7 @@ SourceManager::DecodedFrame SourceManager::decodeWith(const SourceData& record,
                                                       BaseVideoSourceProvider& provider,
                                                       const TimeUnit& time) {
     DecodedFrame decoded;
+    const auto start = std::chrono::steady_clock::now();
     provider.seekTo(mRenderContext, time);
     if (record.mPlanesWanted.load()) decoded.pixels = provider.copyPlanes(decoded.colour);
     decoded.pixelFormat = decoded.pixels ? kPixelFormatYUV420P : record.mPixelFormat;
@@ -390,6 +391,9 @@ SourceManager::DecodedFrame SourceManager::decodeWith(const SourceData& record,
             decoded.height = item->mHeight;
         }
     }
+    mDecodeNanos.fetch_add(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count());
     return decoded;
 }
 
@@ -512,6 +516,8 @@ void SourceManager::unloadSource(SourceData& record) {
     // thread that renders would wait behind it): a busy decoder is left to
     // the task that uses it.
     record.mLoading.store(false);
+    record.mWaitingKeys.clear();
+    record.mKeysWaiting = false;
     record.mPoolProviderStale.store(true);
     if (record.mPoolLock.tryWait()) {
         record.mPoolProviderStale.store(false);

@@ -132,6 +132,9 @@ public:
     // Time the rendering thread spent decoding (or waiting for a decoder)
     // on misses, summed since the cache was made.
     std::chrono::nanoseconds missWaitTime() const { return std::chrono::nanoseconds(mMissWaitNanos.load()); }
+    // Time spent decoding frames (seeking, decoding and laying out their
+    // pixels), on every thread, summed since the cache was made.
+    std::chrono::nanoseconds decodeTime() const { return std::chrono::nanoseconds(mDecodeNanos.load()); }
     int64_t pendingTaskCount() const { return mPendingTasks->load(); }
     // Waits until no task is queued or running; false after the timeout.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
@@ -203,6 +206,14 @@ private:
     // follows then).
     void loadSource(SourceData* record, const std::vector<int64_t>& keys);
     bool loadVideoFrames(SourceData& record, const std::vector<int64_t>& keys);
+    // Decodes the keys of one window (loadVideoFrames); Stopped when the
+    // task is to end after them (stopping, over budget, the play position
+    // moved on), Failed when it ended already.
+    enum class WindowEnd { Done, Stopped, Failed };
+    WindowEnd decodeVideoWindow(SourceData& record, const std::vector<int64_t>& keys);
+    // The keys of the newer window waiting for the running task, taken;
+    // false when none waits or the record lost its users.
+    bool takeWaitingKeys(SourceData& record, std::vector<int64_t>& keys);
     bool loadGifFrames(SourceData& record, const std::vector<int64_t>& keys);
     bool loadSequenceFiles(SourceData& record, const std::vector<int64_t>& keys);
     bool loadStillImage(SourceData& record);
@@ -248,6 +259,7 @@ private:
     std::atomic<int64_t> mMisses{0};
     std::atomic<int64_t> mPoolDecodes{0};
     std::atomic<int64_t> mMissWaitNanos{0};
+    std::atomic<int64_t> mDecodeNanos{0};
     std::atomic<int> mDecodeAhead{PrefetchWindow::kDecodeAheadFrames};
     std::atomic<int64_t> mDecodeAheadBytes{0};
     // Told each time a pool task stores a frame: a frame that misses while a

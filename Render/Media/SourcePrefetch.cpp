@@ -350,18 +350,64 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         dropUnwantedFrames(record, keys);
         // Nothing shows a record without users; the test is made under the
         // cache lock, so an unload that follows clears the mark set here.
-        if (record.mUsers.empty() || record.mLoading.exchange(true)) return false;
+        if (record.mUsers.empty()) return false;
+        if (record.mLoading.exchange(true)) {
+            // The decoder is busy with an older window: the task that holds
+            // it goes on with this one, without a gap in which the frames
+            // wanted next come from nobody.
+            record.mWaitingKeys = keys;
+            record.mKeysWaiting = true;
+            return false;
+        }
     }
+    std::vector<int64_t> window = keys;
+    for (;;) {
+        const WindowEnd end = decodeVideoWindow(record, window);
+        if (end == WindowEnd::Failed) return false;
+        if (end == WindowEnd::Stopped) {
+            endVideoTask(record);
+            return true;
+        }
+        if (!takeWaitingKeys(record, window)) return true;
+    }
+}
+
+bool SourceManager::takeWaitingKeys(SourceData& record, std::vector<int64_t>& keys) {
+    {
+        SemaphoreLock cache(mCacheLock);
+        if (record.mKeysWaiting && !record.mUsers.empty() && !stopping()) {
+            keys = std::move(record.mWaitingKeys);
+            record.mWaitingKeys.clear();
+            record.mKeysWaiting = false;
+            dropUnwantedFrames(record, keys);
+            return true;
+        }
+        record.mWaitingKeys.clear();
+        record.mKeysWaiting = false;
+        // Ended under the lock: a task that comes after finds the decoder
+        // free and runs itself.
+        record.mDecodingKey = -1;
+        record.mTaskLastKey = -1;
+        record.mLoading.store(false);
+    }
+    frameStored();
+    return false;
+}
+
+SourceManager::WindowEnd SourceManager::decodeVideoWindow(SourceData& record,
+                                                          const std::vector<int64_t>& keys) {
     const int64_t startFrame = mCurrentFrame.load();
     if (!keys.empty()) record.mTaskLastKey = keys.back();
     for (int64_t key : keys) {
-        if (stopping()) break;
+        if (stopping()) return WindowEnd::Stopped;
         if (mUsage.load() >= mBudget) {
             mPool.clearTasks();
-            break;
+            return WindowEnd::Stopped;
         }
         if (!claimFrame(record, key, false)) continue;
-        if (startFrame + kTaskFrameDrift < mCurrentFrame.load()) break;
+        // The play position moved on: a newer window, if one came, is
+        // decoded instead.
+        if (startFrame + kTaskFrameDrift < mCurrentFrame.load()) return WindowEnd::Done;
         record.mDecodingKey = key;
 
         DecodedFrame decoded;
@@ -370,14 +416,14 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
             if (!record.mLoading.load()) {
                 pool.unlock();
                 endVideoTask(record);
-                return false;
+                return WindowEnd::Failed;
             }
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
             if (!record.mPoolProvider->isValid()) {
                 logError("Video not find or unsupport video format : %s", record.firstPath().c_str());
                 pool.unlock();
                 endVideoTask(record);
-                return false;
+                return WindowEnd::Failed;
             }
             decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
@@ -389,8 +435,7 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
         }
         frameStored();
     }
-    endVideoTask(record);
-    return true;
+    return WindowEnd::Done;
 }
 
 void SourceManager::frameStored() {

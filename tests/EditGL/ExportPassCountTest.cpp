@@ -70,8 +70,11 @@ void addExtra(ExportTestProject& project, KYZUMediaTrack* track, Extra extra) {
 
 // With the conversion to Y'CbCr on the GPU or in the writer alike. The
 // first frame was decoded into RGBA for the preview before the export: it
-// may take a conversion pass (two draws, luma and chroma) of its own.
-TEST_F(ExportPassCount, ALoneFullFrameTrackCostsOneUploadOneDrawAndOneReadBack) {
+// may take a conversion pass (two draws, luma and chroma) of its own, and
+// the frame after it too (its texture is made at the planes' size first).
+// Every later frame of a lone full-frame track goes from the decoder to the
+// encoder in memory: no upload, no draw, no copy, no read-back.
+TEST_F(ExportPassCount, ALoneFullFrameTrackGoesToTheEncoderWithoutGLWork) {
     using Conversion = KYVideoExporter::Conversion;
     struct Case {
         const char* what;
@@ -100,26 +103,28 @@ TEST_F(ExportPassCount, ALoneFullFrameTrackCostsOneUploadOneDrawAndOneReadBack) 
 
             ASSERT_TRUE(exporter.run());
 
-            ASSERT_EQ(counter.readBacks().size(), kFrames);
+            const size_t direct = static_cast<size_t>(exporter.times().directFrames);
+            ASSERT_EQ(counter.readBacks().size(), kFrames - direct);
             size_t yuvReads = 0;
             for (const GLCallCounter::Picture& read : counter.readBacks()) {
                 if (read.width == kWidth / 4 && read.height == kHeight * 3 / 2) ++yuvReads;
             }
+            size_t pictures = 0;
+            for (const GLCallCounter::Picture& upload : counter.textureUploads()) {
+                if (upload.height >= kHeight) ++pictures;
+            }
             if (c.fast) {
-                // Every later frame: its planes uploaded, copied whole into
-                // the read-back target and read back in Y'CbCr.
-                EXPECT_EQ(counter.copies().size(), kFrames - 1);
+                EXPECT_GE(direct, kFrames - 2);
+                // The frames before: their planes uploaded, copied whole
+                // into the read-back target and read back in Y'CbCr.
+                EXPECT_LE(counter.copies().size(), kFrames - direct);
                 EXPECT_LE(counter.draws().size(), 2u);
                 EXPECT_EQ(counter.colourClears(), 0u);
-                EXPECT_GE(yuvReads, kFrames - 1);
-                size_t pictures = 0;
-                for (const GLCallCounter::Picture& upload : counter.textureUploads()) {
-                    if (upload.height >= kHeight) ++pictures;
-                }
-                EXPECT_EQ(pictures, kFrames - 1);
+                EXPECT_LE(pictures, kFrames - direct);
             } else {
                 // The composition drawn each frame, then read back in the
                 // form the conversion asks for.
+                EXPECT_EQ(direct, 0u);
                 EXPECT_GE(counter.drawsAt(kWidth, kHeight), kFrames) << "the full path";
                 EXPECT_EQ(yuvReads, conversion == Conversion::Gpu ? kFrames : 0u);
             }

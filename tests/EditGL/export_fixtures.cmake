@@ -26,6 +26,14 @@ ky_media_fixture(export_vfr_timecode.mkv -f lavfi -i color=c=gray:s=128x32:r=24:
 ky_media_fixture(export_frame_numbers.mp4 -f lavfi -i color=c=gray:s=128x32:r=25:d=2 -vf
     "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)':cb=128:cr=128" -c:v libx264 -preset ultrafast -qp 10
     -pix_fmt yuv420p)
+# The same two seconds in other colour rules than a movie of that size is
+# written in: full range, and BT.709 (tagged as HD is).
+ky_media_fixture(export_frame_numbers_full.mp4 -f lavfi -i color=c=gray:s=128x32:r=25:d=2 -vf
+    "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)':cb=128:cr=128" -c:v libx264 -preset ultrafast -qp 10
+    -pix_fmt yuv420p -color_range pc)
+ky_media_fixture(export_frame_numbers_709.mp4 -f lavfi -i color=c=gray:s=128x32:r=25:d=2 -vf
+    "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)':cb=128:cr=128" -c:v libx264 -preset ultrafast -qp 10
+    -pix_fmt yuv420p -colorspace bt709 -color_primaries bt709 -color_trc bt709 -color_range tv)
 # Eight seconds at 25 fps numbered the same way, for speed curves to play
 # through.
 ky_media_fixture(speed_frame_numbers.mp4 -f lavfi -i color=c=gray:s=128x32:r=25:d=8 -vf

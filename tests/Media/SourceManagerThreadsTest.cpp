@@ -92,17 +92,24 @@ TEST_F(SourceManagerThreadsTest, AVideoTaskStopsWhenThePlayPositionMovedOn) {
     mCache->setCurrentFrame(10);
     ASSERT_TRUE(delegate.waitForPoolEntry());
 
-    // The tasks of frame 16 end at once: the one of frame 10 still works.
+    // The tasks of frame 16 end at once, leaving their window to the one of
+    // frame 10, which still works.
     mCache->setCurrentFrame(16);
     ASSERT_TRUE(waitForPending(*mCache, 1));
     delegate.open();
     ASSERT_TRUE(mCache->waitUntilIdle(30s));
 
     // Its first frame was dropped by the new position, and it decoded no
-    // other: frame 16 is more than five frames past 10.
-    EXPECT_EQ(mCache->poolDecodeCount(), 0);
+    // other of its own window (frame 16 is more than five frames past 10):
+    // it went on with the window of frame 16, without a gap.
+    EXPECT_GT(mCache->poolDecodeCount(), 0);
     EXPECT_FALSE(record->mLoading.load());
-    for (const auto& frame : record->mFrames) EXPECT_FALSE(frame.second->isValid()) << frame.first;
+    const int64_t from = static_cast<int64_t>(16 / 25.0 * 1e6);
+    for (const auto& frame : record->mFrames) {
+        if (frame.first < from) {
+            EXPECT_FALSE(frame.second->isValid()) << frame.first;
+        }
+    }
 }
 
 TEST_F(SourceManagerThreadsTest, UnloadingARecordDoesNotWaitForItsDecodeUnderWay) {

@@ -23,6 +23,16 @@ FFTestDecoder::Picture toRgba(const AVFrame* frame, AVRational timeBase) {
     picture.seconds = pts * av_q2d(timeBase);
     const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format));
     picture.decodedFormat = name ? name : "";
+    if (frame->format == AV_PIX_FMT_YUV420P || frame->format == AV_PIX_FMT_YUVJ420P) {
+        const int widths[3] = {frame->width, (frame->width + 1) / 2, (frame->width + 1) / 2};
+        const int heights[3] = {frame->height, (frame->height + 1) / 2, (frame->height + 1) / 2};
+        for (int plane = 0; plane < 3; ++plane) {
+            for (int y = 0; y < heights[plane]; ++y) {
+                const uint8_t* row = frame->data[plane] + static_cast<ptrdiff_t>(y) * frame->linesize[plane];
+                picture.planes.insert(picture.planes.end(), row, row + widths[plane]);
+            }
+        }
+    }
     picture.rgba.resize(size_t(frame->width) * frame->height * 4);
     SwsContextPtr scaler(sws_getContext(
         frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width, frame->height,

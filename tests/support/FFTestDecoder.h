@@ -16,6 +16,9 @@ public:
         double seconds = 0;         // presentation time
         std::string decodedFormat;  // pixel format the decoder produced
         std::vector<uint8_t> rgba;  // tight rows, the top row first
+        // The decoded samples of an 8-bit 4:2:0 picture as they came: tight
+        // Y rows, then Cb rows, then Cr rows (empty for other formats).
+        std::vector<uint8_t> planes;
 
         const uint8_t* pixel(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
     };

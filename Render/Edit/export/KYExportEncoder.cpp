@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "Render/Media/FFMediaWriter.h"
+#include "Render/Media/KYPixelData.h"
 #include "Render/log/corelog.h"
 
 namespace KYEdit {
@@ -108,14 +109,32 @@ void KYExportEncoder::giveBack(uint8_t* pixels) {
         std::lock_guard<std::mutex> lock(mMutex);
         mFree.push_back(pixels);
     }
-    mReleased.notify_one();
+    mReleased.notify_all();
 }
 
 void KYExportEncoder::submit(uint8_t* pixels, const KYExportPictureForm& form, int32_t index,
                              std::vector<KYExportAudioBlock> audio) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mQueue.push_back(Frame{pixels, form, index, std::move(audio)});
+        mQueue.push_back(Frame{pixels, form, index, std::move(audio), nullptr});
+    }
+    mQueued.notify_one();
+}
+
+void KYExportEncoder::submitDecoded(std::shared_ptr<const KYVideoEngine::Core::KYPixelData> decoded,
+                                    int32_t index, std::vector<KYExportAudioBlock> audio) {
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_lock<std::mutex> lock(mMutex);
+        mReleased.wait(lock, [this] { return mDecodedQueued < mBuffers.size() || mClosing; });
+        mSlotWait += std::chrono::steady_clock::now() - start;
+        ++mDecodedQueued;
+        Frame frame;
+        frame.form.yuv = true;
+        frame.index = index;
+        frame.audio = std::move(audio);
+        frame.decoded = std::move(decoded);
+        mQueue.push_back(std::move(frame));
     }
     mQueued.notify_one();
 }
@@ -146,6 +165,7 @@ void KYExportEncoder::work() {
         if (mQueue.empty()) return;
         Frame frame = std::move(mQueue.front());
         mQueue.pop_front();
+        if (frame.decoded) --mDecodedQueued;
         const bool skip = mFailed;
         lock.unlock();
 
@@ -156,13 +176,15 @@ void KYExportEncoder::work() {
         } else {
             written = encode(frame);
         }
+        // The decoded frame goes back to the cache's keeping.
+        frame.decoded.reset();
         const auto spent = std::chrono::steady_clock::now() - start;
 
         lock.lock();
         mEncodeTime += spent;
         if (!written) mFailed = true;
-        mFree.push_back(frame.pixels);
-        mReleased.notify_one();
+        if (frame.pixels) mFree.push_back(frame.pixels);
+        mReleased.notify_all();
     }
 }
 
@@ -173,11 +195,33 @@ bool KYExportEncoder::encode(Frame& frame) {
         freePlanes(block);
     }
     if (!written) return false;
+    if (frame.decoded) {
+        const KYVideoEngine::Core::KYPixelData& decoded = *frame.decoded;
+        const KYVideoEngine::Core::Yuv420Layout layout{decoded.width(), decoded.height()};
+        mEncodingDecoded = true;
+        const int result =
+            mWriter.writeYuvPlanes(decoded.pixels(), layout, frame.decoded, frame.index, nullptr);
+        mEncodingDecoded = false;
+        if (result < 0) {
+            logError("KYVideoExporter: writing video frame %d failed (%d)", frame.index, result);
+            return false;
+        }
+        return true;
+    }
     const KYExportPictureForm& form = frame.form;
     if (!form.yuv && form.overBackground) layOverBackground(frame.pixels, mFrameBytes / 4, form.background);
-    const int result =
-        form.yuv ? mWriter.writeYuvFrame(frame.pixels, mFrameBytes, frame.index, nullptr)
-                 : mWriter.writeVideoFrame(frame.pixels, mFrameBytes, frame.index, 0, nullptr, form.bottomUp);
+    int result = 0;
+    if (form.yuv) {
+        // The read-back buffer itself goes to the encoder, which refers to
+        // its samples without a copy; the buffer comes back to the pool when
+        // the encoder lets go of the picture.
+        uint8_t* pixels = frame.pixels;
+        frame.pixels = nullptr;
+        std::shared_ptr<void> owner(pixels, [this](void* bytes) { giveBack(static_cast<uint8_t*>(bytes)); });
+        result = mWriter.writeYuvPlanes(pixels, mWriter.yuvLayout(), std::move(owner), frame.index, nullptr);
+    } else {
+        result = mWriter.writeVideoFrame(frame.pixels, mFrameBytes, frame.index, 0, nullptr, form.bottomUp);
+    }
     if (result < 0) {
         logError("KYVideoExporter: writing video frame %d failed (%d)", frame.index, result);
         return false;

@@ -16,7 +16,8 @@ struct AVFrame;
 
 namespace KYVideoEngine::Core {
 class FFMediaWriter;
-}
+class KYPixelData;
+}  // namespace KYVideoEngine::Core
 
 namespace KYEdit {
 
@@ -72,9 +73,19 @@ public:
     // encoder frees).
     void submit(uint8_t* pixels, const KYExportPictureForm& form, int32_t index,
                 std::vector<KYExportAudioBlock> audio);
+    // Queues a decoded frame (packed Y'CbCr 4:2:0 in the writer's layout
+    // and colour rules) whose planes go to the writer as they are, after the
+    // sound blocks; the frame is held until the encoder has its samples.
+    // Waits while as many frames as there are buffers are queued, so that
+    // the decoded frames held stay few whatever the encoder's speed.
+    void submitDecoded(std::shared_ptr<const KYVideoEngine::Core::KYPixelData> decoded, int32_t index,
+                       std::vector<KYExportAudioBlock> audio);
     // Encodes everything queued, then ends the thread. Idempotent.
     void finish();
 
+    // On the encoding thread, while a picture is written: whether it is a
+    // decoded frame's planes as they are.
+    bool encodingDecoded() const { return mEncodingDecoded; }
     // Whether a write failed; later frames are then dropped unencoded.
     bool failed() const;
     // Time the thread spent encoding, and the drawing thread waiting in buffer().
@@ -87,6 +98,7 @@ private:
         KYExportPictureForm form;
         int32_t index = 0;
         std::vector<KYExportAudioBlock> audio;
+        std::shared_ptr<const KYVideoEngine::Core::KYPixelData> decoded;
     };
 
     void work();
@@ -104,12 +116,16 @@ private:
     std::condition_variable mQueued;
     std::condition_variable mReleased;
     std::deque<Frame> mQueue;
+    // Decoded frames in the queue.
+    size_t mDecodedQueued = 0;
     std::vector<uint8_t*> mFree;
     bool mClosing = false;
     bool mFailed = false;
     std::chrono::nanoseconds mEncodeTime{0};
     // Only the drawing thread touches it.
     std::chrono::nanoseconds mSlotWait{0};
+    // Only the encoding thread touches it.
+    bool mEncodingDecoded = false;
     std::thread mThread;
 };
 

@@ -12,6 +12,8 @@
 #include "Render/GL/OpenGLSuite.h"
 #include "Render/GL/PixelReadback.h"
 #include "Render/GL/YuvPackPass.h"
+#include "Render/Media/KYPixelData.h"
+#include "Render/Media/PixelFormatCodes.h"
 #include "Render/Media/YuvPlanes.h"
 
 namespace KYEdit {
@@ -48,12 +50,13 @@ size_t KYExportFrameOutput::pictureBytes(const Yuv420Layout& layout) {
 }
 
 KYExportFrameOutput::KYExportFrameOutput(const Yuv420Layout& layout, const YuvColorSpace& colour,
-                                         bool convertOnGpu, Memory memory)
+                                         bool convertOnGpu, Memory memory, bool takesDecoded)
     : mLayout(layout),
       mColour(colour),
       mToYuv(YuvPlanes::toYuv(colour)),
       mConvertOnGpu(convertOnGpu),
-      mMemory(std::move(memory)) {}
+      mMemory(std::move(memory)),
+      mTakesDecoded(takesDecoded) {}
 
 KYExportFrameOutput::~KYExportFrameOutput() {
     if (mOver) mOver->release();
@@ -183,6 +186,22 @@ bool KYExportFrameOutput::drawPlanes(GLTexture planes, const Yuv420Layout& layou
     // Not kept attached: the texture is the source's to delete.
     mPlanesSource->texture(true);
     drawnInto(Form::Yuv);
+    return true;
+}
+
+bool KYExportFrameOutput::takeDecoded(const std::shared_ptr<const KYPixelData>& frame) {
+    if (!mTakesDecoded || !frame || !isValid() || !frame->isValid() || !frame->pixels()) return false;
+    // The encoder's own form: 8-bit 4:2:0 planes of the movie's size in its
+    // matrix and range, the top row first.
+    if (frame->pixelFormat() != kPixelFormatYUV420P || frame->rowsBottomUp()) return false;
+    if (!(Yuv420Layout{frame->width(), frame->height()} == mLayout) || !(frame->colour() == mColour))
+        return false;
+    readKept();
+    mFrame = Frame{};
+    mFrame.stage = Stage::Read;
+    mFrame.picture.yuv = true;
+    mFrame.decoded = frame;
+    mFrameDrawn = true;
     return true;
 }
 
@@ -321,6 +340,7 @@ bool KYExportFrameOutput::takeOldest(Picture& picture) {
     }
     picture.bytes = frame.bytes;
     picture.form = frame.picture;
+    picture.decoded = std::move(frame.decoded);
     return true;
 }
 

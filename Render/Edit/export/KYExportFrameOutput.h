@@ -17,6 +17,7 @@
 
 namespace KYVideoEngine::Core {
 class FullScreenRenderPass;
+class KYPixelData;
 class GLRenderDestination;
 class PixelReadback;
 class YuvPackPass;
@@ -26,6 +27,11 @@ namespace KYEdit {
 
 // Where an export's frames end, and how they come back into memory, in the
 // order they were drawn.
+//
+// A frame that is a source's decoded picture as it is, in the movie's size
+// and colour rules, is taken from the decoded-frame cache's memory without
+// being uploaded (takeDecoded): its planes go to the encoder as they are,
+// held until it has them. The other frames take the GL road below.
 //
 // A frame that comes as decoded planes in the movie's size and colour rules
 // is copied (a framebuffer blit) into one of a ring of Y'CbCr targets as it
@@ -57,9 +63,12 @@ public:
     };
     // A picture back in memory (a buffer from Memory::take), in its form:
     // packed Y'CbCr 4:2:0 in the layout, the top row first, or RGBA rows.
+    // Or a decoded frame taken as it is (decoded set, bytes null): packed
+    // Y'CbCr 4:2:0 in the movie's layout.
     struct Picture {
         uint8_t* bytes = nullptr;
         KYExportPictureForm form;
+        std::shared_ptr<const KYVideoEngine::Core::KYPixelData> decoded;
     };
     // Frames drawn and not yet taken, at most.
     static constexpr size_t kInFlight = 3;
@@ -68,9 +77,11 @@ public:
     static size_t pictureBytes(const KYVideoEngine::Core::Yuv420Layout& layout);
 
     // layout and colour: the movie's; convertOnGpu: whether pictures that
-    // come as RGBA are turned into Y'CbCr here.
+    // come as RGBA are turned into Y'CbCr here; takesDecoded: whether
+    // decoded frames are taken from memory (else every frame is drawn).
     KYExportFrameOutput(const KYVideoEngine::Core::Yuv420Layout& layout,
-                        const KYVideoEngine::Core::YuvColorSpace& colour, bool convertOnGpu, Memory memory);
+                        const KYVideoEngine::Core::YuvColorSpace& colour, bool convertOnGpu, Memory memory,
+                        bool takesDecoded = true);
     ~KYExportFrameOutput() override;
     KYExportFrameOutput(const KYExportFrameOutput&) = delete;
     KYExportFrameOutput& operator=(const KYExportFrameOutput&) = delete;
@@ -104,6 +115,7 @@ public:
                     const KYVideoEngine::Core::YuvColorSpace& colour) override;
     uint32_t keepFrame(KYVideoEngine::Core::GLTexture picture, int width, int height,
                        const KYVideoEngine::Core::Color& background) override;
+    bool takeDecoded(const std::shared_ptr<const KYVideoEngine::Core::KYPixelData>& frame) override;
 
 private:
     enum class Form { Yuv, Rgba };
@@ -123,6 +135,8 @@ private:
         uint32_t texture = 0;
         uint8_t* bytes = nullptr;
         KYExportPictureForm picture;
+        // A decoded frame taken as it is (Read, no memory of ours).
+        std::shared_ptr<const KYVideoEngine::Core::KYPixelData> decoded;
         bool failed = false;
     };
 
@@ -157,6 +171,7 @@ private:
     KYVideoEngine::Core::YuvTransform mToYuv;
     bool mConvertOnGpu;
     Memory mMemory;
+    bool mTakesDecoded;
     std::array<Ring, 2> mRings;
     std::unique_ptr<KYVideoEngine::Core::YuvPackPass> mPack;
     std::unique_ptr<KYVideoEngine::Core::FullScreenRenderPass> mOver;

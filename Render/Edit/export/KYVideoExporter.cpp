@@ -51,6 +51,12 @@ std::chrono::nanoseconds decodeWaitSoFar(KYEditManagerInternal* owner) {
     return cache ? cache->missWaitTime() : std::chrono::nanoseconds(0);
 }
 
+std::chrono::nanoseconds decodeTimeSoFar(KYEditManagerInternal* owner) {
+    ZuEditRender* root = owner->renderManager();
+    SourceManager* cache = root ? root->sourceManager() : nullptr;
+    return cache ? cache->decodeTime() : std::chrono::nanoseconds(0);
+}
+
 // Frames are drawn as fast as they come: the cache decodes the whole play
 // window ahead for as long as the run lasts, so its decoder never idles;
 // of large frames (an HD picture in RGBA), as many as 64 MiB hold.
@@ -134,7 +140,12 @@ bool KYVideoExporter::handOver(KYExportFrameOutput& output, std::deque<Read>& re
     reads.pop_front();
     KYExportFrameOutput::Picture picture;
     if (output.takeOldest(picture)) {
-        encoder.submit(picture.bytes, picture.form, read.index, std::move(read.blocks));
+        if (picture.decoded) {
+            ++mTimes.directFrames;
+            encoder.submitDecoded(std::move(picture.decoded), read.index, std::move(read.blocks));
+        } else {
+            encoder.submit(picture.bytes, picture.form, read.index, std::move(read.blocks));
+        }
         return true;
     }
     // A picture that never came back takes its sound with it.
@@ -251,11 +262,17 @@ bool KYVideoExporter::writeMovie() {
     KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr,
                             KYExportFrameOutput::pictureBytes(layout), kBufferSlots);
     if (!encoder.isValid()) return encodingFailed("no memory for the read-back buffer");
+    if (mObserver) {
+        // Called on the encoding thread, which alone reads the encoder's mark.
+        mWriter->setPictureObserver(
+            [this, &encoder](const AVFrame& picture) { mObserver(picture, encoder.encodingDecoded()); });
+    }
     // The frames come back in the movie's Y'CbCr where they can, in its
     // colour rules, each into a buffer of the encoder's.
     KYExportFrameOutput output(
         layout, mWriter->videoColorSpace(), convertsOnGpu(),
-        {[&encoder] { return encoder.buffer(); }, [&encoder](uint8_t* pixels) { encoder.giveBack(pixels); }});
+        {[&encoder] { return encoder.buffer(); }, [&encoder](uint8_t* pixels) { encoder.giveBack(pixels); }},
+        mDirectRoad);
     if (!output.isValid()) return encodingFailed("no GL context to read the frames back");
     const FrameOutputGuard outputGuard(mOwner->renderManager(), &output);
     ZuEditRender* root = mOwner->renderManager();
@@ -264,6 +281,7 @@ bool KYVideoExporter::writeMovie() {
     bool readFailed = false;
 
     const std::chrono::nanoseconds decodeWaitBefore = decodeWaitSoFar(mOwner);
+    const std::chrono::nanoseconds decodeBefore = decodeTimeSoFar(mOwner);
     bool cancelled = false;
     double t = 0.0;
     while (!mStop) {
@@ -309,10 +327,13 @@ bool KYVideoExporter::writeMovie() {
     mTimes.readBack += Clock::now() - drainStart;
     if (readFailed) logError("KYVideoExporter: reading a frame back failed: %s", mPath.c_str());
     encoder.finish();
+    mWriter->setPictureObserver(nullptr);
     const bool writeFailed = encoder.failed() || readFailed;
     mTimes.encode = encoder.encodeTime();
     mTimes.slotWait = encoder.slotWaitTime();
     mTimes.decodeWait = decodeWaitSoFar(mOwner) - decodeWaitBefore;
+    mTimes.decode = decodeTimeSoFar(mOwner) - decodeBefore;
+    mTimes.convert = mWriter->conversionTime();
     mTimes.total = Clock::now() - start;
     logInfo("Render loop finish, renderTime : %0.3f, encodeTime : %0.3f, totalTime : %0.3f",
             secondsOf(mTimes.render), secondsOf(mTimes.encode), secondsOf(mTimes.total));

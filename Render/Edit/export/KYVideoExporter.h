@@ -10,6 +10,8 @@
 #include "Render/Edit/KYZUExportError.h"
 #include "Render/Edit/KYZUExportVideoState.h"
 
+struct AVFrame;
+
 namespace KYVideoEngine::Core {
 class FFMediaWriter;
 }
@@ -56,10 +58,17 @@ public:
         std::chrono::nanoseconds readBack{0};
         // The drawing thread waiting for a free read-back buffer.
         std::chrono::nanoseconds slotWait{0};
-        // The worker encoding sound and pictures.
+        // The worker encoding sound and pictures, and of that the turning of
+        // pictures into the movie's Y'CbCr (and copies into the encoder's
+        // frame).
         std::chrono::nanoseconds encode{0};
+        std::chrono::nanoseconds convert{0};
+        // The decoded-frame cache decoding, on all its threads.
+        std::chrono::nanoseconds decode{0};
         std::chrono::nanoseconds total{0};
         int64_t frames = 0;
+        // Frames whose decoded planes went to the encoder as they were.
+        int64_t directFrames = 0;
     };
 
     // Why a run failed: the kind and the detail, the file it is about and
@@ -86,6 +95,15 @@ public:
 
     void setBitsPerPixel(float factor) { mBitsPerPixel = factor; }
     void setConversion(Conversion conversion) { mConversion = conversion; }
+    // Whether a frame that is one source's decoded picture as it is goes
+    // from the decoded-frame cache to the encoder without being drawn (on by
+    // default); off, every frame takes the GL road.
+    void setDirectRoad(bool allowed) { mDirectRoad = allowed; }
+    // Called with every picture the encoder is given, and whether it is a
+    // decoded frame's planes as they are, on the encoding thread.
+    void setPictureObserver(std::function<void(const AVFrame&, bool)> observer) {
+        mObserver = std::move(observer);
+    }
     void setCallback(Callback callback) { mCallback = std::move(callback); }
     // True when the whole project was written and the file finished well;
     // false on an empty path, a writer that cannot be set up, a cancel, a
@@ -117,13 +135,15 @@ private:
     bool convertsOnGpu() const;
     // Hands the oldest read-back picture, with its sound, to the encoder;
     // false when it never came back.
-    static bool handOver(KYExportFrameOutput& output, std::deque<Read>& reads, KYExportEncoder& encoder);
+    bool handOver(KYExportFrameOutput& output, std::deque<Read>& reads, KYExportEncoder& encoder);
 
     KYEditManagerInternal* mOwner;
     bool mStop = false;
     std::string mPath;
     float mBitsPerPixel = kDefaultBitsPerPixel;
     Conversion mConversion = Conversion::Auto;
+    bool mDirectRoad = true;
+    std::function<void(const AVFrame&, bool)> mObserver;
     std::unique_ptr<KYVideoEngine::Core::FFMediaWriter> mWriter;
     Callback mCallback;
     Times mTimes;

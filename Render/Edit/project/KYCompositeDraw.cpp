@@ -5,6 +5,7 @@
 // transition of a frame reuses three textures of the composite across
 // frames; every further one costs a fresh texture and a temporary layer and
 // source, all gone at the end of the frame.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -179,7 +180,16 @@ void KYCompositeImpl::renderSlots(FrameSlots& frame) {
     // only when a track is added, moved, shown or hidden (or a transition
     // frame used the list), so a frame of the same tracks writes no layer.
     if (mRenderComp->layers() != shown) {
+        // A track that leaves the list because its time is over lets its
+        // pictures go, as the composition does with a listed layer that is
+        // not active: nothing else would, while the project plays on.
+        const TimeUnit now = mRenderComp->currentTime();
+        const std::vector<RenderLayer*> before = mRenderComp->layers();
         mRenderComp->clearLayers();
+        for (RenderLayer* layer : before) {
+            const bool stays = std::find(shown.begin(), shown.end(), layer) != shown.end();
+            if (!stays && !layer->isActiveAt(now)) layer->release();
+        }
         for (RenderLayer* layer : shown) mRenderComp->addLayer(layer, false, LayerGroupType::Content);
     }
     mRenderComp->RenderComp::render(GLTexture(), mRenderComp->currentTime());
