@@ -46,7 +46,9 @@ bool playsBackwards(const RenderLayer* layer) {
 // ---- per-frame entry ----
 
 void AVSource::prepareFrame(RenderLayer* layer, const TimeUnit& layerTime, bool render) {
-    if (mUsers.empty() || !mValid) return;
+    if (mUsers.empty()) return;
+    retryChangedFile();
+    if (!mValid) return;
     // Planes a root took as they were leave the RGBA behind; anything else
     // that shows the frame gets it converted.
     if (mPlanes && mPlanes->isPending() && !mPlanes->passThrough()) convertPendingPlanes();
@@ -203,10 +205,15 @@ void AVSource::fetchVideoFrame(RenderLayer* layer, const TimeUnit& time) {
         const TimeUnit mapped = mapMediaTime(layer, time, metadata);
         if (!uploadCachedFrame(mapped.seconds(), true, GL_RGBA)) {
             // Nothing to show: the layer falls back to the blank, and the
-            // next frame the cache delivers is uploaded whatever its time.
+            // next frame the cache delivers is uploaded whatever its time;
+            // the cache says why, and the frame is asked for again once the
+            // file changed.
             deleteTexture();
             mLastTime = -1000.0;
+            noteReadFailure();
+            return;
         }
+        mReadFailure.clear();
         return;
     }
     if (!mProvider) {
@@ -220,9 +227,11 @@ void AVSource::fetchVideoFrame(RenderLayer* layer, const TimeUnit& time) {
         mOwnsProvider = true;
     }
     if (!mProvider->isValid()) {
-        logError("Video not find or unsupport video format : %s", mPath.c_str());
+        // Said once; the decoder is made again once the file changed.
+        if (noteReadFailure()) logError("Video not find or unsupport video format : %s", mPath.c_str());
         return;
     }
+    mReadFailure.clear();
     const VideoSourceMetadata metadata = *mProvider->metadata();
     createRotatePass(metadata);
     const TimeUnit mapped = mapMediaTime(layer, time, metadata);
@@ -321,9 +330,10 @@ void AVSource::fetchGifFrame(RenderLayer* layer, const TimeUnit& time) {
         mOwnsProvider = true;
     }
     if (!mProvider->isValid()) {
-        logError("Gif(%s) not valid", mPath.c_str());
+        if (noteReadFailure()) logError("Gif(%s) not valid", mPath.c_str());
         return;
     }
+    mReadFailure.clear();
     const TimeUnit mapped = mapMediaTime(layer, time, *mProvider->metadata());
     if (mProvider->seekTo(mRenderManager, mapped)) mProvider->uploadTexture(mRenderManager, mTexture);
 }

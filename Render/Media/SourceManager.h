@@ -147,6 +147,10 @@ private:
     std::unique_ptr<SourceData> createRecord(const CacheSourceInfo& source,
                                              const std::vector<std::string>& paths);
     void inspectFile(SourceData& record);
+    // An invalid record whose file changed since is inspected anew.
+    void inspectAgain(SourceData& record);
+    // The file whose state a record's failed decoder is kept with.
+    static std::string failurePath(const SourceData& record);
     void applyVideoMetadata(SourceData& record, VideoSourceMetadata& metadata);
     void lendDelegate(SourceData& record, const std::string& key, VideoSequenceDelegate* delegate);
     void dropDelegate(SourceData& record, const std::string& key);

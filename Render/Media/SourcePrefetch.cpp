@@ -372,13 +372,17 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
                 endVideoTask(record);
                 return false;
             }
+            if (record.mPoolFailure.fileChanged(failurePath(record))) record.mPoolProvider.reset();
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
             if (!record.mPoolProvider->isValid()) {
-                logError("Video not find or unsupport video format : %s", record.firstPath().c_str());
+                const bool newFailure = record.mPoolFailure.note(failurePath(record));
                 pool.unlock();
+                if (newFailure)
+                    logError("Video not find or unsupport video format : %s", record.firstPath().c_str());
                 endVideoTask(record);
                 return false;
             }
+            record.mPoolFailure.clear();
             decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
         if (decoded.pixels) {
