@@ -22,6 +22,7 @@ MediaFileState MediaFileState::of(const std::string& path) {
     }
     state.mDevice = static_cast<uint64_t>(info.st_dev);
     state.mInode = static_cast<uint64_t>(info.st_ino);
+    state.mMode = static_cast<uint32_t>(info.st_mode);
     state.mSize = static_cast<int64_t>(info.st_size);
     state.mModified = nanoseconds(info.st_mtim);
     state.mChanged = nanoseconds(info.st_ctim);

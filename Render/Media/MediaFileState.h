@@ -6,8 +6,8 @@
 namespace KYVideoEngine::Core {
 
 // What the system says of a media file at one moment: whether it is there,
-// which file it is (device and inode) and when its content or its
-// permissions last changed, with its size. Two states differ when the file
+// which file it is (device and inode), its kind and permissions, its size
+// and when its content or its permissions last changed. Two states differ when the file
 // was put back, replaced, rewritten or given other permissions.
 class MediaFileState {
 public:
@@ -20,6 +20,7 @@ private:
     int mError = 0;
     uint64_t mDevice = 0;
     uint64_t mInode = 0;
+    uint32_t mMode = 0;
     int64_t mSize = 0;
     int64_t mModified = 0;  // nanoseconds
     int64_t mChanged = 0;   // nanoseconds; permissions count
