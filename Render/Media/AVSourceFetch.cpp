@@ -300,12 +300,16 @@ void AVSource::renderRotated(RenderLayer* layer) {
 void AVSource::fetchImageFrame(const TimeUnit& time) {
     // A still image is uploaded once per release.
     if (!mTexture.isEmpty()) return;
-    if (cache())
+    if (cache()) {
         uploadCachedFrame(0.0, false, GL_BGRA);
-    else if (mPath.empty() && mImageData)
+    } else if (mPath.empty() && mImageData) {
         uploadImageData(mImageData.get(), mImageDataSize, mTexture, nullptr, nullptr);
-    else
+    } else if (!mReadFailure.failed()) {
+        // A file that could not be read is read again once it changed, not
+        // at every frame.
         uploadImageFile(pathAt(time.frame()), mTexture, nullptr, nullptr);
+        if (mTexture.isEmpty()) noteReadFailure();
+    }
 }
 
 void AVSource::fetchImageSequenceFrame(RenderLayer* layer, const TimeUnit& time) {

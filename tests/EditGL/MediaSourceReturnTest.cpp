@@ -34,10 +34,10 @@ protected:
     void SetUp() override {
         if (!kytest::GLTestEnvironment::context()) GTEST_SKIP() << "no GL context";
     }
-    // A copy of the clip in the test's folder.
-    std::string copyClip(const std::string& name) {
-        const std::string path = mFolder.file(name);
-        std::filesystem::copy_file(fixture(kClip), path, std::filesystem::copy_options::overwrite_existing);
+    // A copy of the fixture in the test's folder, named so with its suffix.
+    std::string copyClip(const std::string& name, const std::string& from = kClip) {
+        const std::string path = mFolder.file(name + std::filesystem::path(from).extension().string());
+        std::filesystem::copy_file(fixture(from), path, std::filesystem::copy_options::overwrite_existing);
         return path;
     }
     kytest::TempDir mFolder;
@@ -66,20 +66,23 @@ constexpr double kShown = 60.0;
 
 // The clip's file goes before the preview first shows it and comes back
 // after the export refused it: the paused preview, its next frames and the
-// next movie show it again, with its sound, and its decoders said once each
-// that they could not open it, however many frames asked.
+// next movie show it again, a video with its sound, and each of its readers
+// said once that it could not read it, however many frames asked.
 TEST_F(MediaSourceReturn, AFileThatComesBackShowsAgainInThePreviewAndTheMovie) {
     struct Case {
         const char* what;
+        const char* fixture;
         bool cache;
-        size_t decoders;  // each says it once
+        std::string said;  // what a reader says of the file it could not read
+        size_t readers;    // each says it once
     } cases[] = {
-        {"decoded by the source", false, 1},
-        {"decoded by the frame cache", true, 2},
+        {"a video decoded by the source", kClip, false, "Video not find or unsupport video format : ", 1},
+        {"a video decoded by the frame cache", kClip, true, "Video not find or unsupport video format : ", 2},
+        {"a still read by the source", "export_picture.png", false, "image(", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string clip = copyClip(std::string("clip ") + c.what + ".mp4");
+        const std::string clip = copyClip(std::string("clip ") + c.what, c.fixture);
         ExportTestProject project(64, 36, false, true, true, c.cache);
         project.manager().setDuration(kClipSeconds);
         ASSERT_NE(placeClip(project, clip), nullptr);
@@ -90,11 +93,11 @@ TEST_F(MediaSourceReturn, AFileThatComesBackShowsAgainInThePreviewAndTheMovie) {
         const std::string movie = mFolder.file(std::string("movie ") + c.what + ".mp4");
         EXPECT_FALSE(project.manager().exportVideo(movie, 0.25f));
         EXPECT_EQ(project.manager().lastExportError(), KYZUExportErrorSourceMissing);
-        const size_t said = log.count("Video not find or unsupport video format : " + clip);
+        const size_t said = log.count(c.said + clip);
         EXPECT_GE(said, 1u);
-        EXPECT_LE(said, c.decoders) << "once, not once a frame";
+        EXPECT_LE(said, c.readers) << "once, not once a frame";
 
-        std::filesystem::copy_file(fixture(kClip), clip);
+        std::filesystem::copy_file(fixture(c.fixture), clip);
         project.drawAt(49 / 25.0);
         EXPECT_GT(meanLevel(project.preview()), kShown) << "the paused frame";
         project.drawAt(1.0);
@@ -107,9 +110,11 @@ TEST_F(MediaSourceReturn, AFileThatComesBackShowsAgainInThePreviewAndTheMovie) {
             SCOPED_TRACE(frame);
             EXPECT_GT(meanLevel(pictures[frame].rgba), kShown);
         }
-        const kytest::FFProbe probe(movie);
-        EXPECT_NE(probe.first("audio"), nullptr) << "with its sound";
-        EXPECT_EQ(log.count("Video not find or unsupport video format : " + clip), said);
+        if (c.fixture == kClip) {
+            const kytest::FFProbe probe(movie);
+            EXPECT_NE(probe.first("audio"), nullptr) << "with its sound";
+        }
+        EXPECT_EQ(log.count(c.said + clip), said);
     }
 }
 
@@ -126,7 +131,7 @@ TEST_F(MediaSourceReturn, AnUnreadableFileStopsTheExportWithTheSystemsReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string clip = copyClip(std::string("clip ") + c.what + ".mp4");
+        const std::string clip = copyClip(std::string("clip ") + c.what);
         ExportTestProject project(64, 36, false, true, true);
         project.manager().setDuration(kClipSeconds);
         ASSERT_NE(placeClip(project, clip), nullptr);
