@@ -353,6 +353,15 @@ std::string SourceManager::failurePath(const SourceData& record) {
     return record.firstPath();
 }
 
+bool SourceManager::readsAsRecorded(const SourceData& record, BaseVideoSourceProvider& provider) {
+    if (!provider.isValid()) return false;
+    // Frames are stored at the record's size: a file put back at another
+    // picture size is not decoded into them.
+    if (record.mKind != SourceData::kVideo && record.mKind != SourceData::kGif) return true;
+    const VideoSourceMetadata& metadata = *provider.metadata();
+    return metadata.mWidth == record.mWidth && metadata.mHeight == record.mHeight;
+}
+
 std::unique_ptr<BaseVideoSourceProvider> SourceManager::makeProvider(const SourceData& record) const {
     switch (record.mKind) {
         case SourceData::kVideo:
@@ -419,7 +428,7 @@ std::shared_ptr<KYPixelData> SourceManager::decodeVideoNow(SourceData& record, i
         // file changed (put back, readable again).
         if (record.mSyncFailure.fileChanged(failurePath(record))) record.mSyncProvider.reset();
         if (!record.mSyncProvider) record.mSyncProvider = makeProvider(record);
-        if (!record.mSyncProvider->isValid()) {
+        if (!readsAsRecorded(record, *record.mSyncProvider)) {
             const bool newFailure = record.mSyncFailure.note(failurePath(record));
             sync.unlock();
             if (!newFailure) return nullptr;

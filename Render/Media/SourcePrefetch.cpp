@@ -374,7 +374,7 @@ bool SourceManager::loadVideoFrames(SourceData& record, const std::vector<int64_
             }
             if (record.mPoolFailure.fileChanged(failurePath(record))) record.mPoolProvider.reset();
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
-            if (!record.mPoolProvider->isValid()) {
+            if (!readsAsRecorded(record, *record.mPoolProvider)) {
                 const bool newFailure = record.mPoolFailure.note(failurePath(record));
                 pool.unlock();
                 if (newFailure)
