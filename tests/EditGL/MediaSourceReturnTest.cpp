@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,7 @@ TEST_F(MediaSourceReturn, AFileThatComesBackShowsAgainInThePreviewAndTheMovie) {
             SCOPED_TRACE(frame);
             EXPECT_GT(meanLevel(pictures[frame].rgba), kShown);
         }
-        if (c.fixture == kClip) {
+        if (std::string(c.fixture) == kClip) {
             const kytest::FFProbe probe(movie);
             EXPECT_NE(probe.first("audio"), nullptr) << "with its sound";
         }
