@@ -157,3 +157,54 @@ TEST_F(MediaSourceReturn, AnUnreadableFileStopsTheExportWithTheSystemsReason) {
         EXPECT_EQ(log.count(clip), 1u) << "said once";
     }
 }
+
+// A clip whose file is away when the project is read again (a new size)
+// keeps its file: it shows nothing and the export refuses it as missing
+// while the file is away, and once the file is back it shows and is
+// exported again.
+TEST_F(MediaSourceReturn, AClipAwayWhenTheProjectIsReadAgainKeepsItsFile) {
+    struct Case {
+        const char* what;
+        const char* fixture;
+        bool cache;
+    } cases[] = {
+        {"a video decoded by the source", kClip, false},
+        {"a video decoded by the frame cache", kClip, true},
+        {"a still read by the source", "export_picture.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string clip = copyClip(std::string("clip ") + c.what, c.fixture);
+        ExportTestProject project(64, 36, false, true, true, c.cache);
+        project.manager().setDuration(kClipSeconds);
+        KYZUMediaTrack* placed = placeClip(project, clip);
+        ASSERT_NE(placed, nullptr);
+        const std::string id = placed->uuid();
+        std::filesystem::remove(clip);
+        ASSERT_TRUE(project.manager().resetEditSize(64, 36, true));
+
+        auto* track = dynamic_cast<KYZUMediaTrack*>(project.manager().track(id));
+        ASSERT_NE(track, nullptr);
+        ASSERT_NE(track->resource(), nullptr);
+        EXPECT_EQ(track->resource()->resourceType(), KYZUResourceTypeMediaFile);
+        EXPECT_EQ(track->resource()->resourcePath(), clip);
+        EXPECT_DOUBLE_EQ(track->duration(), kClipSeconds);
+        project.drawAt(1.0);
+        EXPECT_LT(meanLevel(project.preview()), 1.0) << "nothing to show while it is gone";
+        const std::string movie = mFolder.file(std::string("movie ") + c.what + ".mp4");
+        EXPECT_FALSE(project.manager().exportVideo(movie, 0.25f));
+        EXPECT_EQ(project.manager().lastExportError(), KYZUExportErrorSourceMissing);
+
+        std::filesystem::copy_file(fixture(c.fixture), clip);
+        project.drawAt(1.0);
+        EXPECT_GT(meanLevel(project.preview()), kShown) << "the paused frame";
+        ASSERT_TRUE(project.manager().exportVideo(movie, 0.25f));
+        const std::vector<kytest::FFTestDecoder::Picture> pictures =
+            kytest::FFTestDecoder::decodeVideo(movie);
+        ASSERT_EQ(pictures.size(), 100u);
+        for (size_t frame : {0u, 50u, 99u}) {
+            SCOPED_TRACE(frame);
+            EXPECT_GT(meanLevel(pictures[frame].rgba), kShown);
+        }
+    }
+}
