@@ -5,16 +5,20 @@
 // missing one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Render/Edit/project/KYEditManagerInternal.h"
 #include "tests/EditGL/EditTestProject.h"
 #include "tests/EditGL/ExportTestProject.h"
 #include "tests/support/FFProbe.h"
+#include "tests/support/FFTestAudioDecoder.h"
 #include "tests/support/FFTestDecoder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NoReadPermission.h"
@@ -62,6 +66,15 @@ double meanLevel(const std::vector<uint8_t>& rgba) {
 }
 
 constexpr double kShown = 60.0;
+
+// The loudest sample of the sound between the two times.
+float peakOver(const kytest::FFTestAudio& sound, double from, double to) {
+    float peak = 0.0f;
+    const auto first = static_cast<size_t>(from * sound.sampleRate);
+    const auto last = std::min(sound.samples.size(), static_cast<size_t>(to * sound.sampleRate));
+    for (size_t i = first; i < last; ++i) peak = std::max(peak, std::fabs(sound.samples[i]));
+    return peak;
+}
 
 }  // namespace
 
@@ -161,7 +174,7 @@ TEST_F(MediaSourceReturn, AnUnreadableFileStopsTheExportWithTheSystemsReason) {
 // A clip whose file is away when the project is read again (a new size)
 // keeps its file: it shows nothing and the export refuses it as missing
 // while the file is away, and once the file is back it shows and is
-// exported again.
+// exported again, a video with its sound.
 TEST_F(MediaSourceReturn, AClipAwayWhenTheProjectIsReadAgainKeepsItsFile) {
     struct Case {
         const char* what;
@@ -180,6 +193,7 @@ TEST_F(MediaSourceReturn, AClipAwayWhenTheProjectIsReadAgainKeepsItsFile) {
         KYZUMediaTrack* placed = placeClip(project, clip);
         ASSERT_NE(placed, nullptr);
         const std::string id = placed->uuid();
+        const std::string stored = project.manager().internal()->projectJson();
         std::filesystem::remove(clip);
         ASSERT_TRUE(project.manager().resetEditSize(64, 36, true));
 
@@ -189,6 +203,7 @@ TEST_F(MediaSourceReturn, AClipAwayWhenTheProjectIsReadAgainKeepsItsFile) {
         EXPECT_EQ(track->resource()->resourceType(), KYZUResourceTypeMediaFile);
         EXPECT_EQ(track->resource()->resourcePath(), clip);
         EXPECT_DOUBLE_EQ(track->duration(), kClipSeconds);
+        EXPECT_EQ(project.manager().internal()->projectJson(), stored) << "written as it was";
         project.drawAt(1.0);
         EXPECT_LT(meanLevel(project.preview()), 1.0) << "nothing to show while it is gone";
         const std::string movie = mFolder.file(std::string("movie ") + c.what + ".mp4");
@@ -205,6 +220,11 @@ TEST_F(MediaSourceReturn, AClipAwayWhenTheProjectIsReadAgainKeepsItsFile) {
         for (size_t frame : {0u, 50u, 99u}) {
             SCOPED_TRACE(frame);
             EXPECT_GT(meanLevel(pictures[frame].rgba), kShown);
+        }
+        if (std::string(c.fixture) == kClip) {
+            ASSERT_NE(track->audio(), nullptr) << "the clip keeps its sound";
+            const kytest::FFTestAudio sound = kytest::FFTestAudio::decode(movie);
+            EXPECT_GT(peakOver(sound, 1.0, 3.0), 0.1) << "and its sound is heard once the file is back";
         }
     }
 }

@@ -168,8 +168,8 @@ private:
     // registered, its tracks and groups not read yet; null as in
     // compositeFromJson.
     KYCompositeImpl* storedComposite(const rapidjson::Value& composite, KYZU_ERROR_CODE* error);
-    // The file resources of the root's and the children's media tracks,
-    // before the project is read again.
+    // The file resources of the root's and the children's media tracks and
+    // of the sound of their videos, before the project is read again.
     void keepFileResources();
     void keepFileResourcesOf(KYZUComposite& composite);
 

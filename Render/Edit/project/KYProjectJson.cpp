@@ -12,6 +12,7 @@
 
 #include "Render/Core/JsonReader.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/tracks/KYAudioTrackImpl.h"
 #include "Render/Edit/tracks/KYMediaTrackImpl.h"
 #include "Render/Template/Config.h"
 #include "Render/log/corelog.h"
@@ -184,6 +185,13 @@ void KYEditManagerInternal::keepFileResourcesOf(KYZUComposite& composite) {
         if (kind != KYZUFileTypeVideo && kind != KYZUFileTypeImage && kind != KYZUFileTypeGif) continue;
         mKeptFileResources.emplace(
             std::make_pair(static_cast<int>(shown->resourceType()), shown->resourcePath()), *shown);
+        // And the sound of a video, read from its file as an audio file.
+        if (KYAudioTrackImpl* sound = media->audioPart()) {
+            const KYZUResource& heard = sound->resource();
+            if (heard.isValid() && heard.fileType() == KYZUFileTypeAudio)
+                mKeptFileResources.emplace(
+                    std::make_pair(static_cast<int>(KYZUResourceTypeAudioFile), heard.resourcePath()), heard);
+        }
     }
 }
 
