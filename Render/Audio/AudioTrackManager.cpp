@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Render/Audio/AudioAwaitedFileReader.h"
 #include "Render/Audio/AudioBlockRequest.h"
 #include "Render/Audio/AudioFFmpegReader.h"
 #include "Render/Audio/AudioReaderSource.h"
 #include "Render/Audio/AudioSequenceReader.h"
 #include "Render/Audio/AudioSubsectionReader.h"
 #include "Render/Audio/AudioTransportSource.h"
+#include "Render/Core/FileUtils.h"
 #include "Render/Core/Identifiers.h"
 #include "Render/log/corelog.h"
 
@@ -94,6 +96,11 @@ std::string AudioTrackManager::addTrack(const AudioTrackSettings& settings, Audi
             material = std::make_unique<AudioSequenceReader>(sequence);
         } else {
             material = std::make_unique<AudioFFmpegReader>(settings.mPath.c_str());
+            // A file that is not there (moved away, on a drive that went)
+            // is awaited; one that is there and does not decode is refused.
+            if (!material->isValid() && settings.mSampleRate > 0.0 && !Core::isRegularFile(settings.mPath))
+                material = std::make_unique<AudioAwaitedFileReader>(settings.mPath, settings.mSampleRate,
+                                                                    settings.mChannels, settings.mDuration);
         }
     }
     if (!material->isValid()) return "";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ struct AudioTrackSettings {
     float mPitch = 1.0f;
     bool mLoop = false;
     float mDuration = 0.0f;
+    // The file's rate and channel count as read when the track was made, 0
+    // when not known: a file that is not there when the track is added
+    // plays silence of its length until it is back.
+    double mSampleRate = 0.0;
+    uint32_t mChannels = 0;
     bool mEnabled = true;
     AudioSequenceData mSequence;
     // Null for a track at one speed. Otherwise the track plays, at each

@@ -27,6 +27,10 @@ enum KYZUExportError : int32_t {
     KYZUExportErrorSourceMissing = 6,
     // The encoders, or reading the drawn frames back, failed.
     KYZUExportErrorEncodingFailed = 7,
+    // A media or audio file of the project is there but cannot be read (its
+    // permission taken away, not a file); nothing was written. The detail
+    // is "<file>: <the system's words>".
+    KYZUExportErrorSourceUnreadable = 8,
 };
 
 }  // namespace KYEdit

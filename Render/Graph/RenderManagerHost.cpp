@@ -24,6 +24,10 @@ VideoSourceMetadata RenderManagerHost::gifMetadata(const std::string& path) {
     return mRoot ? *mRoot->renderSettings()->gifMetadata(path) : VideoSourceMetadata();
 }
 
+void RenderManagerHost::forgetMetadata(const std::string& path) {
+    if (mRoot) mRoot->renderSettings()->eraseMetadata(path);
+}
+
 void* RenderManagerHost::glContext() {
     // The video providers take a context handle but use none, and the root
     // keeps none yet to hand on.

@@ -18,6 +18,7 @@ public:
     void collectSourceFrames(const TimeUnit& time, FrameRequests& requests) override;
     VideoSourceMetadata videoMetadata(const std::string& path) override;
     VideoSourceMetadata gifMetadata(const std::string& path) override;
+    void forgetMetadata(const std::string& path) override;
     void* glContext() override;
     RenderManager* renderContext() override { return mRoot; }
 

@@ -200,6 +200,10 @@ void AVSource::open() {
     switch (mSourceType) {
         case kTypeFile:
             openFile();
+            if (mValid)
+                mReadFailure.clear();
+            else
+                mReadFailure.note(watchedPath());
             break;
         case kTypeProvider:
             openProvider();
@@ -548,6 +552,35 @@ void AVSource::release(bool releaseComp) {
     }
     mLastFrame = -1;
     mLastTime = -1000.0;
+}
+
+// ---- a file that failed ----
+
+std::string AVSource::watchedPath() const {
+    if (mMediaType == kMediaVideoSequence)
+        return mVideoSequence && !mVideoSequence->mItems.empty() ? mVideoSequence->mItems.front().mPath
+                                                                 : std::string();
+    return mPath;
+}
+
+bool AVSource::noteReadFailure() {
+    return mReadFailure.note(watchedPath());
+}
+
+bool AVSource::retryChangedFile() {
+    if (mSourceType != kTypeFile || !mReadFailure.fileChanged(watchedPath())) return false;
+    // What was read of the file when it failed no longer holds.
+    RenderSettings* renderSettings = settings();
+    const VideoSourceMetadata* known = renderSettings ? renderSettings->findMetadata(mPath) : nullptr;
+    if (known && !known->isValid()) renderSettings->eraseMetadata(mPath);
+    if (mProvider && mOwnsProvider) {
+        delete mProvider;
+        mProvider = nullptr;
+    }
+    if (!mValid) open();
+    mLastFrame = -1;
+    mLastTime = -1000.0;
+    return true;
 }
 
 // ---- helpers ----

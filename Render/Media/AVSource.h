@@ -15,6 +15,7 @@
 #include "Render/GL/GLTexture.h"
 #include "Render/Graph/FrameRequestMap.h"
 #include "Render/Media/CacheSourceInfo.h"
+#include "Render/Media/MediaFailure.h"
 #include "Render/Media/VideoSequenceData.h"
 #include "Render/Media/VideoSourceMetadata.h"
 #include "Render/Media/ZuReplaceableAssetInfo.h"
@@ -256,6 +257,17 @@ private:
     // Whether a frame of planes of the size may wait in memory (heldFrame).
     bool mayHoldPlanes(int32_t width, int32_t height) const;
 
+    // ---- a file that failed ----
+    // The file whose state a failed read is kept with: the path, or a
+    // video sequence's first item.
+    std::string watchedPath() const;
+    // A file source whose file failed to open or decode is opened again
+    // once the file changed (put back, readable again); true when it did.
+    bool retryChangedFile();
+    // Notes a failed read of the file; true when it is a new failure, which
+    // the caller logs.
+    bool noteReadFailure();
+
     // ---- helpers ----
     RenderSettings* settings() const;
     SourceManager* cache() const;
@@ -306,6 +318,8 @@ private:
     int32_t mTextureHeight = 0;
     int64_t mLastFrame = -1;
     double mLastTime = -1000.0;
+    // The last open or read of the file failed, on this state of the file.
+    MediaFailure mReadFailure;
     bool mOwnsProvider = true;
     uint8_t mTextMode = 0;
     BaseVideoSourceProvider* mProvider = nullptr;

@@ -46,7 +46,9 @@ bool playsBackwards(const RenderLayer* layer) {
 // ---- per-frame entry ----
 
 void AVSource::prepareFrame(RenderLayer* layer, const TimeUnit& layerTime, bool render) {
-    if (mUsers.empty() || !mValid) return;
+    if (mUsers.empty()) return;
+    retryChangedFile();
+    if (!mValid) return;
     // Planes a root took as they were leave the RGBA behind; anything else
     // that shows the frame gets it uploaded and converted.
     if (mHeldFrame && !(mPlanes && mPlanes->passThrough())) uploadHeldFrame();
@@ -214,10 +216,15 @@ void AVSource::fetchVideoFrame(RenderLayer* layer, const TimeUnit& time) {
         const TimeUnit mapped = mapMediaTime(layer, time, metadata);
         if (!uploadCachedFrame(mapped.seconds(), true, GL_RGBA)) {
             // Nothing to show: the layer falls back to the blank, and the
-            // next frame the cache delivers is uploaded whatever its time.
+            // next frame the cache delivers is uploaded whatever its time;
+            // the cache says why, and the frame is asked for again once the
+            // file changed.
             deleteTexture();
             mLastTime = -1000.0;
+            noteReadFailure();
+            return;
         }
+        mReadFailure.clear();
         return;
     }
     if (!mProvider) {
@@ -231,9 +238,11 @@ void AVSource::fetchVideoFrame(RenderLayer* layer, const TimeUnit& time) {
         mOwnsProvider = true;
     }
     if (!mProvider->isValid()) {
-        logError("Video not find or unsupport video format : %s", mPath.c_str());
+        // Said once; the decoder is made again once the file changed.
+        if (noteReadFailure()) logError("Video not find or unsupport video format : %s", mPath.c_str());
         return;
     }
+    mReadFailure.clear();
     const VideoSourceMetadata metadata = *mProvider->metadata();
     createRotatePass(metadata);
     const TimeUnit mapped = mapMediaTime(layer, time, metadata);
@@ -326,12 +335,16 @@ void AVSource::renderRotated(RenderLayer* layer) {
 void AVSource::fetchImageFrame(const TimeUnit& time) {
     // A still image is uploaded once per release.
     if (!mTexture.isEmpty()) return;
-    if (cache())
+    if (cache()) {
         uploadCachedFrame(0.0, false, GL_BGRA);
-    else if (mPath.empty() && mImageData)
+    } else if (mPath.empty() && mImageData) {
         uploadImageData(mImageData.get(), mImageDataSize, mTexture, nullptr, nullptr);
-    else
+    } else if (!mReadFailure.failed()) {
+        // A file that could not be read is read again once it changed, not
+        // at every frame.
         uploadImageFile(pathAt(time.frame()), mTexture, nullptr, nullptr);
+        if (mTexture.isEmpty()) noteReadFailure();
+    }
 }
 
 void AVSource::fetchImageSequenceFrame(RenderLayer* layer, const TimeUnit& time) {
@@ -356,9 +369,10 @@ void AVSource::fetchGifFrame(RenderLayer* layer, const TimeUnit& time) {
         mOwnsProvider = true;
     }
     if (!mProvider->isValid()) {
-        logError("Gif(%s) not valid", mPath.c_str());
+        if (noteReadFailure()) logError("Gif(%s) not valid", mPath.c_str());
         return;
     }
+    mReadFailure.clear();
     const TimeUnit mapped = mapMediaTime(layer, time, *mProvider->metadata());
     if (mProvider->seekTo(mRenderManager, mapped)) mProvider->uploadTexture(mRenderManager, mTexture);
 }

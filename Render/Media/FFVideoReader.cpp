@@ -40,6 +40,11 @@ constexpr int kMaxSeekPasses = 32;
 // How far back (1, 4 and 16 seconds) a seek looks for a frame that decodes
 // when none does from the keyframe at the target.
 constexpr int64_t kMaxBackSeconds = 16;
+// A time this close before a frame's start counts as its start: the sums of
+// frame steps that callers ask with, and the whole microseconds of the frame
+// cache's keys, fall short of a start by less; two frames' starts lie much
+// further apart.
+constexpr double kStartTolerance = 2e-6;
 
 bool nearZero(double value) {
     return std::fabs(static_cast<float>(value)) <= 1e-6f;
@@ -62,6 +67,15 @@ int64_t truncateToInt64(double value) {
     if (value >= 9.2e18) return INT64_MAX;
     if (value <= -9.2e18) return INT64_MIN;
     return static_cast<int64_t>(value);
+}
+
+// The last tick at or before the time, in the time base: a frame is shown
+// from its start on, never before it. Halves are not rounded up, which on a
+// time base as coarse as the frame rate would show the next frame early.
+int64_t ticksAtOrBefore(double seconds, AVRational timeBase) {
+    if (timeBase.num <= 0 || timeBase.den <= 0) return 0;
+    const double ticks = (seconds + kStartTolerance) * timeBase.den / timeBase.num;
+    return truncateToInt64(std::floor(ticks));
 }
 
 // FFmpeg's best video stream, but never a picture attached to the file
@@ -376,8 +390,7 @@ bool FFVideoReader::seekTo(const TimeUnit& time) {
     if (!isValid()) return false;
     const AVStream* stream = mStream->mStream;
     const double t = timeClamp(time.seconds(), 0.0, mMetadata.mDuration);
-    const int64_t target =
-        saturatingAdd(truncateToInt64(std::round(t / av_q2d(stream->time_base))), startTimeOf(stream));
+    const int64_t target = saturatingAdd(ticksAtOrBefore(t, stream->time_base), startTimeOf(stream));
     const FFDecodedFrame& current = *mCurrent;
     if (current.mHasFrame && current.mPts <= target && target < currentEnd()) return false;
 

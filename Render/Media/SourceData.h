@@ -10,6 +10,7 @@
 #include "Render/Core/Semaphore.h"
 #include "Render/Media/BaseVideoSourceProvider.h"
 #include "Render/Media/KYPixelData.h"
+#include "Render/Media/MediaFailure.h"
 #include "Render/Media/VideoSequenceData.h"
 
 namespace KYVideoEngine::Core {
@@ -101,6 +102,12 @@ struct SourceData {
     // for the synchronous decode on the rendering thread.
     std::unique_ptr<BaseVideoSourceProvider> mPoolProvider;
     std::unique_ptr<BaseVideoSourceProvider> mSyncProvider;
+    // A decoder that could not open the media, with the file's state then:
+    // said once, and made again once the file changed (under the decoder's
+    // lock). The inspection's likewise (under the cache lock).
+    MediaFailure mPoolFailure;
+    MediaFailure mSyncFailure;
+    MediaFailure mInspectFailure;
     // Turns rotated video upright: the media sources make their own passes
     // of its size and turns.
     std::unique_ptr<RotateRenderPass> mRotatePass;

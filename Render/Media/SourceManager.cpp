@@ -134,6 +134,7 @@ SourceData* SourceManager::registerSource(const CacheSourceInfo& source) {
     auto found = mRecords.find(name);
     if (found == mRecords.end()) found = mRecords.emplace(name, createRecord(source, paths)).first;
     SourceData& record = *found->second;
+    if (!record.mValid && record.mInspectFailure.fileChanged(record.firstPath())) inspectAgain(record);
 
     auto previous = mKeyPaths.find(source.mKey);
     if (previous != mKeyPaths.end() && previous->second != name) {
@@ -183,8 +184,17 @@ std::unique_ptr<SourceData> SourceManager::createRecord(const CacheSourceInfo& s
         }
     } else {
         inspectFile(*record);
+        if (!record->mValid) record->mInspectFailure.note(record->firstPath());
     }
     return record;
+}
+
+void SourceManager::inspectAgain(SourceData& record) {
+    // No task decodes an invalid record, so its description may change here.
+    if (mHost) mHost->forgetMetadata(record.firstPath());
+    record.mValid = true;
+    inspectFile(record);
+    if (!record.mValid) record.mInspectFailure.note(record.firstPath());
 }
 
 void SourceManager::inspectFile(SourceData& record) {
@@ -336,6 +346,22 @@ std::shared_ptr<KYPixelData> SourceManager::awaitPoolFrame(SourceData& record, i
     return validFrame(record, key);
 }
 
+std::string SourceManager::failurePath(const SourceData& record) {
+    if (record.mKind == SourceData::kVideoSequence)
+        return record.mSequence && !record.mSequence->mItems.empty() ? record.mSequence->mItems.front().mPath
+                                                                     : std::string();
+    return record.firstPath();
+}
+
+bool SourceManager::readsAsRecorded(const SourceData& record, BaseVideoSourceProvider& provider) {
+    if (!provider.isValid()) return false;
+    // Frames are stored at the record's size: a file put back at another
+    // picture size is not decoded into them.
+    if (record.mKind != SourceData::kVideo && record.mKind != SourceData::kGif) return true;
+    const VideoSourceMetadata& metadata = *provider.metadata();
+    return metadata.mWidth == record.mWidth && metadata.mHeight == record.mHeight;
+}
+
 std::unique_ptr<BaseVideoSourceProvider> SourceManager::makeProvider(const SourceData& record) const {
     switch (record.mKind) {
         case SourceData::kVideo:
@@ -402,9 +428,14 @@ std::shared_ptr<KYPixelData> SourceManager::decodeVideoNow(SourceData& record, i
     DecodedFrame decoded;
     {
         SemaphoreLock sync(record.mSyncLock);
+        // A decoder that could not open its file is made again once the
+        // file changed (put back, readable again).
+        if (record.mSyncFailure.fileChanged(failurePath(record))) record.mSyncProvider.reset();
         if (!record.mSyncProvider) record.mSyncProvider = makeProvider(record);
-        if (!record.mSyncProvider->isValid()) {
+        if (!readsAsRecorded(record, *record.mSyncProvider)) {
+            const bool newFailure = record.mSyncFailure.note(failurePath(record));
             sync.unlock();
+            if (!newFailure) return nullptr;
             if (record.mKind == SourceData::kGif) {
                 logError("GIF is invaild : %s", record.firstPath().c_str());
             } else {
@@ -412,6 +443,7 @@ std::shared_ptr<KYPixelData> SourceManager::decodeVideoNow(SourceData& record, i
             }
             return nullptr;
         }
+        record.mSyncFailure.clear();
         decoded = decodeWith(record, *record.mSyncProvider, time);
     }
     if (!decoded.pixels) return nullptr;

@@ -150,6 +150,12 @@ private:
     std::unique_ptr<SourceData> createRecord(const CacheSourceInfo& source,
                                              const std::vector<std::string>& paths);
     void inspectFile(SourceData& record);
+    // An invalid record whose file changed since is inspected anew.
+    void inspectAgain(SourceData& record);
+    // The file whose state a record's failed decoder is kept with.
+    static std::string failurePath(const SourceData& record);
+    // Whether a decoder of the record opened its media at the record's size.
+    static bool readsAsRecorded(const SourceData& record, BaseVideoSourceProvider& provider);
     void applyVideoMetadata(SourceData& record, VideoSourceMetadata& metadata);
     void lendDelegate(SourceData& record, const std::string& key, VideoSequenceDelegate* delegate);
     void dropDelegate(SourceData& record, const std::string& key);

@@ -4,4 +4,6 @@ namespace KYVideoEngine::Core {
 
 SourceManagerHost::~SourceManagerHost() = default;
 
+void SourceManagerHost::forgetMetadata(const std::string& /*path*/) {}
+
 }  // namespace KYVideoEngine::Core

@@ -31,6 +31,8 @@ public:
     // Metadata of a video or GIF file, read once per path.
     virtual VideoSourceMetadata videoMetadata(const std::string& path) = 0;
     virtual VideoSourceMetadata gifMetadata(const std::string& path) = 0;
+    // Forgets what was read of the file at path, which changed since.
+    virtual void forgetMetadata(const std::string& path);
     // The GL context handle handed on to video-sequence decoders.
     virtual void* glContext() = 0;
     // The root handed to the providers as their context.

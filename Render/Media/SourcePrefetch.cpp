@@ -418,13 +418,17 @@ SourceManager::WindowEnd SourceManager::decodeVideoWindow(SourceData& record,
                 endVideoTask(record);
                 return WindowEnd::Failed;
             }
+            if (record.mPoolFailure.fileChanged(failurePath(record))) record.mPoolProvider.reset();
             if (!record.mPoolProvider) record.mPoolProvider = makeProvider(record);
-            if (!record.mPoolProvider->isValid()) {
-                logError("Video not find or unsupport video format : %s", record.firstPath().c_str());
+            if (!readsAsRecorded(record, *record.mPoolProvider)) {
+                const bool newFailure = record.mPoolFailure.note(failurePath(record));
                 pool.unlock();
+                if (newFailure)
+                    logError("Video not find or unsupport video format : %s", record.firstPath().c_str());
                 endVideoTask(record);
                 return WindowEnd::Failed;
             }
+            record.mPoolFailure.clear();
             decoded = decodeWith(record, *record.mPoolProvider, TimeUnit(key, kKeyRate));
         }
         if (decoded.pixels) {

@@ -38,6 +38,17 @@ QString exportFailureText(KYEdit::KYZUExportError error, const std::string& deta
                        "1”找不到了（已被移动或删除），视频没有导出。\n请把它放回原处，或从时间线上删去用到它"
                        "的片段后再导出。")
                 .arg(QDir::toNativeSeparators(words));
+        case KYEdit::KYZUExportErrorSourceUnreadable: {
+            // "<file>: <the system's words>"; the words hold no ": ".
+            const int split = words.lastIndexOf(QStringLiteral(": "));
+            const QString file = split < 0 ? words : words.left(split);
+            const QString reason = split < 0 ? QString() : words.mid(split + 2);
+            return QString::fromUtf8(
+                       "素材文件“%1”无法读取（%"
+                       "2），视频没有导出。\n请恢复它的读取权限，或从时间线上删去用到它"
+                       "的片段后再导出。")
+                .arg(QDir::toNativeSeparators(file), reason);
+        }
         case KYEdit::KYZUExportErrorWriteFailed:
             return QString::fromUtf8("写入视频文件“%1”失败（%2）。\n请重新导出，或换一个文件夹。")
                 .arg(QDir::toNativeSeparators(path), cause);

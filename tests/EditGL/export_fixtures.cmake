@@ -39,3 +39,15 @@ ky_media_fixture(export_frame_numbers_709.mp4 -f lavfi -i color=c=gray:s=128x32:
 ky_media_fixture(speed_frame_numbers.mp4 -f lavfi -i color=c=gray:s=128x32:r=25:d=8 -vf
     "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)':cb=128:cr=128" -c:v libx264 -preset ultrafast -qp 10
     -threads 1 -pix_fmt yuv420p)
+# Three seconds at the frame rates cameras and phones write, each picture
+# with its frame number burnt in as above; most count time in the frame
+# rate's own ticks, as many cameras do, so that a frame lasts one tick (the
+# 60 fps one both so and in the muxer's finer ticks).
+foreach(clip "60;60;60" "60_fine;60;15360" "29.97;30000/1001;30000" "30;30;30" "50;50;50" "25;25;25")
+    list(GET clip 0 name)
+    list(GET clip 1 rate)
+    list(GET clip 2 ticks)
+    ky_media_fixture(frame_numbers_${name}.mp4 -f lavfi -i color=c=gray:s=128x32:r=${rate}:d=3 -vf
+        "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)':cb=128:cr=128" -c:v libx264 -preset ultrafast -qp 10
+        -pix_fmt yuv420p -video_track_timescale ${ticks})
+endforeach()

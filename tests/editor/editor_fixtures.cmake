@@ -1,6 +1,9 @@
 # Media of the editor's tests: a red still for clips of any length, a tone
 # for the preview's sound.
 ky_media_fixture(editor_still.png -f lavfi -i color=c=red:s=64x36 -frames:v 1)
+# Four seconds of a moving pattern with a tone, for clips whose file goes.
+ky_media_fixture(editor_av_clip.mp4 -f lavfi -i testsrc=s=64x36:r=25:d=4 -f lavfi
+    -i sine=frequency=440:sample_rate=44100:duration=4 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest)
 ky_media_fixture(editor_tone.wav -f lavfi -i sine=frequency=441:sample_rate=44100:duration=4 -ac 2
     -c:a pcm_s16le)
 # Waveform sources of known length, 16-bit: 12000 and 30000 mono values,

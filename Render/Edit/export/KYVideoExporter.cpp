@@ -216,10 +216,15 @@ bool KYVideoExporter::writeMovie() {
         return fail(KYZUExportErrorInvalidPath, "an empty path");
     }
     if (call(0.0f, KYZUExportVideoStateStart)) return fail(KYZUExportErrorCancelled, {});
-    const std::string missing = KYExportSources::firstMissing(*mOwner);
-    if (!missing.empty()) {
-        logError("KYVideoExporter: the project's file %s is gone: %s", missing.c_str(), mPath.c_str());
-        return fail(KYZUExportErrorSourceMissing, missing);
+    const KYExportSources::Unreadable source = KYExportSources::firstUnreadable(*mOwner);
+    if (!source.empty() && source.missing) {
+        logError("KYVideoExporter: the project's file %s is gone: %s", source.file.c_str(), mPath.c_str());
+        return fail(KYZUExportErrorSourceMissing, source.file);
+    }
+    if (!source.empty()) {
+        logError("KYVideoExporter: the project's file %s cannot be read (%s): %s", source.file.c_str(),
+                 source.reason.c_str(), mPath.c_str());
+        return fail(KYZUExportErrorSourceUnreadable, source.file + ": " + source.reason);
     }
 
     const int width = options.width(false);

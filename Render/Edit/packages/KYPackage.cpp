@@ -120,6 +120,33 @@ KYZUResource rebuiltResource(const rapidjson::Value& object, int32_t type, int32
                         std::string(path->GetString(), path->GetStringLength()));
 }
 
+// While a project is read again, a file that its track showed and that
+// cannot be read now keeps what was read of it; invalid otherwise.
+KYZUResource keptResource(const rapidjson::Value& object, int32_t type, KYEditManagerInternal* owner) {
+    const auto* path = member(object, "/path");
+    if (!owner || !path || !path->IsString()) return KYZUResource();
+    const std::string file(path->GetString(), path->GetStringLength());
+    const KYZUResource* kept = owner->keptFileResource(type, file);
+    if (!kept) return KYZUResource();
+    logWarn("Resource file %s cannot be read now; its track keeps it and shows it once it can", file.c_str());
+    return *kept;
+}
+
+// A media file read once keeps that record when it cannot be read again
+// (moved away, its permission taken): its track shows nothing and an
+// export refuses it until the file is back.
+bool keepsRecord(const KYPackage& package, const KYZUResource& resource) {
+    if (package.isValid()) return false;
+    switch (resource.fileType()) {
+        case KYZUFileTypeVideo:
+        case KYZUFileTypeImage:
+        case KYZUFileTypeGif:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 KYPackage::KYPackage(int resourceType) {
@@ -164,10 +191,18 @@ KYPackage* KYPackage::made(const KYZUResource& resource, KYEditManagerInternal* 
             if (KYZUVideoSequenceDelegate* delegate = resource.videoSequenceDelegate()) {
                 return new KYMediaFilePackage(resource.resourcePath(), delegate);
             }
-            return new KYMediaFilePackage(resource.resourcePath());
+            return keepingRecord(new KYMediaFilePackage(resource.resourcePath()), resource);
         default:
             return makePackageKind(type, resource.resourcePath());
     }
+}
+
+KYPackage* KYPackage::keepingRecord(KYPackage* package, const KYZUResource& resource) {
+    if (keepsRecord(*package, resource)) {
+        package->data() = *resource.mData;
+        package->data().mFields.clear();
+    }
+    return package;
 }
 
 KYPackage* KYPackage::probe(int resourceType, const std::string& path) {
@@ -204,6 +239,7 @@ KYZUResource KYPackage::resourceFromJson(const rapidjson::Value& object, KYEditM
     const int32_t width = intAt(object, "/w");
     const int32_t height = intAt(object, "/h");
     KYZUResource resource = rebuiltResource(object, type, width, height, owner);
+    if (!resource.isValid()) resource = keptResource(object, type, owner);
     if (!resource.isValid()) {
         // Named as stored: a relative path is looked for from the working
         // folder of the process.

@@ -37,7 +37,9 @@ public:
     // A new package for the resource, owned by the caller, probed afresh
     // from the resource's values (its extra fields are not copied); null for
     // an invalid resource or a type outside 1 to 13. A composite resource
-    // looks its composite up among the owner's children.
+    // looks its composite up among the owner's children. A media file that
+    // the resource read and that cannot be read now keeps the resource's
+    // record.
     static KYPackage* create(const KYZUResource& resource, KYEditManagerInternal* owner);
     // The package that a resource constructor probes a path with, owned by
     // the caller; null for the composite type, which has no path.
@@ -52,7 +54,8 @@ public:
     // Reads a resource object back. Always usable: what cannot be rebuilt
     // becomes a texture resource over texture 0 of the stored size, with
     // the warning "Resource unavailable: type:%d, will replace with
-    // texture 0".
+    // texture 0", except a file that the owner keeps while it reads its
+    // project again (KYEditManagerInternal::keptFileResource).
     static KYZUResource resourceFromJson(const rapidjson::Value& object, KYEditManagerInternal* owner);
 
 protected:
@@ -62,6 +65,9 @@ private:
     static KYPackage* made(const KYZUResource& resource, KYEditManagerInternal* owner);
     // Settles the resource's validity of a package just made.
     static KYPackage* probed(KYPackage* package);
+    // The media file package just made, given the resource's record (its
+    // extra fields aside) when its file, read before, cannot be read now.
+    static KYPackage* keepingRecord(KYPackage* package, const KYZUResource& resource);
 };
 
 }  // namespace KYEdit

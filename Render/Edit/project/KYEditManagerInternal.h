@@ -7,11 +7,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Render/Edit/KYZUColor.h"
 #include "Render/Edit/KYZUExportVideoState.h"
 #include "Render/Edit/KYZUOptions.h"
+#include "Render/Edit/KYZUResource.h"
 #include "Render/Edit/export/KYVideoExporter.h"
 #include "Render/Edit/project/KYCompositeImpl.h"
 #include "Render/Edit/project/KYTimeSeekPredictor.h"
@@ -137,6 +139,11 @@ public:
     // nothing changed, at the current size without force or when the text
     // does not read back.
     bool resetEditSize(int width, int height, bool force);
+    // While the project is read again (resetEditSize): the resource that a
+    // track showed of the file of that type and path, as
+    // it was read when the file could be; null at any other time. A file
+    // that cannot be read at that moment keeps its track.
+    const KYZUResource* keptFileResource(int type, const std::string& path) const;
 
     // ---- what the rest of the edit layer uses ----
     // Queues work for the next draw's thread; safe from any thread.
@@ -171,8 +178,14 @@ private:
     // registered, its tracks and groups not read yet; null as in
     // compositeFromJson.
     KYCompositeImpl* storedComposite(const rapidjson::Value& composite, KYZU_ERROR_CODE* error);
+    // The file resources of the root's and the children's media tracks and
+    // of the sound of their videos, before the project is read again.
+    void keepFileResources();
+    void keepFileResourcesOf(KYZUComposite& composite);
 
     LoadContext mLoadContext;
+    // Only during resetEditSize, by resource type and path.
+    std::map<std::pair<int, std::string>, KYZUResource> mKeptFileResources;
     KYZUEditManager* mFacade = nullptr;
     std::unique_ptr<KYVideoEngine::Core::Config> mConfig;
     ZuEditRender* mRenderRoot = nullptr;

@@ -3,7 +3,9 @@
 // it back to change the project's size; a project can also be built from
 // such a text. The options key "cahce_s" is spelt so in stored projects,
 // and only the stored width, height and frame rate are read back. The
-// version tells the tracks by which rules the document was written.
+// version tells the tracks by which rules the document was written. A
+// project read again for a new size keeps the files of its clips that
+// cannot be read then.
 #include <rapidjson/document.h>
 #include <rapidjson/pointer.h>
 
@@ -12,6 +14,8 @@
 
 #include "Render/Core/JsonReader.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
+#include "Render/Edit/tracks/KYAudioTrackImpl.h"
+#include "Render/Edit/tracks/KYMediaTrackImpl.h"
 #include "Render/Template/Config.h"
 #include "Render/log/corelog.h"
 
@@ -160,8 +164,44 @@ bool KYEditManagerInternal::resetEditSize(int width, int height, bool force) {
     rapidjson::Document document;
     if (!parseJsonDocument(document, projectJson()) || !document.IsObject()) return false;
     mOptions.setSize(width, height);
+    // A file away at this moment (moved, on a drive that went) is no reason
+    // to lose its clip: the tracks read back keep what was read of it.
+    keepFileResources();
     fromJson(document);
+    mKeptFileResources.clear();
     return true;
+}
+
+const KYZUResource* KYEditManagerInternal::keptFileResource(int type, const std::string& path) const {
+    const auto kept = mKeptFileResources.find({type, path});
+    return kept == mKeptFileResources.end() ? nullptr : &kept->second;
+}
+
+void KYEditManagerInternal::keepFileResources() {
+    mKeptFileResources.clear();
+    keepFileResourcesOf(*this);
+    for (const auto& child : mComposites) {
+        if (child.second) keepFileResourcesOf(*child.second);
+    }
+}
+
+void KYEditManagerInternal::keepFileResourcesOf(KYZUComposite& composite) {
+    for (const auto& entry : composite.tracks()) {
+        auto* media = dynamic_cast<KYMediaTrackImpl*>(entry.second);
+        const KYZUResource* shown = media ? media->resource() : nullptr;
+        if (!shown || !shown->isValid()) continue;
+        const KYZUFileType kind = shown->fileType();
+        if (kind != KYZUFileTypeVideo && kind != KYZUFileTypeImage && kind != KYZUFileTypeGif) continue;
+        mKeptFileResources.emplace(
+            std::make_pair(static_cast<int>(shown->resourceType()), shown->resourcePath()), *shown);
+        // And the sound of a video, read from its file as an audio file.
+        if (KYAudioTrackImpl* sound = media->audioPart()) {
+            const KYZUResource& heard = sound->resource();
+            if (heard.isValid() && heard.fileType() == KYZUFileTypeAudio)
+                mKeptFileResources.emplace(
+                    std::make_pair(static_cast<int>(KYZUResourceTypeAudioFile), heard.resourcePath()), heard);
+        }
+    }
 }
 
 }  // namespace KYEdit

@@ -86,6 +86,8 @@ void KYAudioTrackImpl::initFromResource(const KYZUResource& resource) {
     mResource = resource;
     mSettings->mPath = resource.resourcePath();
     mSettings->mDuration = toFloatClamped(resource.duration());
+    mSettings->mSampleRate = resource.sampleRate();
+    mSettings->mChannels = resource.channels();
     mSettings->mSequence = AudioSequenceData();
     if (resource.fileType() == KYZUFileTypeSequence) mSettings->mSequence = audioSequenceOf(resource);
 }

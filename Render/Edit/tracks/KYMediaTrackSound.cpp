@@ -39,9 +39,16 @@ void KYMediaTrackImpl::createAudioPart(const KYZUResource& resource) {
     if (!manager) return;
     // A video's sound is read from its file as an audio file; a sequence
     // plays the sound of each of its files.
-    const KYZUResource sound = kind == KYZUFileTypeVideo
-                                   ? KYZUResource(KYZUResourceTypeAudioFile, resource.resourcePath())
-                                   : resource;
+    KYZUResource sound = kind == KYZUFileTypeVideo
+                             ? KYZUResource(KYZUResourceTypeAudioFile, resource.resourcePath())
+                             : resource;
+    // The sound of a video that cannot be read while the project is read
+    // again is kept as it was read.
+    if (!sound.isValid()) {
+        if (const KYZUResource* kept =
+                editManagerInternal()->keptFileResource(KYZUResourceTypeAudioFile, resource.resourcePath()))
+            sound = *kept;
+    }
     KYAudioTrackImpl* made = manager->createAudioTrack(compositeImpl(), sound, duration(), nullptr);
     if (!made) return;
     mAudio = new KYMediaAudio(made);

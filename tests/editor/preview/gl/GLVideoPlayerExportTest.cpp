@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <QAudioFormat>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include "editor/model/AudioManager.h"
 #include "tests/editor/preview/gl/PreviewFixture.h"
 #include "tests/support/FFProbe.h"
+#include "tests/support/FFTestDecoder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/editor/ExportNotifier.h"
@@ -78,31 +80,38 @@ TEST_F(GLVideoPlayerExport, AFailedExportSaysWhatFailedAndWhyOverTheProgressWind
     ASSERT_TRUE(QFile::copy(QStringLiteral(KY_FIXTURE_DIR "/editor_still.png"), still));
     const QString system = QStringLiteral("（%1）");
     const QString cut = QString::fromStdString(folder.file("cut.mp4"));
+    enum Source { kThere, kGone, kFolder };
     struct Case {
         const char* what;
         QString path;
-        bool sourceGone;
+        Source source;
         QString start;          // the box's text begins so
         QString cause;          // and holds this
         bool cutShort = false;  // files may grow to 2 KiB only
         int overProgress = 1;
     } cases[] = {
-        {"a file where the folder should be", notAFolder + "/movie.mp4", false,
+        {"a file where the folder should be", notAFolder + "/movie.mp4", kThere,
          QString::fromUtf8("无法在文件夹“%1”中写入视频文件").arg(notAFolder),
          system.arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)))},
-        {"a full disk", full, false, QString::fromUtf8("磁盘空间已满，视频文件没有写完"),
+        {"a full disk", full, kThere, QString::fromUtf8("磁盘空间已满，视频文件没有写完"),
          system.arg(QString::fromLocal8Bit(std::strerror(ENOSPC)))},
-        {"a source that went missing", QString::fromStdString(folder.file("movie.mp4")), true,
+        {"a source that went missing", QString::fromStdString(folder.file("movie.mp4")), kGone,
          QString::fromUtf8("素材文件“%1”找不到了").arg(still), QString::fromUtf8("视频没有导出")},
-        {"a write that fails half way", cut, false, QString::fromUtf8("写入视频文件“%1”失败").arg(cut),
+        {"a source that cannot be read", QString::fromStdString(folder.file("movie.mp4")), kFolder,
+         QString::fromUtf8("素材文件“%1”无法读取").arg(still),
+         system.arg(QString::fromLocal8Bit(std::strerror(EISDIR)))},
+        {"a write that fails half way", cut, kThere, QString::fromUtf8("写入视频文件“%1”失败").arg(cut),
          system.arg(QString::fromLocal8Bit(std::strerror(EFBIG))), true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startEngine();
         addStill(1.0, still.toStdString());
-        if (c.sourceGone) {
+        if (c.source != kThere) {
             ASSERT_TRUE(QFile::rename(still, still + ".moved"));
+        }
+        if (c.source == kFolder) {
+            ASSERT_TRUE(QDir().mkdir(still));
         }
         notifier().boxes.clear();
         {
@@ -114,10 +123,56 @@ TEST_F(GLVideoPlayerExport, AFailedExportSaysWhatFailedAndWhyOverTheProgressWind
         EXPECT_TRUE(notifier().boxes.front().startsWith(prefix + c.start))
             << notifier().boxes.front().toStdString();
         EXPECT_TRUE(notifier().boxes.front().contains(c.cause)) << notifier().boxes.front().toStdString();
-        if (c.sourceGone) {
+        if (c.source == kFolder) {
+            ASSERT_TRUE(QDir().rmdir(still));
+        }
+        if (c.source != kThere) {
             ASSERT_TRUE(QFile::rename(still + ".moved", still));
         }
         EXPECT_FALSE(QFileInfo(c.path).isFile()) << "no movie without its pictures, and no broken one";
+    }
+}
+
+// A clip whose file went while the preview showed it, and that the export
+// refused, shows again once the file is put back: in the paused preview
+// and in the next movie, with its sound.
+TEST_F(GLVideoPlayerExport, AClipWhoseFileIsPutBackShowsAgainInThePreviewAndTheMovie) {
+    const QString clip = QString::fromStdString(folder.file("clip.mp4"));
+    const QString original = QStringLiteral(KY_FIXTURE_DIR "/editor_av_clip.mp4");
+    ASSERT_TRUE(QFile::copy(original, clip));
+    startEngine();
+    addStill(4.0, clip.toStdString());
+    ASSERT_TRUE(QFile::remove(clip));
+    // Dark on black: nothing is shown while the file is gone.
+    const auto shown = [this] {
+        const QColor middle = pixel(grab(), 0.5, 0.5);
+        return middle.red() + middle.green() + middle.blue() > 90;
+    };
+    player().seekAndRedraw(25);
+    kytest::drainRenderThread(player());
+    EXPECT_FALSE(shown());
+    const QString movie = QString::fromStdString(folder.file("movie.mp4"));
+    EXPECT_FALSE(exportTo(movie));
+    ASSERT_EQ(notifier().boxes.size(), 1);
+    EXPECT_TRUE(notifier().boxes.front().contains(QString::fromUtf8("找不到了")));
+    notifier().boxes.clear();
+
+    ASSERT_TRUE(QFile::copy(original, clip));
+    player().seekAndRedraw(25);
+    kytest::drainRenderThread(player());
+    EXPECT_TRUE(shown()) << "the paused frame, as the file is back";
+    EXPECT_TRUE(exportTo(movie));
+    EXPECT_TRUE(notifier().boxes.isEmpty()) << notifier().boxes.join('\n').toStdString();
+    const kytest::FFProbe probe(movie.toStdString());
+    ASSERT_NE(probe.first("video"), nullptr);
+    EXPECT_EQ(probe.first("video")->frames, 100);
+    EXPECT_NE(probe.first("audio"), nullptr) << "with its sound";
+    const std::vector<kytest::FFTestDecoder::Picture> pictures =
+        kytest::FFTestDecoder::decodeVideo(movie.toStdString());
+    ASSERT_EQ(pictures.size(), 100u);
+    for (size_t frame : {0u, 50u, 99u}) {
+        const uint8_t* middle = pictures[frame].pixel(pictures[frame].width / 2, pictures[frame].height / 2);
+        EXPECT_GT(middle[0] + middle[1] + middle[2], 90) << "frame " << frame;
     }
 }
 
