@@ -111,8 +111,10 @@ public:
     // Renders the project into an MP4 (H.264, and AAC when the project has
     // audio tracks) at bitsPerPixel bits per pixel and frame, on this
     // thread with the GL context current, reporting to the export callback.
-    // True when the whole project was written; a file whose writing began
-    // stays on disk whatever the outcome.
+    // True when the whole project was written. The movie is written under
+    // a temporary name in the path's folder and takes the path's name only
+    // when whole: after a cancel or a failure the file at the path is as it
+    // was before (none, or the old one untouched).
     bool exportVideo(const std::string& path, float bitsPerPixel);
     // Why the last export failed (KYZUExportErrorNone after one that wrote
     // the whole project, and before any), and its detail: the file it is

@@ -19,7 +19,6 @@
 #include "Render/Edit/KYZUColor.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "editor/helper/CTimer.h"
-#include "editor/helper/FileUtilities.h"
 #include "editor/model/AudioManager.h"
 #include "editor/model/ProjectModel.h"
 #include "editor/preview/ExportProgress.h"
@@ -444,8 +443,9 @@ void GLVideoPlayer::exportVideo(const QString& path) {
 }
 
 void GLVideoPlayer::exportEnd(QString file, bool success, QString why) {
+    // A cancelled or failed export leaves the target as it was: the engine
+    // gives the movie the file's name only when it is whole.
     const bool cancelled = mExportCancelled.load();
-    if (cancelled) fileExists(file, true);
     // The reason stands over the progress window, which it ends.
     if (!success && !cancelled) {
         qWarning().noquote() << "GLVideoPlayer: exporting" << file << "failed:" << why;
