@@ -100,7 +100,9 @@ public:
     void beginReadContent();
     void endReadContent();
     // While the host holds the draw lock, draw waits. Every wait needs one
-    // signal; an extra signal is ignored with a warning.
+    // signal; an extra signal is ignored with a warning. The lock is not
+    // re-entrant: the thread that holds it is refused a draw, an export or
+    // a second wait, which return at once with an error line.
     void waitDrawLock();
     void signalDrawLock();
     void setOutputTexture(int texture);

@@ -27,6 +27,9 @@ enum KYZUExportError : int32_t {
     KYZUExportErrorSourceMissing = 6,
     // The encoders, or reading the drawn frames back, failed.
     KYZUExportErrorEncodingFailed = 7,
+    // The exporting thread holds the draw lock (waitDrawLock), which the
+    // export takes for every frame: nothing was written.
+    KYZUExportErrorDrawLockHeld = 8,
 };
 
 }  // namespace KYEdit
