@@ -175,7 +175,13 @@ QByteArray contentOf(const QString& path) {
 TEST_F(CloseDuringExport, TheWindowAsksAndNoGoesOnExportingWhileYesStopsAndQuits) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     ASSERT_NE(player(), nullptr);
-    kytest::redrawAndWait(*player());
+    // The engine comes with the preview's first render.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            kytest::redrawAndWait(*player());
+            return player()->currentEditManager() != nullptr;
+        },
+        20000));
     ASSERT_NO_FATAL_FAILURE(addStill());
     const kytest::TempDir folder;
     const std::string asked = "正在导出|视频正在导出，是否停止导出并退出？";
