@@ -26,7 +26,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -414,7 +413,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // movie while the host's thread shows the progress: the share the callback
 // hands over, and the frame, read while frames draw. The callback runs on
 // the drawing thread and cancels after Ctrl-C. A cancelled export leaves
-// the frames so far in a whole file, which the example removes.
+// the movie's path as it was.
 // The engine's words for why the last export failed, the movie's path it
 // begins with left out.
 std::string exportCause(const KYZUEditManager& manager, const std::string& movie) {
@@ -441,10 +440,7 @@ bool exportMovie(RenderThread& render, KYZUEditManager& manager, const std::stri
     }
     const bool written = render.wait();
     std::printf("\rfirst_export: exporting %3.0f%%%24s\n", share->load(), "");
-    if (gCancel) {
-        std::filesystem::remove(movie);
-        return fail("export cancelled");
-    }
+    if (gCancel) return fail("export cancelled");
     if (!written) return fail("cannot write the movie '" + movie + "' (" + exportCause(manager, movie) + ")");
     std::printf("first_export: %s: %lld frames, %.2f s\n", movie.c_str(),
                 static_cast<long long>(manager.frames()), manager.duration());

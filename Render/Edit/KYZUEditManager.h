@@ -100,7 +100,9 @@ public:
     void beginReadContent();
     void endReadContent();
     // While the host holds the draw lock, draw waits. Every wait needs one
-    // signal; an extra signal is ignored with a warning.
+    // signal; an extra signal is ignored with a warning. The lock is not
+    // re-entrant: the thread that holds it is refused a draw, an export or
+    // a second wait, which return at once with an error line.
     void waitDrawLock();
     void signalDrawLock();
     void setOutputTexture(int texture);
@@ -111,8 +113,10 @@ public:
     // Renders the project into an MP4 (H.264, and AAC when the project has
     // audio tracks) at bitsPerPixel bits per pixel and frame, on this
     // thread with the GL context current, reporting to the export callback.
-    // True when the whole project was written; a file whose writing began
-    // stays on disk whatever the outcome.
+    // True when the whole project was written. The movie is written under
+    // a temporary name in the path's folder and takes the path's name only
+    // when whole: after a cancel or a failure the file at the path is as it
+    // was before (none, or the old one untouched).
     bool exportVideo(const std::string& path, float bitsPerPixel);
     // Why the last export failed (KYZUExportErrorNone after one that wrote
     // the whole project, and before any), and its detail: the file it is

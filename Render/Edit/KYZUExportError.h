@@ -31,6 +31,9 @@ enum KYZUExportError : int32_t {
     // permission taken away, not a file); nothing was written. The detail
     // is "<file>: <the system's words>".
     KYZUExportErrorSourceUnreadable = 8,
+    // The exporting thread holds the draw lock (waitDrawLock), which the
+    // export takes for every frame: nothing was written.
+    KYZUExportErrorDrawLockHeld = 9,
 };
 
 }  // namespace KYEdit

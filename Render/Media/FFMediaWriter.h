@@ -20,7 +20,11 @@ namespace KYVideoEngine::Core {
 // second, a bit rate of factor bits per pixel and frame, and a bicubic
 // conversion into a preallocated YUV 4:2:0 frame. The pictures are converted
 // in limited range by the matrix players assume for their size (BT.709 for
-// HD, BT.601 below), and the stream is tagged with it.
+// HD, BT.601 below), and the stream is tagged with it. The movie is written
+// under a temporary name beside the path and takes the path's name when
+// finish() has written it whole (FFOutputFile): until then a file that was
+// there stays as it was, and for good when the writer is discarded or
+// deleted unfinished.
 class FFMediaWriter : public MediaWriter {
 public:
     static constexpr float kDefaultBitRateFactor = 0.25f;
@@ -31,7 +35,12 @@ public:
     void setBitRateFactor(float factor) override { mBitRateFactor = factor; }
     bool addVideoStream(int32_t width, int32_t height, float fps, int32_t* error) override;
     bool open() override;
+    // Drains the encoders and writes the trailer; 0 when the movie was
+    // written whole and took the path's name.
     int32_t finish() override;
+    // Gives up the movie: its temporary file goes, the path's file stays as
+    // it was, and nothing more is written.
+    void discard() { mOutput.discard(); }
     int32_t unsupportedOperation(int32_t, int32_t, int32_t) override { return -1; }
     int32_t writeVideoFrame(const uint8_t* rgba, int32_t pts, int32_t unused, int32_t* gotPacket) override;
     // The same for a buffer of known size: -1 when it holds less than one

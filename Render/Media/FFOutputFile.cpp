@@ -22,7 +22,7 @@ void requestFastStart(AVFormatContext* context) {
 
 }  // namespace
 
-FFOutputFile::FFOutputFile(const std::string& path) : mPath(path) {
+FFOutputFile::FFOutputFile(const std::string& path) : mPath(path), mFile(path) {
     int result = avformat_alloc_output_context2(&mContext, nullptr, nullptr, path.c_str());
     if (result < 0 || !mContext) {
         logError("Could not create output context:%d", result);
@@ -32,8 +32,13 @@ FFOutputFile::FFOutputFile(const std::string& path) : mPath(path) {
 
 FFOutputFile::~FFOutputFile() {
     if (!mContext) return;
-    if (mFileOpened && !(mContext->oformat->flags & AVFMT_NOFILE)) avio_closep(&mContext->pb);
+    closeFile();
     avformat_free_context(mContext);
+}
+
+void FFOutputFile::closeFile() {
+    if (mFileOpened && !(mContext->oformat->flags & AVFMT_NOFILE)) avio_closep(&mContext->pb);
+    mFileOpened = false;
 }
 
 AVStream* FFOutputFile::addStream(const AVCodec* codec) {
@@ -57,7 +62,15 @@ bool FFOutputFile::open(bool fastStart) {
         return false;
     }
     if (!(mContext->oformat->flags & AVFMT_NOFILE) && !mFileOpened) {
-        const int opened = avio_open(&mContext->pb, mPath.c_str(), AVIO_FLAG_WRITE);
+        const int made = mFile.create();
+        // The muxer reads the file back by its context's name (to move the
+        // index to the front): the temporary one.
+        if (made == 0) {
+            av_free(mContext->url);
+            mContext->url = av_strdup(mFile.path().c_str());
+        }
+        const int opened =
+            made != 0 ? AVERROR(made) : avio_open(&mContext->pb, mFile.path().c_str(), AVIO_FLAG_WRITE);
         if (opened < 0) {
             mOpenError = ffErrorText(opened);
             mOpenErrorCode = opened;
@@ -89,13 +102,37 @@ int FFOutputFile::writePacket(AVPacket* packet, AVRational codecTimeBase, const 
 }
 
 int FFOutputFile::writeError() const {
+    if (mKeepError < 0) return mKeepError;
     return mFileOpened && mContext && mContext->pb ? mContext->pb->error : 0;
 }
 
 int FFOutputFile::writeTrailer() {
     if (!mHeaderWritten || mTrailerWritten) return 1;
     mTrailerWritten = true;
-    return av_write_trailer(mContext);
+    const int written = av_write_trailer(mContext);
+    if (written < 0) return written;
+    const int failed = writeError();
+    return failed < 0 ? failed : keepFile();
+}
+
+int FFOutputFile::keepFile() {
+    if (!mFileOpened) return 0;
+    const int closed = avio_closep(&mContext->pb);
+    mFileOpened = false;
+    const int kept = closed < 0 ? closed : AVERROR(mFile.keep());
+    if (kept < 0) {
+        mKeepError = kept;
+        logInfo("Could not give the written file its name %s: %s", mPath.c_str(), ffErrorText(kept).c_str());
+    }
+    return kept;
+}
+
+void FFOutputFile::discard() {
+    if (!mContext) return;
+    // Nothing more reaches the file: a trailer would find it closed.
+    mTrailerWritten = true;
+    closeFile();
+    mFile.discard();
 }
 
 }  // namespace KYVideoEngine::Core

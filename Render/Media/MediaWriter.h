@@ -24,7 +24,8 @@ public:
     virtual bool addVideoStream(int32_t width, int32_t height, float fps, int32_t* error) = 0;
     // Opens the file and writes the header.
     virtual bool open() = 0;
-    // Drains the encoders and writes the trailer; 0 on success.
+    // Drains the encoders and writes the trailer; 0 on success, when the
+    // file written whole is at its path.
     virtual int32_t finish() = 0;
     // No writer implements it; always -1.
     virtual int32_t unsupportedOperation(int32_t a, int32_t b, int32_t c) = 0;

@@ -1,10 +1,14 @@
 #include "editor/app/MainWindow.h"
 
+#include <QCloseEvent>
+#include <QMessageBox>
+
 #include "editor/app/CenterBarWidget.h"
 #include "editor/app/MainWidget.h"
 #include "editor/canvas/EditorGraphicsView.h"
 #include "editor/library/EachGroupWidget.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/model/ProjectPreview.h"
 #include "editor/preview/BaseViewerWidget.h"
 #include "editor/preview/DualVideoViewerWidget.h"
 #include "editor/widgets/CStackedLayout.h"
@@ -24,6 +28,24 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 MainWindow::~MainWindow() {
     ProjectModel* model = ProjectModel::instance();
     if (model->mainWindow() == this) model->setMainWindow(nullptr);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    ProjectPreview* player = ProjectModel::instance()->player();
+    if (!player || !player->isExporting()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, QString::fromUtf8("正在导出"), QString::fromUtf8("视频正在导出，是否停止导出并退出？"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    // The export may have ended while the question stood.
+    player->cancelExport();
+    event->accept();
 }
 
 MainWidget* MainWindow::mainWidget() const {

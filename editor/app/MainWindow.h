@@ -34,6 +34,12 @@ public:
     void setToolButtonEnabled(int id, bool enabled) override;
     void setToolButtonTip(int id, const QString& tip) override;
 
+protected:
+    // A close during an export asks whether to stop it and quit: yes stops
+    // it (its target as it was) and closes, the program ending once the
+    // export has unwound; no keeps exporting and the window open.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     EditorGraphicsView* canvasView() const;
     EachGroupWidget* settingColumn() const;

@@ -52,6 +52,11 @@ public:
     virtual void setBackgroundImage(const QString& path) = 0;
     // Exports the project to the path (an MP4 file) behind a progress dialog.
     virtual void exportVideo(const QString& path) = 0;
+    // Whether an export runs, from its start until it has unwound. GUI thread.
+    virtual bool isExporting() const = 0;
+    // Stops a running export as the progress dialog's cancel does (the target
+    // stays as it was); exportVideo returns once it has unwound. GUI thread.
+    virtual void cancelExport() = 0;
 
 protected:
     ~ProjectPreview() = default;

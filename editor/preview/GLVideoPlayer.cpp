@@ -4,6 +4,8 @@
 #include <utility>
 
 #include <QDebug>
+#include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -19,9 +21,9 @@
 #include "Render/Edit/KYZUColor.h"
 #include "Render/Edit/KYZUEditManager.h"
 #include "editor/helper/CTimer.h"
-#include "editor/helper/FileUtilities.h"
 #include "editor/model/AudioManager.h"
 #include "editor/model/ProjectModel.h"
+#include "editor/preview/ExportInputBlock.h"
 #include "editor/preview/ExportProgress.h"
 #include "editor/preview/GLVideoPlayerHandler.h"
 #include "editor/preview/GLVideoPlayerRenderer.h"
@@ -77,12 +79,35 @@ QSurfaceFormat surfaceFormat() {
     return format;
 }
 
-// The export dialogs as Qt's modal dialogs.
+// Ends an event loop when the widget it watches hides.
+class EndOnHide : public QObject {
+public:
+    EndOnHide(QWidget& widget, QEventLoop& loop) : mWidget(widget), mLoop(loop) {
+        widget.installEventFilter(this);
+    }
+    ~EndOnHide() override { mWidget.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (target == &mWidget && event->type() == QEvent::Hide) mLoop.quit();
+        return false;
+    }
+
+private:
+    QWidget& mWidget;
+    QEventLoop& mLoop;
+};
+
+// The export dialogs as Qt's dialogs: the progress dialog runs in a loop of
+// its own until it hides (exec would make it modal in Qt's sense, which
+// drops the window's close request), the boxes are modal.
 class ModalNotifier : public PlayerNotifier {
 public:
     void runProgress(QProgressDialog& dialog) override {
+        QEventLoop loop;
+        const EndOnHide end(dialog, loop);
         dialog.setVisible(true);
-        dialog.exec();
+        if (dialog.isVisible()) loop.exec();
     }
     void information(QWidget* parent, const QString& title, const QString& text) override {
         QMessageBox::information(parent, title, text, QMessageBox::Ok);
@@ -121,7 +146,9 @@ GLVideoPlayer::GLVideoPlayer(QWidget* parent) : QOpenGLWidget(parent) {
     mProgressDialog->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     mProgressDialog->setRange(0, 100);
     mProgressDialog->setFixedSize(200, 90);
-    mProgressDialog->setModal(true);
+    // Modal in effect, not in Qt's sense: while it runs the window takes no
+    // input (ExportInputBlock) but still hears a close request.
+    mProgressDialog->setModal(false);
     mProgressDialog->reset();
     mProgressDialog->setVisible(false);
     mProgressDialog->close();
@@ -445,17 +472,28 @@ void GLVideoPlayer::exportVideo(const QString& path) {
     mRenderer->unlock();
     mRenderer->setExportParams(
         path, ExportProgress(mExportCancelled, [this](int percent) { emit signal_exportProgress(percent); }));
+    mExporting = true;
+    const ExportInputBlock block(window());
     emit startExport();
     notifier().runProgress(*mProgressDialog);
     // A cancel ends the dialog's modal run at once, while the export may
     // still draw its last frame and write the file's end: nothing of the
     // program reaches the engine until it has unwound.
     mRenderer->waitForExportEnd();
+    mExporting = false;
+}
+
+void GLVideoPlayer::cancelExport() {
+    if (!mExporting) return;
+    mExportCancelled.store(true);
+    // As the dialog's cancel button does: it hides, which ends its run.
+    mProgressDialog->cancel();
 }
 
 void GLVideoPlayer::exportEnd(QString file, bool success, QString why) {
+    // A cancelled or failed export leaves the target as it was: the engine
+    // gives the movie the file's name only when it is whole.
     const bool cancelled = mExportCancelled.load();
-    if (cancelled) fileExists(file, true);
     // The reason stands over the progress window, which it ends.
     if (!success && !cancelled) {
         qWarning().noquote() << "GLVideoPlayer: exporting" << file << "failed:" << why;

@@ -125,11 +125,14 @@ public:
     // A new output texture at the project model's edit size, given to the
     // engine under the engine lock.
     void updateOutputTexture() override;
-    // Exports the project to the path on the render thread behind a modal
-    // progress dialog; an empty project gets an information box instead.
-    // Playback pauses and the sound stops first; afterwards the frame shown
-    // before is drawn again.
+    // Exports the project to the path on the render thread behind a
+    // progress dialog, the window taking no input meanwhile but a close
+    // request; an empty project gets an information box instead. Playback
+    // pauses and the sound stops first; afterwards the frame shown before
+    // is drawn again.
     void exportVideo(const QString& path) override;
+    bool isExporting() const override { return mExporting; }
+    void cancelExport() override;
     void setScreenIndex(int index);
 
     void lendRenderContext(QThread* thread);
@@ -221,6 +224,8 @@ private:
     std::atomic<bool> mPlaying{false};
     QProgressDialog* mProgressDialog = nullptr;
     std::atomic<bool> mExportCancelled{false};
+    // From an export's start until it has unwound; GUI thread.
+    bool mExporting = false;
     PlayerNotifier* mNotifier = nullptr;
     const SoundClock* mSoundToFollow = nullptr;
     // The frame shown when an export began, drawn again after it.

@@ -412,7 +412,8 @@ void GLVideoPlayerRenderer::exportTo(const QString& path, const ExportCallback& 
         engine->setExportVideoCallback(callback);
         const std::string file = QFile::encodeName(path).toStdString();
         ok = engine->exportVideo(file, kExportBitsPerPixel);
-        // A movie whose writing failed half way is gone: the engine removes it.
+        // A movie not written whole never takes the path's name: the file
+        // there stays as it was.
         if (!ok) why = exportFailureText(engine->lastExportError(), engine->lastExportErrorDetail(), path);
         doneCurrent();
         // The export drew into the output texture: the next render draws again.

@@ -1,9 +1,12 @@
 // The frames of an export in flight while the next ones draw: decoded
 // planes in the ring of Y'CbCr targets, the root's own composited picture
 // kept and read during the next frame, a picture the root does not own read
-// at once. Whatever road each frame takes, and wherever a cancel lands, the
-// movie holds the frames in the order they were drawn, and no other.
+// at once. Whatever road each frame takes, the movie holds the frames in the
+// order they were drawn, and no other; wherever a cancel lands, the frames
+// in flight unwind and no file stays.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <string>
@@ -95,12 +98,12 @@ size_t rgbaReads(const GLCallCounter& counter) {
 
 }  // namespace
 
-TEST_F(ExportRing, FramesKeepTheirOrderAcrossEveryRoadAndACancel) {
+TEST_F(ExportRing, FramesKeepTheirOrderAcrossEveryRoadAndACancelWithFramesInFlightLeavesNoFile) {
     using Conversion = KYVideoExporter::Conversion;
     const struct {
         const char* what;
         int cancelAt;  // the progress call that answers true; -1 none
-        int frames;    // in the movie
+        int frames;    // drawn (all of them in the movie of a whole run)
     } cases[] = {
         {"the whole project", -1, kFrames},
         // Two frames after the road changed to the kept picture, one of them
@@ -137,14 +140,23 @@ TEST_F(ExportRing, FramesKeepTheirOrderAcrossEveryRoadAndACancel) {
             } else {
                 EXPECT_EQ(rgbaReads(counter), 0u);
             }
-            const FFProbe probe(path);
-            const FFProbe::Stream* video = probe.first("video");
-            ASSERT_NE(video, nullptr) << "a whole movie of the frames drawn";
-            EXPECT_EQ(video->frames, c.frames);
-            const auto pictures = kytest::FFTestDecoder::decodeVideo(path);
-            ASSERT_EQ(pictures.size(), static_cast<size_t>(c.frames));
-            for (int n = 0; n < c.frames; ++n)
-                EXPECT_EQ(kytest::burntInNumber(pictures[n]), n) << "frame " << n;
+            EXPECT_EQ(calls.seen.size(), static_cast<size_t>(c.frames) + (c.cancelAt < 0 ? 2 : 1));
+            if (c.cancelAt < 0) {
+                const FFProbe probe(path);
+                const FFProbe::Stream* video = probe.first("video");
+                ASSERT_NE(video, nullptr) << "a whole movie of the frames drawn";
+                EXPECT_EQ(video->frames, c.frames);
+                const auto pictures = kytest::FFTestDecoder::decodeVideo(path);
+                ASSERT_EQ(pictures.size(), static_cast<size_t>(c.frames));
+                for (int n = 0; n < c.frames; ++n)
+                    EXPECT_EQ(kytest::burntInNumber(pictures[n]), n) << "frame " << n;
+            } else {
+                // The frames in flight unwind; the movie that was not
+                // finished is not there, nor its temporary file.
+                EXPECT_FALSE(std::filesystem::exists(path));
+                for (const auto& entry : std::filesystem::directory_iterator(mFolder.path()))
+                    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+            }
             // The root draws on into the texture it got for its kept one.
             project.drawAt(1.5 * kPart);
             EXPECT_EQ(project.preview(), preview);

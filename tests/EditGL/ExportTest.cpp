@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -202,7 +204,7 @@ TEST_F(Export, CancelAndFailureReportFalseAndNeverAFinish) {
         int64_t frames;  // in the file; -1 for no file
     } cases[] = {
         {"cancel at start", mFolder.file("start.mp4"), 0, false, 1, false, -1},
-        {"cancel mid-run", mFolder.file("mid.mp4"), 10, false, 11, false, 10},
+        {"cancel mid-run", mFolder.file("mid.mp4"), 10, false, 11, false, -1},
         {"cancel on the last frame", mFolder.file("last.mp4"), 25, true, 27, true, 25},
         {"empty path", "", -1, false, 0, false, -1},
         {"folder that does not exist", missingFolder, -1, false, 1, false, -1},
@@ -225,7 +227,7 @@ TEST_F(Export, CancelAndFailureReportFalseAndNeverAFinish) {
         if (c.frames < 0) {
             EXPECT_FALSE(!c.path.empty() && std::filesystem::exists(c.path));
         } else {
-            EXPECT_EQ(videoFrames(FFProbe(c.path)), c.frames) << "a complete file of the frames so far";
+            EXPECT_EQ(videoFrames(FFProbe(c.path)), c.frames);
         }
         EXPECT_EQ(log.contains("Invalid output file path"), c.path.empty());
         project.drawAt(0.0);
@@ -394,11 +396,71 @@ TEST_F(Export, AFailedExportTellsWhyAndAWrittenOneClearsIt) {
         const std::string detail = project.manager().lastExportErrorDetail();
         EXPECT_NE(detail.find(c.detail), std::string::npos) << detail;
         EXPECT_EQ(detail.empty(), c.detail.empty()) << detail;
-        // Only a whole movie stays (the written one, a cancel's frames so
-        // far), and what was there before and never opened (the full disk).
-        const bool stays = c.error == KYZUExportErrorNone || c.cancelAt > 0 || c.path == full;
+        // Only a whole movie stays, and what was there before (the link to
+        // the full disk).
+        const bool stays = c.error == KYZUExportErrorNone || c.path == full;
         std::error_code unknown;
         EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(c.path, unknown)), stays);
+    }
+}
+
+namespace {
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// An export over a file that was there: whatever stops it (the header that
+// cannot be written, a write cut off half way, a cancel) leaves that file
+// byte for byte as it was and nothing else in its folder; a whole movie
+// replaces it.
+TEST_F(Export, AnExportThatStopsLeavesTheFileItWasToReplaceAsItWas) {
+    struct Case {
+        const char* what;
+        rlim_t fileBytes;  // how far a file may grow
+        int cancelAt;
+        KYZUExportError error;
+        bool pastHeader;  // frames were drawn (the callback saw more than the start)
+    } cases[] = {
+        {"the header cannot be written", 0, -1, KYZUExportErrorWriteFailed, false},
+        {"a write cut off half way", 256, -1, KYZUExportErrorWriteFailed, true},
+        {"a cancel", RLIM_INFINITY, 10, KYZUExportErrorCancelled, true},
+        {"a whole movie", RLIM_INFINITY, -1, KYZUExportErrorNone, true},
+    };
+    ExportTestProject project(64, 36, false);
+    project.manager().setDuration(1.0);
+    project.addRedAboveBlue();
+    std::string old(5000, '\0');
+    for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7 + 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string movie = mFolder.write("movie.mp4", old);
+        ExportCalls calls(c.cancelAt);
+        project.manager().setExportVideoCallback(calls.callback());
+        {
+            const kytest::FileSizeLimit limit(c.fileBytes);
+            EXPECT_EQ(project.manager().exportVideo(movie, 0.25f), c.error == KYZUExportErrorNone);
+        }
+        EXPECT_EQ(project.manager().lastExportError(), c.error) << project.manager().lastExportErrorDetail();
+        EXPECT_EQ(calls.seen.size() > 1, c.pastHeader) << calls.seen.size();
+        EXPECT_EQ(namesIn(mFolder.path()), std::vector<std::string>{"movie.mp4"}) << "no file of its own stays";
+        if (c.error == KYZUExportErrorNone) {
+            EXPECT_EQ(videoFrames(FFProbe(movie)), 25) << "the new movie";
+        } else {
+            EXPECT_TRUE(bytesOf(movie) == old) << "the old file as it was";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // the export's encoding worker.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/EditGL/EditTestProject.h"
@@ -19,8 +20,8 @@ TEST(ExportThreads, FramesPassToTheEncoderAndCancelDrainsTheQueue) {
         const char* name;
         int cancelAt;
         bool result;
-        int64_t frames;
-    } cases[] = {{"whole.mp4", -1, true, 25}, {"cancelled.mp4", 7, false, 7}};
+        int64_t frames;  // in the movie; -1 for none
+    } cases[] = {{"whole.mp4", -1, true, 25}, {"cancelled.mp4", 7, false, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExportTestProject project(64, 36, false, true, true);
@@ -33,6 +34,12 @@ TEST(ExportThreads, FramesPassToTheEncoderAndCancelDrainsTheQueue) {
 
         EXPECT_EQ(project.manager().exportVideo(path, 0.25f), c.result);
 
+        EXPECT_EQ(calls.seen.size(), c.cancelAt < 0 ? 27u : 8u) << "every frame drawn, or up to the cancel";
+        if (c.frames < 0) {
+            // The frames queued at the cancel drain; nothing is kept.
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
         const kytest::FFProbe probe(path);
         ASSERT_NE(probe.first("video"), nullptr);
         EXPECT_EQ(probe.first("video")->frames, c.frames);

@@ -676,6 +676,22 @@ paused_picture_stays
 freeze_before_a_clip
 bubble_comes_in_with_words
 
+begin "a close during an export, answered no"
+# The window asks whether to stop the export and quit; no (Escape) goes on
+# exporting, and the movie comes out whole.
+mkdir -p "$work/export-closed"
+click 1050 25
+answer_dialog 选择导出的文件夹 "$work/export-closed"
+within 10 progress_shown || fail "no progress shown"
+python3 "$(dirname "$0")/close-window.py" "$window"
+timeout 10 xdotool search --sync --onlyvisible --name "^正在导出" >/dev/null || fail "the close asks nothing"
+sleep 0.3
+xdotool key Escape
+within 120 progress_gone || fail "the progress stays open"
+kill -0 "$pid" 2>/dev/null || fail "the program ended though no was answered"
+movie="$(echo "$work/export-closed"/*.mp4)"
+[[ -f "$movie" && "$(probe v codec_name)" == h264 ]] || fail "no whole movie after no"
+
 begin "quit"
 python3 "$(dirname "$0")/close-window.py" "$window"
 for ((i = 0; i < 25; i++)); do

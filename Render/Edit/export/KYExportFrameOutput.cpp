@@ -22,6 +22,24 @@ using namespace KYVideoEngine::Core;
 
 namespace {
 
+// A kept picture's drawing that is not done after this long is given up
+// (a driver that lost the context, say) rather than waited for without end.
+constexpr GLuint64 kDrawnWaitNanos = 10000000000ull;
+
+// Waits until the fence passes and deletes it; true without a fence.
+bool waitForFence(GLsync fence) {
+    OpenGLSuite* gl = fence ? readyOpenGLSuite() : nullptr;
+    if (!gl) return true;
+    const GLenum state = gl->glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kDrawnWaitNanos);
+    gl->glDeleteSync(fence);
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+}
+
+void forgetFence(GLsync fence) {
+    OpenGLSuite* gl = fence ? readyOpenGLSuite() : nullptr;
+    if (gl) gl->glDeleteSync(fence);
+}
+
 // One target being drawn, one holding the frame before it until its read
 // begins; the read-back buffers hold every frame in flight.
 constexpr int kTargets = 2;
@@ -63,6 +81,7 @@ KYExportFrameOutput::~KYExportFrameOutput() {
     for (Frame& frame : mFrames) {
         if (frame.bytes) mReserved.push_back(frame.bytes);
         if (frame.stage == Stage::Kept) mSpares.push_back(frame.texture);
+        forgetFence(frame.drawn);
     }
     if (mMemory.giveBack) {
         for (uint8_t* bytes : mReserved) mMemory.giveBack(bytes);
@@ -214,6 +233,11 @@ uint32_t KYExportFrameOutput::keepFrame(GLTexture picture, int width, int height
     mFrame = Frame{};
     mFrame.stage = Stage::Kept;
     mFrame.texture = picture.id();
+    // Read through another framebuffer later: a software rasteriser may not
+    // yet have finished the drawing (its clear even) when the read comes,
+    // unless the read waits for it.
+    if (OpenGLSuite* gl = readyOpenGLSuite())
+        mFrame.drawn = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     mFrame.picture = KYExportPictureForm{false, !picture.isFlipped(), true, background};
     mFrameDrawn = true;
     return spare;
@@ -237,11 +261,17 @@ void KYExportFrameOutput::readNow(uint32_t texture, Frame& frame) {
 
 void KYExportFrameOutput::readKept() {
     for (Frame& frame : mFrames) {
-        if (frame.stage != Stage::Kept) continue;
-        readNow(frame.texture, frame);
-        mSpares.push_back(frame.texture);
-        frame.texture = 0;
+        if (frame.stage == Stage::Kept) readKeptFrame(frame);
     }
+}
+
+void KYExportFrameOutput::readKeptFrame(Frame& frame) {
+    const bool done = waitForFence(frame.drawn);
+    frame.drawn = nullptr;
+    readNow(frame.texture, frame);
+    frame.failed = frame.failed || !done;
+    mSpares.push_back(frame.texture);
+    frame.texture = 0;
 }
 
 void KYExportFrameOutput::endFrame() {
@@ -325,13 +355,11 @@ bool KYExportFrameOutput::takeOldest(Picture& picture) {
     if (!frame.failed && isValid()) {
         // Every frame before it was taken: it is the oldest of its ring too.
         if (frame.stage == Stage::Drawn) beginRead(frame);
-        if (frame.stage == Stage::Kept) {
-            readNow(frame.texture, frame);
-            mSpares.push_back(frame.texture);
-        }
+        if (frame.stage == Stage::Kept) readKeptFrame(frame);
         if (frame.stage == Stage::Reading) finishRead(frame);
     } else if (frame.stage == Stage::Kept) {
         mSpares.push_back(frame.texture);
+        forgetFence(frame.drawn);
     }
     const bool taken = frame.stage == Stage::Read && !frame.failed;
     if (!taken) {

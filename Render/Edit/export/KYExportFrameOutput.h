@@ -133,6 +133,8 @@ private:
         // The ring target (Drawn), the kept texture (Kept), the memory (Read).
         size_t target = 0;
         uint32_t texture = 0;
+        // Kept: passed once the commands that drew the picture are done.
+        GLsync drawn = nullptr;
         uint8_t* bytes = nullptr;
         KYExportPictureForm picture;
         // A decoded frame taken as it is (Read, no memory of ours).
@@ -152,6 +154,9 @@ private:
     void drawnInto(Form form);
     // Reads every kept picture into memory; the next frame's drawing waits.
     void readKept();
+    // Reads one kept picture into memory, once its drawing is done, and
+    // takes its texture back as a spare.
+    void readKeptFrame(Frame& frame);
     // Reads the texture's picture into memory: the frame is then Read, or
     // failed.
     void readNow(uint32_t texture, Frame& frame);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -186,21 +185,10 @@ bool KYVideoExporter::failWrite(bool readFailed) {
 }
 
 bool KYVideoExporter::run() {
-    std::error_code unknown;
-    const bool existed = !mPath.empty() && std::filesystem::exists(std::filesystem::symlink_status(mPath, unknown));
-    mFileMade = false;
-    if (writeMovie()) return true;
-    // What the run made and could not finish is broken; a file that was
-    // there before and that the run never opened is left as it was.
-    if ((mFileMade || !existed) && mFailure.error != KYZUExportErrorCancelled) discardMovie();
-    return false;
-}
-
-void KYVideoExporter::discardMovie() const {
-    std::error_code error;
-    if (mPath.empty()) return;
-    std::filesystem::remove(mPath, error);
-    if (error) logWarn("KYVideoExporter: the broken movie %s stays: %s", mPath.c_str(), error.message().c_str());
+    const bool written = writeMovie();
+    // What did not become a whole movie goes: the target is as it was.
+    if (!written && mWriter) mWriter->discard();
+    return written;
 }
 
 bool KYVideoExporter::writeMovie() {
@@ -261,7 +249,6 @@ bool KYVideoExporter::writeMovie() {
         const int code = mWriter->openErrorCode();
         return setupFailed(why.c_str(), fileErrorKind(code), mPath + ": " + mWriter->openError());
     }
-    mFileMade = true;
 
     const Yuv420Layout layout = mWriter->yuvLayout();
     KYExportEncoder encoder(*mWriter, audio ? audio->frame() : nullptr,
@@ -344,10 +331,11 @@ bool KYVideoExporter::writeMovie() {
             secondsOf(mTimes.render), secondsOf(mTimes.encode), secondsOf(mTimes.total));
 
     if (audio) audio->stop();
-    const bool finished = mWriter->finish() == 0;
     if (cancelled) return fail(KYZUExportErrorCancelled, {});
+    // Only a movie written whole is finished and takes the target's name.
+    const bool finished = !writeFailed && mWriter->finish() == 0;
     call(100.0f, KYZUExportVideoStateFinish);
-    if (finished && !writeFailed) return true;
+    if (finished) return true;
     return failWrite(readFailed);
 }
 

@@ -39,11 +39,13 @@ class KYExportFrameOutput;
 // The callback sees (0, start) before anything is written (true: no file),
 // (t / d * 100, progress) after every frame (true cancels, except on the
 // last frame, where it is ignored), and (100, finish) after a run that was
-// not cancelled, even when finishing the file failed. A cancelled run
-// finishes the frames written so far into a complete file. A file whose
-// writing began is left on disk, whatever the outcome. A project one of
-// whose media or audio files is gone is not exported: no file is made.
-// A run that did not write the whole project tells why (failure()).
+// not cancelled, even when writing or finishing the file failed. The movie
+// is written under a temporary name in the target's folder and takes the
+// target's name only when whole: after a cancel or any failure the target
+// is as it was before the run (absent, or the old file byte for byte), and
+// the temporary file is gone. A project one of whose media or audio files
+// is gone is not exported. A run that did not write the whole project tells
+// why (failure()).
 class KYVideoExporter {
 public:
     using Callback = std::function<bool(float, KYZUExportVideoState)>;
@@ -105,11 +107,10 @@ public:
         mObserver = std::move(observer);
     }
     void setCallback(Callback callback) { mCallback = std::move(callback); }
-    // True when the whole project was written and the file finished well;
-    // false on an empty path, a writer that cannot be set up, a cancel, a
-    // failed write or a failed finish. A file it made or opened and then
-    // failed to write whole is removed; a cancel's frames so far stay, a
-    // whole movie, and a file it never opened stays as it was.
+    // True when the whole project was written and the file finished well,
+    // at the target's path; false on an empty path, a writer that cannot be
+    // set up, a cancel, a failed write or a failed finish, the target then
+    // as it was.
     bool run();
     const Times& times() const { return mTimes; }
     // Nothing after a run that wrote the whole project (and before any).
@@ -124,7 +125,6 @@ private:
     struct Read;
 
     bool writeMovie();
-    void discardMovie() const;
     bool call(float percent, KYZUExportVideoState state) const;
     // Notes why the run failed; false, for the run to return.
     bool fail(KYZUExportError error, std::string detail);
@@ -148,8 +148,6 @@ private:
     Callback mCallback;
     Times mTimes;
     Failure mFailure;
-    // The writer opened the file: a failure after it leaves a broken one.
-    bool mFileMade = false;
 };
 
 }  // namespace KYEdit

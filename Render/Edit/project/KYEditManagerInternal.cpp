@@ -155,7 +155,7 @@ void KYEditManagerInternal::prefetchFrame(int64_t frame) {
 }
 
 void KYEditManagerInternal::draw() {
-    if (!mRenderRoot) return;
+    if (!mRenderRoot || refusedUnderOwnDrawLock("draw")) return;
     // A host edit under the draw lock never meets the seek, the tasks or the
     // cache's look-ahead, which all read what it changes.
     mRenderRoot->drawFrame([this] {
@@ -246,12 +246,30 @@ Semaphore* KYEditManagerInternal::drawSemaphore() {
 }
 
 void KYEditManagerInternal::waitDrawLock() {
-    if (Semaphore* lock = drawSemaphore()) lock->wait();
+    Semaphore* lock = drawSemaphore();
+    if (!lock || refusedUnderOwnDrawLock("waitDrawLock")) return;
+    lock->wait();
+    mDrawLockHolder.store(std::this_thread::get_id());
 }
 
 void KYEditManagerInternal::signalDrawLock() {
     Semaphore* lock = drawSemaphore();
-    if (lock && !lock->signal(1)) logWarn("KYZUEditManager: signalDrawLock without waitDrawLock ignored");
+    if (!lock) return;
+    // Any thread may signal the wait it pairs with.
+    const std::thread::id holder = mDrawLockHolder.exchange(std::thread::id{});
+    if (lock->signal(1)) return;
+    mDrawLockHolder.store(holder);
+    logWarn("KYZUEditManager: signalDrawLock without waitDrawLock ignored");
+}
+
+bool KYEditManagerInternal::refusedUnderOwnDrawLock(const char* call) const {
+    if (mDrawLockHolder.load() != std::this_thread::get_id()) return false;
+    logError(
+        "KYZUEditManager: %s refused: this thread holds the draw lock (waitDrawLock), which draw and "
+        "exportVideo take themselves and which is not re-entrant; signalDrawLock first (a host that draws "
+        "and edits on one thread needs no lock)",
+        call);
+    return true;
 }
 
 void KYEditManagerInternal::setOutputTexture(int texture) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,9 @@ public:
     void beginReadContent();
     void endReadContent();
     KYVideoEngine::Core::Semaphore* drawSemaphore();
+    // The host's hold of the draw lock, whose thread is noted: that thread's
+    // own draw, export or second wait, which would wait for it for ever, is
+    // refused with an error line instead.
     void waitDrawLock();
     // An extra signal is ignored with a warning: the lock stays binary.
     void signalDrawLock();
@@ -122,6 +126,9 @@ public:
     // Why the last export failed; none after one that wrote the whole
     // project.
     const KYVideoExporter::Failure& lastExportFailure() const { return mLastExportFailure; }
+    // True, with an error line naming the rule, when the calling thread
+    // holds the draw lock, which what it asks for would take again.
+    bool refusedUnderOwnDrawLock(const char* call) const;
 
     // A child of its own size (-1 and null for a size that is not
     // positive), or one that follows the project.
@@ -201,6 +208,9 @@ private:
     std::map<std::string, KYCompositeImpl*> mComposites;
     KYZUOptions mOptions;
     std::atomic<int64_t> mCurrentFrame{0};
+    // The thread that holds the draw lock through waitDrawLock (none when
+    // no host holds it).
+    std::atomic<std::thread::id> mDrawLockHolder{};
     ExportCallback mExportCallback;
     KYVideoExporter::Times mLastExportTimes;
     KYVideoExporter::Failure mLastExportFailure;

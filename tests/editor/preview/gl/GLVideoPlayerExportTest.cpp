@@ -35,6 +35,12 @@ protected:
     }
 
     bool exportTo(const QString& path) { return kytest::exportAndWait(player(), path); }
+    // A notifier that has pressed nothing yet.
+    void freshNotifier() {
+        auto next = std::make_unique<kytest::ExportNotifier>(*mPlayer);
+        player().setNotifier(next.get());
+        mNotifier = std::move(next);
+    }
 
     std::unique_ptr<kytest::ExportNotifier> mNotifier;
     kytest::ExportNotifier& notifier() { return *mNotifier; }
@@ -56,15 +62,28 @@ TEST_F(GLVideoPlayerExport, AProjectOfAtMostAHundredthOfASecondIsNotExported) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST_F(GLVideoPlayerExport, ACancelRemovesTheFileWithoutAFailureBox) {
+// A cancel ends without a failure box: a new movie is not there, and a file
+// the export was to replace is as it was.
+TEST_F(GLVideoPlayerExport, ACancelLeavesTheTargetAsItWasWithoutAFailureBox) {
     startEngine();
     addStill(2.0);
-    notifier().cancelAt = 40;
-    const QString path = QString::fromStdString(folder.file("cancelled.mp4"));
-    EXPECT_FALSE(exportTo(path));
-    EXPECT_EQ(notifier().cancelledAt.load(), 40);
-    EXPECT_TRUE(notifier().boxes.isEmpty()) << notifier().boxes.join('\n').toStdString();
-    EXPECT_FALSE(QFileInfo::exists(path));
+    const QString fresh = QString::fromStdString(folder.file("cancelled.mp4"));
+    const QByteArray old("an older movie of the same name");
+    const QString replaced = QString::fromStdString(folder.write("older.mp4", old.toStdString()));
+    for (const QString& path : {fresh, replaced}) {
+        SCOPED_TRACE(path.toStdString());
+        freshNotifier();
+        notifier().cancelAt = 40;
+        EXPECT_FALSE(exportTo(path));
+        EXPECT_EQ(notifier().cancelledAt.load(), 40);
+        EXPECT_TRUE(notifier().boxes.isEmpty()) << notifier().boxes.join('\n').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    QFile kept(replaced);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    EXPECT_EQ(QDir(QString::fromStdString(folder.path().string())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("older.mp4")});
 }
 
 // The failure box says what failed and why: the engine's cause in the
