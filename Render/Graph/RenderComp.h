@@ -236,6 +236,18 @@ private:
     // as it is, when the layer shows it so (a copy, not a pass) in a frame
     // for the frame output; false, drawing nothing, when it cannot.
     bool copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time);
+    // For a frame output: lets the first layer's decoded picture wait in
+    // memory through its preparation when the layer may be copied as it is
+    // (copyFirstLayer then uploads it straight into the target); the
+    // source, or null.
+    AVSource* holdFirstPicture(RenderLayer* prepared);
+    // Uploads into its source's texture the picture the layer's source
+    // holds for the root, before anything reads that texture.
+    void releaseHeldPicture(RenderAVLayer* layer);
+    // Uploads the picture the layer's source holds straight into the
+    // target, when the layer shows that source's texture as it is; false:
+    // nothing done.
+    bool uploadHeldPicture(RenderAVLayer* layer, GLTexture picture, GLRenderDestination& own);
     // The first layer of a frame drawn onto the cleared target, shown as it
     // is, is not drawn yet: its picture stands for the target until the
     // walk either hands it to a layer that reads the whole picture below and
@@ -355,6 +367,8 @@ private:
     // Copies the first layer's picture into the target when it is shown as
     // it is.
     std::unique_ptr<TextureReadback> mFirstLayerCopy;
+    // The layer whose source holds its picture for this frame's target.
+    RenderAVLayer* mHeldPictureLayer = nullptr;
     // The deferred first layer (deferFirstLayer) and its time, and whether
     // the target still waits for the frame's clear.
     RenderAVLayer* mDeferredLayer = nullptr;

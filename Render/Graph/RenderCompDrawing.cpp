@@ -24,7 +24,9 @@
 #include "Render/Media/AVSource.h"
 #include "Render/Media/FrameOutput.h"
 #include "Render/Media/KYPixelData.h"
+#include "Render/Media/PixelFormatCodes.h"
 #include "Render/Media/SourcePlanes.h"
+#include "Render/Media/TextureUpload.h"
 #include "Render/log/corelog.h"
 
 namespace KYVideoEngine::Core {
@@ -189,8 +191,11 @@ void RenderComp::draw(GLTexture /*input*/, const TimeUnit& time) {
     Run run;
     bool first = true;
     mBatchCandidate = false;
+    AVSource* held = holdFirstPicture(prepared);
     drawLayers(this, run, first, time, prepared);
     drawLayerRun(run, nullptr, first, time);
+    if (held) held->setPicturePassThrough(false);
+    mHeldPictureLayer = nullptr;
     closeBatch(first);
     settleTarget();
     mBatchCandidate = false;
@@ -501,6 +506,7 @@ void RenderComp::drawSingle(RenderLayer* layer, bool& first, const TimeUnit& tim
             return;
         }
     }
+    releaseHeldPicture(av);
     const GLTexture below = takeDeferredPicture(layer, natural);
     if (below.id() == 0) settleTarget();
     LayerPath path = natural;
@@ -544,6 +550,10 @@ bool RenderComp::copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time) {
         return false;
     if (own->width() != width(true) || own->height() != height(true)) return false;
     layer->update(time);
+    if (uploadHeldPicture(layer, layer->inputTexture(), *own)) return true;
+    // The held picture, if any, goes into the texture first: the texture's
+    // rows then run as the picture's do.
+    releaseHeldPicture(layer);
     const GLTexture picture = layer->inputTexture();
     if (picture.id() == 0) return false;
     // Rows stored from the top make the copy turn them over, which a
@@ -555,6 +565,56 @@ bool RenderComp::copyFirstLayer(RenderAVLayer* layer, const TimeUnit& time) {
     if (!mFirstLayerCopy) mFirstLayerCopy = std::make_unique<TextureReadback>();
     // The target's rows run from the bottom, as GL's do.
     return mFirstLayerCopy->copyToDrawTarget(picture.id(), own->width(), own->height(), picture.isFlipped());
+}
+
+AVSource* RenderComp::holdFirstPicture(RenderLayer* prepared) {
+    mHeldPictureLayer = nullptr;
+    if (!mFrameOutput || prepared || fullCopyCompositing()) return nullptr;
+    for (RenderLayer* layer : layers()) {
+        if (!layer->isEnabled() || !layer->isActive()) continue;
+        // Only a layer that goes to drawSingle first, which copies it.
+        RenderAVLayer* av = avLayer(layer);
+        if (!av || layer->is3D() || ((layer->flags() & kFlagCompSource) && layer->isCollapsed()))
+            return nullptr;
+        if (!av->showsInputAsIs()) return nullptr;
+        AVSource* decoded = av->passThroughSource();
+        if (!decoded) return nullptr;
+        decoded->setPicturePassThrough(true);
+        mHeldPictureLayer = av;
+        return decoded;
+    }
+    return nullptr;
+}
+
+bool RenderComp::uploadHeldPicture(RenderAVLayer* layer, GLTexture picture, GLRenderDestination& own) {
+    if (!layer || layer != mHeldPictureLayer) return false;
+    AVSource* decoded = layer->passThroughSource();
+    const std::shared_ptr<const KYPixelData> frame = decoded ? decoded->heldFrame() : nullptr;
+    // The layer shows its source's own texture, which the frame would fill:
+    // the frame fills the target instead, its rows from the bottom as the
+    // target's run.
+    if (!frame || frame->pixelFormat() != kPixelFormatRGBA || !frame->rowsBottomUp()) return false;
+    if (picture.id() == 0 || picture.id() != decoded->texture().id()) return false;
+    if (frame->width() != own.width() || frame->height() != own.height()) return false;
+    GLTexture target = own.texture();
+    if (target.id() == 0) return false;
+    int32_t width = own.width();
+    int32_t height = own.height();
+    uploadPixelData(frame.get(), target, &width, &height, GL_RGBA, GL_RGBA);
+    // Whatever prepares the source later this frame (another layer showing
+    // it) gets the frame uploaded into its texture.
+    decoded->setPicturePassThrough(false);
+    mHeldPictureLayer = nullptr;
+    return true;
+}
+
+void RenderComp::releaseHeldPicture(RenderAVLayer* layer) {
+    if (!layer || layer != mHeldPictureLayer) return;
+    mHeldPictureLayer = nullptr;
+    if (AVSource* decoded = layer->passThroughSource()) {
+        decoded->setPicturePassThrough(false);
+        decoded->uploadHeldFrame();
+    }
 }
 
 bool RenderComp::deferFirstLayer(RenderAVLayer* layer, const TimeUnit& time) {

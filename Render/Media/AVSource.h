@@ -144,6 +144,12 @@ public:
     // through). Null when no frame waits.
     const std::shared_ptr<const KYPixelData>& heldFrame() const { return mHeldFrame; }
     void uploadHeldFrame();
+    // A root that lays this source's picture whole as the first thing of
+    // its frame lets the cache's RGBA frame (bottom row first, of the
+    // texture's size) pass through the preparation: it is held the same way
+    // (heldFrame) for the root to upload straight into its target, or
+    // uploaded into the texture the next time anything else prepares it.
+    void setPicturePassThrough(bool allowed) { mPicturePassThrough = allowed; }
     // Whether the decoder is to keep this source's frames as planes (where
     // they come so); a refusal holds for good.
     void setPlanesWanted(bool wanted);
@@ -256,6 +262,10 @@ private:
     bool uploadProviderPlanes();
     // Whether a frame of planes of the size may wait in memory (heldFrame).
     bool mayHoldPlanes(int32_t width, int32_t height) const;
+    // Whether a cache's RGBA frame may wait in memory (heldFrame).
+    bool mayHoldPicture(const KYPixelData& pixels, uint32_t externalFormat) const;
+    // Whether the frame held may go on waiting through a preparation.
+    bool mayKeepHeldFrame() const;
 
     // ---- a file that failed ----
     // The file whose state a failed read is kept with: the path, or a
@@ -309,6 +319,8 @@ private:
     std::unique_ptr<SourcePlanes> mPlanes;
     // The cache's frame whose upload waits (heldFrame).
     std::shared_ptr<const KYPixelData> mHeldFrame;
+    // Whether a cache's RGBA frame may be held (setPicturePassThrough).
+    bool mPicturePassThrough = false;
     // Asked of the cache for its RGBA video frames (setRowsBottomUpWanted).
     bool mRowsBottomUpWanted = false;
     // The size of the last frame uploaded from the cache or from an image

@@ -51,7 +51,7 @@ void AVSource::prepareFrame(RenderLayer* layer, const TimeUnit& layerTime, bool 
     if (!mValid) return;
     // Planes a root took as they were leave the RGBA behind; anything else
     // that shows the frame gets it uploaded and converted.
-    if (mHeldFrame && !(mPlanes && mPlanes->passThrough())) uploadHeldFrame();
+    if (mHeldFrame && !mayKeepHeldFrame()) uploadHeldFrame();
     if (mPlanes && mPlanes->isPending() && !mPlanes->passThrough()) convertPendingPlanes();
     mInactiveUsers.erase(layer);
     const TimeUnit time = offsetTime(layerTime);
@@ -202,6 +202,10 @@ bool AVSource::uploadCachedFrame(double seconds, bool onlyNewTimes, uint32_t ext
         // A turned picture is turned from its RGBA.
         if (mRotatePass) convertPendingPlanes();
     } else {
+        if (mayHoldPicture(*pixels, externalFormat)) {
+            mHeldFrame = pixels;
+            return true;
+        }
         uploadPixelData(pixels.get(), mTexture, &mTextureWidth, &mTextureHeight, externalFormat, GL_RGBA);
     }
     if (mRotatePass) renderRotated(nullptr);
@@ -286,11 +290,30 @@ bool AVSource::mayHoldPlanes(int32_t width, int32_t height) const {
     return sameTexture && !mRotatePass && mPlanes && mPlanes->passThrough();
 }
 
+bool AVSource::mayHoldPicture(const KYPixelData& pixels, uint32_t externalFormat) const {
+    // Only over a texture of the frame's size, as for planes; the rows the
+    // way a target holds them, so that the root's upload is the copy.
+    const bool sameTexture =
+        mTexture.id() != 0 && mTextureWidth == pixels.width() && mTextureHeight == pixels.height();
+    return mPicturePassThrough && sameTexture && !mRotatePass && externalFormat == GL_RGBA &&
+           pixels.pixelFormat() == kPixelFormatRGBA && pixels.rowsBottomUp();
+}
+
+bool AVSource::mayKeepHeldFrame() const {
+    if (!mHeldFrame) return false;
+    if (mHeldFrame->pixelFormat() == kPixelFormatYUV420P) return mPlanes && mPlanes->passThrough();
+    return mPicturePassThrough;
+}
+
 void AVSource::uploadHeldFrame() {
     if (!mHeldFrame) return;
     const std::shared_ptr<const KYPixelData> frame = std::move(mHeldFrame);
     mHeldFrame.reset();
-    uploadPlanes(*frame);
+    if (frame->pixelFormat() == kPixelFormatYUV420P) {
+        uploadPlanes(*frame);
+        return;
+    }
+    uploadPixelData(frame.get(), mTexture, &mTextureWidth, &mTextureHeight, GL_RGBA, GL_RGBA);
 }
 
 void AVSource::setPlanesPassThrough(bool allowed) {

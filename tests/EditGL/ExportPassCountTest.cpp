@@ -294,31 +294,46 @@ TEST_F(ExportPassCount, TheFirstLayerShownAsItIsIsCopiedAndTheMovieStaysTheSame)
 
 // In a picture in picture the clip's frames, decoded into the cache as
 // RGBA for the composited frame, come the target's way up once the export
-// copies them: the copy of each picture decoded later is a plain one, which
-// a software rasteriser makes without shading a pixel.
-TEST_F(ExportPassCount, TheFirstLayersLaterFramesAreCopiedWithoutTurningTheirRows) {
+// copies them; each one decoded later goes from memory straight into the
+// frame's target, without a copy, and the movie is the one the full-copy
+// composite gives.
+TEST_F(ExportPassCount, TheFirstLayersLaterFramesGoStraightIntoTheTarget) {
     constexpr size_t kLongerFrames = 40;
-    ExportTestProject project(kWidth, kHeight, false, false, false, true);
-    project.manager().setDuration(kLongerFrames / 25.0);
-    ASSERT_NE(project.addMediaTrack(fixture("export_hd_clip.mp4")), nullptr);
-    KYZUMediaTrack* inset = project.addMediaTrack(fixture("export_picture.png"));
-    ASSERT_NE(inset, nullptr);
-    inset->setScale(0.5f, 0.5f);
-    inset->setPosition(1600.0f, 200.0f);
-    KYVideoExporter exporter(project.manager().internal(), mFolder.file("inset.mp4"));
-    exporter.setConversion(KYVideoExporter::Conversion::Cpu);
-    GLCallCounter counter;
+    std::vector<kytest::FFTestDecoder::Picture> movies[2];
+    for (int fullCopy = 0; fullCopy < 2; ++fullCopy) {
+        ExportTestProject project(kWidth, kHeight, false, false, false, true);
+        project.manager().setDuration(kLongerFrames / 25.0);
+        ASSERT_NE(project.addMediaTrack(fixture("export_hd_clip.mp4")), nullptr);
+        KYZUMediaTrack* inset = project.addMediaTrack(fixture("export_picture.png"));
+        ASSERT_NE(inset, nullptr);
+        inset->setScale(0.5f, 0.5f);
+        inset->setPosition(1600.0f, 200.0f);
+        project.manager().internal()->renderManager()->setFullCopyCompositing(fullCopy == 1);
+        const std::string path = mFolder.file("inset" + std::to_string(fullCopy) + ".mp4");
+        KYVideoExporter exporter(project.manager().internal(), path);
+        exporter.setConversion(KYVideoExporter::Conversion::Cpu);
+        GLCallCounter counter;
 
-    ASSERT_TRUE(exporter.run());
+        ASSERT_TRUE(exporter.run());
 
-    const auto whole = [](const GLCallCounter::Picture& copy) {
-        return copy.width == kWidth && std::abs(copy.height) == kHeight;
-    };
-    const auto& copies = counter.copies();
-    const auto& turned = counter.turnedCopies();
-    ASSERT_EQ(std::count_if(copies.begin(), copies.end(), whole), static_cast<long>(kLongerFrames));
-    // The frames decoded ahead before the first copy still come top down.
-    const long turnedWhole = std::count_if(turned.begin(), turned.end(), whole);
-    EXPECT_GE(turnedWhole, 1);
-    EXPECT_LE(turnedWhole, static_cast<long>(kLongerFrames) / 2);
+        movies[fullCopy] = kytest::FFTestDecoder::decodeVideo(path);
+        if (fullCopy == 1) continue;
+        const auto whole = [](const GLCallCounter::Picture& picture) {
+            return picture.width == kWidth && std::abs(picture.height) == kHeight;
+        };
+        const auto& copies = counter.copies();
+        const auto& turned = counter.turnedCopies();
+        const auto& uploads = counter.textureUploads();
+        // Every frame of the clip is uploaded once, into its texture or into
+        // the target; only the frames decoded ahead top down before the
+        // first copy are copied, turned over.
+        EXPECT_EQ(std::count_if(uploads.begin(), uploads.end(), whole), static_cast<long>(kLongerFrames));
+        const long copiedWhole = std::count_if(copies.begin(), copies.end(), whole);
+        EXPECT_EQ(copiedWhole, std::count_if(turned.begin(), turned.end(), whole));
+        EXPECT_GE(copiedWhole, 1);
+        EXPECT_LE(copiedWhole, static_cast<long>(kLongerFrames) / 2);
+    }
+    ASSERT_EQ(movies[0].size(), kLongerFrames);
+    ASSERT_EQ(movies[1].size(), movies[0].size());
+    for (size_t i = 0; i < movies[0].size(); ++i) EXPECT_EQ(movies[0][i].rgba, movies[1][i].rgba) << i;
 }
