@@ -69,9 +69,13 @@ runHost() {
 }
 
 # usesPrefix host: the host loads the installed library.
+# ldd's whole output is read first: grep -q at the end of a pipe may stop
+# reading before ldd has written, and pipefail then counts ldd's broken pipe.
 usesPrefix() {
-    ldd "$1" | grep -q "libKYEdit.so => $prefix/lib/libKYEdit.so" ||
-        fail "$1 does not load the installed engine: $(ldd "$1" | grep KYEdit)"
+    local loads
+    loads="$(ldd "$1")"
+    [[ "$loads" == *"libKYEdit.so => $prefix/lib/libKYEdit.so"* ]] ||
+        fail "$1 does not load the installed engine: $(grep KYEdit <<<"$loads")"
 }
 
 # Through CMake's package.
