@@ -43,6 +43,9 @@ constexpr int kBarFrames = 100;
 constexpr double kBarClipWidth = 320;
 constexpr double kBarStep = 3;
 constexpr double kBarWidth = 8;
+// The bar's clip of 3 s over 5 s of sound.
+constexpr int kLongSoundPictures = 75;
+constexpr int kLongSoundFrames = 125;
 // Where the resource column stands the media clip's setting panel.
 constexpr int kMediaSettingPage = 7;
 constexpr int kFreezeButton = 5;
@@ -330,4 +333,56 @@ TEST_F(PlaybackPositionTest, AFreezeFrameShowsTheLongerProjectsTotalAtOnce) {
     ASSERT_EQ(timeline().itemMap().size(), 3u) << "the clip, its still and the rest";
     EXPECT_EQ(labelTotal(), timeOf(kBarFrames + 3 * kRate));
     expectShows(40, "the freeze");
+}
+
+
+// A clip whose sound runs 2 s past its last picture makes the project as
+// long as the sound. Played on within the stretch of sound alone, the label
+// and the pointer go along with it; however the end is reached (played to,
+// a press on the ruler, the forward button while paused), both tell the
+// project's end, the clip's last picture still shown.
+TEST_F(PlaybackPositionTest, PastTheLastPictureTheLabelAndThePointerTellThePlayPosition) {
+    const AssetItemData entry(fixture("viewer_bar_long_sound.mp4"), TrackContentMedia);
+    ASSERT_EQ(entry.durationFrames, kLongSoundFrames);
+    ASSERT_NE(dropEntry(entry, QPoint(10, 20)), nullptr);
+    model().seekToFrame(0);
+    settle();
+    ASSERT_EQ(labelTotal(), timeOf(kLongSoundFrames));
+
+    pressRulerAt(kLongSoundPictures + 15);
+    playTo(kLongSoundPictures + 30);
+    const int paused = model().currentFrame();
+    ASSERT_GE(paused, kLongSoundPictures + 30);
+    ASSERT_LT(paused, kLongSoundFrames);
+    EXPECT_EQ(labelTime(), timeOf(paused));
+    EXPECT_EQ(timeline().trackView()->timePointer()->pointerX(), timeline().frameToX(paused));
+    EXPECT_EQ(pictureFrame(), kLongSoundPictures - 1);
+
+    const std::vector<std::pair<std::string, std::function<void()>>> ways = {
+        {"played to the end",
+         [&] {
+             playTo(kLongSoundFrames);
+             ASSERT_TRUE(kytest::waitUntil([&] { return !player().isPlaying(); }, 30000));
+             settle();
+         }},
+        {"a press on the ruler at the end",
+         [&] {
+             pressRulerAt(kRate);
+             pressRulerAt(kLongSoundFrames);
+         }},
+        {"the forward button",
+         [&] {
+             pressRulerAt(kLongSoundFrames - 2 * kRate);
+             panel().forwardBtnEvent();
+             settle();
+         }},
+    };
+    for (const auto& [name, reach] : ways) {
+        SCOPED_TRACE(name);
+        reach();
+        EXPECT_EQ(labelTime(), timeOf(kLongSoundFrames));
+        EXPECT_EQ(timeline().trackView()->timePointer()->pointerX(), timeline().frameToX(kLongSoundFrames));
+        EXPECT_EQ(model().currentFrame(), kLongSoundFrames);
+        EXPECT_EQ(pictureFrame(), kLongSoundPictures - 1);
+    }
 }
