@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,6 @@ constexpr int kBarFrames = 100;
 constexpr double kBarClipWidth = 320;
 constexpr double kBarStep = 3;
 constexpr double kBarWidth = 8;
-// The bar's clip of 3 s over 5 s of sound.
-constexpr int kLongSoundPictures = 75;
-constexpr int kLongSoundFrames = 125;
 // Where the resource column stands the media clip's setting panel.
 constexpr int kMediaSettingPage = 7;
 constexpr int kFreezeButton = 5;
@@ -335,44 +333,76 @@ TEST_F(PlaybackPositionTest, AFreezeFrameShowsTheLongerProjectsTotalAtOnce) {
     expectShows(40, "the freeze");
 }
 
+namespace {
 
-// A clip whose sound runs 2 s past its last picture makes the project as
-// long as the sound. Played on within the stretch of sound alone, the label
-// and the pointer go along with it; however the end is reached (played to,
-// a press on the ruler, the forward button while paused), both tell the
-// project's end, the clip's last picture still shown.
-TEST_F(PlaybackPositionTest, PastTheLastPictureTheLabelAndThePointerTellThePlayPosition) {
-    const AssetItemData entry(fixture("viewer_bar_long_sound.mp4"), TrackContentMedia);
-    ASSERT_EQ(entry.durationFrames, kLongSoundFrames);
-    ASSERT_NE(dropEntry(entry, QPoint(10, 20)), nullptr);
+// Projects whose sound runs on past their last picture, so that the
+// project is as long as the sound: a clip whose sound is 2 s longer than
+// its pictures, and a 10 s song under the 4 s bar's clip. Past the
+// pictures the preview shows the clip's last one, or black (-1).
+struct SoundPastThePictures {
+    std::string name;
+    const char* clip;
+    const char* song;
+    int frames;
+    int lastPicture;
+};
+
+void PrintTo(const SoundPastThePictures& project, std::ostream* out) {
+    *out << project.name;
+}
+
+class PlaybackPastThePicturesTest : public PlaybackPositionTest,
+                                    public ::testing::WithParamInterface<SoundPastThePictures> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, PlaybackPastThePicturesTest,
+    ::testing::Values(SoundPastThePictures{"LongerSound", "viewer_bar_long_sound.mp4", nullptr, 125, 74},
+                      SoundPastThePictures{"LongerSong", "viewer_moving_bar.mp4", "clip_tone_10s.wav", 250,
+                                           -1}),
+    [](const ::testing::TestParamInfo<SoundPastThePictures>& info) { return info.param.name; });
+
+// Played on within the stretch of sound alone, the label and the pointer go
+// along with the sound; however the end is reached (played to, a press on
+// the ruler, the forward button while paused), both tell the project's end.
+TEST_P(PlaybackPastThePicturesTest, TheLabelAndThePointerTellThePlayPosition) {
+    const SoundPastThePictures& project = GetParam();
+    ASSERT_NE(dropEntry(AssetItemData(fixture(project.clip), TrackContentMedia), QPoint(10, 20)), nullptr);
+    if (project.song) {
+        timeline().setDraggingType(TrackContentAudio);
+        ASSERT_NE(dropEntry(AssetItemData(fixture(project.song), TrackContentAudio), QPoint(10, 80)),
+                  nullptr);
+    }
     model().seekToFrame(0);
     settle();
-    ASSERT_EQ(labelTotal(), timeOf(kLongSoundFrames));
+    const int end = project.frames;
+    ASSERT_EQ(labelTotal(), timeOf(end));
 
-    pressRulerAt(kLongSoundPictures + 15);
-    playTo(kLongSoundPictures + 30);
+    pressRulerAt(end - 2 * kRate);
+    playTo(end - kRate);
     const int paused = model().currentFrame();
-    ASSERT_GE(paused, kLongSoundPictures + 30);
-    ASSERT_LT(paused, kLongSoundFrames);
+    ASSERT_GE(paused, end - kRate);
+    ASSERT_LT(paused, end);
     EXPECT_EQ(labelTime(), timeOf(paused));
     EXPECT_EQ(timeline().trackView()->timePointer()->pointerX(), timeline().frameToX(paused));
-    EXPECT_EQ(pictureFrame(), kLongSoundPictures - 1);
+    EXPECT_EQ(pictureFrame(), project.lastPicture);
 
     const std::vector<std::pair<std::string, std::function<void()>>> ways = {
         {"played to the end",
          [&] {
-             playTo(kLongSoundFrames);
+             playTo(end);
              ASSERT_TRUE(kytest::waitUntil([&] { return !player().isPlaying(); }, 30000));
              settle();
          }},
         {"a press on the ruler at the end",
          [&] {
              pressRulerAt(kRate);
-             pressRulerAt(kLongSoundFrames);
+             pressRulerAt(end);
          }},
         {"the forward button",
          [&] {
-             pressRulerAt(kLongSoundFrames - 2 * kRate);
+             pressRulerAt(end - 2 * kRate);
              panel().forwardBtnEvent();
              settle();
          }},
@@ -380,9 +410,9 @@ TEST_F(PlaybackPositionTest, PastTheLastPictureTheLabelAndThePointerTellThePlayP
     for (const auto& [name, reach] : ways) {
         SCOPED_TRACE(name);
         reach();
-        EXPECT_EQ(labelTime(), timeOf(kLongSoundFrames));
-        EXPECT_EQ(timeline().trackView()->timePointer()->pointerX(), timeline().frameToX(kLongSoundFrames));
-        EXPECT_EQ(model().currentFrame(), kLongSoundFrames);
-        EXPECT_EQ(pictureFrame(), kLongSoundPictures - 1);
+        EXPECT_EQ(labelTime(), timeOf(end));
+        EXPECT_EQ(timeline().trackView()->timePointer()->pointerX(), timeline().frameToX(end));
+        EXPECT_EQ(model().currentFrame(), end);
+        EXPECT_EQ(pictureFrame(), project.lastPicture);
     }
 }
