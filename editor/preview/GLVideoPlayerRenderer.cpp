@@ -299,10 +299,11 @@ int GLVideoPlayerRenderer::drawFrame(int direction, int frame) {
         const double took = std::chrono::duration<double>(SteadyClock::now() - began).count();
         mDrawSeconds += kDrawTimeWeight * (took - mDrawSeconds);
         if (frameHandler) frameHandler->afterDraw(engine);
+        // The end asked for (a seek there, the forward button) or played to:
+        // the engine shows its last frame, the time told is the end's.
+        const auto total = static_cast<int64_t>(handler->totalFrames());
         KYEdit::KYZUAudioManager* audio = engine->audioManager();
-        if (engine->isComeToEnd() && audio && audio->isFinished()) {
-            current = static_cast<int64_t>(handler->totalFrames());
-        }
+        if (frame >= total || (engine->isComeToEnd() && audio && audio->isFinished())) current = total;
         if (mPlayer->isPlaying()) askPlaybackMove(current);
         emit frameRenderFinished(static_cast<long>(current));
     }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -330,4 +331,88 @@ TEST_F(PlaybackPositionTest, AFreezeFrameShowsTheLongerProjectsTotalAtOnce) {
     ASSERT_EQ(timeline().itemMap().size(), 3u) << "the clip, its still and the rest";
     EXPECT_EQ(labelTotal(), timeOf(kBarFrames + 3 * kRate));
     expectShows(40, "the freeze");
+}
+
+namespace {
+
+// Projects whose sound runs on past their last picture, so that the
+// project is as long as the sound: a clip whose sound is 2 s longer than
+// its pictures, and a 10 s song under the 4 s bar's clip. Past the
+// pictures the preview shows the clip's last one, or black (-1).
+struct SoundPastThePictures {
+    std::string name;
+    const char* clip;
+    const char* song;
+    int frames;
+    int lastPicture;
+};
+
+void PrintTo(const SoundPastThePictures& project, std::ostream* out) {
+    *out << project.name;
+}
+
+class PlaybackPastThePicturesTest : public PlaybackPositionTest,
+                                    public ::testing::WithParamInterface<SoundPastThePictures> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, PlaybackPastThePicturesTest,
+    ::testing::Values(SoundPastThePictures{"LongerSound", "viewer_bar_long_sound.mp4", nullptr, 125, 74},
+                      SoundPastThePictures{"LongerSong", "viewer_moving_bar.mp4", "clip_tone_10s.wav", 250,
+                                           -1}),
+    [](const ::testing::TestParamInfo<SoundPastThePictures>& info) { return info.param.name; });
+
+// Played on within the stretch of sound alone, the label and the pointer go
+// along with the sound; however the end is reached (played to, a press on
+// the ruler, the forward button while paused), both tell the project's end.
+TEST_P(PlaybackPastThePicturesTest, TheLabelAndThePointerTellThePlayPosition) {
+    const SoundPastThePictures& project = GetParam();
+    ASSERT_NE(dropEntry(AssetItemData(fixture(project.clip), TrackContentMedia), QPoint(10, 20)), nullptr);
+    if (project.song) {
+        timeline().setDraggingType(TrackContentAudio);
+        ASSERT_NE(dropEntry(AssetItemData(fixture(project.song), TrackContentAudio), QPoint(10, 80)),
+                  nullptr);
+    }
+    model().seekToFrame(0);
+    settle();
+    const int end = project.frames;
+    ASSERT_EQ(labelTotal(), timeOf(end));
+
+    pressRulerAt(end - 2 * kRate);
+    playTo(end - kRate);
+    const int paused = model().currentFrame();
+    ASSERT_GE(paused, end - kRate);
+    ASSERT_LT(paused, end);
+    EXPECT_EQ(labelTime(), timeOf(paused));
+    EXPECT_EQ(timeline().trackView()->timePointer()->pointerX(), timeline().frameToX(paused));
+    EXPECT_EQ(pictureFrame(), project.lastPicture);
+
+    const std::vector<std::pair<std::string, std::function<void()>>> ways = {
+        {"played to the end",
+         [&] {
+             playTo(end);
+             ASSERT_TRUE(kytest::waitUntil([&] { return !player().isPlaying(); }, 30000));
+             settle();
+         }},
+        {"a press on the ruler at the end",
+         [&] {
+             pressRulerAt(kRate);
+             pressRulerAt(end);
+         }},
+        {"the forward button",
+         [&] {
+             pressRulerAt(end - 2 * kRate);
+             panel().forwardBtnEvent();
+             settle();
+         }},
+    };
+    for (const auto& [name, reach] : ways) {
+        SCOPED_TRACE(name);
+        reach();
+        EXPECT_EQ(labelTime(), timeOf(end));
+        EXPECT_EQ(timeline().trackView()->timePointer()->pointerX(), timeline().frameToX(end));
+        EXPECT_EQ(model().currentFrame(), end);
+        EXPECT_EQ(pictureFrame(), project.lastPicture);
+    }
 }
