@@ -13,6 +13,9 @@ namespace KYVideoEngine::Core {
 bool isRegularFile(const std::string& path);
 // stat succeeds and names a folder.
 bool isDirectory(const std::string& path);
+// Nothing is at the path (stat says ENOENT or ENOTDIR): moved away, deleted,
+// on a drive that went. False for a file that is there, readable or not.
+bool isMissingPath(const std::string& path);
 // The path names an existing file (not a folder) that can be opened for
 // reading now; the file is closed again at once. False for null.
 bool isReadableFile(const char* path);

@@ -363,25 +363,93 @@ TEST_F(AudioProject, JsonWritesItsKeysInOrderAndReadsEveryValueBack) {
     bridge().removeTrack(back->uuid());
 }
 
-// A stored track whose file is gone, or is no sound, is not made, and the
-// engine's line about it names the stored file: no reader opens the empty
-// path an unusable file leaves.
-TEST_F(AudioProject, AStoredTrackWhoseFileCannotBeUsedIsLeftOutNamingTheFile) {
+// A stored track whose file is away is kept over its stored path; one whose
+// file is there and is no sound is not made. Either way the engine's line
+// about it names the stored file: no reader opens the empty path an
+// unusable file leaves.
+TEST_F(AudioProject, AStoredTrackWhoseFileIsAwayIsKeptAndOneThatIsNoSoundIsLeftOut) {
     kytest::TempDir dir;
     const std::string noise = dir.file("noise.m4a");
     std::ofstream(noise, std::ios::binary) << std::string(4000, 'Z');
-    for (const std::string& pack : {std::string("music/gone.m4a"), noise}) {
+    struct Case {
+        std::string pack;
+        bool kept;
+    };
+    for (const Case& c : {Case{"music/gone.m4a", true}, Case{noise, false}}) {
         rapidjson::Document document;
         ASSERT_TRUE(KYVideoEngine::Core::parseJsonDocument(
-            document, R"({"type":3,"pack":")" + pack + R"(","id":"song","start":0,"dur":2})"));
+            document, R"({"type":3,"pack":")" + c.pack + R"(","id":"song","start":0,"dur":2})"));
         kytest::LogCapture log;
-        KYZU_ERROR_CODE error = KYZU_ERROR_NONE;
+        KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
         std::unique_ptr<KYAudioTrackImpl> back(
             bridge().createAudioTrackFromJson(manager.internal(), document, &error));
-        EXPECT_EQ(back, nullptr) << pack;
-        EXPECT_EQ(error, KYZU_ERROR_INVALID_RESOURCE) << pack;
-        EXPECT_TRUE(log.contains("'" + pack + "'")) << pack;
-        EXPECT_FALSE(log.contains("''")) << pack;
+        EXPECT_EQ(back != nullptr, c.kept) << c.pack;
+        EXPECT_EQ(error, c.kept ? KYZU_ERROR_NONE : KYZU_ERROR_INVALID_RESOURCE) << c.pack;
+        EXPECT_TRUE(log.contains("'" + c.pack + "'")) << c.pack;
+        EXPECT_FALSE(log.contains("''")) << c.pack;
+        if (!back) continue;
+        EXPECT_TRUE(back->isValid());
+        EXPECT_FALSE(back->resource().isValid()) << "nothing is known of the file but its path";
+        EXPECT_EQ(back->resource().resourcePath(), c.pack);
+        EXPECT_NEAR(back->duration(), 2.0, 1e-6);
+        bridge().removeTrack(back->uuid());
+    }
+}
+
+// A host's stored project whose song is away when it is read: the track is
+// kept and the project is written back as it was read; silent while the file
+// is away, it sounds at its place once the file is back, with no call of the
+// host's, at the file's own rate or another, and its cause is said once.
+TEST_F(AudioProject, AStoredSongAwayIsWrittenBackAsReadAndSoundsOnceItsFileIsBack) {
+    struct Case {
+        const char* fixture;
+        double tone;
+    } cases[] = {
+        {"audio_mono441.wav", 441.0},
+        {"audio_bench_48000.wav", 440.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        kytest::TempDir dir;
+        // A link stands for the file: taken away and put back without a copy.
+        const std::string song = dir.file(std::string("song ") + c.fixture);
+        std::filesystem::create_symlink(audioFixture(c.fixture), song);
+        KYZUEditManager stored(KYZUOptions(64, 36, 25), false, 0, -1);
+        stored.setDuration(4.0);
+        KYZU_ERROR_CODE error = KYZU_ERROR_INVALID_ARGUMENT;
+        KYZUAudioTrack* track =
+            stored.createAudioTrack(KYZUResource(KYZUResourceTypeAudioFile, song), 1.0, &error);
+        ASSERT_NE(track, nullptr);
+        track->setOffset(0.25);
+        track->setStartTime(1.0);
+        track->setVolume(0.8f);
+        track->setFadeIn(0.05);
+        track->setFadeOut(0.05);
+        stored.addGroupAtIndex(-1)->addTrack(track, 1.0);
+        const std::string json = stored.internal()->projectJson();
+        std::filesystem::remove(song);
+
+        kytest::LogCapture log;
+        KYZUEditManager host(KYZUOptions(64, 36, 25), json, false, 0, -1);
+        const size_t said = log.count(song);
+        EXPECT_GE(said, 1u);
+        ASSERT_NE(host.track(track->uuid()), nullptr);
+        EXPECT_EQ(host.internal()->projectJson(), json) << "written back as it was read";
+        KYZUAudioManager& audio = *host.audioManager();
+        audio.prepare(kBlock);
+        audio.setCurrentTime(0.0);
+        EXPECT_EQ(kytest::peakOf(kytest::readLeft(audio, 130)), 0.0f) << "silent while it is away";
+        EXPECT_EQ(log.count(song), said) << "once, not once a read";
+
+        std::filesystem::create_symlink(audioFixture(c.fixture), song);
+        audio.prepare(kBlock);
+        audio.setCurrentTime(0.0);
+        const std::vector<float> left = kytest::readLeft(audio, 130);
+        const auto at = [](double second) { return static_cast<size_t>(second * 44100.0); };
+        EXPECT_EQ(kytest::peakOf({left.begin(), left.begin() + at(0.99)}), 0.0f) << "not before its start";
+        EXPECT_GT(kytest::peakOf({left.begin() + at(1.1), left.begin() + at(1.9)}), 0.5f * kSineLevel);
+        EXPECT_NEAR(kytest::toneFrequency(left, at(1.1), at(0.8)), c.tone, c.tone * 0.02);
+        EXPECT_EQ(kytest::peakOf({left.begin() + at(2.01), left.end()}), 0.0f) << "not after its end";
     }
 }
 

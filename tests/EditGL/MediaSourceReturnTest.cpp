@@ -228,3 +228,37 @@ TEST_F(MediaSourceReturn, AClipAwayWhenTheProjectIsReadAgainKeepsItsFile) {
         }
     }
 }
+
+// A song whose file is away when the project is read again (a new size)
+// keeps its track and its file: the export refuses it as missing, naming
+// it, before a file is made, and once the file is back the movie has its
+// tone.
+TEST_F(MediaSourceReturn, ASongAwayWhenTheProjectIsReadAgainKeepsItsFile) {
+    const std::string song = copyClip("song", "export_tone.wav");
+    ExportTestProject project(64, 36, false, true, true);
+    project.manager().setDuration(2.0);
+    KYZUAudioTrack* placed = project.addAudioTrack(song);
+    ASSERT_NE(placed, nullptr);
+    const std::string id = placed->uuid();
+    const std::string stored = project.manager().internal()->projectJson();
+    std::filesystem::remove(song);
+    ASSERT_TRUE(project.manager().resetEditSize(64, 36, true));
+
+    auto* track = dynamic_cast<KYZUAudioTrack*>(project.manager().track(id));
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->resource().resourcePath(), song);
+    EXPECT_EQ(project.manager().internal()->projectJson(), stored) << "written as it was";
+    ExportCalls calls;
+    project.manager().setExportVideoCallback(calls.callback());
+    const std::string movie = mFolder.file("movie.mp4");
+    EXPECT_FALSE(project.manager().exportVideo(movie, 0.25f));
+    EXPECT_EQ(project.manager().lastExportError(), KYZUExportErrorSourceMissing);
+    EXPECT_EQ(project.manager().lastExportErrorDetail(), song);
+    EXPECT_FALSE(std::filesystem::exists(movie)) << "no file is made";
+    EXPECT_EQ(calls.seen.size(), 1u) << "the start only";
+
+    std::filesystem::copy_file(fixture("export_tone.wav"), song);
+    ASSERT_TRUE(project.manager().exportVideo(movie, 0.25f));
+    const kytest::FFTestAudio sound = kytest::FFTestAudio::decode(movie);
+    EXPECT_GT(peakOver(sound, 0.2, 1.8), 0.1) << "its tone, once the file is back";
+}

@@ -26,6 +26,15 @@ KYAudioFilePackage::KYAudioFilePackage(const std::string& path) : KYPackage(KYZU
     record.mChannels = reader.numChannels();
 }
 
+KYZUResource KYAudioFilePackage::awayFile(const std::string& path) {
+    KYPackage away(KYZUResourceTypeAudioFile);
+    KYZUResourceData& record = away.data();
+    record.mPath = path;
+    record.mFileType = KYZUFileTypeAudio;
+    record.mDescription = KYVideoEngine::Core::fileBaseName(path, true);
+    return away.resource();
+}
+
 bool KYAudioFilePackage::isValid() const {
     return data().mFileType == KYZUFileTypeAudio && data().mChannels != 0;
 }

@@ -13,6 +13,12 @@ class KYAudioFilePackage : public KYPackage {
 public:
     explicit KYAudioFilePackage(const std::string& path);
 
+    // The record of a file that is not there: its path, file type 2 and its
+    // file name, and invalid (no rate, channels or length are known). A
+    // track over it keeps the path it names, to write it back and to have
+    // an export refuse it as missing, until the file is back.
+    static KYZUResource awayFile(const std::string& path);
+
     bool isValid() const override;
     const std::string& path() const { return data().mPath; }
     double sampleRate() const { return data().mSampleRate; }

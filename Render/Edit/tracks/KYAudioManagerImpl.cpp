@@ -161,8 +161,10 @@ KYAudioTrackImpl* KYAudioManagerImpl::createAudioTrackFromJson(KYCompositeImpl* 
                                                                KYZU_ERROR_CODE* error) {
     auto* made = new KYAudioTrackImpl(composite);
     made->fromJson(object);
-    // Material that cannot be used (its probe said why, naming the file) has
-    // no path left to open: the track is not made.
+    // Material that is there and cannot be used (its probe said why, naming
+    // the file) has no path left to open: the track is not made. A file
+    // that is away keeps its track (isValid), outside the mix until it is
+    // back.
     if (!made->isValid()) {
         delete made;
         setErrorCode(error, KYZU_ERROR_INVALID_RESOURCE);
@@ -177,6 +179,12 @@ KYAudioTrackImpl* KYAudioManagerImpl::registerTrack(KYAudioTrackImpl* track, KYZ
     {
         std::lock_guard<std::mutex> lock(mMutex);
         if (mTracks.count(track->uuid()) != 0) track->setId(generateUniqueId());
+        // Nothing to open yet: the track joins the mix once its file is back.
+        if (track->isAwaitingFile()) {
+            mTracks[track->uuid()] = track;
+            setErrorCode(error, KYZU_ERROR_NONE);
+            return track;
+        }
     }
     // Opening the material may take a while: the engine guards its own
     // list, and the map is entered only once the engine took the track.
@@ -213,8 +221,19 @@ void KYAudioManagerImpl::syncTracks() {
     std::lock_guard<std::mutex> lock(mMutex);
     AudioTrackSettings mapped;
     for (const auto& [id, track] : mTracks) {
+        if (track->fileReturned()) joinMix(id, *track);
         if (track->takeUpdate(mapped)) mEngine->updateTrack(id, mapped);
     }
+}
+
+void KYAudioManagerImpl::joinMix(const std::string& id, KYAudioTrackImpl& track) {
+    // Under its own id, which the host and the groups know it by; the push
+    // that follows maps it onto the project timeline.
+    AudioTrackSettings settings = track.audioTrackData();
+    settings.mId = id;
+    if (mEngine->addTrack(settings, nullptr) != id)
+        logError("KYAudioManagerImpl: the audio file '%s' is back but the mix refuses it",
+                 settings.mPath.c_str());
 }
 
 }  // namespace KYEdit

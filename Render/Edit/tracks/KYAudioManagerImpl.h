@@ -64,13 +64,16 @@ public:
                                        double duration, KYZU_ERROR_CODE* error);
     KYAudioTrackImpl* cloneAudioTrack(KYCompositeImpl* composite, const KYAudioTrackImpl& track,
                                       KYZU_ERROR_CODE* error);
-    // AudioTrackJson; -1 when the engine refuses what it names.
+    // AudioTrackJson; -201 for a file that is there and is no sound, -1 when
+    // the engine refuses what it names. A file that is not there keeps its
+    // track, outside the mix until the file is back.
     KYAudioTrackImpl* createAudioTrackFromJson(KYCompositeImpl* composite, const rapidjson::Value& object,
                                                KYZU_ERROR_CODE* error);
     // Nothing for an id that is not registered.
     void removeTrack(const std::string& id);
     KYAudioTrackImpl* audioTrack(const std::string& id);
-    // Pushes every dirty track into the mix, in id order.
+    // Pushes every dirty track into the mix, in id order; a track whose
+    // awaited file came back joins the mix first.
     void syncTracks();
 
     KYVideoEngine::Audio::AudioTrackManager* engine() const { return mEngine.get(); }
@@ -79,6 +82,8 @@ private:
     // Enters a made track into the engine and the map; deletes it and
     // answers null (-1) when the engine refuses it.
     KYAudioTrackImpl* registerTrack(KYAudioTrackImpl* track, KYZU_ERROR_CODE* error);
+    // Under the lock: hands a track whose file came back to the engine.
+    void joinMix(const std::string& id, KYAudioTrackImpl& track);
 
     KYEditManagerInternal* mOwner;
     std::unique_ptr<KYVideoEngine::Audio::AudioTrackManager> mEngine;

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "Render/Audio/AudioTrackSettings.h"
+#include "Render/Core/FileUtils.h"
 #include "Render/Core/Identifiers.h"
 #include "Render/Core/JsonReader.h"
+#include "Render/Edit/packages/KYAudioFilePackage.h"
 #include "Render/Edit/packages/KYMediaFilePackage.h"
 #include "Render/Edit/project/KYCompositeImpl.h"
 #include "Render/Media/VideoSequenceData.h"
@@ -71,6 +73,9 @@ KYAudioTrackImpl::KYAudioTrackImpl(KYCompositeImpl* composite, const KYAudioTrac
     mOffset = other.mOffset;
     mDur = other.mDur;
     mEnabled = other.mEnabled;
+    mKeptAwayFile = other.mKeptAwayFile;
+    mAwaitingFile = other.mAwaitingFile;
+    mAwaitedFailure = other.mAwaitedFailure;
 }
 
 KYAudioTrackImpl::KYAudioTrackImpl(KYCompositeImpl* composite)
@@ -92,6 +97,41 @@ void KYAudioTrackImpl::initFromResource(const KYZUResource& resource) {
     if (resource.fileType() == KYZUFileTypeSequence) mSettings->mSequence = audioSequenceOf(resource);
 }
 
+void KYAudioTrackImpl::awaitFileLocked(const std::string& path) {
+    logWarn("KYAudioTrackImpl: audio file '%s' is not there; its track is kept, silent until it is back",
+            path.c_str());
+    mResource = KYAudioFilePackage::awayFile(path);
+    mSettings->mPath = path;
+    mKeptAwayFile = true;
+    mAwaitingFile = true;
+    mAwaitedFailure.note(path);
+}
+
+bool KYAudioTrackImpl::isAwaitingFile() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mAwaitingFile;
+}
+
+bool KYAudioTrackImpl::fileReturned() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    const std::string& path = mSettings->mPath;
+    if (!mAwaitingFile || !mAwaitedFailure.fileChanged(path)) return false;
+    const KYAudioFilePackage file(path);
+    if (!file.isValid()) {
+        mAwaitedFailure.note(path);
+        return false;
+    }
+    // The resource stays the record the track was read with: the editing
+    // thread reads it without the lock.
+    mSettings->mDuration = toFloatClamped(file.data().mDuration);
+    mSettings->mSampleRate = file.sampleRate();
+    mSettings->mChannels = file.channels();
+    mAwaitingFile = false;
+    mDirty = true;
+    logInfo("KYAudioTrackImpl: the audio file '%s' is back; its track sounds again", path.c_str());
+    return true;
+}
+
 KYAudioTrackImpl* KYAudioTrackImpl::clone() {
     return new KYAudioTrackImpl(mComposite, *this);
 }
@@ -100,7 +140,7 @@ KYAudioTrackImpl* KYAudioTrackImpl::clone() {
 
 bool KYAudioTrackImpl::isValid() {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mResource.isValid();
+    return mResource.isValid() || mKeptAwayFile;
 }
 
 bool KYAudioTrackImpl::isEnabled() {
@@ -483,6 +523,10 @@ void KYAudioTrackImpl::fromJson(const rapidjson::Value& object) {
         const KYZUResourceType type =
             KYMediaFilePackage::isSequenceText(pack) ? KYZUResourceTypeMediaFile : KYZUResourceTypeAudioFile;
         initFromResource(KYZUResource(type, pack));
+        // Away is not gone: a file that comes back at its path sounds again.
+        // One that is there and is no sound is not kept.
+        if (type == KYZUResourceTypeAudioFile && !mResource.isValid() && isMissingPath(pack))
+            awaitFileLocked(pack);
     }
     float speed = 1.0f;
     for (const auto& member : object.GetObject()) {
@@ -516,6 +560,9 @@ void KYAudioTrackImpl::fromJson(const rapidjson::Value& object) {
         }
     }
     applySpeedLocked(speed, true);
+    // Of a file away, the material the track spans is all that is known of
+    // its length.
+    if (mAwaitingFile) s.mDuration = toFloatClamped(mOffset + mDur);
     mDirty = true;
     // Heard again once a group takes it.
     mParentEnabled = false;

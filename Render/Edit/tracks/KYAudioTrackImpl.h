@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Render/Core/TimeRemapper.h"
+#include "Render/Media/MediaFailure.h"
 
 #include "Render/Edit/KYZUAudioTrack.h"
 #include "Render/Edit/KYZUResource.h"
@@ -35,6 +36,10 @@ class KYCompositeImpl;
 // mutex, and the push takes one consistent copy.
 //
 // A new track is silent until a group takes it (and its own switch is on).
+// A stored track whose file is not there when it is read (moved away, on a
+// drive that went) is kept over the file's path with every stored value,
+// silent, and outside the mix until the file is back: the audio manager
+// asks fileReturned before each push.
 // Tracks are made, copied and read from JSON through the audio manager,
 // which registers them; their composite owns them.
 class KYAudioTrackImpl : public KYZUAudioTrack, public KYGroupMember {
@@ -50,6 +55,7 @@ public:
     ~KYAudioTrackImpl() override;
 
     // ---- KYZUTrack ----
+    // A usable resource, or a stored file that was away when it was read.
     bool isValid() override;
     bool isEnabled() override;
     void setEnabled(bool enabled) override;
@@ -117,6 +123,14 @@ public:
     // When dirty: the settings mapped onto the project timeline through the
     // placement, and the flag cleared, in one step. False when clean.
     bool takeUpdate(KYVideoEngine::Audio::AudioTrackSettings& mapped);
+    // Read from JSON while its file was not there, and not back since:
+    // the mix does not hold it.
+    bool isAwaitingFile();
+    // Once the awaited file changed (put back, replaced) and opens as
+    // sound: takes its rate, channels and length, marks the track dirty and
+    // answers true, once. False while it is away or no sound; the reason a
+    // changed file cannot be used is said once per change.
+    bool fileReturned();
     // A copy on the same composite (not registered by itself).
     KYAudioTrackImpl* clone();
     KYCompositeImpl* compositeImpl() const { return mComposite; }
@@ -125,12 +139,15 @@ public:
     // "dur", "vol", "fade_in", "fade_out", "speed", "pitch", "loop".
     void toJson(KYJsonWriter& writer);
     // Reads what toJson wrote (also "c_enable"; "type" is not read); a
-    // "pack" holding sequence text becomes a media sequence again. The
-    // track is silent afterwards until a group takes it.
+    // "pack" holding sequence text becomes a media sequence again. A file
+    // that is not there keeps its path (isAwaitingFile). The track is
+    // silent afterwards until a group takes it.
     void fromJson(const rapidjson::Value& object);
 
 private:
     void initFromResource(const KYZUResource& resource);
+    // Under the lock: keeps the stored path of a file that is not there.
+    void awaitFileLocked(const std::string& path);
     // Under the lock.
     void setDurationLocked(double seconds);
     void setOffsetLocked(double seconds);
@@ -150,6 +167,11 @@ private:
     bool mEnabled = true;
     bool mParentEnabled = false;
     bool mDirty = true;
+    // Read while its file was away: the resource names the file only.
+    bool mKeptAwayFile = false;
+    bool mAwaitingFile = false;
+    // When the awaited file was last found unusable.
+    KYVideoEngine::Core::MediaFailure mAwaitedFailure;
 };
 
 }  // namespace KYEdit

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include <QColor>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QRect>
 #include <QRectF>
 #include <QSlider>
@@ -22,6 +25,7 @@
 #include "editor/helper/TrackContentType.h"
 #include "editor/library/StickerPanel.h"
 #include "editor/model/AssetTrackItemModel.h"
+#include "editor/model/AudioTrackItemModel.h"
 #include "editor/panels/StickerList.h"
 #include "editor/preview/DualVideoViewerWidget.h"
 #include "editor/settings/AssetEditSettingPanel.h"
@@ -31,7 +35,10 @@
 #include "editor/widgets/CPushButton.h"
 #include "tests/editor/timeline/FrameProbes.h"
 #include "tests/editor/timeline/MovieFixture.h"
+#include "tests/support/FFTestAudioDecoder.h"
 #include "tests/support/FFTestDecoder.h"
+#include "tests/support/MixReading.h"
+#include "tests/support/editor/PreviewMix.h"
 
 using namespace KYZUVideoEngine::Cutbench;
 using kytest::FFTestDecoder;
@@ -299,4 +306,42 @@ TEST_F(AspectChangeTest, AClipsScaleKeysWrittenAtAnotherSpeedAreAllRefit) {
         }
         EXPECT_EQ(track->keyframeCount(1), 3u);
     }
+}
+
+// A song whose file went away before the aspect was switched keeps its bar
+// and its track: the export says to put the file back and makes no movie,
+// and once the file is back the preview plays the song and the movie holds
+// it.
+TEST_F(AspectChangeTest, ASongWhoseFileIsAwayStaysAndSoundsOnceTheFileIsBack) {
+    start(QSize(1920, 1080));
+    const QString song = QString::fromStdString(mDir.file("song.wav"));
+    ASSERT_TRUE(QFile::copy(tone(), song));
+    clipAt(TrackContentMedia, still(1920, 1080), 0, 25);
+    TrackControllerItem* bar = clipAt(TrackContentAudio, song, 0, 25);
+    const QString barId = bar->uuid();
+    ASSERT_TRUE(QFile::remove(song));
+    choose(kTall);
+    ASSERT_EQ(canvas(), QSize(1080, 1920));
+
+    EXPECT_EQ(timeline().itemMap().count(barId), 1u) << "its bar stays";
+    auto* music = dynamic_cast<AudioTrackItemModel*>(bar->itemModel());
+    ASSERT_NE(music, nullptr);
+    EXPECT_NE(music->audioTrack(), nullptr) << "and so does its track";
+    const std::string refused = mDir.file("refused.mp4");
+    EXPECT_FALSE(kytest::exportAndWait(*mPlayer, QString::fromStdString(refused)));
+    ASSERT_EQ(mNotifier->boxes.size(), 1);
+    EXPECT_TRUE(mNotifier->boxes.front().contains(QString::fromUtf8("找不到了")))
+        << mNotifier->boxes.front().toStdString();
+    EXPECT_TRUE(mNotifier->boxes.front().contains(QDir::toNativeSeparators(song)))
+        << mNotifier->boxes.front().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(refused))) << "no movie without its song";
+    mNotifier->boxes.clear();
+
+    ASSERT_TRUE(QFile::copy(tone(), song));
+    const std::vector<float> heard = kytest::previewMix(model(), 1.0);
+    EXPECT_NEAR(kytest::toneFrequency(heard, 4410, 35280), 441.0, 441.0 * 0.02) << "the preview plays it";
+    const kytest::FFTestAudio sound = kytest::FFTestAudio::decode(exported());
+    ASSERT_GT(sound.samples.size(), 40000u);
+    EXPECT_NEAR(kytest::toneFrequency(sound.samples, 4410, 35280), 441.0, 441.0 * 0.02)
+        << "the movie holds it";
 }
