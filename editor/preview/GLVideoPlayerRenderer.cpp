@@ -299,11 +299,14 @@ int GLVideoPlayerRenderer::drawFrame(int direction, int frame) {
         const double took = std::chrono::duration<double>(SteadyClock::now() - began).count();
         mDrawSeconds += kDrawTimeWeight * (took - mDrawSeconds);
         if (frameHandler) frameHandler->afterDraw(engine);
-        // The end asked for (a seek there, the forward button) or played to:
-        // the engine shows its last frame, the time told is the end's.
+        // The end asked for while paused (a seek there, the forward button)
+        // or played to with the sound: the engine shows its last frame, the
+        // time told is the end's. While playing, the end comes only once the
+        // sound has finished too, so the sound's last blocks still play.
         const auto total = static_cast<int64_t>(handler->totalFrames());
         KYEdit::KYZUAudioManager* audio = engine->audioManager();
-        if (frame >= total || (engine->isComeToEnd() && audio && audio->isFinished())) current = total;
+        const bool endAsked = !mPlayer->isPlaying() && frame >= total;
+        if (endAsked || (engine->isComeToEnd() && audio && audio->isFinished())) current = total;
         if (mPlayer->isPlaying()) askPlaybackMove(current);
         emit frameRenderFinished(static_cast<long>(current));
     }
