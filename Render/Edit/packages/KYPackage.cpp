@@ -228,7 +228,8 @@ KYZUResource KYPackage::awayMediaFile(const rapidjson::Value& object, int32_t ty
     const auto* path = member(object, "/path");
     if (type != KYZUResourceTypeMediaFile || !path || !path->IsString()) return KYZUResource();
     const std::string file(path->GetString(), path->GetStringLength());
-    if (file.empty() || KYMediaFilePackage::isSequenceText(file) || !isMissingPath(file)) return KYZUResource();
+    if (file.empty() || KYMediaFilePackage::isSequenceText(file) || isReadableFile(file.c_str()))
+        return KYZUResource();
     KYZUResource away;
     KYZUResourceData& record = *away.mData;
     record.mResourceType = type;
@@ -239,7 +240,7 @@ KYZUResource KYPackage::awayMediaFile(const rapidjson::Value& object, int32_t ty
     record.mDuration = record.mFileType == KYZUFileTypeImage ? 3.0 : 0.0;
     record.mDescription = fileBaseName(file, true);
     away.mValid = true;
-    logWarn("Media file %s is not there; its track keeps it and shows it once it is back", file.c_str());
+    logWarn("Media file %s cannot be opened; its track keeps it and shows it once it can", file.c_str());
     return away;
 }
 

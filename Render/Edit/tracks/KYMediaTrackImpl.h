@@ -155,8 +155,9 @@ private:
     // A shown child composite that follows the project keeps its scale
     // when the project is read at another size: it is resized itself.
     void keepChildScale();
-    // A media file (not a sequence) that is not there: moved away, on a
-    // drive that went. Its stored record keeps the clip until it is back.
+    // A media file (not a sequence) that cannot be opened: moved away, on a
+    // drive that went, its permission taken. Its stored record keeps the
+    // clip until it is back.
     bool awaitsFile() const;
     // Of a file away whose length was not known, the material the clip
     // spans.

@@ -202,7 +202,7 @@ void KYMediaTrackImpl::fromJson(const rapidjson::Value& track) {
 
 bool KYMediaTrackImpl::awaitsFile() const {
     const auto* media = dynamic_cast<const KYMediaFilePackage*>(mPackage);
-    return media && media->data().mFileType != KYZUFileTypeSequence && isMissingPath(media->path());
+    return media && media->data().mFileType != KYZUFileTypeSequence && !isReadableFile(media->path().c_str());
 }
 
 void KYMediaTrackImpl::takeAwayFileSpan() {

@@ -59,8 +59,8 @@ void KYMediaTrackImpl::createAwaitedAudioPart() {
     if (!mPackage || mPackage->data().mFileType != KYZUFileTypeVideo || !awaitsFile()) return;
     KYAudioManagerImpl* manager = editManagerInternal()->audioManagerImpl(true);
     if (!manager) return;
-    KYAudioTrackImpl* made = manager->createAwaitedAudioTrack(compositeImpl(), mPackage->data().mPath,
-                                                              mPackage->data().mDuration, duration(), nullptr);
+    KYAudioTrackImpl* made = manager->createAwaitedAudioTrack(
+        compositeImpl(), mPackage->data().mPath, mPackage->data().mDuration, duration(), nullptr);
     if (!made) return;
     mAudio = new KYMediaAudio(made);
     syncAudio();
