@@ -61,6 +61,16 @@ public:
         mManager = new KYEdit::KYZUEditManager(options, flip, mTarget, -1);
         mGroup = mManager->addGroupAtIndex(0);
     }
+    // The project a host stored, read back at the size into a texture of
+    // its own; it has the groups the text holds (group() is null).
+    ExportTestProject(int width, int height, const std::string& stored, bool audio, bool cache = false)
+        : mWidth(width), mHeight(height) {
+        mTarget = createSolidTexture(width, height, Rgba{9, 9, 9, 255});
+        KYEdit::KYZUOptions options(width, height, 25);
+        options.setEnableAudio(audio);
+        options.setEnableSourceManager(cache);
+        mManager = new KYEdit::KYZUEditManager(options, stored, false, mTarget, -1);
+    }
     ~ExportTestProject() {
         delete mManager;
         for (uint32_t texture : mTextures) deleteTexture(texture);

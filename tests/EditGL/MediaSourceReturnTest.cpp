@@ -262,3 +262,96 @@ TEST_F(MediaSourceReturn, ASongAwayWhenTheProjectIsReadAgainKeepsItsFile) {
     const kytest::FFTestAudio sound = kytest::FFTestAudio::decode(movie);
     EXPECT_GT(peakOver(sound, 0.2, 1.8), 0.1) << "its tone, once the file is back";
 }
+
+// A host's stored project whose clip is away when it is read (or its
+// permission taken) keeps the clip over its file: the project is written
+// back as it was read, the clip shows nothing and the export refuses it as
+// missing (or unreadable), naming it, before a file is made, and its cause
+// is said once, not once a frame. Once the file is back at its path the
+// next frame and the next movie show it, a video with its sound, with no
+// call of the host's.
+TEST_F(MediaSourceReturn, AStoredClipAwayIsWrittenBackAsReadAndShowsOnceItsFileIsBack) {
+    struct Case {
+        const char* what;
+        const char* fixture;
+        bool cache;
+        double freeze;  // where the clip stands still, or none when negative
+        bool locked;    // a copy whose permission is taken away, else a link taken away
+    } cases[] = {
+        {"a video decoded by the source", kClip, false, -1.0, false},
+        {"a video decoded by the frame cache", kClip, true, -1.0, false},
+        {"a video standing still", kClip, false, 2.5, false},
+        {"a still read by the source", "export_picture.png", false, -1.0, false},
+        {"a still whose permission is taken away", "export_picture.png", false, -1.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A link stands for a file taken away and put back, without a copy;
+        // a file whose permission is taken is a copy of its own.
+        const std::string clip = mFolder.file(std::string("clip ") + c.what +
+                                              std::filesystem::path(c.fixture).extension().string());
+        if (c.locked) {
+            std::filesystem::copy_file(fixture(c.fixture), clip);
+        } else {
+            std::filesystem::create_symlink(fixture(c.fixture), clip);
+        }
+        std::string json;
+        {
+            ExportTestProject stored(64, 36, false, true, true, c.cache);
+            stored.manager().setDuration(kClipSeconds);
+            KYZUMediaTrack* placed = placeClip(stored, clip);
+            ASSERT_NE(placed, nullptr);
+            if (c.freeze >= 0.0) placed->setFreezeTime(c.freeze);
+            json = stored.manager().internal()->projectJson();
+        }
+        std::unique_ptr<kytest::NoReadPermission> locked;
+        if (c.locked) {
+            locked = std::make_unique<kytest::NoReadPermission>(clip);
+        } else {
+            std::filesystem::remove(clip);
+        }
+
+        kytest::LogCapture log;
+        ExportTestProject host(64, 36, json, true, c.cache);
+        EXPECT_EQ(host.manager().internal()->projectJson(), json) << "written back as it was read";
+        host.drawAt(0.0);
+        const size_t said = log.count(clip);
+        EXPECT_GE(said, 1u);
+        for (int frame = 1; frame < 50; ++frame) host.drawAt(frame / 25.0);
+        EXPECT_LT(meanLevel(host.preview()), 1.0) << "nothing to show while it is gone";
+        EXPECT_EQ(log.count(clip), said) << "once, not once a frame";
+        ExportCalls calls;
+        host.manager().setExportVideoCallback(calls.callback());
+        const std::string movie = mFolder.file(std::string("movie ") + c.what + ".mp4");
+        EXPECT_FALSE(host.manager().exportVideo(movie, 0.25f));
+        EXPECT_EQ(host.manager().lastExportError(),
+                  c.locked ? KYZUExportErrorSourceUnreadable : KYZUExportErrorSourceMissing);
+        EXPECT_EQ(host.manager().lastExportErrorDetail(),
+                  c.locked ? clip + ": " + std::strerror(EACCES) : clip);
+        EXPECT_FALSE(std::filesystem::exists(movie)) << "no file is made";
+        EXPECT_EQ(calls.seen.size(), 1u) << "the start only";
+
+        if (c.locked) {
+            locked.reset();
+        } else {
+            std::filesystem::create_symlink(fixture(c.fixture), clip);
+        }
+        host.drawAt(49 / 25.0);
+        EXPECT_GT(meanLevel(host.preview()), kShown) << "the paused frame";
+        host.drawAt(1.0);
+        EXPECT_GT(meanLevel(host.preview()), kShown) << "another frame";
+        ASSERT_TRUE(host.manager().exportVideo(movie, 0.25f));
+        const std::vector<kytest::FFTestDecoder::Picture> pictures =
+            kytest::FFTestDecoder::decodeVideo(movie);
+        ASSERT_EQ(pictures.size(), 100u);
+        for (size_t frame : {0u, 50u, 99u}) {
+            SCOPED_TRACE(frame);
+            EXPECT_GT(meanLevel(pictures[frame].rgba), kShown);
+        }
+        if (std::string(c.fixture) == kClip && c.freeze < 0.0) {
+            const kytest::FFTestAudio sound = kytest::FFTestAudio::decode(movie);
+            EXPECT_GT(peakOver(sound, 1.0, 3.0), 0.1) << "and its sound is heard once the file is back";
+        }
+        EXPECT_EQ(host.manager().internal()->projectJson(), json) << "and written as it was";
+    }
+}

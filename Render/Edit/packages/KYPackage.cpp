@@ -3,8 +3,13 @@
 #include <rapidjson/document.h>
 #include <rapidjson/pointer.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
+#include "Render/Core/FileUtils.h"
 #include "Render/Core/JsonReader.h"
 #include "Render/Edit/packages/KYAnimationPackage.h"
 #include "Render/Edit/packages/KYAudioFilePackage.h"
@@ -132,6 +137,19 @@ KYZUResource keptResource(const rapidjson::Value& object, int32_t type, KYEditMa
     return *kept;
 }
 
+// The kind of a media file that cannot be looked into, told by its name:
+// a GIF, a still of a picture suffix, else a video.
+KYZUFileType mediaKindByName(const std::string& path) {
+    std::string suffix = std::filesystem::path(path).extension().string();
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (suffix == ".gif") return KYZUFileTypeGif;
+    for (const char* still : {".png", ".jpg", ".jpeg", ".bmp", ".webp", ".tif", ".tiff", ".tga"}) {
+        if (suffix == still) return KYZUFileTypeImage;
+    }
+    return KYZUFileTypeVideo;
+}
+
 // A media file read once keeps that record when it cannot be read again
 // (moved away, its permission taken): its track shows nothing and an
 // export refuses it until the file is back.
@@ -205,6 +223,27 @@ KYPackage* KYPackage::keepingRecord(KYPackage* package, const KYZUResource& reso
     return package;
 }
 
+KYZUResource KYPackage::awayMediaFile(const rapidjson::Value& object, int32_t type, int32_t width,
+                                      int32_t height) {
+    const auto* path = member(object, "/path");
+    if (type != KYZUResourceTypeMediaFile || !path || !path->IsString()) return KYZUResource();
+    const std::string file(path->GetString(), path->GetStringLength());
+    if (file.empty() || KYMediaFilePackage::isSequenceText(file) || isReadableFile(file.c_str()))
+        return KYZUResource();
+    KYZUResource away;
+    KYZUResourceData& record = *away.mData;
+    record.mResourceType = type;
+    record.mPath = file;
+    record.mWidth = width;
+    record.mHeight = height;
+    record.mFileType = mediaKindByName(file);
+    record.mDuration = record.mFileType == KYZUFileTypeImage ? 3.0 : 0.0;
+    record.mDescription = fileBaseName(file, true);
+    away.mValid = true;
+    logWarn("Media file %s cannot be opened; its track keeps it and shows it once it can", file.c_str());
+    return away;
+}
+
 KYPackage* KYPackage::probe(int resourceType, const std::string& path) {
     switch (resourceType) {
         case KYZUResourceTypeComposite:
@@ -240,6 +279,7 @@ KYZUResource KYPackage::resourceFromJson(const rapidjson::Value& object, KYEditM
     const int32_t height = intAt(object, "/h");
     KYZUResource resource = rebuiltResource(object, type, width, height, owner);
     if (!resource.isValid()) resource = keptResource(object, type, owner);
+    if (!resource.isValid()) resource = awayMediaFile(object, type, width, height);
     if (!resource.isValid()) {
         // Named as stored: a relative path is looked for from the working
         // folder of the process.

@@ -2,6 +2,7 @@
 
 #include <rapidjson/fwd.h>
 
+#include <cstdint>
 #include <string>
 
 #include "Render/Edit/KYZUResource.h"
@@ -55,7 +56,8 @@ public:
     // becomes a texture resource over texture 0 of the stored size, with
     // the warning "Resource unavailable: type:%d, will replace with
     // texture 0", except a file that the owner keeps while it reads its
-    // project again (KYEditManagerInternal::keptFileResource).
+    // project again (KYEditManagerInternal::keptFileResource) and a media
+    // file that cannot be opened (awayMediaFile).
     static KYZUResource resourceFromJson(const rapidjson::Value& object, KYEditManagerInternal* owner);
 
 protected:
@@ -68,6 +70,14 @@ private:
     // The media file package just made, given the resource's record (its
     // extra fields aside) when its file, read before, cannot be read now.
     static KYPackage* keepingRecord(KYPackage* package, const KYZUResource& resource);
+    // A stored media file that cannot be opened (moved away, on a drive
+    // that went, its permission taken) as the record its track keeps, as a
+    // resize keeps a file read before: the stored path and size, its kind
+    // told by the file's suffix and a length of 0 (a still's 3.0 s), for
+    // the track to take what it spans. Invalid for any other resource, and
+    // for a file that opens (and is no media).
+    static KYZUResource awayMediaFile(const rapidjson::Value& object, int32_t type, int32_t width,
+                                      int32_t height);
 };
 
 }  // namespace KYEdit

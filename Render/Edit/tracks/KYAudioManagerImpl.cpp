@@ -151,6 +151,15 @@ KYAudioTrackImpl* KYAudioManagerImpl::createAudioTrack(KYCompositeImpl* composit
     return registerTrack(new KYAudioTrackImpl(composite, resource, duration), error);
 }
 
+KYAudioTrackImpl* KYAudioManagerImpl::createAwaitedAudioTrack(KYCompositeImpl* composite,
+                                                              const std::string& path, double materialSeconds,
+                                                              double duration, KYZU_ERROR_CODE* error) {
+    auto* made = new KYAudioTrackImpl(composite);
+    made->awaitFile(path, materialSeconds);
+    made->setDuration(duration);
+    return registerTrack(made, error);
+}
+
 KYAudioTrackImpl* KYAudioManagerImpl::cloneAudioTrack(KYCompositeImpl* composite,
                                                       const KYAudioTrackImpl& track, KYZU_ERROR_CODE* error) {
     return registerTrack(new KYAudioTrackImpl(composite, track), error);

@@ -62,6 +62,11 @@ public:
     // null then, and nothing is left behind.
     KYAudioTrackImpl* createAudioTrack(KYCompositeImpl* composite, const KYZUResource& resource,
                                        double duration, KYZU_ERROR_CODE* error);
+    // A track over an audio file that cannot be opened (the sound of a
+    // video whose file is away), outside the mix until the file is back.
+    KYAudioTrackImpl* createAwaitedAudioTrack(KYCompositeImpl* composite, const std::string& path,
+                                              double materialSeconds, double duration,
+                                              KYZU_ERROR_CODE* error);
     KYAudioTrackImpl* cloneAudioTrack(KYCompositeImpl* composite, const KYAudioTrackImpl& track,
                                       KYZU_ERROR_CODE* error);
     // AudioTrackJson; -201 for a file that is there and is no sound, -1 when

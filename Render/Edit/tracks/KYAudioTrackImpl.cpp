@@ -107,6 +107,13 @@ void KYAudioTrackImpl::awaitFileLocked(const std::string& path) {
     mAwaitedFailure.note(path);
 }
 
+void KYAudioTrackImpl::awaitFile(const std::string& path, double materialSeconds) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    awaitFileLocked(path);
+    mSettings->mDuration = toFloatClamped(materialSeconds);
+    mDirty = true;
+}
+
 bool KYAudioTrackImpl::isAwaitingFile() {
     std::lock_guard<std::mutex> lock(mMutex);
     return mAwaitingFile;

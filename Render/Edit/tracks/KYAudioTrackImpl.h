@@ -131,6 +131,9 @@ public:
     // answers true, once. False while it is away or no sound; the reason a
     // changed file cannot be used is said once per change.
     bool fileReturned();
+    // Over a file that cannot be opened, whose material lasts the seconds
+    // given: silent and outside the mix until it is back (isAwaitingFile).
+    void awaitFile(const std::string& path, double materialSeconds);
     // A copy on the same composite (not registered by itself).
     KYAudioTrackImpl* clone();
     KYCompositeImpl* compositeImpl() const { return mComposite; }

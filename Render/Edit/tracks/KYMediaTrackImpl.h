@@ -155,6 +155,13 @@ private:
     // A shown child composite that follows the project keeps its scale
     // when the project is read at another size: it is resized itself.
     void keepChildScale();
+    // A media file (not a sequence) that cannot be opened: moved away, on a
+    // drive that went, its permission taken. Its stored record keeps the
+    // clip until it is back.
+    bool awaitsFile() const;
+    // Of a file away whose length was not known, the material the clip
+    // spans.
+    void takeAwayFileSpan();
     void dropBinding();
     // The material's sound (KYMediaTrackSound.cpp): made through the audio
     // manager when a video or a sequence is bound, kept in step with the
@@ -162,6 +169,9 @@ private:
     // when the material goes.
     void createAudioPart(const KYZUResource& resource);
     void removeAudioPart();
+    // The stored sound of a video whose file is away: silent, and in the mix
+    // once the file is back.
+    void createAwaitedAudioPart();
     // A copy keeps the original's switch, volume, pitch and fades.
     void copyAudioSettings(const KYMediaTrackImpl& other);
     void syncAudio();

@@ -9,11 +9,13 @@
 #include <array>
 
 #include "Render/Core/Affine.h"
+#include "Render/Core/FileUtils.h"
 #include "Render/Core/JsonReader.h"
 #include "Render/Core/TimeRemapper.h"
 #include "Render/Edit/KYZUAudio.h"
 #include "Render/Edit/KYZUShape.h"
 #include "Render/Edit/effects/KYTransitionEffectImpl.h"
+#include "Render/Edit/packages/KYMediaFilePackage.h"
 #include "Render/Edit/packages/KYPackage.h"
 #include "Render/Edit/project/KYCompositeImpl.h"
 #include "Render/Edit/project/KYEditManagerInternal.h"
@@ -190,10 +192,24 @@ void KYMediaTrackImpl::fromJson(const rapidjson::Value& track) {
     KYRenderTrackImpl::fromJson(track);
     keepChildScale();
     readSpeedJson(members);
+    takeAwayFileSpan();
     const auto sound = members.FindMember("audio");
-    if (audio() && sound != members.MemberEnd() && sound->value.IsObject())
-        readAudioJson(*audio(), sound->value);
+    const bool heard = sound != members.MemberEnd() && sound->value.IsObject();
+    if (heard && !audio()) createAwaitedAudioPart();
+    if (audio() && heard) readAudioJson(*audio(), sound->value);
     readMediaMembersJson(members);
+}
+
+bool KYMediaTrackImpl::awaitsFile() const {
+    const auto* media = dynamic_cast<const KYMediaFilePackage*>(mPackage);
+    return media && media->data().mFileType != KYZUFileTypeSequence && !isReadableFile(media->path().c_str());
+}
+
+void KYMediaTrackImpl::takeAwayFileSpan() {
+    // Of a file that is away, the material the clip spans is all that is
+    // known of its length.
+    if (mPackage && mPackage->data().mDuration <= 0.0 && awaitsFile())
+        mPackage->data().mDuration = storedOffset() + storedDuration();
 }
 
 void KYMediaTrackImpl::keepChildScale() {

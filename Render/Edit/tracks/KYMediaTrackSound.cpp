@@ -55,6 +55,17 @@ void KYMediaTrackImpl::createAudioPart(const KYZUResource& resource) {
     syncAudio();
 }
 
+void KYMediaTrackImpl::createAwaitedAudioPart() {
+    if (!mPackage || mPackage->data().mFileType != KYZUFileTypeVideo || !awaitsFile()) return;
+    KYAudioManagerImpl* manager = editManagerInternal()->audioManagerImpl(true);
+    if (!manager) return;
+    KYAudioTrackImpl* made = manager->createAwaitedAudioTrack(
+        compositeImpl(), mPackage->data().mPath, mPackage->data().mDuration, duration(), nullptr);
+    if (!made) return;
+    mAudio = new KYMediaAudio(made);
+    syncAudio();
+}
+
 void KYMediaTrackImpl::copyAudioSettings(const KYMediaTrackImpl& other) {
     KYAudioTrackImpl* from = other.audioPart();
     KYAudioTrackImpl* to = audioPart();
