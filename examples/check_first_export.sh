@@ -127,13 +127,22 @@ stored)
         -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | xargs)"
     read -r red green blue <<<"$centre"
     ((red == green && green == blue)) || fail "the cut's centre at 0.5 s is ($centre), not grey"
-    (cd "$work/elsewhere" && "$example" --project "$examples/stored_clips.json" "$work/lost.mp4") >"$work/out" 2>&1 ||
-        fail "exit code $? from another folder: $(cat "$work/out")"
-    expectMovie "$work/lost.mp4" "video h264 " 100 4.0 3.0
-    for file in export_av_clip.mp4 template_wide.png crossfade; do
-        grep -q "texture 0 ('$file')" "$work/out" || fail "read from another folder, no line names $file"
+    # From another folder the relative paths name nothing: the clips keep
+    # their files (a line names each), and the export is refused naming the
+    # first one, with no movie made.
+    if (cd "$work/elsewhere" && "$example" --project "$examples/stored_clips.json" "$work/lost.mp4") \
+        >"$work/out" 2>&1; then
+        fail "from another folder the export went ahead: $(cat "$work/out")"
+    fi
+    [[ ! -e "$work/lost.mp4" ]] || fail "a refused export left $work/lost.mp4"
+    grep -q "cannot write the movie '$work/lost.mp4' (export_av_clip.mp4)" "$work/out" ||
+        fail "from another folder, the refusal does not name the missing clip: $(cat "$work/out")"
+    for file in export_av_clip.mp4 template_wide.png; do
+        grep -q "Media file $file cannot be opened; its track keeps it" "$work/out" ||
+            fail "read from another folder, no line names $file"
     done
-    grep -q "Audio file 'export_tone.wav' cannot be read" "$work/out" ||
+    grep -q "texture 0 ('crossfade')" "$work/out" || fail "read from another folder, no line names crossfade"
+    grep -q "audio file 'export_tone.wav' is not there; its track is kept" "$work/out" ||
         fail "read from another folder, no line names the sound"
     ;;
 *)
