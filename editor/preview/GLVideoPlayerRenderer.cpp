@@ -303,10 +303,13 @@ int GLVideoPlayerRenderer::drawFrame(int direction, int frame) {
         // or played to with the sound: the engine shows its last frame, the
         // time told is the end's. While playing, the end comes only once the
         // sound has finished too, so the sound's last blocks still play.
-        const auto total = static_cast<int64_t>(handler->totalFrames());
+        // The total is asked for only then: asking sets the engine's length
+        // to its content's, which an empty project's first draw must not fix.
         KYEdit::KYZUAudioManager* audio = engine->audioManager();
-        const bool endAsked = !mPlayer->isPlaying() && frame >= total;
-        if (endAsked || (engine->isComeToEnd() && audio && audio->isFinished())) current = total;
+        bool atEnd = engine->isComeToEnd() && audio && audio->isFinished();
+        if (!atEnd && !mPlayer->isPlaying() && frame > 0)
+            atEnd = static_cast<uint64_t>(frame) >= handler->totalFrames();
+        if (atEnd) current = static_cast<int64_t>(handler->totalFrames());
         if (mPlayer->isPlaying()) askPlaybackMove(current);
         emit frameRenderFinished(static_cast<long>(current));
     }
