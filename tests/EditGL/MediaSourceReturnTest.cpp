@@ -67,6 +67,18 @@ double meanLevel(const std::vector<uint8_t>& rgba) {
 
 constexpr double kShown = 60.0;
 
+// The movie exported now holds its 100 frames, the first, middle and last
+// showing the clip.
+void expectTheMovieShowsIt(ExportTestProject& project, const std::string& movie) {
+    ASSERT_TRUE(project.manager().exportVideo(movie, 0.25f));
+    const std::vector<kytest::FFTestDecoder::Picture> pictures = kytest::FFTestDecoder::decodeVideo(movie);
+    ASSERT_EQ(pictures.size(), 100u);
+    for (size_t frame : {0u, 50u, 99u}) {
+        SCOPED_TRACE(frame);
+        EXPECT_GT(meanLevel(pictures[frame].rgba), kShown);
+    }
+}
+
 // The loudest sample of the sound between the two times.
 float peakOver(const kytest::FFTestAudio& sound, double from, double to) {
     float peak = 0.0f;
@@ -116,14 +128,7 @@ TEST_F(MediaSourceReturn, AFileThatComesBackShowsAgainInThePreviewAndTheMovie) {
         EXPECT_GT(meanLevel(project.preview()), kShown) << "the paused frame";
         project.drawAt(1.0);
         EXPECT_GT(meanLevel(project.preview()), kShown) << "another frame";
-        ASSERT_TRUE(project.manager().exportVideo(movie, 0.25f));
-        const std::vector<kytest::FFTestDecoder::Picture> pictures =
-            kytest::FFTestDecoder::decodeVideo(movie);
-        ASSERT_EQ(pictures.size(), 100u);
-        for (size_t frame : {0u, 50u, 99u}) {
-            SCOPED_TRACE(frame);
-            EXPECT_GT(meanLevel(pictures[frame].rgba), kShown);
-        }
+        ASSERT_NO_FATAL_FAILURE(expectTheMovieShowsIt(project, movie));
         if (std::string(c.fixture) == kClip) {
             const kytest::FFProbe probe(movie);
             EXPECT_NE(probe.first("audio"), nullptr) << "with its sound";
@@ -213,14 +218,7 @@ TEST_F(MediaSourceReturn, AClipAwayWhenTheProjectIsReadAgainKeepsItsFile) {
         std::filesystem::copy_file(fixture(c.fixture), clip);
         project.drawAt(1.0);
         EXPECT_GT(meanLevel(project.preview()), kShown) << "the paused frame";
-        ASSERT_TRUE(project.manager().exportVideo(movie, 0.25f));
-        const std::vector<kytest::FFTestDecoder::Picture> pictures =
-            kytest::FFTestDecoder::decodeVideo(movie);
-        ASSERT_EQ(pictures.size(), 100u);
-        for (size_t frame : {0u, 50u, 99u}) {
-            SCOPED_TRACE(frame);
-            EXPECT_GT(meanLevel(pictures[frame].rgba), kShown);
-        }
+        ASSERT_NO_FATAL_FAILURE(expectTheMovieShowsIt(project, movie));
         if (std::string(c.fixture) == kClip) {
             ASSERT_NE(track->audio(), nullptr) << "the clip keeps its sound";
             const kytest::FFTestAudio sound = kytest::FFTestAudio::decode(movie);
@@ -340,14 +338,7 @@ TEST_F(MediaSourceReturn, AStoredClipAwayIsWrittenBackAsReadAndShowsOnceItsFileI
         EXPECT_GT(meanLevel(host.preview()), kShown) << "the paused frame";
         host.drawAt(1.0);
         EXPECT_GT(meanLevel(host.preview()), kShown) << "another frame";
-        ASSERT_TRUE(host.manager().exportVideo(movie, 0.25f));
-        const std::vector<kytest::FFTestDecoder::Picture> pictures =
-            kytest::FFTestDecoder::decodeVideo(movie);
-        ASSERT_EQ(pictures.size(), 100u);
-        for (size_t frame : {0u, 50u, 99u}) {
-            SCOPED_TRACE(frame);
-            EXPECT_GT(meanLevel(pictures[frame].rgba), kShown);
-        }
+        ASSERT_NO_FATAL_FAILURE(expectTheMovieShowsIt(host, movie));
         if (std::string(c.fixture) == kClip && c.freeze < 0.0) {
             const kytest::FFTestAudio sound = kytest::FFTestAudio::decode(movie);
             EXPECT_GT(peakOver(sound, 1.0, 3.0), 0.1) << "and its sound is heard once the file is back";
