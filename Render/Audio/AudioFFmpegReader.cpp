@@ -355,17 +355,14 @@ void AudioFFmpegReader::seekTo(int64_t fileStart) {
     mValidCount = -1;
     mBufferIndex = 0;
     // The decoder starts ahead of the wanted sample to build up what its
-    // first frames need (takeFrame drops what lies before it). Near the
-    // start that is before the first sample: the packets there (an MP4's
-    // priming) are what the first frame needs too, and the decoder starts
-    // afresh, as it did at the first read (a flushed one keeps state of
-    // what it decoded last, FFAudioDecoder).
+    // first frames need (takeFrame drops what lies before it); near the
+    // start that is before the first sample, where the packets (an MP4's
+    // priming) are what the first frame needs too. It starts afresh at
+    // every seek, as at the first read: a flushed one keeps state of what
+    // it decoded last (FFAudioDecoder), so the same seek would sound
+    // otherwise after another play of the file.
     const int64_t from = fileStart - mPrerollSamples;
-    if (from <= 0) {
-        restartDecoder();
-    } else {
-        avcodec_flush_buffers(mCodec.get());
-    }
+    restartDecoder();
     mDraining = false;
     const AVStream* stream = mFormat->streams[mStreamIndex];
     const auto microseconds = static_cast<int64_t>(double(from) / mSampleRate * 1000000.0);

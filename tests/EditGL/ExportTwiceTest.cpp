@@ -14,6 +14,7 @@
 #include "tests/EditGL/ExportTestProject.h"
 #include "tests/support/FFTestAudioDecoder.h"
 #include "tests/support/FFTestDecoder.h"
+#include "tests/support/MixReading.h"
 #include "tests/support/TempDir.h"
 
 using namespace KYEdit;
@@ -59,6 +60,24 @@ Movie decoded(const std::string& path) {
     return Movie{kytest::FFTestDecoder::decodeVideo(path), kytest::FFTestAudio::decode(path).samples};
 }
 
+// Twelve cuts of a second of the file whose tone steps every second, each
+// a jump in the file: cut i sounds its second (5 i) mod 12.
+constexpr int kCuts = 12;
+
+int fileSecondOf(int cut) {
+    return (cut * 5) % kCuts;
+}
+
+void buildCuts(ExportTestProject& project) {
+    project.manager().setDuration(kCuts);
+    for (int cut = 0; cut < kCuts; ++cut) {
+        KYZUMediaTrack* clip = addClip(project, fixture("steps_video_12s.mp4"), cut, 1.0);
+        ASSERT_NE(clip, nullptr) << cut;
+        clip->setOffset(fileSecondOf(cut));
+        clip->setSourceStart(cut - fileSecondOf(cut));
+    }
+}
+
 }  // namespace
 
 // Three projects in turn: a picture read back before its drawing was done
@@ -87,4 +106,24 @@ TEST(ExportTwice, TheSecondMovieIsTheFirstFrameForFrameAndSampleForSample) {
         ASSERT_FALSE(a.samples.empty());
         EXPECT_TRUE(a.samples == b.samples) << "the sound";
     }
+}
+
+// Each cut's reader seeks into the file: the second export's seeks find the
+// decoders where the first left them, and still sound the same.
+TEST(ExportTwice, CutsOfOneFileSoundTheSameSampleForSample) {
+    if (!kytest::GLTestEnvironment::context()) GTEST_SKIP() << "no GL context";
+    const kytest::TempDir folder;
+    ExportTestProject project(64, 36, false, true, true, true);
+    ASSERT_NO_FATAL_FAILURE(buildCuts(project));
+    std::vector<int> seconds;
+    for (int cut = 0; cut < kCuts; ++cut) seconds.push_back(fileSecondOf(cut));
+
+    std::vector<std::vector<float>> sounds;
+    for (const char* name : {"first.mp4", "second.mp4"}) {
+        ASSERT_TRUE(project.manager().exportVideo(folder.file(name), 0.25f));
+        sounds.push_back(kytest::FFTestAudio::decode(folder.file(name)).samples);
+        ASSERT_GE(sounds.back().size(), static_cast<size_t>(kCuts) * 44100) << name;
+        EXPECT_EQ(kytest::wrongSeconds(sounds.back(), seconds), "") << name;
+    }
+    EXPECT_TRUE(sounds[0] == sounds[1]) << "the sound";
 }
