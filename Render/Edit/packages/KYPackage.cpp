@@ -3,14 +3,13 @@
 #include <rapidjson/document.h>
 #include <rapidjson/pointer.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "Render/Core/FileUtils.h"
 #include "Render/Core/JsonReader.h"
+#include "Render/Core/StringUtils.h"
 #include "Render/Edit/packages/KYAnimationPackage.h"
 #include "Render/Edit/packages/KYAudioFilePackage.h"
 #include "Render/Edit/packages/KYCompositePackage.h"
@@ -140,9 +139,7 @@ KYZUResource keptResource(const rapidjson::Value& object, int32_t type, KYEditMa
 // The kind of a media file that cannot be looked into, told by its name:
 // a GIF, a still of a picture suffix, else a video.
 KYZUFileType mediaKindByName(const std::string& path) {
-    std::string suffix = std::filesystem::path(path).extension().string();
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string suffix = stringToLower(std::filesystem::path(path).extension().string());
     if (suffix == ".gif") return KYZUFileTypeGif;
     for (const char* still : {".png", ".jpg", ".jpeg", ".bmp", ".webp", ".tif", ".tiff", ".tga"}) {
         if (suffix == still) return KYZUFileTypeImage;
